@@ -1,0 +1,116 @@
+// The base of every behaviour attached to an element: lifecycle steps, routines, messages.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/element.hpp"
+#include "engine/geometry.hpp"
+#include "engine/message.hpp"
+#include "engine/routine.hpp"
+
+namespace engine {
+
+// A pointer event in canvas units.
+struct PointerEvent {
+    Vec2 position;       // where the pointer is now
+    Vec2 pressPosition;  // where it went down
+    Vec2 delta;          // movement since the previous event
+};
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // Steps called by the engine (see the engine contract in DESIGN.md).
+    virtual void OnCreate() {}      // first time the element is shown, once
+    virtual void OnShow() {}        // every time the element becomes shown
+    virtual void OnHide() {}        // every time it stops being shown
+    virtual void OnFirstFrame() {}  // once, before the first frame step
+    virtual void OnFrame() {}       // every frame while shown
+    virtual void OnResize() {}      // the rectangle changed size
+    // Layout groups place their children here, before sizes are compared for OnResize.
+    virtual void ApplyLayout() {}
+    // Whether a press on this element can land here (pictures and controls); see HitTest.
+    virtual bool IsPointerTarget() const { return HandlesPointer() || HandlesDrag(); }
+
+    // Pointer handling: a component that answers true receives the events of presses on its
+    // element or on elements below it that do not handle them themselves.
+    virtual bool HandlesPointer() const { return false; }
+    virtual bool HandlesDrag() const { return false; }
+    // Buttons, input fields and dropdowns: pressing one makes it the selected control.
+    virtual bool IsSelectable() const { return false; }
+    virtual void OnPointerDown(const PointerEvent&) {}
+    virtual void OnPointerUp(const PointerEvent&) {}
+    virtual void OnPointerClick(const PointerEvent&) {}
+    virtual void OnBeginDrag(const PointerEvent&) {}
+    virtual void OnDrag(const PointerEvent&) {}
+    virtual void OnEndDrag(const PointerEvent&) {}
+
+    Element* element() const { return element_; }
+    template <class T>
+    T* GetComponent() const {
+        return element_ ? element_->GetComponent<T>() : nullptr;
+    }
+
+    // Starts a routine owned by this component; it runs at once up to its first wait.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+    bool IsRunning(RoutineHandle handle) const;
+
+    // Registers an operation that named messages sent to this element can call.
+    template <class C>
+    void OnMessage(std::string name, void (C::*method)()) {
+        C* self = static_cast<C*>(this);
+        handlers_.push_back({std::move(name), "none", [self, method](const MessageArg& arg) {
+                                 if (!std::holds_alternative<std::monostate>(arg)) return false;
+                                 (self->*method)();
+                                 return true;
+                             }});
+    }
+    template <class C, class A>
+    void OnMessage(std::string name, void (C::*method)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        static_assert(std::is_same_v<Arg, int32_t> || std::is_same_v<Arg, float> || std::is_same_v<Arg, bool> ||
+                      std::is_same_v<Arg, std::string>);
+        C* self = static_cast<C*>(this);
+        handlers_.push_back({std::move(name), MessageArgTypeName(MessageArg(Arg{})),
+                             [self, method](const MessageArg& arg) {
+                                 if (!std::holds_alternative<Arg>(arg)) return false;
+                                 (self->*method)(std::get<Arg>(arg));
+                                 return true;
+                             }});
+    }
+    // Calls the handlers registered under `name`; false when none is registered here.
+    bool ReceiveMessage(std::string_view name, const MessageArg& arg);
+
+    void Log(std::string_view line) const;
+
+    // Engine bookkeeping.
+    void SetElement(Element* e) { element_ = e; }
+    bool created = false;
+    bool shownNotified = false;
+    bool firstFrameDone = false;
+    bool firstFrameQueued = false;
+
+private:
+    struct Handler {
+        std::string name;
+        const char* argType;
+        std::function<bool(const MessageArg&)> call;
+    };
+    Element* element_ = nullptr;
+    std::vector<Handler> handlers_;
+};
+
+// Sends a named message to the components of one element; one log line when nothing receives it.
+bool SendMessage(Element* target, std::string_view name, MessageArg arg = {});
+
+}  // namespace engine

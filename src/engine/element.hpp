@@ -1,0 +1,177 @@
+// A node of the screen tree: name, activity, rectangle, children and components.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/geometry.hpp"
+
+namespace engine {
+
+class Component;
+class Scene;
+
+// Maps a point of an element's local space (origin at its pivot) to canvas space.
+struct Transform2D {
+    Vec2 origin;
+    Vec2 scale{1.0f, 1.0f};
+    Vec2 Apply(Vec2 p) const { return origin + p * scale; }
+    Vec2 Invert(Vec2 p) const {
+        return {scale.x != 0.0f ? (p.x - origin.x) / scale.x : 0.0f, scale.y != 0.0f ? (p.y - origin.y) / scale.y : 0.0f};
+    }
+};
+
+class Element {
+public:
+    explicit Element(std::string name);
+    ~Element();
+    Element(const Element&) = delete;
+    Element& operator=(const Element&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    // Names from the root down, joined by '/', without the scene root.
+    std::string Path() const;
+
+    // --- tree ---
+    Element* Parent() const { return parent_; }
+    size_t ChildCount() const { return children_.size(); }
+    Element* Child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    const std::vector<std::unique_ptr<Element>>& Children() const { return children_; }
+    // Creates a child at the end of the children; it is shown at once if this element is shown.
+    Element* AddChild(std::string name, bool active = true);
+    // A direct child by name, or a path of names separated by '/'.
+    Element* FindChild(std::string_view path) const;
+    // The first element of that name anywhere below, depth first.
+    Element* FindDescendant(std::string_view name) const;
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling() { SetSiblingIndex(-1); }
+    // Moves this element under another parent; the layout values stay as they are.
+    void SetParent(Element* parent);
+    // The top-level element of the scene that holds this one (a screen), or this one if it is one.
+    Element* Screen();
+    Scene* GetScene() const;
+    bool IsAncestorOf(const Element* other) const;
+
+    // --- activity ---
+    void SetActive(bool active);
+    bool ActiveSelf() const { return active_; }
+    // True when this element and all its ancestors are active inside a running scene.
+    bool IsShown() const;
+
+    // Hides the element at once and removes it at the end of the frame.
+    void Destroy();
+    bool IsDestroyed() const { return destroyed_; }
+    // Carries the element over when another scene is loaded.
+    void KeepAcrossScenes();
+
+    // --- components ---
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = owned.get();
+        AttachComponent(std::move(owned));
+        return raw;
+    }
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (const auto& child : children_)
+            if (auto* t = child->GetComponentInChildren<T>()) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (const auto& child : children_) child->GetComponentsInChildren(out);
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // --- rectangle ---
+    // The anchor box is the part of the parent's rectangle between anchorMin and anchorMax
+    // (fractions, (0,0) top-left); the edges are the box's edges moved by offsetMin (left, top)
+    // and offsetMax (right, bottom). The pivot is a fraction of the own rectangle; local space
+    // has its origin there, and localScale scales the element and everything below it about it.
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 offsetMin;
+    Vec2 offsetMax;
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 localScale{1.0f, 1.0f};
+    // Children are drawn and hit only inside this element's rectangle.
+    bool clipChildren = false;
+
+    // Fills the parent completely, with optional insets (left, top, right, bottom).
+    void Stretch(float left = 0, float top = 0, float right = 0, float bottom = 0);
+    // Anchors at one point of the parent, with the pivot at the same fraction of the own rectangle.
+    void Place(Vec2 anchor, Vec2 position, Vec2 size);
+    void SetAnchors(Vec2 min, Vec2 max);
+
+    Vec2 Size() const;
+    void SetSize(Vec2 size);  // keeps the pivot where it is
+    void SetWidth(float w) { SetSize({w, Size().y}); }
+    void SetHeight(float h) { SetSize({Size().x, h}); }
+    // The pivot relative to the anchor box's point at the pivot fraction.
+    Vec2 AnchoredPosition() const;
+    void SetAnchoredPosition(Vec2 p);
+    // The pivot in the parent's local space.
+    Vec2 LocalPosition() const;
+    void SetLocalPosition(Vec2 p);
+
+    // The rectangle in local space (relative to the pivot).
+    Rect LocalRect() const;
+    // The rectangle in the parent's local space.
+    Rect RectInParent() const;
+    Transform2D WorldTransform() const;
+    // The rectangle in canvas units.
+    Rect WorldRect() const;
+    Vec2 LocalToWorld(Vec2 p) const { return WorldTransform().Apply(p); }
+    Vec2 WorldToLocal(Vec2 p) const { return WorldTransform().Invert(p); }
+    // A point of `from`'s local space in this element's local space.
+    Vec2 ConvertFrom(const Element& from, Vec2 p) const { return WorldToLocal(from.LocalToWorld(p)); }
+    // Recomputes the layout of this subtree now (layout groups, resize steps).
+    void ForceLayoutUpdate();
+
+    // --- engine internals ---
+    void AttachComponent(std::unique_ptr<Component> component);
+    void SetSceneRoot(Scene* scene, Vec2 canvasSize);
+    void SetCanvasSize(Vec2 canvasSize) { canvasSize_ = canvasSize; }
+    // Calls the show/hide steps of every component below that has not seen its current state.
+    void RefreshShown();
+    // Runs layout groups and resize steps from here down.
+    void UpdateLayout();
+    std::unique_ptr<Element> DetachChild(Element* child);
+    void RemoveDestroyedChildren();
+    bool HasDestroyedChildren() const { return destroyedChildren_ > 0; }
+
+private:
+    Rect ParentLocalRect() const;
+    void RefreshShown(bool parentShown);
+    void NotifyDestroyedUp();
+
+    std::string name_;
+    bool active_ = true;
+    bool destroyed_ = false;
+    int destroyedChildren_ = 0;  // children of this element waiting for removal
+    Element* parent_ = nullptr;
+    Scene* scene_ = nullptr;  // set on scene roots only
+    Vec2 canvasSize_;         // scene roots: the canvas size in reference units
+    Vec2 lastSize_{-1.0f, -1.0f};
+    std::vector<std::unique_ptr<Element>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

@@ -1,0 +1,349 @@
+// The frame loop, the routine scheduler, input delivery and deferred removal.
+#include "engine/engine.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/input_field.hpp"
+
+namespace engine {
+
+Engine* Engine::current_ = nullptr;
+
+namespace {
+// Movement (canvas units) after which a press becomes a drag.
+constexpr float kDragThreshold = 12.0f;
+// Scaled-time waits end when the clock is within this of their end, so that sums of
+// frame times such as 20 × 0.05 s reach 1 s.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+double ScaledTimeNow() { return Engine::Current() ? Engine::Current()->ScaledTime() : 0.0; }
+double UnscaledTimeNow() { return Engine::Current() ? Engine::Current()->UnscaledTime() : 0.0; }
+uint64_t FrameNow() { return Engine::Current() ? Engine::Current()->FrameCount() : 0; }
+
+Engine::Engine(ServiceSet services) : services_(std::move(services)) {
+    if (current_) std::fprintf(stderr, "engine: a second engine replaces the first\n");
+    current_ = this;
+    UpdateCanvas();
+}
+
+Engine::~Engine() {
+    scenes_.Shutdown();
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    current_ = nullptr;
+}
+
+void Engine::UpdateCanvas() {
+    ScreenService* screen = services_.screen.get();
+    float w = screen ? static_cast<float>(std::max(1, screen->Width())) : kReferenceLandscape.x;
+    float h = screen ? static_cast<float>(std::max(1, screen->Height())) : kReferenceLandscape.y;
+    portrait_ = h > w;
+    Vec2 ref = portrait_ ? kReferencePortrait : kReferenceLandscape;
+    // The reference area always fits: the canvas grows along the longer side of the window.
+    canvasScale_ = std::min(w / ref.x, h / ref.y);
+    canvasSize_ = {w / canvasScale_, h / canvasScale_};
+    ForEachRoot([&](Element& root) { root.SetCanvasSize(canvasSize_); });
+}
+
+void Engine::Frame(float dtUnscaled) {
+    ++frame_;
+    unscaledDelta_ = dtUnscaled;
+    deltaTime_ = dtUnscaled * timeScale;
+    unscaledTime_ += dtUnscaled;
+    scaledTime_ += deltaTime_;
+
+    UpdateCanvas();
+    scenes_.Update();
+    if (services_.audio) services_.audio->Update(dtUnscaled);
+    DeliverInput();
+    RunFirstFrames();
+    ForEachRoot([&](Element& root) { RunFrameSteps(root); });
+    ResumeRoutines();
+    RemoveDestroyed();
+    ForEachRoot([&](Element& root) { root.UpdateLayout(); });
+    input_.EndFrame();
+}
+
+// --- frame steps ---
+
+void Engine::QueueFirstFrame(Component* c) {
+    c->firstFrameQueued = true;
+    firstFrames_.push_back(c);
+}
+
+void Engine::RunFirstFrames() {
+    for (size_t i = 0; i < firstFrames_.size(); ++i) {
+        Component* c = firstFrames_[i];
+        if (!c) continue;
+        firstFrames_[i] = nullptr;
+        c->firstFrameQueued = false;
+        // A component hidden before its first frame is queued again when it is shown.
+        if (c->shownNotified && !c->firstFrameDone) {
+            c->firstFrameDone = true;
+            c->OnFirstFrame();
+        }
+    }
+    firstFrames_.clear();
+}
+
+void Engine::RunFrameSteps(Element& e) {
+    if (!e.ActiveSelf() || e.IsDestroyed()) return;
+    const auto& comps = e.Components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (c->shownNotified && c->firstFrameDone) c->OnFrame();
+    }
+    for (size_t i = 0; i < e.ChildCount(); ++i) RunFrameSteps(*e.Child(i));
+}
+
+// --- routines ---
+
+RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    if (!owner || !owner->element() || !owner->element()->IsShown()) {
+        Log("Routine not started: " + (owner && owner->element() ? owner->element()->Name() : std::string("?")) +
+            " is not shown");
+        h.destroy();
+        return {};
+    }
+    uint64_t id = nextRoutineId_++;
+    routines_.push_back({id, owner, h});
+    Resume(routines_.back());
+    return {id};
+}
+
+void Engine::Resume(RoutineRecord& rec) {
+    uint64_t id = rec.id;
+    rec.running = true;
+    rec.handle.promise().wait = WaitKind::None;
+    Routine::Handle h = rec.handle;
+    h.resume();
+    // The vector may have grown while the routine ran: find the record again.
+    auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineRecord& r) { return r.id == id; });
+    if (it == routines_.end()) return;
+    it->running = false;
+    if (h.promise().failed) Log("Routine of " + (it->owner->element() ? it->owner->element()->Name() : std::string()) + " failed");
+    if (h.done() || it->stopRequested || h.promise().failed) {
+        h.destroy();
+        it->handle = {};
+    }
+}
+
+void Engine::ResumeRoutines() {
+    size_t count = routines_.size();
+    for (size_t i = 0; i < count && i < routines_.size(); ++i) {
+        RoutineRecord& r = routines_[i];
+        if (!r.handle || r.stopRequested) continue;
+        auto& p = r.handle.promise();
+        if (frame_ <= p.resumeAfterFrame) continue;
+        bool ready = false;
+        switch (p.wait) {
+            case WaitKind::None:
+            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::ScaledTime: ready = scaledTime_ + kTimeEpsilon >= p.wakeAt; break;
+            case WaitKind::UnscaledTime: ready = unscaledTime_ + kTimeEpsilon >= p.wakeAt; break;
+            case WaitKind::Condition: ready = !p.condition || p.condition(); break;
+        }
+        if (ready) Resume(routines_[i]);
+    }
+    std::erase_if(routines_, [](const RoutineRecord& r) { return !r.handle; });
+}
+
+void Engine::StopRoutine(uint64_t id) {
+    for (auto& r : routines_) {
+        if (r.id != id || !r.handle) continue;
+        if (r.running) {
+            r.stopRequested = true;
+        } else {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    }
+}
+
+void Engine::StopRoutinesOf(Component* owner) {
+    for (auto& r : routines_) {
+        if (r.owner != owner || !r.handle) continue;
+        if (r.running) {
+            r.stopRequested = true;
+        } else {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    }
+}
+
+bool Engine::IsRunning(uint64_t id) const {
+    for (const auto& r : routines_)
+        if (r.id == id) return r.handle && !r.stopRequested;
+    return false;
+}
+
+size_t Engine::RunningRoutines() const {
+    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                             [](const RoutineRecord& r) { return r.handle && !r.stopRequested; }));
+}
+
+// --- removal ---
+
+void Engine::QueueDestroy(Element* e) { destroyQueue_.push_back(e); }
+
+void Engine::RemoveDestroyed() {
+    if (destroyQueue_.empty()) return;
+    std::vector<Element*> parents;
+    for (Element* e : destroyQueue_)
+        if (e->Parent()) parents.push_back(e->Parent());
+    destroyQueue_.clear();
+    // Removing a parent removes its destroyed children with it, so go from the deepest up.
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    std::vector<std::pair<int, Element*>> byDepth;
+    for (Element* p : parents) {
+        int depth = 0;
+        for (Element* a = p; a; a = a->Parent()) ++depth;
+        byDepth.push_back({depth, p});
+    }
+    std::sort(byDepth.begin(), byDepth.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    for (auto& [depth, p] : byDepth) {
+        (void)depth;
+        // Deepest first: a parent removed later takes only elements already handled here.
+        p->RemoveDestroyedChildren();
+    }
+}
+
+void Engine::ForgetElement(Element* e) {
+    if (selected_ == e) selected_ = nullptr;
+    if (pressTarget_ == e) pressTarget_ = nullptr;
+    if (dragTarget_ == e) dragTarget_ = nullptr;
+    std::erase(destroyQueue_, e);
+}
+
+void Engine::ForgetComponent(Component* c) {
+    StopRoutinesOf(c);
+    std::erase_if(routines_, [&](const RoutineRecord& r) { return !r.handle && r.owner == c; });
+    for (auto& f : firstFrames_)
+        if (f == c) f = nullptr;
+    if (focused_ && static_cast<Component*>(focused_) == c) focused_ = nullptr;
+}
+
+// --- input ---
+
+void Engine::SetFocusedField(InputField* f) {
+    if (focused_ == f) return;
+    InputField* old = focused_;
+    focused_ = f;
+    if (old) old->OnFocusChanged(false);
+    if (f) f->OnFocusChanged(true);
+}
+
+namespace {
+template <class Pred>
+Element* FirstUp(Element* e, Pred pred) {
+    for (; e; e = e->Parent())
+        for (const auto& c : e->Components())
+            if (c->shownNotified && pred(*c)) return e;
+    return nullptr;
+}
+
+Element* HitElement(Element& e, Vec2 p) {
+    if (!e.ActiveSelf() || e.IsDestroyed()) return nullptr;
+    Rect r = e.WorldRect();
+    if (!e.clipChildren || r.Contains(p))
+        for (size_t i = e.ChildCount(); i-- > 0;)
+            if (Element* hit = HitElement(*e.Child(i), p)) return hit;
+    if (e.Parent() && r.Contains(p))
+        for (const auto& c : e.Components())
+            if (c->shownNotified && c->IsPointerTarget()) return &e;
+    return nullptr;
+}
+}  // namespace
+
+Element* Engine::HitTest(Vec2 canvasPoint) {
+    if (Element* hit = HitElement(scenes_.Persistent(), canvasPoint)) return hit;
+    if (Scene* s = scenes_.Current(); s && s->running) return HitElement(s->Root(), canvasPoint);
+    return nullptr;
+}
+
+void Engine::DeliverInput() {
+    while (!input_.PendingPointer().empty()) {
+        PointerInput p = input_.PendingPointer().front();
+        input_.PendingPointer().pop_front();
+        Dispatch(p);
+    }
+    while (!input_.PendingText().empty()) {
+        std::string t = std::move(input_.PendingText().front());
+        input_.PendingText().pop_front();
+        if (focused_) focused_->InsertText(t);
+    }
+    while (!input_.PendingKeys().empty()) {
+        Key k = input_.PendingKeys().front();
+        input_.PendingKeys().pop_front();
+        if (focused_) focused_->HandleKey(k);
+    }
+}
+
+void Engine::Dispatch(const PointerInput& in) {
+    Vec2 pos = WindowToCanvas(in.position);
+    PointerEvent ev{pos, pressPos_, pos - lastPos_};
+    auto each = [](Element* target, auto&& call, bool drag) {
+        if (!target) return;
+        const auto& comps = target->Components();
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component* c = comps[i].get();
+            if (c->shownNotified && (drag ? c->HandlesDrag() : c->HandlesPointer())) call(*c);
+        }
+    };
+    switch (in.action) {
+        case PointerAction::Down: {
+            pointerDown_ = true;
+            dragging_ = false;
+            clickEligible_ = true;
+            pressPos_ = lastPos_ = pos;
+            ev = {pos, pos, {}};
+            Element* hit = HitTest(pos);
+            pressTarget_ = FirstUp(hit, [](const Component& c) { return c.HandlesPointer(); });
+            dragTarget_ = FirstUp(hit, [](const Component& c) { return c.HandlesDrag(); });
+            selected_ = FirstUp(hit, [](const Component& c) { return c.IsSelectable(); });
+            if (focused_ && (!selected_ || selected_ != focused_->element())) SetFocusedField(nullptr);
+            each(pressTarget_, [&](Component& c) { c.OnPointerDown(ev); }, false);
+            break;
+        }
+        case PointerAction::Move: {
+            if (pointerDown_ && dragTarget_ && !dragging_) {
+                Vec2 d = pos - pressPos_;
+                if (std::hypot(d.x, d.y) > kDragThreshold) {
+                    dragging_ = true;
+                    if (dragTarget_ != pressTarget_) clickEligible_ = false;
+                    each(dragTarget_, [&](Component& c) { c.OnBeginDrag(ev); }, true);
+                }
+            }
+            if (dragging_) each(dragTarget_, [&](Component& c) { c.OnDrag(ev); }, true);
+            lastPos_ = pos;
+            break;
+        }
+        case PointerAction::Up: {
+            if (!pointerDown_) break;
+            pointerDown_ = false;
+            Element* press = pressTarget_;
+            each(press, [&](Component& c) { c.OnPointerUp(ev); }, false);
+            if (press && clickEligible_) {
+                Element* hit = HitTest(pos);
+                if (hit == press || press->IsAncestorOf(hit))
+                    each(press, [&](Component& c) { c.OnPointerClick(ev); }, false);
+            }
+            if (dragging_) each(dragTarget_, [&](Component& c) { c.OnEndDrag(ev); }, true);
+            dragging_ = false;
+            pressTarget_ = dragTarget_ = nullptr;
+            lastPos_ = pos;
+            break;
+        }
+    }
+    input_.SetPointerState(pointerDown_, pos);
+}
+
+}  // namespace engine

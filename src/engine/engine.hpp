@@ -1,0 +1,139 @@
+// The engine: owns the services, runs the frame loop, schedules routines and delivers input.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/element.hpp"
+#include "engine/input.hpp"
+#include "engine/routine.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/services.hpp"
+
+namespace engine {
+
+class InputField;
+
+struct ServiceSet {
+    std::unique_ptr<LogService> log;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<ResourceStore> resources;
+    std::unique_ptr<AudioService> audio;
+    std::unique_ptr<RandomService> random;
+    std::unique_ptr<ScreenService> screen;
+    std::unique_ptr<ApplicationService> app;
+};
+
+// Reference canvas sizes: screens are laid out for these and scaled to the window.
+inline constexpr Vec2 kReferenceLandscape{1920.0f, 1080.0f};
+inline constexpr Vec2 kReferencePortrait{1080.0f, 1920.0f};
+
+class Engine {
+public:
+    explicit Engine(ServiceSet services);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current() { return current_; }
+
+    ServiceSet& Services() { return services_; }
+    Input& GetInput() { return input_; }
+    SceneManager& Scenes() { return scenes_; }
+
+    // One frame: input, first-frame steps, frame steps, routines, removal, layout.
+    void Frame(float dtUnscaled);
+
+    // --- time ---
+    float timeScale = 1.0f;
+    double ScaledTime() const { return scaledTime_; }
+    double UnscaledTime() const { return unscaledTime_; }
+    float DeltaTime() const { return deltaTime_; }
+    float UnscaledDeltaTime() const { return unscaledDelta_; }
+    uint64_t FrameCount() const { return frame_; }
+
+    // --- canvas: the reference size chosen by the window's aspect, and its scale to pixels ---
+    Vec2 CanvasSize() const { return canvasSize_; }
+    float CanvasScale() const { return canvasScale_; }
+    bool IsPortrait() const { return portrait_; }
+    Vec2 WindowToCanvas(Vec2 px) const { return px * (1.0f / canvasScale_); }
+    void UpdateCanvas();
+
+    // --- the selected control and the focused input field ---
+    Element* SelectedControl() const { return selected_; }
+    void SetSelectedControl(Element* e) { selected_ = e; }
+    InputField* FocusedField() const { return focused_; }
+    void SetFocusedField(InputField* f);
+    // True while an input field has focus: the host then turns on text input.
+    bool WantsTextInput() const { return focused_ != nullptr; }
+
+    // --- routines ---
+    RoutineHandle StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(uint64_t id);
+    void StopRoutinesOf(Component* owner);
+    bool IsRunning(uint64_t id) const;
+    size_t RunningRoutines() const;
+
+    // --- bookkeeping used by elements and components ---
+    void QueueFirstFrame(Component* c);
+    void QueueDestroy(Element* e);
+    void ForgetElement(Element* e);      // an element is being deleted
+    void ForgetComponent(Component* c);  // a component is being deleted
+    // Elements in drawing order: scene root first, then kept elements, each depth first.
+    template <class F>
+    void ForEachRoot(F&& f) {
+        if (Scene* s = scenes_.Current()) f(s->Root());
+        f(scenes_.Persistent());
+    }
+    // The topmost shown element under a canvas point that takes pointer input.
+    Element* HitTest(Vec2 canvasPoint);
+
+private:
+    struct RoutineRecord {
+        uint64_t id;
+        Component* owner;
+        Routine::Handle handle;
+        bool running = false;
+        bool stopRequested = false;
+    };
+    void DeliverInput();
+    void RunFirstFrames();
+    void RunFrameSteps(Element& e);
+    void ResumeRoutines();
+    void RemoveDestroyed();
+    void Resume(RoutineRecord& r);
+    void Dispatch(const PointerInput& p);
+
+    static Engine* current_;
+    ServiceSet services_;
+    Input input_;
+    SceneManager scenes_;
+    double scaledTime_ = 0.0;
+    double unscaledTime_ = 0.0;
+    float deltaTime_ = 0.0f;
+    float unscaledDelta_ = 0.0f;
+    uint64_t frame_ = 0;
+    Vec2 canvasSize_ = kReferenceLandscape;
+    float canvasScale_ = 1.0f;
+    bool portrait_ = false;
+
+    std::vector<RoutineRecord> routines_;
+    uint64_t nextRoutineId_ = 1;
+    std::vector<Component*> firstFrames_;
+    std::vector<Element*> destroyQueue_;
+
+    Element* selected_ = nullptr;
+    InputField* focused_ = nullptr;
+    // The press in progress.
+    Element* pressTarget_ = nullptr;
+    Element* dragTarget_ = nullptr;
+    bool pointerDown_ = false;
+    bool dragging_ = false;
+    bool clickEligible_ = false;
+    Vec2 pressPos_;
+    Vec2 lastPos_;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+// Text editing at the end of the field; the caret blinks in real time.
+#include "engine/input_field.hpp"
+
+#include <cmath>
+
+#include "engine/engine.hpp"
+
+namespace engine {
+
+size_t InputField::CountCharacters(std::string_view s) {
+    size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+std::string InputField::TruncateCharacters(std::string_view s, size_t limit) {
+    size_t n = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (n == limit) return std::string(s.substr(0, i));
+            ++n;
+        }
+    }
+    return std::string(s);
+}
+
+void InputField::SetText(std::string value) {
+    if (characterLimit > 0) value = TruncateCharacters(value, characterLimit);
+    if (value == text) return;
+    text = std::move(value);
+    auto handlers = onValueChanged;
+    for (auto& h : handlers)
+        if (h) h(text);
+}
+
+void InputField::Focus() {
+    if (!interactable) return;
+    if (Engine* e = Engine::Current()) e->SetFocusedField(this);
+}
+
+bool InputField::IsFocused() const { return Engine::Current() && Engine::Current()->FocusedField() == this; }
+
+void InputField::InsertText(const std::string& utf8) {
+    std::string clean;
+    for (char c : utf8)
+        if (c != '\n' && c != '\r' && c != '\t') clean += c;
+    if (clean.empty()) return;
+    if (characterLimit > 0 && CountCharacters(text) >= characterLimit) return;
+    SetText(text + clean);
+}
+
+void InputField::HandleKey(Key key) {
+    if (key == Key::Backspace && !text.empty()) {
+        size_t i = text.size();
+        while (i > 0 && (static_cast<unsigned char>(text[i - 1]) & 0xC0) == 0x80) --i;
+        SetText(text.substr(0, i > 0 ? i - 1 : 0));
+    } else if (key == Key::Return || key == Key::Escape) {
+        if (Engine* e = Engine::Current()) e->SetFocusedField(nullptr);
+    }
+}
+
+void InputField::OnFocusChanged(bool focused) {
+    if (focused) return;
+    auto handlers = onEndEdit;
+    for (auto& h : handlers)
+        if (h) h(text);
+}
+
+void InputField::OnHide() {
+    if (IsFocused()) Engine::Current()->SetFocusedField(nullptr);
+}
+
+void InputField::OnFrame() { Show(); }
+
+void InputField::Show() {
+    bool caret = IsFocused() && std::fmod(UnscaledTimeNow(), 1.0) < 0.55;
+    if (textComponent) {
+        textComponent->text = text;
+        textComponent->caret = caret;
+    }
+    if (placeholder && placeholder->element()) placeholder->element()->SetActive(text.empty() && !IsFocused());
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+// A text label; "<color=#RRGGBB>…</color>" and named colours mark coloured runs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/component.hpp"
+
+namespace engine {
+
+enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+class Text : public Component {
+public:
+    struct Run {
+        std::string text;
+        Color color;
+    };
+
+    std::string text;
+    float fontSize = 48.0f;  // canvas units
+    Color color = kBlack;
+    TextAlign alignment = TextAlign::Center;
+    bool bold = false;
+    bool wrap = true;          // break lines at word boundaries to fit the width
+    bool shrinkToFit = false;  // make the font smaller until the text fits the rectangle
+    float minFontSize = 20.0f;
+    float lineSpacing = 1.0f;
+    bool caret = false;  // an input field's caret, drawn after the text
+
+    // The text split at colour tags; unknown or broken tags are shown as written.
+    std::vector<Run> Runs() const;
+    // The text without its tags: what the player reads.
+    std::string PlainText() const;
+
+    static bool ParseColor(std::string_view spec, Color& out);
+};
+
+}  // namespace engine
