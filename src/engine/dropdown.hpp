@@ -35,6 +35,7 @@ public:
     Element* List() const { return list_; }
 
     void OnShow() override { RefreshShownValue(); }
+    void OnFirstFrame() override { RefreshShownValue(); }
     void OnHide() override { Close(); }
     bool HandlesPointer() const override { return true; }
     bool IsSelectable() const override { return interactable; }

@@ -1,0 +1,163 @@
+// Lifecycle steps, messages and deferred removal as components rely on them.
+#include <gtest/gtest.h>
+
+#include "engine/testing/fixture.hpp"
+
+using namespace engine;
+
+namespace {
+// Appends "<name>:<step>" to a shared journal for every step it sees.
+class Recorder : public Component {
+public:
+    Recorder(std::string n, std::vector<std::string>* j) : name(std::move(n)), journal(j) {}
+    void OnCreate() override { journal->push_back(name + ":create"); }
+    void OnShow() override { journal->push_back(name + ":show"); }
+    void OnHide() override { journal->push_back(name + ":hide"); }
+    void OnFirstFrame() override { journal->push_back(name + ":first"); }
+    void OnFrame() override {
+        if (recordFrames) journal->push_back(name + ":frame");
+    }
+    std::string name;
+    std::vector<std::string>* journal;
+    bool recordFrames = false;
+};
+}  // namespace
+
+TEST(Lifecycle, CreateThenShowPerComponentParentsBeforeChildren) {
+    engine::testing::Fixture f;
+    std::vector<std::string> j;
+    Element* parent = f.Root().AddChild("parent", false);
+    parent->AddComponent<Recorder>("p1", &j);
+    parent->AddComponent<Recorder>("p2", &j);
+    parent->AddChild("child")->AddComponent<Recorder>("c", &j);
+    EXPECT_TRUE(j.empty()) << "nothing runs while the element is hidden";
+
+    parent->SetActive(true);
+    EXPECT_EQ(j, (std::vector<std::string>{"p1:create", "p1:show", "p2:create", "p2:show", "c:create", "c:show"}));
+
+    j.clear();
+    f.Frame();
+    EXPECT_EQ(j, (std::vector<std::string>{"p1:first", "p2:first", "c:first"}));
+}
+
+TEST(Lifecycle, ShowingAgainSkipsCreateAndFirstFrame) {
+    engine::testing::Fixture f;
+    std::vector<std::string> j;
+    Element* e = f.Root().AddChild("e");
+    auto* r = e->AddComponent<Recorder>("r", &j);
+    f.Frame();
+    e->SetActive(false);
+    e->SetActive(true);
+    f.Frame();
+    r->recordFrames = true;
+    f.Frame();
+    EXPECT_EQ(j, (std::vector<std::string>{"r:create", "r:show", "r:first", "r:hide", "r:show", "r:frame"}));
+}
+
+TEST(Lifecycle, HidingAnAncestorHidesAndFramesStop) {
+    engine::testing::Fixture f;
+    std::vector<std::string> j;
+    Element* top = f.Root().AddChild("top");
+    auto* r = top->AddChild("mid")->AddChild("leaf")->AddComponent<Recorder>("leaf", &j);
+    f.Frame();
+    r->recordFrames = true;
+    top->SetActive(false);
+    f.RunFrames(3);
+    EXPECT_EQ(j.back(), "leaf:hide");
+    EXPECT_FALSE(r->element()->IsShown());
+    EXPECT_TRUE(r->element()->ActiveSelf());
+}
+
+TEST(Lifecycle, FirstFrameWaitsUntilShown) {
+    engine::testing::Fixture f;
+    std::vector<std::string> j;
+    Element* e = f.Root().AddChild("e");
+    e->AddComponent<Recorder>("r", &j);
+    e->SetActive(false);  // hidden before its first frame
+    f.RunFrames(2);
+    EXPECT_EQ(j, (std::vector<std::string>{"r:create", "r:show", "r:hide"}));
+    e->SetActive(true);
+    f.Frame();
+    EXPECT_EQ(j.back(), "r:first");
+}
+
+namespace {
+class Receiver : public Component {
+public:
+    void OnCreate() override {
+        OnMessage("StartGame", &Receiver::StartGame);
+        OnMessage("PauseGame_showScene", &Receiver::Pause);
+    }
+    void StartGame(int32_t stage) { stages.push_back(stage); }
+    void Pause() { ++pauses; }
+    std::vector<int32_t> stages;
+    int pauses = 0;
+};
+}  // namespace
+
+TEST(Messages, DeliveredByNameWithTheirArgument) {
+    engine::testing::Fixture f;
+    Element* e = f.Root().AddChild("game");
+    auto* r = e->AddComponent<Receiver>();
+    EXPECT_TRUE(SendMessage(e, "StartGame", int32_t{3}));
+    EXPECT_TRUE(SendMessage(e, "PauseGame_showScene"));
+    EXPECT_EQ(r->stages, std::vector<int32_t>{3});
+    EXPECT_EQ(r->pauses, 1);
+    EXPECT_TRUE(f.LogLines().empty());
+}
+
+TEST(Messages, NoReceiverLogsOneLine) {
+    engine::testing::Fixture f;
+    Element* e = f.Root().AddChild("menu");
+    e->AddComponent<Receiver>();
+    EXPECT_FALSE(SendMessage(e, "ClickToRestartGame"));
+    ASSERT_EQ(f.LogLines().size(), 1u);
+    EXPECT_NE(f.LogLines()[0].find("ClickToRestartGame"), std::string::npos);
+}
+
+TEST(Messages, WrongArgumentTypeIsLoggedNotCalled) {
+    engine::testing::Fixture f;
+    Element* e = f.Root().AddChild("game");
+    auto* r = e->AddComponent<Receiver>();
+    SendMessage(e, "StartGame", std::string("3"));
+    EXPECT_TRUE(r->stages.empty());
+    EXPECT_EQ(f.LogLines().size(), 1u);
+}
+
+TEST(Destroy, HiddenAtOnceRemovedAtEndOfFrame) {
+    engine::testing::Fixture f;
+    std::vector<std::string> j;
+    Element* parent = f.Root().AddChild("list");
+    Element* item = parent->AddChild("item");
+    item->AddComponent<Recorder>("item", &j);
+    item->AddChild("inner");
+    f.Frame();
+    item->Destroy();
+    EXPECT_EQ(j.back(), "item:hide");
+    EXPECT_EQ(parent->ChildCount(), 1u) << "still there until the frame ends";
+    EXPECT_FALSE(item->IsShown());
+    f.Frame();
+    EXPECT_EQ(parent->ChildCount(), 0u);
+}
+
+TEST(Destroy, ParentAndChildDestroyedInOneFrame) {
+    engine::testing::Fixture f;
+    Element* a = f.Root().AddChild("a");
+    Element* b = a->AddChild("b");
+    b->AddChild("c")->Destroy();
+    b->Destroy();
+    a->AddChild("d")->Destroy();
+    f.Frame();
+    EXPECT_EQ(a->ChildCount(), 0u);
+}
+
+TEST(Tree, FindChildByNameAndPathAndScreen) {
+    engine::testing::Fixture f;
+    Element* screen = f.AddScreen("canvas_mainMenu");
+    Element* btn = screen->AddChild("group")->AddChild("btn_play");
+    EXPECT_EQ(screen->FindChild("group/btn_play"), btn);
+    EXPECT_EQ(screen->FindChild("btn_play"), nullptr);
+    EXPECT_EQ(screen->FindDescendant("btn_play"), btn);
+    EXPECT_EQ(btn->Screen(), screen);
+    EXPECT_EQ(btn->Path(), "canvas_mainMenu/group/btn_play");
+}

@@ -1,0 +1,100 @@
+// The settings file and atomic writes: nothing lost, an unreadable file kept aside.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/atomic_file.hpp"
+#include "engine/default_random.hpp"
+#include "engine/file_resource_store.hpp"
+#include "engine/file_settings_store.hpp"
+#include "engine/testing/fixture.hpp"
+
+using namespace engine;
+
+namespace {
+std::string Read(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+}  // namespace
+
+TEST(Settings, PersistAcrossInstances) {
+    engine::testing::Fixture f;
+    auto file = f.DataFolder() / "settings.json";
+    {
+        FileSettingsStore s(file);
+        s.SetInt("id", 3);
+        s.SetString("language", "thai");
+        s.SetString("deviceName", "ไม้");
+        s.DeleteKey("nothing");
+    }
+    FileSettingsStore again(file);
+    EXPECT_EQ(again.GetInt("id", -1), 3);
+    EXPECT_EQ(again.GetString("language"), "thai");
+    EXPECT_EQ(again.GetString("deviceName"), "ไม้");
+    EXPECT_EQ(again.GetInt("language", -1), -1) << "a text is no integer";
+    again.DeleteKey("id");
+    EXPECT_FALSE(FileSettingsStore(file).HasKey("id"));
+}
+
+TEST(Settings, UnreadableFileIsKeptAsideNotOverwritten) {
+    engine::testing::Fixture f;
+    auto file = f.DataFolder() / "settings.json";
+    std::ofstream(file) << "{\"id\": 4,";  // cut off
+    FileSettingsStore s(file);
+    EXPECT_FALSE(s.HasKey("id"));
+    ASSERT_EQ(f.LogLines().size(), 1u);
+    int aside = 0;
+    for (auto& e : std::filesystem::directory_iterator(f.DataFolder()))
+        if (e.path().filename().string().rfind("settings.json.unreadable-", 0) == 0) {
+            ++aside;
+            EXPECT_EQ(Read(e.path()), "{\"id\": 4,");
+        }
+    EXPECT_EQ(aside, 1);
+    s.SetInt("id", 1);
+    EXPECT_EQ(FileSettingsStore(file).GetInt("id"), 1);
+}
+
+TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporaryFiles) {
+    engine::testing::Fixture f;
+    auto file = f.DataFolder() / "x.dat";
+    ASSERT_TRUE(WriteFileAtomically(file, "old"));
+    ASSERT_TRUE(WriteFileAtomically(file, std::string(100000, 'n')));
+    EXPECT_EQ(Read(file).size(), 100000u);
+    int files = 0;
+    for (auto& e : std::filesystem::directory_iterator(f.DataFolder())) (void)e, ++files;
+    EXPECT_EQ(files, 1);
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(f.DataFolder() / "missing" / "x.dat", "x", &error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(Resources, PathsStayInsideTheRoot) {
+    engine::testing::Fixture f;
+    std::filesystem::create_directories(f.DataFolder() / "assets" / "avatar");
+    std::ofstream(f.DataFolder() / "assets" / "avatar" / "b.png") << "x";
+    std::ofstream(f.DataFolder() / "assets" / "avatar" / "a.png") << "x";
+    std::ofstream(f.DataFolder() / "secret.txt") << "no";
+    FileResourceStore r(f.DataFolder() / "assets");
+    EXPECT_EQ(r.LoadText("../secret"), std::nullopt);
+    EXPECT_EQ(r.LoadSprite("avatar/../../secret"), nullptr);
+    auto all = r.LoadAllSprites("avatar");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->name, "a");
+    EXPECT_EQ(all[1]->path, "avatar/b");
+}
+
+TEST(Random, SeededSequenceRepeatsAndRangesHold) {
+    DefaultRandom a(42), b(42);
+    for (int i = 0; i < 1000; ++i) {
+        int32_t v = a.Range(3, 7);
+        EXPECT_EQ(v, b.Range(3, 7));
+        EXPECT_GE(v, 3);
+        EXPECT_LT(v, 7);
+        float x = a.Value();
+        b.Value();
+        EXPECT_GE(x, 0.0f);
+        EXPECT_LE(x, 1.0f);
+    }
+    EXPECT_EQ(a.Range(5, 5), 5);
+}
