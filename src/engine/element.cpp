@@ -226,8 +226,9 @@ Rect Element::ParentLocalRect() const {
     return {0, 0, canvasSize_.x, canvasSize_.y};
 }
 
-Rect Element::RectInParent() const {
-    Rect pr = ParentLocalRect();
+Rect Element::RectInParent() const { return RectInParentRect(ParentLocalRect()); }
+
+Rect Element::RectInParentRect(const Rect& pr) const {
     Vec2 bmin = pr.Min() + anchorMin * pr.Size();
     Vec2 bmax = pr.Min() + anchorMax * pr.Size();
     Vec2 mn = bmin + offsetMin;

@@ -135,6 +135,8 @@ public:
     Rect LocalRect() const;
     // The rectangle in the parent's local space.
     Rect RectInParent() const;
+    // The same, given the parent's local rectangle (for top-down walks such as drawing).
+    Rect RectInParentRect(const Rect& parentLocal) const;
     Transform2D WorldTransform() const;
     // The rectangle in canvas units.
     Rect WorldRect() const;

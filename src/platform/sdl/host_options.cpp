@@ -1,0 +1,84 @@
+// Parses --screen WxH, --dpi D, --fullscreen, --headless, --screenshot F, --frames N, ...
+#include "platform/sdl/host_options.hpp"
+
+#include <charconv>
+
+namespace platform {
+
+namespace {
+template <class T>
+bool Number(const std::string& s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+const char* HostUsage() {
+    return "usage: facematch [options]\n"
+           "  --screen WxH       size the screen reports, in pixels (emulates a phone or tablet)\n"
+           "  --dpi D            density the screen reports\n"
+           "  --fullscreen       fill the display\n"
+           "  --headless         no window on the display, no sound device (for CI)\n"
+           "  --screenshot FILE  write a PNG of the window after --frames frames, then quit\n"
+           "  --frames N         frames before the screenshot (default 30)\n"
+           "  --data-dir DIR     where the save file and settings live (or FACEMATCH_DATA_DIR)\n"
+           "  --assets DIR       the asset folder (found beside the program by default)\n"
+           "  --ui-tree FILE     keep FILE up to date with the shown elements, as JSON\n"
+           "  --language L       choose english or thai at the first start\n";
+}
+
+HostOptions ParseHostOptions(const std::vector<std::string>& args) {
+    HostOptions o;
+    auto need = [&](size_t& i, const std::string& name) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            o.error = name + " needs a value";
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    for (size_t i = 0; i < args.size() && o.error.empty(); ++i) {
+        const std::string& a = args[i];
+        const std::string* v = nullptr;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--screen") {
+            if (!(v = need(i, a))) break;
+            size_t x = v->find('x');
+            if (x == std::string::npos || !Number(v->substr(0, x), o.screenWidth) ||
+                !Number(v->substr(x + 1), o.screenHeight) || o.screenWidth < 64 || o.screenHeight < 64 ||
+                o.screenWidth > 16384 || o.screenHeight > 16384)
+                o.error = "--screen takes WIDTHxHEIGHT in pixels, e.g. 1080x1920";
+        } else if (a == "--dpi") {
+            if (!(v = need(i, a))) break;
+            if (!Number(*v, o.dpi) || o.dpi < 20 || o.dpi > 2000) o.error = "--dpi takes a density from 20 to 2000";
+        } else if (a == "--frames") {
+            if (!(v = need(i, a))) break;
+            if (!Number(*v, o.frames) || o.frames < 1) o.error = "--frames takes a whole number of at least 1";
+        } else if (a == "--screenshot") {
+            if (!(v = need(i, a))) break;
+            o.screenshot = *v;
+        } else if (a == "--data-dir") {
+            if (!(v = need(i, a))) break;
+            o.dataDir = *v;
+        } else if (a == "--assets") {
+            if (!(v = need(i, a))) break;
+            o.assets = *v;
+        } else if (a == "--ui-tree") {
+            if (!(v = need(i, a))) break;
+            o.uiTree = *v;
+        } else if (a == "--language") {
+            if (!(v = need(i, a))) break;
+            o.language = *v;
+            if (o.language != "english" && o.language != "thai") o.error = "--language takes english or thai";
+        } else {
+            o.error = "unknown option " + a;
+        }
+    }
+    return o;
+}
+
+}  // namespace platform

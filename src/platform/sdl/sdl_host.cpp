@@ -1,0 +1,328 @@
+// SDL2 host: one window whose aspect decides portrait or landscape; the canvas is scaled to it.
+#include "platform/sdl/sdl_host.hpp"
+
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/atomic_file.hpp"
+#include "engine/default_random.hpp"
+#include "engine/file_settings_store.hpp"
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/ui_tree.hpp"
+
+namespace platform {
+
+namespace {
+class StderrLog final : public engine::LogService {
+public:
+    void Write(std::string_view line) override {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        std::fflush(stderr);
+    }
+};
+
+class SdlScreen final : public engine::ScreenService {
+public:
+    SdlScreen(SDL_Renderer* r, int fixedW, int fixedH, float dpi) : r_(r), w_(fixedW), h_(fixedH), dpi_(dpi) {}
+    int Width() const override {
+        if (w_) return w_;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r_, &w, &h);
+        return w;
+    }
+    int Height() const override {
+        if (h_) return h_;
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(r_, &w, &h);
+        return h;
+    }
+    float Dpi() const override { return dpi_; }
+
+private:
+    SDL_Renderer* r_;
+    int w_, h_;
+    float dpi_;
+};
+
+class SdlApp final : public engine::ApplicationService {
+public:
+    explicit SdlApp(std::filesystem::path data) : data_(std::move(data)) {}
+    std::filesystem::path DataFolder() const override { return data_; }
+    void OpenURL(std::string_view url) override {
+        std::string u(url);
+        // Only web addresses leave the game; anything else could start another program.
+        if (u.rfind("https://", 0) != 0 && u.rfind("http://", 0) != 0) {
+            engine::Log("Not opened (not a web address): " + u);
+            return;
+        }
+        if (SDL_OpenURL(u.c_str()) != 0) engine::Log("Could not open " + u + ": " + SDL_GetError());
+    }
+    void Quit() override {
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    }
+
+private:
+    std::filesystem::path data_;
+};
+
+std::filesystem::path DefaultDataFolder() {
+    if (const char* env = std::getenv("FACEMATCH_DATA_DIR"); env && *env) return env;
+#if defined(__linux__)
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "facematch";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "facematch";
+#endif
+    if (char* pref = SDL_GetPrefPath("facematch", "facematch")) {
+        std::filesystem::path p(pref);
+        SDL_free(pref);
+        return p;
+    }
+    return std::filesystem::current_path() / "facematch-data";
+}
+
+std::filesystem::path FindAssets(const std::filesystem::path& given) {
+    std::vector<std::filesystem::path> candidates;
+    if (!given.empty()) return given;
+    if (const char* env = std::getenv("FACEMATCH_ASSETS"); env && *env) candidates.emplace_back(env);
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path b(base);
+        SDL_free(base);
+        candidates.push_back(b / "assets");
+        candidates.push_back(b / ".." / "share" / "facematch" / "assets");
+    }
+#ifdef FACEMATCH_SOURCE_ASSETS
+    candidates.emplace_back(FACEMATCH_SOURCE_ASSETS);
+#endif
+    for (const auto& c : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(c, ec)) return std::filesystem::weakly_canonical(c, ec);
+    }
+    return candidates.empty() ? std::filesystem::path("assets") : candidates.front();
+}
+}  // namespace
+
+SdlHost::SdlHost(HostOptions options) : options_(std::move(options)), createdAt_(SDL_GetPerformanceCounter()) {}
+
+SdlHost::~SdlHost() {
+    renderer_.reset();
+    engine_.reset();
+    fonts_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ttf_) TTF_Quit();
+    if (img_) IMG_Quit();
+    SDL_Quit();
+}
+
+bool SdlHost::Init(std::string& error) {
+    if (options_.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    if (options_.headless || !options_.screenshot.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL could not start: ") + SDL_GetError();
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        error = std::string("SDL_ttf could not start: ") + TTF_GetError();
+        return false;
+    }
+    ttf_ = true;
+    img_ = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG) & IMG_INIT_PNG) != 0;
+
+    int w = options_.screenWidth ? options_.screenWidth : 1280;
+    int h = options_.screenHeight ? options_.screenHeight : 720;
+    int winW = w, winH = h;
+    SDL_Rect usable;
+    if (!options_.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && (w > usable.w || h > usable.h)) {
+        // A phone-sized screen on a smaller desktop: the window shrinks, the reported size stays.
+        float s = std::min(0.95f * static_cast<float>(usable.w) / static_cast<float>(w),
+                           0.95f * static_cast<float>(usable.h) / static_cast<float>(h));
+        winW = static_cast<int>(static_cast<float>(w) * s);
+        winH = static_cast<int>(static_cast<float>(h) * s);
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow("facematch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
+    if (!window_) {
+        error = std::string("No window could be opened: ") + SDL_GetError() +
+                " (use --headless where there is no display)";
+        return false;
+    }
+    Uint32 rflags = options_.headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, rflags);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) {
+        error = std::string("No renderer: ") + SDL_GetError();
+        return false;
+    }
+    if (options_.screenWidth) SDL_RenderSetLogicalSize(sdlRenderer_, w, h);
+
+    dataFolder_ = options_.dataDir.empty() ? DefaultDataFolder() : options_.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataFolder_, ec);
+    if (ec) {
+        error = "The data folder " + dataFolder_.string() + " cannot be created: " + ec.message();
+        return false;
+    }
+    assetRoot_ = FindAssets(options_.assets);
+
+    float dpi = options_.dpi;
+    if (dpi <= 0) {
+        float ddpi = 0;
+        dpi = (!options_.headless && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) ? ddpi : 96.0f;
+    }
+
+    engine::ServiceSet s;
+    s.log = std::make_unique<StderrLog>();
+    auto resources = std::make_unique<SdlResources>(assetRoot_);
+    resources_ = resources.get();
+    s.resources = std::move(resources);
+    s.random = std::make_unique<engine::DefaultRandom>(SDL_GetPerformanceCounter());
+    s.screen = std::make_unique<SdlScreen>(sdlRenderer_, options_.screenWidth, options_.screenHeight, dpi);
+    s.app = std::make_unique<SdlApp>(dataFolder_);
+    engine_ = std::make_unique<engine::Engine>(std::move(s));
+    // Services that log need the engine's log, so they come after it.
+    engine_->Services().settings = std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json");
+    engine_->Services().audio = std::make_unique<SdlAudio>();
+    std::error_code aec;
+    if (!std::filesystem::is_directory(assetRoot_, aec))
+        engine::Log("The asset folder " + assetRoot_.string() + " was not found (use --assets DIR)");
+    fonts_ = std::make_unique<FontLibrary>();
+    renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *fonts_, *resources_);
+    SDL_StopTextInput();
+    return true;
+}
+
+engine::Rect SdlHost::CanvasToWindow(const engine::Rect& r) const {
+    float s = engine_->CanvasScale();
+    float x0 = r.x * s, y0 = r.y * s, x1 = (r.x + r.w) * s, y1 = (r.y + r.h) * s;
+    if (options_.screenWidth) {
+        int wx0, wy0, wx1, wy1;
+        SDL_RenderLogicalToWindow(sdlRenderer_, x0, y0, &wx0, &wy0);
+        SDL_RenderLogicalToWindow(sdlRenderer_, x1, y1, &wx1, &wy1);
+        return {static_cast<float>(wx0), static_cast<float>(wy0), static_cast<float>(wx1 - wx0),
+                static_cast<float>(wy1 - wy0)};
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+engine::Key MapKey(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9)
+        return static_cast<engine::Key>(static_cast<int>(engine::Key::Num0) + (k - SDLK_0));
+    switch (k) {
+        case SDLK_RETURN: case SDLK_KP_ENTER: return engine::Key::Return;
+        case SDLK_ESCAPE: return engine::Key::Escape;
+        case SDLK_BACKSPACE: return engine::Key::Backspace;
+        case SDLK_DELETE: return engine::Key::Delete;
+        case SDLK_TAB: return engine::Key::Tab;
+        case SDLK_SPACE: return engine::Key::Space;
+        case SDLK_LEFT: return engine::Key::Left;
+        case SDLK_RIGHT: return engine::Key::Right;
+        case SDLK_UP: return engine::Key::Up;
+        case SDLK_DOWN: return engine::Key::Down;
+        case SDLK_HOME: return engine::Key::Home;
+        case SDLK_END: return engine::Key::End;
+        default: return engine::Key::Unknown;
+    }
+}
+}  // namespace
+
+void SdlHost::PumpEvents(bool& quit) {
+    engine::Input& in = engine_->GetInput();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit = true; break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    in.PushPointer(e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerAction::Down : engine::PointerAction::Up,
+                                   {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                in.PushPointer(engine::PointerAction::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
+                break;
+            case SDL_KEYDOWN: {
+                engine::Key k = MapKey(e.key.keysym.sym);
+                if (k == engine::Key::Unknown) break;
+                if (e.key.repeat)
+                    in.PendingKeys().push_back(k);  // held keys repeat for editing, not for answers
+                else
+                    in.PushKeyDown(k);
+                break;
+            }
+            case SDL_KEYUP: in.PushKeyUp(MapKey(e.key.keysym.sym)); break;
+            case SDL_TEXTINPUT: in.PushText(e.text.text); break;
+            default: break;
+        }
+    }
+    if (engine_->WantsTextInput() != textInputOn_) {
+        textInputOn_ = engine_->WantsTextInput();
+        textInputOn_ ? SDL_StartTextInput() : SDL_StopTextInput();
+    }
+}
+
+void SdlHost::WriteUiTree() {
+    if (options_.uiTree.empty()) return;
+    std::string tree = DescribeShownTree(*engine_, [this](const engine::Rect& r) { return CanvasToWindow(r); });
+    if (tree == lastTree_) return;
+    lastTree_ = tree;
+    std::string doc = "{\"frame\": " + std::to_string(engine_->FrameCount()) + ", \"elements\": " + tree + "}\n";
+    std::string err;
+    if (!engine::WriteFileAtomically(options_.uiTree, doc, &err)) engine::Log("UI tree not written: " + err);
+}
+
+bool SdlHost::SaveScreenshot(const std::filesystem::path& file) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, file.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) engine::Log("Screenshot " + file.string() + " not written: " + SDL_GetError());
+    return ok;
+}
+
+int SdlHost::Run() {
+    bool fixedStep = !options_.screenshot.empty();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    int frames = 0;
+    bool quit = false;
+    while (!quit) {
+        uint64_t now = SDL_GetPerformanceCounter();
+        float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(static_cast<double>(now - last) / freq);
+        dt = std::min(dt, 0.1f);  // a long stall (a dragged window) must not jump the game ahead
+        last = now;
+        PumpEvents(quit);
+        engine_->Frame(frames == 0 ? 0.0f : dt);
+        renderer_->Draw(*engine_);
+        ++frames;
+        if (firstFrameMs_ < 0)
+            firstFrameMs_ = static_cast<double>(SDL_GetPerformanceCounter() - createdAt_) * 1000.0 / freq;
+        WriteUiTree();
+        if (fixedStep && frames >= options_.frames) {
+            bool ok = SaveScreenshot(options_.screenshot);
+            return ok ? 0 : 1;
+        }
+        SDL_RenderPresent(sdlRenderer_);
+        if (options_.headless) continue;
+        // Without vsync (Xvfb, software) keep to about 60 frames a second.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+        if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+    }
+    return 0;
+}
+
+}  // namespace platform

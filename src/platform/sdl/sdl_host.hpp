@@ -1,0 +1,61 @@
+// The desktop host: window, renderer, sound, input events and the frame loop around the engine.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/engine.hpp"
+#include "platform/sdl/font_library.hpp"
+#include "platform/sdl/host_options.hpp"
+#include "platform/sdl/sdl_renderer.hpp"
+#include "platform/sdl/sdl_resources.hpp"
+
+namespace platform {
+
+class SdlHost {
+public:
+    explicit SdlHost(HostOptions options);
+    ~SdlHost();
+    SdlHost(const SdlHost&) = delete;
+    SdlHost& operator=(const SdlHost&) = delete;
+
+    // Opens the window and the services and creates the engine; false with a message on failure.
+    bool Init(std::string& error);
+    engine::Engine& GetEngine() { return *engine_; }
+    SdlRenderer& Renderer() { return *renderer_; }
+    SdlResources& Assets() { return *resources_; }
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
+    const std::filesystem::path& AssetRoot() const { return assetRoot_; }
+
+    // Runs frames until the window closes (or, with --screenshot, until the picture is written).
+    int Run();
+    // Draws the current state and writes it as a PNG.
+    bool SaveScreenshot(const std::filesystem::path& file);
+    // Milliseconds from the host's creation to the first frame drawn.
+    double FirstFrameMs() const { return firstFrameMs_; }
+
+private:
+    void PumpEvents(bool& quit);
+    void WriteUiTree();
+    engine::Rect CanvasToWindow(const engine::Rect& r) const;
+
+    HostOptions options_;
+    uint64_t createdAt_;
+    double firstFrameMs_ = -1;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* sdlRenderer_ = nullptr;
+    std::unique_ptr<FontLibrary> fonts_;
+    SdlResources* resources_ = nullptr;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    std::filesystem::path dataFolder_;
+    std::filesystem::path assetRoot_;
+    bool textInputOn_ = false;
+    std::string lastTree_;
+    bool ttf_ = false, img_ = false;
+};
+
+}  // namespace platform

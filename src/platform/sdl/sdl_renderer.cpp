@@ -1,0 +1,346 @@
+// Drawing walks the tree once from the top, carrying each element's transform downwards.
+#include "platform/sdl/sdl_renderer.hpp"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/sdl/text_layout.hpp"
+
+namespace platform {
+
+namespace {
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color ToSdl(const engine::Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+// Labels unused for this many frames give their texture back.
+constexpr uint64_t kTextKeepFrames = 90;
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SdlResources& resources)
+    : renderer_(renderer), fonts_(fonts), resources_(resources) {}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [k, t] : sprites_) SDL_DestroyTexture(t);
+    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
+}
+
+void SdlRenderer::Draw(engine::Engine& engine) {
+    ++frame_;
+    stats_ = {};
+    canvasScale_ = engine.CanvasScale();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_Color bg = ToSdl(background);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderClear(renderer_);
+    engine.ForEachRoot([&](engine::Element& root) {
+        if (!root.IsShown()) return;
+        engine::Vec2 c = engine.CanvasSize();
+        DrawElement(root, {}, {0, 0, c.x, c.y}, nullptr);
+    });
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    EvictTexts();
+}
+
+void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& parentT, const engine::Rect& parentLocal,
+                              const SDL_Rect* clip) {
+    if (!e.ActiveSelf() || e.IsDestroyed()) return;
+    engine::Rect r = e.RectInParentRect(parentLocal);
+    engine::Vec2 p = r.Min() + e.pivot * r.Size();
+    engine::Transform2D t{parentT.Apply(p), parentT.scale * e.localScale};
+    engine::Rect local{r.x - p.x, r.y - p.y, r.w, r.h};
+    engine::Vec2 a = t.Apply(local.Min()) * canvasScale_;
+    engine::Vec2 b = t.Apply(local.Max()) * canvasScale_;
+    SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+
+    for (const auto& c : e.Components()) {
+        if (!c->shownNotified) continue;
+        if (auto* img = dynamic_cast<const engine::Image*>(c.get()))
+            DrawImage(*img, dst);
+        else if (auto* txt = dynamic_cast<const engine::Text*>(c.get()))
+            DrawText(*txt, dst, t.scale.y * canvasScale_);
+    }
+
+    SDL_Rect own;
+    const SDL_Rect* childClip = clip;
+    if (e.clipChildren) {
+        own = {static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)),
+               static_cast<int>(std::ceil(dst.w)), static_cast<int>(std::ceil(dst.h))};
+        if (clip) {
+            SDL_Rect both;
+            if (!SDL_IntersectRect(clip, &own, &both)) both = {own.x, own.y, 0, 0};
+            own = both;
+        }
+        childClip = &own;
+        if (own.w <= 0 || own.h <= 0) return;
+    }
+    for (size_t i = 0; i < e.ChildCount(); ++i) {
+        SDL_RenderSetClipRect(renderer_, childClip);
+        DrawElement(*e.Child(i), t, local, childClip);
+    }
+    SDL_RenderSetClipRect(renderer_, clip);
+}
+
+SDL_Texture* SdlRenderer::SpriteTexture(const engine::Sprite& sprite) {
+    if (sprite.file.empty()) return nullptr;
+    std::string key = sprite.file.string();
+    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
+    SDL_Texture* tex = nullptr;
+    if (SDL_Surface* s = resources_.Surface(sprite.file)) {
+        tex = SDL_CreateTextureFromSurface(renderer_, s);
+        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+    if (!tex) engine::Log("Picture " + key + " could not be drawn");
+    sprites_[key] = tex;
+    return tex;
+}
+
+void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
+    engine::Color color = img.DrawColor();
+    if (color.a <= 0.002f || box.w <= 0 || box.h <= 0) return;
+    ++stats_.images;
+    SDL_Color c = ToSdl(color);
+    SDL_Texture* tex = img.sprite ? SpriteTexture(*img.sprite) : nullptr;
+    int tw = 0, th = 0;
+    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+
+    SDL_FRect dst = box;
+    if (img.preserveAspect && tex && tw > 0 && th > 0) {
+        float s = std::min(box.w / static_cast<float>(tw), box.h / static_cast<float>(th));
+        dst.w = static_cast<float>(tw) * s;
+        dst.h = static_cast<float>(th) * s;
+        dst.x = box.x + (box.w - dst.w) * 0.5f;
+        dst.y = box.y + (box.h - dst.h) * 0.5f;
+    }
+
+    if (img.type == engine::ImageType::Filled && img.fillMethod == engine::FillMethod::Radial360) {
+        float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+        if (fill <= 0) return;
+        const int segments = std::max(2, static_cast<int>(std::ceil(64 * fill)));
+        std::vector<SDL_Vertex> v;
+        float cx = dst.x + dst.w * 0.5f, cy = dst.y + dst.h * 0.5f;
+        auto vertex = [&](float angle, bool centre) {
+            float dx = centre ? 0 : std::sin(angle), dy = centre ? 0 : -std::cos(angle);
+            // Project the direction onto the square so the fill covers the corners.
+            float m = centre ? 1 : std::max(std::abs(dx), std::abs(dy));
+            float ux = centre ? 0.5f : 0.5f + dx / m * 0.5f, uy = centre ? 0.5f : 0.5f + dy / m * 0.5f;
+            return SDL_Vertex{{dst.x + ux * dst.w, dst.y + uy * dst.h}, c, {ux, uy}};
+        };
+        (void)cx, (void)cy;
+        for (int i = 0; i < segments; ++i) {
+            float a0 = 2.0f * static_cast<float>(M_PI) * fill * static_cast<float>(i) / static_cast<float>(segments);
+            float a1 = 2.0f * static_cast<float>(M_PI) * fill * static_cast<float>(i + 1) / static_cast<float>(segments);
+            v.push_back(vertex(0, true));
+            v.push_back(vertex(a0, false));
+            v.push_back(vertex(a1, false));
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
+        return;
+    }
+
+    SDL_FRect src{0, 0, static_cast<float>(tw), static_cast<float>(th)};
+    if (img.type == engine::ImageType::Filled) {
+        float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+        if (fill <= 0) return;
+        if (img.fillMethod == engine::FillMethod::Horizontal) {
+            float w = dst.w * fill;
+            if (img.fillOrigin == 1) dst.x += dst.w - w;
+            src.x += img.fillOrigin == 1 ? src.w * (1 - fill) : 0;
+            dst.w = w;
+            src.w *= fill;
+        } else {
+            float h = dst.h * fill;
+            bool fromBottom = img.fillOrigin == 0;
+            if (fromBottom) dst.y += dst.h - h;
+            src.y += fromBottom ? src.h * (1 - fill) : 0;
+            dst.h = h;
+            src.h *= fill;
+        }
+    }
+
+    if (!tex) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    if (img.type == engine::ImageType::Sliced && img.sliceBorder > 0) {
+        float sb = std::min(img.sliceBorder, std::min(src.w, src.h) * 0.5f);
+        float db = std::min(sb * img.sliceScale * canvasScale_, std::min(dst.w, dst.h) * 0.5f);
+        float sx[4] = {0, sb, src.w - sb, src.w}, sy[4] = {0, sb, src.h - sb, src.h};
+        float dx[4] = {dst.x, dst.x + db, dst.x + dst.w - db, dst.x + dst.w};
+        float dy[4] = {dst.y, dst.y + db, dst.y + dst.h - db, dst.y + dst.h};
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                SDL_Rect s{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
+                           static_cast<int>(sy[j + 1] - sy[j])};
+                SDL_FRect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+                if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) SDL_RenderCopyF(renderer_, tex, &s, &d);
+            }
+        return;
+    }
+    SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), std::max(1, static_cast<int>(std::lround(src.w))),
+               std::max(1, static_cast<int>(std::lround(src.h)))};
+    SDL_RenderCopyF(renderer_, tex, &s, &dst);
+}
+
+SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float scale, float boxW, float boxH) {
+    auto runs = text.Runs();
+    std::string plain;
+    for (const auto& r : runs) plain += r.text;
+    float size = text.fontSize * scale;
+    std::string key = std::to_string(std::lround(size)) + "|" + std::to_string(static_cast<int>(boxW)) + "|" +
+                      std::to_string(static_cast<int>(text.shrinkToFit ? boxH : 0)) + "|" + (text.bold ? "b" : "r") +
+                      (text.wrap ? "w" : "n") + std::to_string(static_cast<int>(text.alignment)) + "|" +
+                      std::to_string(text.lineSpacing) + "|";
+    for (const auto& r : runs) {
+        SDL_Color c = ToSdl(r.color);
+        key += std::to_string((c.r << 24) | (c.g << 16) | (c.b << 8) | c.a) + ":" + r.text + "\x1f";
+    }
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    bool thaiAnywhere = HasThai(plain);
+    std::vector<std::pair<size_t, size_t>> lines;
+    TTF_Font* font = nullptr;
+    int px = static_cast<int>(std::lround(size));
+    for (;;) {
+        font = fonts_.Get(px, text.bold, thaiAnywhere);
+        if (!font) return nullptr;
+        auto measure = [&](const std::string& s) {
+            int w = 0, h = 0;
+            TTF_SetFontScriptName(font, HasThai(s) ? "Thai" : "Latn");
+            TTF_SizeUTF8(font, s.c_str(), &w, &h);
+            return static_cast<float>(w);
+        };
+        lines = text.wrap ? WrapRanges(plain, std::max(1.0f, boxW), measure)
+                          : WrapRanges(plain, 1e9f, measure);
+        float height = static_cast<float>(lines.size()) * static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing;
+        float widest = 0;
+        for (auto [b, e] : lines) widest = std::max(widest, measure(plain.substr(b, e - b)));
+        int minPx = static_cast<int>(text.minFontSize * scale);
+        if (!text.shrinkToFit || px <= minPx || (height <= boxH + 0.5f && widest <= boxW + 0.5f)) break;
+        px = std::max(minPx, static_cast<int>(px * 0.92f));
+    }
+    int skip = static_cast<int>(std::lround(static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing));
+    // Each line is drawn as pieces of one colour; a piece is drawn with the script it holds.
+    std::vector<SDL_Surface*> lineSurfaces;
+    int width = 1;
+    size_t runStart = 0;
+    std::vector<std::pair<size_t, engine::Color>> runAt;  // plain offset where each run starts
+    for (const auto& r : runs) {
+        runAt.push_back({runStart, r.color});
+        runStart += r.text.size();
+    }
+    for (auto [b, e] : lines) {
+        std::vector<SDL_Surface*> pieces;
+        int lw = 0, lh = TTF_FontHeight(font);
+        for (size_t ri = 0; ri < runAt.size(); ++ri) {
+            size_t rs = runAt[ri].first, re = ri + 1 < runAt.size() ? runAt[ri + 1].first : plain.size();
+            size_t s = std::max(rs, b), f = std::min(re, e);
+            if (s >= f) continue;
+            std::string piece = plain.substr(s, f - s);
+            TTF_SetFontScriptName(font, HasThai(piece) ? "Thai" : "Latn");
+            SDL_Surface* surf = TTF_RenderUTF8_Blended(font, piece.c_str(), ToSdl(runAt[ri].second));
+            if (!surf) continue;
+            pieces.push_back(surf);
+            lw += surf->w;
+            lh = std::max(lh, surf->h);
+        }
+        SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, lw), lh, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+        SDL_FillRect(line, nullptr, SDL_MapRGBA(line->format, 0, 0, 0, 0));
+        int x = 0;
+        for (SDL_Surface* p : pieces) {
+            SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{x, 0, p->w, p->h};
+            SDL_BlitSurface(p, nullptr, line, &at);
+            x += p->w;
+            SDL_FreeSurface(p);
+        }
+        width = std::max(width, lw);
+        lineSurfaces.push_back(line);
+    }
+    int height = std::max(1, skip * static_cast<int>(std::max<size_t>(1, lines.size())));
+    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(all, nullptr, SDL_MapRGBA(all->format, 0, 0, 0, 0));
+    float ax = 0.5f;
+    switch (text.alignment) {
+        case engine::TextAlign::TopLeft: case engine::TextAlign::Left: case engine::TextAlign::BottomLeft: ax = 0; break;
+        case engine::TextAlign::TopRight: case engine::TextAlign::Right: case engine::TextAlign::BottomRight: ax = 1; break;
+        default: break;
+    }
+    TextTexture out;
+    out.caretH = static_cast<float>(TTF_FontHeight(font));
+    for (size_t i = 0; i < lineSurfaces.size(); ++i) {
+        SDL_Surface* line = lineSurfaces[i];
+        int lw = line->w == 1 && lines[i].first == lines[i].second ? 0 : line->w;
+        SDL_Rect at{static_cast<int>(std::lround((width - lw) * ax)), static_cast<int>(i) * skip, line->w, line->h};
+        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
+        if (lw > 0) SDL_BlitSurface(line, nullptr, all, &at);
+        out.caretX = static_cast<float>(at.x + lw);
+        out.caretY = static_cast<float>(at.y);
+        SDL_FreeSurface(line);
+    }
+    if (lineSurfaces.empty()) out.caretX = width * ax;
+    out.texture = SDL_CreateTextureFromSurface(renderer_, all);
+    if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    out.w = width;
+    out.h = height;
+    out.lastUsed = frame_;
+    SDL_FreeSurface(all);
+    ++stats_.textsRendered;
+    auto [it, inserted] = texts_.emplace(std::move(key), out);
+    return &it->second;
+}
+
+void SdlRenderer::DrawText(const engine::Text& text, const SDL_FRect& dst, float scale) {
+    if (text.text.empty() && !text.caret) return;
+    if (dst.w <= 0 || dst.h <= 0) return;
+    ++stats_.texts;
+    TextTexture* t = MakeText(text, scale, dst.w, dst.h);
+    if (!t) return;
+    float ax = 0.5f, ay = 0.5f;
+    switch (text.alignment) {
+        case engine::TextAlign::TopLeft: ax = 0; ay = 0; break;
+        case engine::TextAlign::Top: ay = 0; break;
+        case engine::TextAlign::TopRight: ax = 1; ay = 0; break;
+        case engine::TextAlign::Left: ax = 0; break;
+        case engine::TextAlign::Right: ax = 1; break;
+        case engine::TextAlign::BottomLeft: ax = 0; ay = 1; break;
+        case engine::TextAlign::Bottom: ay = 1; break;
+        case engine::TextAlign::BottomRight: ax = 1; ay = 1; break;
+        default: break;
+    }
+    SDL_FRect at{std::round(dst.x + (dst.w - static_cast<float>(t->w)) * ax),
+                 std::round(dst.y + (dst.h - static_cast<float>(t->h)) * ay), static_cast<float>(t->w),
+                 static_cast<float>(t->h)};
+    if (t->texture && !text.text.empty()) SDL_RenderCopyF(renderer_, t->texture, nullptr, &at);
+    if (text.caret) {
+        SDL_Color c = ToSdl(text.color);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        float cw = std::max(2.0f, 3.0f * scale);
+        SDL_FRect caret{at.x + t->caretX + 2, at.y + t->caretY + t->caretH * 0.1f, cw, t->caretH * 0.8f};
+        if (text.text.empty()) caret.x = dst.x + dst.w * ax;
+        SDL_RenderFillRectF(renderer_, &caret);
+    }
+}
+
+void SdlRenderer::EvictTexts() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform

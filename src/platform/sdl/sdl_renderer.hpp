@@ -1,0 +1,61 @@
+// Draws the shown elements of the running scenes: pictures, tinted rectangles and texts.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "engine/image.hpp"
+#include "engine/text.hpp"
+#include "platform/sdl/font_library.hpp"
+#include "platform/sdl/sdl_resources.hpp"
+
+namespace platform {
+
+class SdlRenderer {
+public:
+    SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SdlResources& resources);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears to the background colour and draws every shown element of the engine's scenes.
+    void Draw(engine::Engine& engine);
+    engine::Color background = engine::Color::Hex(0xF4F1EA);
+
+    struct Stats {
+        int images = 0;
+        int texts = 0;
+        int textsRendered = 0;  // labels whose texture was made this frame
+    };
+    const Stats& LastStats() const { return stats_; }
+
+private:
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        float caretX = 0, caretY = 0, caretH = 0;
+        uint64_t lastUsed = 0;
+    };
+    void DrawElement(engine::Element& e, const engine::Transform2D& parentT, const engine::Rect& parentLocal,
+                     const SDL_Rect* clip);
+    void DrawImage(const engine::Image& img, const SDL_FRect& dst);
+    void DrawText(const engine::Text& text, const SDL_FRect& dst, float scale);
+    SDL_Texture* SpriteTexture(const engine::Sprite& sprite);
+    TextTexture* MakeText(const engine::Text& text, float scale, float boxW, float boxH);
+    void EvictTexts();
+
+    SDL_Renderer* renderer_;
+    FontLibrary& fonts_;
+    SdlResources& resources_;
+    float canvasScale_ = 1.0f;
+    uint64_t frame_ = 0;
+    Stats stats_;
+    std::map<std::string, SDL_Texture*> sprites_;
+    std::map<std::string, TextTexture> texts_;
+};
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+// Resources from the asset folder, with pictures decoded ahead of use on any thread.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/file_resource_store.hpp"
+
+namespace platform {
+
+class SdlResources final : public engine::FileResourceStore {
+public:
+    using engine::FileResourceStore::FileResourceStore;
+    ~SdlResources() override;
+    // Decodes the picture (or every picture of a folder) into memory.
+    void Preload(std::string_view path) override;
+    // The decoded pixels of a picture file, decoding now if needed; null when unreadable.
+    // The surface stays owned by the store.
+    SDL_Surface* Surface(const std::filesystem::path& file);
+
+private:
+    std::mutex surfacesMutex_;
+    std::map<std::string, SDL_Surface*> surfaces_;
+};
+
+}  // namespace platform

@@ -1,0 +1,21 @@
+// Line breaking at word boundaries: spaces, and Thai word boundaries found by libthai.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// Byte offsets in the text after which a line may break (never 0, always sorted).
+std::vector<size_t> BreakOpportunities(const std::string& utf8);
+
+// Splits into lines no wider than `maxWidth` as measured; a word wider than a line is broken
+// by characters. Explicit '\n' always breaks. Leading spaces of wrapped lines are dropped.
+std::vector<std::pair<size_t, size_t>> WrapRanges(const std::string& utf8, float maxWidth,
+                                                  const std::function<float(const std::string&)>& measure);
+std::vector<std::string> WrapLines(const std::string& utf8, float maxWidth,
+                                   const std::function<float(const std::string&)>& measure);
+
+}  // namespace platform

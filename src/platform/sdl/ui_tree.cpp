@@ -1,0 +1,53 @@
+// One entry per shown element, in drawing order.
+#include "platform/sdl/ui_tree.hpp"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/button.hpp"
+#include "engine/dropdown.hpp"
+#include "engine/input_field.hpp"
+#include "engine/text.hpp"
+
+namespace platform {
+
+namespace {
+void Walk(engine::Element& e, const std::function<engine::Rect(const engine::Rect&)>& toWindow, nlohmann::json& out) {
+    if (!e.ActiveSelf() || e.IsDestroyed()) return;
+    if (e.Parent()) {
+        engine::Rect r = toWindow(e.WorldRect());
+        nlohmann::json item;
+        item["path"] = e.Path();
+        item["rect"] = {std::lround(r.x), std::lround(r.y), std::lround(r.w), std::lround(r.h)};
+        nlohmann::json control = nullptr;
+        bool enabled = true;
+        if (auto* b = e.GetComponent<engine::Button>()) {
+            control = "button";
+            enabled = b->interactable;
+        } else if (auto* f = e.GetComponent<engine::InputField>()) {
+            control = "input";
+            enabled = f->interactable;
+            item["text"] = f->text;
+        } else if (auto* d = e.GetComponent<engine::Dropdown>()) {
+            control = "dropdown";
+            enabled = d->interactable;
+        }
+        if (!item.contains("text"))
+            if (auto* t = e.GetComponent<engine::Text>(); t && t->shownNotified) item["text"] = t->PlainText();
+        item["control"] = control;
+        item["enabled"] = enabled;
+        out.push_back(std::move(item));
+    }
+    for (size_t i = 0; i < e.ChildCount(); ++i) Walk(*e.Child(i), toWindow, out);
+}
+}  // namespace
+
+std::string DescribeShownTree(engine::Engine& engine, const std::function<engine::Rect(const engine::Rect&)>& toWindow) {
+    nlohmann::json elements = nlohmann::json::array();
+    engine.ForEachRoot([&](engine::Element& root) {
+        if (root.IsShown()) Walk(root, toWindow, elements);
+    });
+    return elements.dump();
+}
+
+}  // namespace platform
