@@ -1,0 +1,15 @@
+// The label takes its text each time it is shown; it does not follow later language changes.
+#include "localization/localized_text.hpp"
+
+#include "engine/text.hpp"
+#include "localization/localization_manager.hpp"
+
+namespace localization {
+
+void LocalizedText::OnShow() {
+    if (auto* label = GetComponent<engine::Text>()) {
+        label->text = LocalizationManager::LocalizedValue(key);
+    }
+}
+
+}  // namespace localization

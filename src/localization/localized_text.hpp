@@ -1,0 +1,17 @@
+// Gives the text label on its element the current language's text of a key when shown.
+#pragma once
+
+#include <string>
+
+#include "engine/component.hpp"
+
+namespace localization {
+
+class LocalizedText : public engine::Component {
+public:
+    std::string key;
+
+    void OnShow() override;
+};
+
+}  // namespace localization
