@@ -1,0 +1,41 @@
+// Line breaks at word boundaries: spaces in English, dictionary words in Thai.
+#include <gtest/gtest.h>
+
+#include "platform/sdl/text_layout.hpp"
+
+using platform::BreakOpportunities;
+using platform::WrapLines;
+
+namespace {
+// Every character (code point) is one unit wide.
+float Units(const std::string& s) {
+    float n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) n += 1;
+    return n;
+}
+}  // namespace
+
+TEST(TextLayout, ThaiBreaksBetweenWordsNotInside) {
+    std::string text = "และแมว";  // "and" + "cat"
+    auto breaks = BreakOpportunities(text);
+    ASSERT_FALSE(breaks.empty());
+    EXPECT_EQ(text.substr(0, breaks[0]), "และ");
+}
+
+TEST(TextLayout, WrapsEnglishAtSpaces) {
+    auto lines = WrapLines("the same face again", 9, Units);
+    EXPECT_EQ(lines, (std::vector<std::string>{"the same", "face", "again"}));
+}
+
+TEST(TextLayout, WrapsThaiAtWordBoundaries) {
+    auto lines = WrapLines("ใบหน้าเดียวกัน", 7, Units);  // face + same
+    ASSERT_GE(lines.size(), 2u);
+    for (const auto& l : lines) EXPECT_LE(Units(l), 7) << l;
+    EXPECT_EQ(lines[0], "ใบหน้า");
+}
+
+TEST(TextLayout, LongWordIsCutAndNewlinesKept) {
+    auto lines = WrapLines("abcdefghij\nxy", 4, Units);
+    EXPECT_EQ(lines, (std::vector<std::string>{"abcd", "efgh", "ij", "xy"}));
+}
