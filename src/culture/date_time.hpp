@@ -19,6 +19,8 @@ std::string FormatDateTime(std::chrono::local_seconds when);
 //   "MM/dd/yyyy HH:mm:ss" (the written form; one-digit month, day and hour are taken too),
 //   "M/d/yyyy h:mm:ss AM" / "... PM" (the US form of earlier files; 12 AM is 00, 12 PM is 12),
 //   ISO 8601 "yyyy-MM-ddTHH:mm[:ss[.fff]][Z|+HH:MM|-HH:MM|+HHMM|+HH]" ('T' or a space).
+// An ISO zone is checked but not applied: the wall-clock time stays as written, since a record
+// keeps the time the player saw. A fraction of a second is dropped.
 // Anything else, or a field out of range (month 13, 30 February, hour 25), gives nullopt.
 std::optional<std::chrono::local_seconds> ParseDateTime(std::string_view text);
 
