@@ -1,0 +1,43 @@
+// Display-opacity fades of one image widget in scaled time.
+#include "shell/fade_in_out_ui.hpp"
+
+#include "engine/element.hpp"
+
+namespace shell {
+
+FadeIn_Out_UI::FadeIn_Out_UI() {
+    OnMessage("FadeIn", &FadeIn_Out_UI::FadeIn);
+    OnMessage("FadeOut", &FadeIn_Out_UI::FadeOut);
+}
+
+engine::Image* FadeIn_Out_UI::FadableImage() {
+    engine::Image* image = GetComponent<engine::Image>();
+    // A tint that is itself see-through belongs to some other effect: leave it be.
+    if (!image || image->color.a != 1.0f) {
+        Log("no");
+        return nullptr;
+    }
+    return image;
+}
+
+void FadeIn_Out_UI::FadeIn(float speed) {
+    engine::Image* image = FadableImage();
+    if (!image) return;
+    image->SetDisplayOpacity(0.0f);
+    image->CrossFadeDisplayOpacity(1.0f, speed);
+}
+
+void FadeIn_Out_UI::FadeOut(float speed) {
+    engine::Image* image = FadableImage();
+    if (!image) return;
+    image->SetDisplayOpacity(1.0f);
+    StartRoutine(FadeOutRoutine(speed));
+}
+
+engine::Routine FadeIn_Out_UI::FadeOutRoutine(float speed) {
+    if (auto* image = GetComponent<engine::Image>()) image->CrossFadeDisplayOpacity(0.0f, speed);
+    co_await engine::WaitSeconds(speed + 0.1f);
+    if (auto* image = GetComponent<engine::Image>()) image->SetDisplayOpacity(1.0f);
+}
+
+}  // namespace shell
