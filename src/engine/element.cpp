@@ -83,6 +83,7 @@ void Element::SetParent(Element* parent) {
     std::unique_ptr<Element> self = parent_ ? parent_->DetachChild(this) : nullptr;
     if (!self) return;
     self->parent_ = parent;
+    if (self->destroyed_) ++parent->destroyedChildren_;
     parent->children_.push_back(std::move(self));
     RefreshShown();
 }
@@ -184,7 +185,12 @@ void Element::RefreshShown(bool parentShown) {
             c->OnHide();
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshShown(shown);
+    // A step may move children elsewhere (kept across scenes) or add new ones: walk a copy.
+    std::vector<Element*> kids;
+    kids.reserve(children_.size());
+    for (const auto& c : children_) kids.push_back(c.get());
+    for (Element* k : kids)
+        if (k->parent_ == this) k->RefreshShown(shown);
 }
 
 void Element::RemoveDestroyedChildren() {

@@ -24,8 +24,8 @@ public:
 }  // namespace
 
 TEST(Lifecycle, CreateThenShowPerComponentParentsBeforeChildren) {
+    std::vector<std::string> j;  // outlives the fixture, whose teardown hides everything
     engine::testing::Fixture f;
-    std::vector<std::string> j;
     Element* parent = f.Root().AddChild("parent", false);
     parent->AddComponent<Recorder>("p1", &j);
     parent->AddComponent<Recorder>("p2", &j);
@@ -41,8 +41,8 @@ TEST(Lifecycle, CreateThenShowPerComponentParentsBeforeChildren) {
 }
 
 TEST(Lifecycle, ShowingAgainSkipsCreateAndFirstFrame) {
+    std::vector<std::string> j;  // outlives the fixture, whose teardown hides everything
     engine::testing::Fixture f;
-    std::vector<std::string> j;
     Element* e = f.Root().AddChild("e");
     auto* r = e->AddComponent<Recorder>("r", &j);
     f.Frame();
@@ -55,8 +55,8 @@ TEST(Lifecycle, ShowingAgainSkipsCreateAndFirstFrame) {
 }
 
 TEST(Lifecycle, HidingAnAncestorHidesAndFramesStop) {
+    std::vector<std::string> j;  // outlives the fixture, whose teardown hides everything
     engine::testing::Fixture f;
-    std::vector<std::string> j;
     Element* top = f.Root().AddChild("top");
     auto* r = top->AddChild("mid")->AddChild("leaf")->AddComponent<Recorder>("leaf", &j);
     f.Frame();
@@ -69,8 +69,8 @@ TEST(Lifecycle, HidingAnAncestorHidesAndFramesStop) {
 }
 
 TEST(Lifecycle, FirstFrameWaitsUntilShown) {
+    std::vector<std::string> j;  // outlives the fixture, whose teardown hides everything
     engine::testing::Fixture f;
-    std::vector<std::string> j;
     Element* e = f.Root().AddChild("e");
     e->AddComponent<Recorder>("r", &j);
     e->SetActive(false);  // hidden before its first frame
@@ -125,8 +125,8 @@ TEST(Messages, WrongArgumentTypeIsLoggedNotCalled) {
 }
 
 TEST(Destroy, HiddenAtOnceRemovedAtEndOfFrame) {
+    std::vector<std::string> j;  // outlives the fixture, whose teardown hides everything
     engine::testing::Fixture f;
-    std::vector<std::string> j;
     Element* parent = f.Root().AddChild("list");
     Element* item = parent->AddChild("item");
     item->AddComponent<Recorder>("item", &j);
@@ -160,4 +160,35 @@ TEST(Tree, FindChildByNameAndPathAndScreen) {
     EXPECT_EQ(screen->FindDescendant("btn_play"), btn);
     EXPECT_EQ(btn->Screen(), screen);
     EXPECT_EQ(btn->Path(), "canvas_mainMenu/group/btn_play");
+}
+
+namespace {
+// Moves its own element to the kept root while being created, as a manager kept across scenes does.
+class MovesAway : public Component {
+public:
+    void OnCreate() override { element()->KeepAcrossScenes(); }
+};
+}  // namespace
+
+TEST(Tree, AChildMovingAwayDuringItsStepsDoesNotSkipItsSiblings) {
+    std::vector<std::string> j;  // outlives the fixture, whose teardown hides everything
+    engine::testing::Fixture f;
+    Element* parent = f.Root().AddChild("scene", false);
+    parent->AddChild("manager")->AddComponent<MovesAway>();
+    parent->AddChild("screen")->AddComponent<Recorder>("screen", &j);
+    parent->SetActive(true);
+    EXPECT_EQ(j, (std::vector<std::string>{"screen:create", "screen:show"}));
+    EXPECT_EQ(parent->ChildCount(), 1u);
+}
+
+TEST(Destroy, ADestroyedElementMovedElsewhereIsStillRemoved) {
+    engine::testing::Fixture f;
+    Element* a = f.Root().AddChild("a");
+    Element* b = f.Root().AddChild("b");
+    Element* x = a->AddChild("x");
+    x->Destroy();
+    x->SetParent(b);
+    f.Frame();
+    EXPECT_EQ(a->ChildCount(), 0u);
+    EXPECT_EQ(b->ChildCount(), 0u);
 }
