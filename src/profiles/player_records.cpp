@@ -1,0 +1,14 @@
+// The record of one finished game.
+#include "profiles/player_records.hpp"
+
+PlayerRecords::PlayerRecords(std::optional<std::string> date, std::optional<std::string> imgInit, int32_t count_correct,
+                             int32_t count_incorrect, std::optional<std::vector<float>> timeSpent,
+                             std::optional<std::vector<bool>> correctAnswer,
+                             std::optional<std::vector<std::string>> imgUsed)
+    : date(std::move(date)),
+      imgInit(std::move(imgInit)),
+      count_correct(count_correct),
+      count_incorrect(count_incorrect),
+      timeSpent(std::move(timeSpent)),
+      correctAnswer(std::move(correctAnswer)),
+      imgUsed(std::move(imgUsed)) {}

@@ -1,0 +1,180 @@
+// POSIX file operations in the order that makes a replacing write survive a crash or power cut.
+#include "profiles/save_file.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Errno(const std::string& what, const fs::path& path) {
+    return what + " " + path.string() + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes `bytes` to a new file at `path` and flushes it to disk.
+bool WriteDurably(const fs::path& path, std::span<const uint8_t> bytes, std::string& error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = Errno("cannot create", path);
+        return false;
+    }
+    bool ok = WriteAll(fd, bytes.data(), bytes.size());
+    if (!ok) error = Errno("cannot write", path);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        error = Errno("cannot flush", path);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = Errno("cannot close", path);
+    }
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Makes `backup` hold what `file` holds now: a hard link where the file system has them, a
+// flushed copy where it does not. `file` stays in place throughout.
+bool Backup(const fs::path& file, const fs::path& backup, std::string& error) {
+    fs::path staging = backup;
+    staging += ".tmp";
+    ::unlink(staging.c_str());
+    if (::link(file.c_str(), staging.c_str()) != 0) {
+        std::string read_error;
+        const auto bytes = SaveFile::Read(file, &read_error);
+        if (!bytes) {
+            error = read_error;
+            return false;
+        }
+        if (!WriteDurably(staging, *bytes, error)) return false;
+    }
+    if (::rename(staging.c_str(), backup.c_str()) != 0) {
+        error = Errno("cannot rename", staging);
+        ::unlink(staging.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+fs::path SaveFile::BackupPath(const fs::path& file) {
+    fs::path p = file;
+    p += ".bak";
+    return p;
+}
+
+std::optional<std::vector<uint8_t>> SaveFile::Read(const fs::path& file, std::string* error) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = Errno("cannot open", file);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (error) *error = "not a regular file: " + file.string();
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+    uint8_t buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (error) *error = Errno("cannot read", file);
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return bytes;
+}
+
+SaveFile::WriteResult SaveFile::Write(const fs::path& file, std::span<const uint8_t> bytes, bool keep_backup) {
+    WriteResult result;
+    fs::path temporary = file;
+    temporary += ".tmp";
+    if (!WriteDurably(temporary, bytes, result.error)) return result;
+    std::error_code ec;
+    if (keep_backup && fs::is_regular_file(file, ec)) {
+        std::string backup_error;
+        if (!Backup(file, BackupPath(file), backup_error)) result.warning = "no backup kept: " + backup_error;
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        result.error = Errno("cannot rename", temporary) + " over " + file.filename().string();
+        ::unlink(temporary.c_str());
+        return result;
+    }
+    SyncFolder(file.parent_path());
+    result.ok = true;
+    return result;
+}
+
+std::optional<fs::path> SaveFile::CopyAside(const fs::path& file, std::string_view tag, std::string* error) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = file.string() + "." + std::string(tag) + "-" + stamp;
+    for (int n = 1; n < 1000; ++n) {
+        const fs::path target = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) == 0) continue;
+        if (::link(file.c_str(), target.c_str()) != 0) {
+            if (errno == EEXIST) continue;
+            // No hard links on this file system: a flushed copy, never over an existing file.
+            std::string read_error;
+            const auto bytes = Read(file, &read_error);
+            if (!bytes) {
+                if (error) *error = read_error;
+                return std::nullopt;
+            }
+            const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd < 0) {
+                if (errno == EEXIST) continue;
+                if (error) *error = Errno("cannot create", target);
+                return std::nullopt;
+            }
+            const bool ok = WriteAll(fd, bytes->data(), bytes->size()) && ::fsync(fd) == 0;
+            if (::close(fd) != 0 || !ok) {
+                if (error) *error = Errno("cannot write", target);
+                ::unlink(target.c_str());
+                return std::nullopt;
+            }
+        }
+        SyncFolder(file.parent_path());
+        return target;
+    }
+    if (error) *error = "no free name to set " + file.string() + " aside";
+    return std::nullopt;
+}

@@ -1,0 +1,517 @@
+// Mapping between the player map and its MS-NRBF object graph: dictionary, comparer,
+// key-value pairs, profiles, record lists, records.
+#include "profiles/save_file_codec.hpp"
+
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "nrbf/reader.hpp"
+#include "nrbf/type_name.hpp"
+#include "nrbf/writer.hpp"
+
+namespace {
+
+using nrbf::BinaryType;
+using nrbf::ClassInfo;
+using nrbf::Node;
+using nrbf::NodeKind;
+using nrbf::PrimitiveType;
+using nrbf::TypeInfo;
+using nrbf::Value;
+
+const std::string kCorlib = "mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+const std::string kIntArg = "[System.Int32, " + kCorlib + "]";
+const std::string kPlayerDataArg = "[PlayerData, " + std::string(SaveFileCodec::kLibrary) + "]";
+const std::string kPlayerRecordsArg = "[PlayerRecords, " + std::string(SaveFileCodec::kLibrary) + "]";
+const std::string kDictionary = "System.Collections.Generic.Dictionary`2[" + kIntArg + "," + kPlayerDataArg + "]";
+const std::string kComparer = "System.Collections.Generic.GenericEqualityComparer`1[" + kIntArg + "]";
+const std::string kPair = "System.Collections.Generic.KeyValuePair`2[" + kIntArg + "," + kPlayerDataArg + "]";
+const std::string kList = "System.Collections.Generic.List`1[" + kPlayerRecordsArg + "]";
+
+// The metadata of every class in the graph; library index 0 is the app's library.
+struct Classes {
+    ClassInfo dictionary{kDictionary, -1, {"Version", "Comparer", "HashSize", "KeyValuePairs"},
+                         {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::SystemClass(kComparer),
+                          TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::SystemClass(kPair + "[]")},
+                         true};
+    ClassInfo empty_dictionary{kDictionary, -1, {"Version", "Comparer", "HashSize"},
+                               {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::SystemClass(kComparer),
+                                TypeInfo::Primitive(PrimitiveType::Int32)},
+                               true};
+    ClassInfo comparer{kComparer, -1, {}, {}, true};
+    ClassInfo pair{kPair, -1, {"key", "value"},
+                   {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Class("PlayerData", 0)}, true};
+    ClassInfo player{"PlayerData", 0, {"name", "avatarName", "list_records"},
+                     {TypeInfo::Of(BinaryType::String), TypeInfo::Of(BinaryType::String), TypeInfo::SystemClass(kList)},
+                     true};
+    ClassInfo list{kList, -1, {"_items", "_size", "_version"},
+                   {TypeInfo::Class("PlayerRecords[]", 0), TypeInfo::Primitive(PrimitiveType::Int32),
+                    TypeInfo::Primitive(PrimitiveType::Int32)},
+                   true};
+    ClassInfo record{"PlayerRecords", 0,
+                     {"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"},
+                     {TypeInfo::Of(BinaryType::String), TypeInfo::Of(BinaryType::String),
+                      TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int32),
+                      TypeInfo::PrimitiveArray(PrimitiveType::Single), TypeInfo::PrimitiveArray(PrimitiveType::Boolean),
+                      TypeInfo::Of(BinaryType::StringArray)},
+                     true};
+};
+
+const Classes& AllClasses() {
+    static const Classes classes;
+    return classes;
+}
+
+// A positive hash-table size for `count` entries, as the dictionary would have it: a prime.
+int32_t HashSizeFor(std::size_t count) {
+    auto prime = [](std::size_t n) {
+        for (std::size_t d = 2; d * d <= n; ++d) {
+            if (n % d == 0) return false;
+        }
+        return true;
+    };
+    std::size_t n = count < 3 ? 3 : count;
+    while (!prime(n)) ++n;
+    return static_cast<int32_t>(n);
+}
+
+// Writes the graph in the order .NET's formatter would: breadth first, level by level.
+class Encoder {
+public:
+    explicit Encoder(std::span<const SaveFileCodec::Entry> entries) : entries_(entries) {}
+
+    std::vector<uint8_t> Run() {
+        const Classes& c = AllClasses();
+        std::size_t records = 0;
+        for (const auto& e : entries_) {
+            if (e.profile->list_records) records += e.profile->list_records->size();
+        }
+        w_.Reserve(1024 + entries_.size() * 256 + records * 220);
+        strings_.reserve(entries_.size() * 2 + records * 4);
+
+        const int32_t root = Next();
+        w_.Header(root);
+        const bool empty = entries_.empty();
+        w_.Class(root, empty ? c.empty_dictionary : c.dictionary, library_);
+        w_.Int32(static_cast<int32_t>(entries_.size()));
+        const int32_t comparer = Next();
+        w_.Reference(comparer);
+        w_.Int32(empty ? 0 : HashSizeFor(entries_.size()));
+        int32_t pairs = 0;
+        if (!empty) {
+            pairs = Next();
+            w_.Reference(pairs);
+        }
+        w_.Class(comparer, c.comparer, library_);
+        if (empty) return Finish();
+
+        std::vector<int32_t> player_ids(entries_.size());
+        w_.ClassArray(pairs, static_cast<int32_t>(entries_.size()), BinaryType::SystemClass, kPair, 0);
+        int32_t pair_metadata = 0;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const int32_t id = -Next();  // value types are recorded inline, under negative ids
+            if (pair_metadata == 0) {
+                NeedLibrary();
+                w_.Class(id, c.pair, library_);
+                pair_metadata = id;
+            } else {
+                w_.ClassWithId(id, pair_metadata);
+            }
+            w_.Int32(entries_[i].id);
+            player_ids[i] = Next();
+            w_.Reference(player_ids[i]);
+        }
+
+        std::vector<int32_t> list_ids(entries_.size(), 0);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const SavedProfile& p = *entries_[i].profile;
+            Object(player_ids[i], c.player, player_metadata_);
+            Text(p.name);
+            Text(p.avatarName);
+            if (p.list_records) {
+                list_ids[i] = Next();
+                w_.Reference(list_ids[i]);
+            } else {
+                w_.Null();
+            }
+        }
+
+        std::vector<int32_t> items_ids(entries_.size(), 0);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const auto& list = entries_[i].profile->list_records;
+            if (!list) continue;
+            Object(list_ids[i], c.list, list_metadata_);
+            items_ids[i] = Next();
+            w_.Reference(items_ids[i]);
+            w_.Int32(static_cast<int32_t>(list->size()));
+            w_.Int32(static_cast<int32_t>(list->size()));
+        }
+
+        std::vector<int32_t> record_ids;
+        record_ids.reserve(records);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            const auto& list = entries_[i].profile->list_records;
+            if (!list) continue;
+            w_.ClassArray(items_ids[i], static_cast<int32_t>(list->size()), BinaryType::Class, "PlayerRecords", library_[0]);
+            for (std::size_t k = 0; k < list->size(); ++k) {
+                record_ids.push_back(Next());
+                w_.Reference(record_ids.back());
+            }
+        }
+
+        // Three array ids per record, 0 for a null array.
+        std::vector<int32_t> array_ids(records * 3, 0);
+        std::size_t r = 0;
+        for (const auto& e : entries_) {
+            if (!e.profile->list_records) continue;
+            for (const PlayerRecords& record : *e.profile->list_records) {
+                Object(record_ids[r], c.record, record_metadata_);
+                Text(record.date);
+                Text(record.imgInit);
+                w_.Int32(record.count_correct);
+                w_.Int32(record.count_incorrect);
+                ArrayReference(record.timeSpent.has_value(), array_ids[3 * r]);
+                ArrayReference(record.correctAnswer.has_value(), array_ids[3 * r + 1]);
+                ArrayReference(record.imgUsed.has_value(), array_ids[3 * r + 2]);
+                ++r;
+            }
+        }
+
+        r = 0;
+        for (const auto& e : entries_) {
+            if (!e.profile->list_records) continue;
+            for (const PlayerRecords& record : *e.profile->list_records) {
+                if (record.timeSpent) w_.Singles(array_ids[3 * r], *record.timeSpent);
+                if (record.correctAnswer) w_.Booleans(array_ids[3 * r + 1], *record.correctAnswer);
+                if (record.imgUsed) {
+                    w_.StringArray(array_ids[3 * r + 2], static_cast<int32_t>(record.imgUsed->size()));
+                    for (const std::string& name : *record.imgUsed) Text(name);
+                }
+                ++r;
+            }
+        }
+        return Finish();
+    }
+
+private:
+    int32_t Next() { return next_++; }
+    std::vector<uint8_t> Finish() {
+        w_.MessageEnd();
+        return w_.Take();
+    }
+    void NeedLibrary() {
+        if (library_[0] != 0) return;
+        library_[0] = Next();
+        w_.Library(library_[0], SaveFileCodec::kLibrary);
+    }
+    void Object(int32_t id, const ClassInfo& info, int32_t& metadata) {
+        if (metadata != 0) {
+            w_.ClassWithId(id, metadata);
+            return;
+        }
+        NeedLibrary();
+        w_.Class(id, info, library_);
+        metadata = id;
+    }
+    void Text(const std::optional<std::string>& text) {
+        if (!text) {
+            w_.Null();
+            return;
+        }
+        Text(*text);
+    }
+    void Text(const std::string& text) {
+        const auto [it, added] = strings_.try_emplace(text, 0);
+        if (!added) {
+            w_.Reference(it->second);
+            return;
+        }
+        it->second = Next();
+        w_.String(it->second, text);
+    }
+    void ArrayReference(bool present, int32_t& id) {
+        if (!present) {
+            w_.Null();
+            return;
+        }
+        id = Next();
+        w_.Reference(id);
+    }
+
+    std::span<const SaveFileCodec::Entry> entries_;
+    nrbf::Writer w_;
+    int32_t next_ = 1;
+    int32_t library_[1] = {0};
+    int32_t player_metadata_ = 0;
+    int32_t list_metadata_ = 0;
+    int32_t record_metadata_ = 0;
+    std::unordered_map<std::string_view, int32_t> strings_;
+};
+
+struct DecodeFailure {
+    std::string message;
+};
+
+[[noreturn]] void Fail(std::string message) { throw DecodeFailure{std::move(message)}; }
+
+// A generic system class: its name before the arguments, and the arguments' names.
+bool IsGeneric(const std::string& recorded, std::string_view name, std::initializer_list<std::string_view> args) {
+    const auto parsed = nrbf::TypeName::Parse(recorded);
+    if (!parsed || parsed->name != name || !parsed->suffix.empty() || parsed->arguments.size() != args.size()) {
+        return false;
+    }
+    std::size_t i = 0;
+    for (const auto arg : args) {
+        const auto& a = parsed->arguments[i++];
+        if (a.name != arg || !a.suffix.empty() || !a.arguments.empty()) return false;
+    }
+    return true;
+}
+
+enum class Kind : uint8_t { Unknown, Dictionary, Pair, Player, List, Record, Other };
+
+class Decoder {
+public:
+    Decoder(const nrbf::Document& doc, std::size_t input_size)
+        : doc_(doc), kinds_(doc.ClassCount(), Kind::Unknown), budget_(input_size * 32 + (std::size_t{64} << 20)) {}
+
+    std::vector<SaveFileCodec::Profile> Run() {
+        const Node& root = doc_.node(doc_.root());
+        if (root.kind != NodeKind::Object || KindOf(root) != Kind::Dictionary) {
+            Fail("the root object is " + Describe(root) + ", not a map of player ids to PlayerData");
+        }
+        const auto hash_size = Int(root, "HashSize", "the player map");
+        if (hash_size < 0) Fail("the player map's HashSize is negative (" + std::to_string(hash_size) + ")");
+        std::vector<SaveFileCodec::Profile> profiles;
+        if (hash_size == 0) return profiles;
+        const Value* pairs_value = doc_.Member(root, "KeyValuePairs");
+        if (!pairs_value) Fail("the player map has a HashSize but no KeyValuePairs");
+        const Node* pairs = doc_.Target(*pairs_value);
+        if (!pairs || pairs->kind != NodeKind::Array) Fail("the player map's KeyValuePairs is not an array");
+        const auto elements = doc_.Values(*pairs);
+        profiles.reserve(elements.size());
+        std::unordered_set<int32_t> ids;
+        for (const Value& element : elements) {
+            const Node* pair = doc_.Target(element);
+            if (!pair || pair->kind != NodeKind::Object || KindOf(*pair) != Kind::Pair) {
+                Fail("an entry of the player map is not a KeyValuePair of an id and a PlayerData");
+            }
+            const int32_t id = Int(*pair, "key", "an entry of the player map");
+            if (!ids.insert(id).second) Fail("player id " + std::to_string(id) + " appears twice");
+            const Value* value = doc_.Member(*pair, "value");
+            const Node* player = value ? doc_.Target(*value) : nullptr;
+            if (!player || player->kind != NodeKind::Object || KindOf(*player) != Kind::Player) {
+                Fail("player " + std::to_string(id) + " is " + (player ? Describe(*player) : "null") + ", not a PlayerData");
+            }
+            profiles.push_back({id, Profile(*player, id)});
+        }
+        return profiles;
+    }
+
+private:
+    std::string Describe(const Node& node) const {
+        switch (node.kind) {
+        case NodeKind::Object: return "a " + doc_.Class(node).name;
+        case NodeKind::String: return "a string";
+        default: return "an array";
+        }
+    }
+
+    Kind KindOf(const Node& object) {
+        Kind& kind = kinds_[object.info];
+        if (kind != Kind::Unknown) return kind;
+        const ClassInfo& info = doc_.Class(object);
+        const auto has = [&](std::initializer_list<std::string_view> members) {
+            for (const auto m : members) {
+                if (info.MemberIndex(m) < 0) return false;
+            }
+            return true;
+        };
+        kind = Kind::Other;
+        if (IsGeneric(info.name, "System.Collections.Generic.Dictionary`2", {"System.Int32", "PlayerData"})) {
+            if (has({"HashSize"})) kind = Kind::Dictionary;
+        } else if (IsGeneric(info.name, "System.Collections.Generic.KeyValuePair`2", {"System.Int32", "PlayerData"})) {
+            if (has({"key", "value"})) kind = Kind::Pair;
+        } else if (info.name == "PlayerData") {
+            if (has({"name", "avatarName", "list_records"})) kind = Kind::Player;
+        } else if (IsGeneric(info.name, "System.Collections.Generic.List`1", {"PlayerRecords"})) {
+            if (has({"_items", "_size"})) kind = Kind::List;
+        } else if (info.name == "PlayerRecords") {
+            if (has({"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"})) {
+                kind = Kind::Record;
+            }
+        }
+        if (kind == Kind::Other && (info.name == "PlayerData" || info.name == "PlayerRecords")) {
+            Fail("class " + info.name + " lacks some of its members");
+        }
+        return kind;
+    }
+
+    void Spend(std::size_t amount) {
+        // Shared objects could make a small file expand into a huge store: stop well before.
+        if (amount > budget_) Fail("the file refers to its objects more often than a store could");
+        budget_ -= amount;
+    }
+
+    int32_t Int(const Node& object, std::string_view member, const std::string& owner) {
+        const Value* v = doc_.Member(object, member);
+        const auto i = v ? v->AsInt32() : std::nullopt;
+        if (!i) Fail(owner + "'s " + std::string(member) + " is not an Int32");
+        return *i;
+    }
+
+    std::optional<std::string> Text(const Value& v, const std::string& what) {
+        if (v.IsNull()) return std::nullopt;
+        const Node* node = doc_.Target(v);
+        if (!node || node->kind != NodeKind::String) Fail(what + " is not a string");
+        Spend(node->count + 16);
+        return std::string(doc_.Text(*node));
+    }
+
+    SavedProfile Profile(const Node& player, int32_t id) {
+        const std::string owner = "player " + std::to_string(id);
+        SavedProfile p;
+        p.name = Text(*doc_.Member(player, "name"), owner + "'s name");
+        p.avatarName = Text(*doc_.Member(player, "avatarName"), owner + "'s avatarName");
+        const Value& list_value = *doc_.Member(player, "list_records");
+        if (list_value.IsNull()) return p;
+        const Node* list = doc_.Target(list_value);
+        if (!list || list->kind != NodeKind::Object || KindOf(*list) != Kind::List) {
+            Fail(owner + "'s list_records is not a List of PlayerRecords");
+        }
+        const int32_t size = Int(*list, "_size", owner + "'s list_records");
+        const Value& items_value = *doc_.Member(*list, "_items");
+        const Node* items = doc_.Target(items_value);
+        if (items_value.IsNull() && size == 0) {
+            p.list_records.emplace();
+            return p;
+        }
+        if (!items || items->kind != NodeKind::Array) Fail(owner + "'s list_records has no array of records");
+        if (size < 0 || static_cast<uint32_t>(size) > items->count) {
+            Fail(owner + "'s list_records holds " + std::to_string(size) + " records in an array of " +
+                 std::to_string(items->count));
+        }
+        auto& records = p.list_records.emplace();
+        records.reserve(static_cast<std::size_t>(size));
+        const auto elements = doc_.Values(*items);
+        for (int32_t i = 0; i < size; ++i) {
+            const Node* record = doc_.Target(elements[static_cast<std::size_t>(i)]);
+            if (!record || record->kind != NodeKind::Object || KindOf(*record) != Kind::Record) {
+                Fail("record " + std::to_string(i) + " of " + owner + " is " + (record ? Describe(*record) : "null") +
+                     ", not a PlayerRecords");
+            }
+            records.push_back(Record(*record, owner + "'s record " + std::to_string(i)));
+        }
+        return p;
+    }
+
+    PlayerRecords Record(const Node& node, const std::string& owner) {
+        Spend(64);
+        PlayerRecords r;
+        r.date = Text(*doc_.Member(node, "date"), owner + "'s date");
+        r.imgInit = Text(*doc_.Member(node, "imgInit"), owner + "'s imgInit");
+        r.count_correct = Int(node, "count_correct", owner);
+        r.count_incorrect = Int(node, "count_incorrect", owner);
+        r.timeSpent = Singles(*doc_.Member(node, "timeSpent"), owner + "'s timeSpent");
+        r.correctAnswer = Booleans(*doc_.Member(node, "correctAnswer"), owner + "'s correctAnswer");
+        r.imgUsed = Strings(*doc_.Member(node, "imgUsed"), owner + "'s imgUsed");
+        return r;
+    }
+
+    // The elements of a primitive array, whether recorded as ArraySinglePrimitive or as a
+    // one-dimensional BinaryArray.
+    template <typename T>
+    std::optional<std::vector<T>> Primitives(const Value& v, PrimitiveType type, const std::string& what) {
+        if (v.IsNull()) return std::nullopt;
+        const Node* node = doc_.Target(v);
+        if (node && node->kind == NodeKind::PrimitiveArray && node->primitive == type) {
+            Spend(node->count * sizeof(T) + 16);
+            const auto raw = doc_.Raw(*node);
+            std::vector<T> out(node->count);
+            if constexpr (std::is_same_v<T, float>) {
+                if constexpr (std::endian::native == std::endian::little) {
+                    if (!raw.empty()) std::memcpy(out.data(), raw.data(), raw.size());
+                } else {
+                    for (std::size_t i = 0; i < out.size(); ++i) {
+                        uint32_t bits = 0;
+                        for (std::size_t b = 0; b < 4; ++b) bits |= uint32_t{raw[4 * i + b]} << (8 * b);
+                        out[i] = std::bit_cast<float>(bits);
+                    }
+                }
+            } else {
+                for (std::size_t i = 0; i < out.size(); ++i) out[i] = raw[i] != 0;
+            }
+            return out;
+        }
+        if (node && node->kind == NodeKind::Array && doc_.Array(*node).element == TypeInfo::Primitive(type) &&
+            doc_.Array(*node).lengths.size() <= 1) {
+            const auto elements = doc_.Values(*node);
+            Spend(elements.size() * sizeof(T) + 16);
+            std::vector<T> out;
+            out.reserve(elements.size());
+            for (const Value& e : elements) {
+                if constexpr (std::is_same_v<T, float>) {
+                    out.push_back(std::bit_cast<float>(static_cast<uint32_t>(e.bits)));
+                } else {
+                    out.push_back(e.bits != 0);
+                }
+            }
+            return out;
+        }
+        Fail(what + " is not an array of " + std::string(nrbf::Name(type)));
+    }
+    std::optional<std::vector<float>> Singles(const Value& v, const std::string& what) {
+        return Primitives<float>(v, PrimitiveType::Single, what);
+    }
+    std::optional<std::vector<bool>> Booleans(const Value& v, const std::string& what) {
+        return Primitives<bool>(v, PrimitiveType::Boolean, what);
+    }
+
+    std::optional<std::vector<std::string>> Strings(const Value& v, const std::string& what) {
+        if (v.IsNull()) return std::nullopt;
+        const Node* node = doc_.Target(v);
+        if (!node || node->kind != NodeKind::Array || doc_.Array(*node).lengths.size() > 1) {
+            Fail(what + " is not an array of strings");
+        }
+        const auto elements = doc_.Values(*node);
+        Spend(elements.size() * 32 + 16);
+        std::vector<std::string> out;
+        out.reserve(elements.size());
+        for (const Value& e : elements) {
+            auto text = Text(e, what + "'s element");
+            out.push_back(text ? std::move(*text) : std::string());
+        }
+        return out;
+    }
+
+    const nrbf::Document& doc_;
+    std::vector<Kind> kinds_;
+    std::size_t budget_;
+};
+
+}  // namespace
+
+std::vector<uint8_t> SaveFileCodec::Encode(std::span<const Entry> entries) { return Encoder(entries).Run(); }
+
+std::optional<std::vector<SaveFileCodec::Profile>> SaveFileCodec::Decode(std::span<const uint8_t> bytes, std::string* error) {
+    nrbf::ReadError read_error;
+    const auto doc = nrbf::Reader::Read(bytes, &read_error);
+    if (!doc) {
+        if (error) *error = "not a readable MS-NRBF stream: " + read_error.ToString();
+        return std::nullopt;
+    }
+    try {
+        return Decoder(*doc, bytes.size()).Run();
+    } catch (const DecodeFailure& f) {
+        if (error) *error = f.message;
+    } catch (const std::bad_alloc&) {
+        if (error) *error = "out of memory";
+    } catch (const std::length_error&) {
+        if (error) *error = "out of memory";
+    }
+    return std::nullopt;
+}

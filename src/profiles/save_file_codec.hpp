@@ -1,0 +1,36 @@
+// The save file's bytes and back: the player map as .NET's formatter records a
+// Dictionary<int, PlayerData>, free of the engine so that tools can use it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "profiles/saved_profile.hpp"
+
+class SaveFileCodec {
+public:
+    // The library the earlier app's classes were recorded under.
+    static constexpr std::string_view kLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+
+    struct Entry {
+        int32_t id = 0;
+        const SavedProfile* profile = nullptr;
+    };
+    struct Profile {
+        int32_t id = 0;
+        SavedProfile profile;
+    };
+
+    // The stream for the profiles in this sequence. Equal texts are recorded once and
+    // referenced after, lists exactly as long as they are.
+    static std::vector<uint8_t> Encode(std::span<const Entry> entries);
+
+    // The profiles in the file's sequence; nullopt, with the reason in `error`, when the bytes
+    // are not a readable player map. Classes and members are found by name. A null name in a
+    // record's imgUsed reads as an empty text; a null profile or record fails the file.
+    static std::optional<std::vector<Profile>> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
+};

@@ -1,0 +1,145 @@
+// facematch-save: looks into, converts, checks and restores the game's save file.
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "profiles/save_file.hpp"
+#include "profiles/save_file_codec.hpp"
+#include "records_csv.hpp"
+#include "store_json.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: facematch-save dump FILE          the store as JSON on standard output\n"
+    "       facematch-save build JSON OUT     a save file from such JSON (\"-\" reads standard input)\n"
+    "       facematch-save check FILE         whether the file loads, and what it holds\n"
+    "       facematch-save csv FILE           one CSV line per answered round\n"
+    "       facematch-save restore DIR        puts DIR/playerInfo.dat.bak back as DIR/playerInfo.dat\n";
+
+int Error(const std::string& message) {
+    std::cerr << "facematch-save: " << message << "\n";
+    return 1;
+}
+
+std::size_t RecordCount(const std::vector<SaveFileCodec::Profile>& profiles) {
+    std::size_t n = 0;
+    for (const auto& p : profiles) n += p.profile.list_records ? p.profile.list_records->size() : 0;
+    return n;
+}
+
+std::string Holds(const std::vector<SaveFileCodec::Profile>& profiles) {
+    return std::to_string(profiles.size()) + (profiles.size() == 1 ? " profile, " : " profiles, ") +
+           std::to_string(RecordCount(profiles)) + (RecordCount(profiles) == 1 ? " record" : " records");
+}
+
+// The store in a save file, or the reason it does not load.
+std::optional<std::vector<SaveFileCodec::Profile>> Load(const fs::path& file, std::string& error) {
+    const auto bytes = SaveFile::Read(file, &error);
+    if (!bytes) return std::nullopt;
+    auto profiles = SaveFileCodec::Decode(*bytes, &error);
+    if (!profiles) error = file.string() + ": " + error;
+    return profiles;
+}
+
+bool Print(const std::string& text) {
+    std::cout << text;
+    std::cout.flush();
+    return static_cast<bool>(std::cout);
+}
+
+int Dump(const fs::path& file) {
+    std::string error;
+    const auto profiles = Load(file, error);
+    if (!profiles) return Error(error);
+    return Print(StoreJson::Write(*profiles)) ? 0 : Error("cannot write to standard output");
+}
+
+int Csv(const fs::path& file) {
+    std::string error;
+    const auto profiles = Load(file, error);
+    if (!profiles) return Error(error);
+    return Print(RecordsCsv::Write(*profiles)) ? 0 : Error("cannot write to standard output");
+}
+
+int Check(const fs::path& file) {
+    std::string error;
+    const auto bytes = SaveFile::Read(file, &error);
+    const auto profiles = bytes ? SaveFileCodec::Decode(*bytes, &error) : std::nullopt;
+    if (!profiles) {
+        std::cout << file.string() << ": does not load: " << error << "\n";
+        return 1;
+    }
+    std::cout << file.string() << ": loads: " << Holds(*profiles) << "\n";
+    return 0;
+}
+
+int Build(const std::string& json_path, const fs::path& out) {
+    std::string text;
+    if (json_path == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), {});
+    } else {
+        std::string error;
+        const auto bytes = SaveFile::Read(json_path, &error);
+        if (!bytes) return Error(error);
+        text.assign(bytes->begin(), bytes->end());
+    }
+    std::string error;
+    const auto profiles = StoreJson::Read(text, &error);
+    if (!profiles) return Error(json_path + ": " + error);
+    std::vector<SaveFileCodec::Entry> entries;
+    entries.reserve(profiles->size());
+    for (const auto& p : *profiles) entries.push_back({p.id, &p.profile});
+    const auto result = SaveFile::Write(out, SaveFileCodec::Encode(entries), true);
+    if (!result.ok) return Error(result.error);
+    if (!result.warning.empty()) std::cerr << "facematch-save: " << result.warning << "\n";
+    std::cout << "wrote " << out.string() << ": " << Holds(*profiles) << "\n";
+    return 0;
+}
+
+int Restore(const fs::path& folder) {
+    const fs::path file = folder / "playerInfo.dat";
+    const fs::path backup = SaveFile::BackupPath(file);
+    std::string error;
+    const auto bytes = SaveFile::Read(backup, &error);
+    if (!bytes) return Error("no backup to restore: " + error);
+    const auto profiles = SaveFileCodec::Decode(*bytes, &error);
+    if (!profiles) return Error("the backup does not load, nothing changed: " + error);
+    std::error_code ec;
+    if (fs::exists(file, ec)) {
+        const auto aside = SaveFile::CopyAside(file, "replaced", &error);
+        if (!aside) return Error("cannot keep the current file, nothing changed: " + error);
+        std::cout << "kept the current file as " << aside->string() << "\n";
+    }
+    const auto result = SaveFile::Write(file, *bytes, false);
+    if (!result.ok) return Error(result.error);
+    std::cout << "restored " << file.string() << " from " << backup.filename().string() << ": " << Holds(*profiles) << "\n";
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const auto usage = [] {
+        std::cerr << kUsage;
+        return 2;
+    };
+    if (args.empty()) return usage();
+    const std::string& command = args[0];
+    if (command == "dump" && args.size() == 2) return Dump(args[1]);
+    if (command == "csv" && args.size() == 2) return Csv(args[1]);
+    if (command == "check" && args.size() == 2) return Check(args[1]);
+    if (command == "build" && args.size() == 3) return Build(args[1], args[2]);
+    if (command == "restore" && args.size() == 2) return Restore(args[1]);
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    return usage();
+}
