@@ -1,0 +1,30 @@
+// A small seeded generator whose sequence is the same on every compiler and library.
+#pragma once
+
+#include <cstdint>
+
+namespace assetgen {
+
+// SplitMix64: the standard library's distributions differ between implementations,
+// so the generators draw from this instead and every output file stays byte-identical.
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
+
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // Uniform in [0, 1).
+    double Uniform() { return static_cast<double>(Next() >> 11) * (1.0 / 9007199254740992.0); }
+    double Uniform(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
+    // Uniform in [-1, 1).
+    double Signed() { return Uniform() * 2.0 - 1.0; }
+
+private:
+    std::uint64_t state_;
+};
+
+}  // namespace assetgen
