@@ -62,7 +62,7 @@ FacePainter::FacePainter(const FaceParams& params) : f_(params) {
         g.mouthHalf = 26;
         g.earRy = 24;
         g.neckHalf = g.halfWidth * 0.36;
-        g.bodyTop = 424;
+        g.bodyTop = 410;
         g.shoulderHalf = 170;
     } else {
         g.eyeY = f_.age == Age::Elder ? 244 : 242;
@@ -618,12 +618,17 @@ void FacePainter::DrawSpots(const Painter& p, const Mask& head) const {
                 dots.AddCircle(c, rng.Uniform(1.5, 2.5));
             }
         }
-        for (int i = 0; i < 5; ++i) dots.AddCircle({g.cx + rng.Uniform(-12, 12), g.eyeY + rng.Uniform(14, 30)}, rng.Uniform(1.3, 2.0));
-        p.Fill(Intersect(head, p.Shape(dots)), f_.skin.Darker(0.3f).WithAlpha(0.6f));
+        for (int i = 0; i < 4; ++i) {
+            // One draw per statement: argument order is unspecified, the output must not be.
+            const Vec2 c{g.cx + rng.Uniform(-14, 14), g.eyeY + rng.Uniform(16, 26)};
+            const double r = rng.Uniform(1.2, 1.7);
+            dots.AddCircle(c, r);
+        }
+        p.Fill(Intersect(head, p.Shape(dots)), f_.skin.Darker(0.28f).WithAlpha(0.5f));
     }
     if (f_.mole) {
         Path mole;
-        mole.AddEllipse({g.cx + f_.mole->x, g.eyeY + f_.mole->y}, 3.6, 3.3);
+        mole.AddEllipse({g.cx + f_.mole->x, g.eyeY + f_.mole->y}, 4.3, 4.0);
         const Colour c = Luma(f_.skin) > 0.4f ? Colour::Hex(0x5A3A2A) : Colour::Hex(0x2E1C14);
         p.Fill(p.Shape(mole), c.WithAlpha(0.9f));
     }
@@ -676,10 +681,11 @@ void FacePainter::DrawFacialHair(const Painter& p, const Mask& head, bool mousta
     };
     if (moustachePass) {
         if (f_.facialHair == FacialHair::Stubble) return;
-        const double top = std::min(my - 19, ny + 14);
-        Path moustache = SmoothClosed({{cx, top}, {cx + mw * 0.55, top + 1}, {cx + mw + 1, my - 9}, {cx + mw + 4, my - 3},
-                                       {cx + mw * 0.55, my - 5}, {cx, my - 5}, {cx - mw * 0.55, my - 5}, {cx - mw - 4, my - 3},
-                                       {cx - mw - 1, my - 9}, {cx - mw * 0.55, top + 1}});
+        // Full and rounded, resting on the upper lip; the ends stop at the mouth corners.
+        const double top = std::max(my - 20, ny + 12);
+        Path moustache = SmoothClosed({{cx, top + 2}, {cx + mw * 0.45, top}, {cx + mw * 0.85, top + 5}, {cx + mw + 4, my - 8},
+                                       {cx + mw + 2, my - 2}, {cx + mw * 0.6, my - 4}, {cx, my - 5}, {cx - mw * 0.6, my - 4},
+                                       {cx - mw - 2, my - 2}, {cx - mw - 4, my - 8}, {cx - mw * 0.85, top + 5}, {cx - mw * 0.45, top}});
         textured(p.Shape(moustache));
         return;
     }
@@ -728,6 +734,10 @@ Path FacePainter::CapPath() const {
             line = half({{cx + w - 1, templeY + 10}, {cx + w - 9, templeY - 16}, {cx + w * 0.72, t + 52}, {cx + w * 0.35, t + 44}, {cx, t + 42}});
             break;
         case HairStyle::Short:
+            // A little higher on the parting side, so the cut does not look like a bowl.
+            line = {{cx + w - 1, templeY + 12}, {cx + w - 10, templeY - 14}, {cx + w * 0.72, t + 50}, {cx + w * 0.4, t + 40},
+                    {cx, t + 46}, {cx - w * 0.42, t + 54}, {cx - w * 0.76, t + 60}, {cx - w + 10, templeY - 14}, {cx - w + 1, templeY + 12}};
+            break;
         case HairStyle::Curly:
         case HairStyle::Afro:
             line = half({{cx + w - 1, templeY + 12}, {cx + w - 10, templeY - 14}, {cx + w * 0.74, t + 58}, {cx + w * 0.36, t + 50}, {cx, t + 50}});
@@ -750,9 +760,12 @@ Path FacePainter::CapPath() const {
         case HairStyle::Bob:
             line = half({{cx + w + 4, c - 4}, {cx + w - 6, templeY - 20}, {cx + w - 10, t + 78}, {cx + w * 0.55, t + 76}, {cx, t + 78}});
             break;
+        case HairStyle::Pigtails:
+            line = half({{cx + w + 2, templeY + 20}, {cx + w - 8, templeY - 10}, {cx + w * 0.7, t + 62}, {cx + w * 0.4, t + 58},
+                         {cx + w * 0.2, t + 64}, {cx, t + 56}});
+            break;
         case HairStyle::Long:
         case HairStyle::LongWavy:
-        case HairStyle::Pigtails:
             line = half({{cx + w + 2, templeY + 30}, {cx + w - 8, templeY - 4}, {cx + w * 0.72, t + 64}, {cx + w * 0.32, t + 40}, {cx, t + 30}});
             break;
         case HairStyle::Bun:
@@ -821,7 +834,8 @@ void FacePainter::DrawFrontHair(const Painter& p, const Mask& head) const {
             p.Fill(Intersect(hair, p.Stroke(line, 0.5, 2.2, 0.5)), strand);
         }
     }
-    if (f_.hair != HairStyle::BaldSides && f_.hair != HairStyle::Buzz) {
+    if (f_.hair != HairStyle::BaldSides && f_.hair != HairStyle::Buzz && f_.hair != HairStyle::Curly &&
+        f_.hair != HairStyle::Afro) {
         Path sheen = SmoothOpen(ArcPoints({cx, c - 30}, w * 0.78, (c - 30 - t) * 0.86, -kPi * 0.86, -kPi * 0.62, 8));
         p.Fill(Intersect(hair, p.Blur(p.Stroke(sheen, 2, 10, 2), 2.5)), palette::kWhite.WithAlpha(0.2f));
     }

@@ -95,7 +95,10 @@ Buffer Applause(Random& rng, double seconds, int hands, double fadeIn, double fa
         double t = rng.Uniform(0.0, fadeIn) + phase / rate;
         const double stop = fadeOutStart + rng.Uniform(0.0, seconds - fadeOutStart - 0.1);
         while (t < stop) {
-            AddClap(b, rng, t, loud * rng.Uniform(0.75, 1.0), centre * rng.Uniform(0.94, 1.06), q, decay);
+            // Separate draws: the order of a call's arguments is unspecified, the output must not be.
+            const double level = loud * rng.Uniform(0.75, 1.0);
+            const double colour = centre * rng.Uniform(0.94, 1.06);
+            AddClap(b, rng, t, level, colour, q, decay);
             t += (1.0 / rate) * rng.Uniform(0.88, 1.12);
         }
     }
