@@ -140,12 +140,21 @@ public:
             }
         }
 
+        // Like .NET's lists, every empty list shares one empty array.
         std::vector<int32_t> items_ids(entries_.size(), 0);
+        std::vector<bool> writes_items(entries_.size(), false);
+        int32_t empty_items = 0;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const auto& list = entries_[i].profile->list_records;
             if (!list) continue;
             Object(list_ids[i], c.list, list_metadata_);
-            items_ids[i] = Next();
+            if (!list->empty() || empty_items == 0) {
+                items_ids[i] = Next();
+                writes_items[i] = true;
+                if (list->empty()) empty_items = items_ids[i];
+            } else {
+                items_ids[i] = empty_items;
+            }
             w_.Reference(items_ids[i]);
             w_.Int32(static_cast<int32_t>(list->size()));
             w_.Int32(static_cast<int32_t>(list->size()));
@@ -155,7 +164,7 @@ public:
         record_ids.reserve(records);
         for (std::size_t i = 0; i < entries_.size(); ++i) {
             const auto& list = entries_[i].profile->list_records;
-            if (!list) continue;
+            if (!writes_items[i]) continue;
             w_.ClassArray(items_ids[i], static_cast<int32_t>(list->size()), BinaryType::Class, "PlayerRecords", library_[0]);
             for (std::size_t k = 0; k < list->size(); ++k) {
                 record_ids.push_back(Next());

@@ -1,0 +1,119 @@
+// Resetting, checking and saving the account form, and the screens that follow a save.
+#include "profiles/create_account.hpp"
+
+#include "engine/engine.hpp"
+#include "profiles/data_controller.hpp"
+#include "profiles/first_run_flag.hpp"
+
+namespace profiles {
+
+namespace {
+void Show(engine::Element* e, bool shown) {
+    if (e) e->SetActive(shown);
+}
+}  // namespace
+
+void CreateAccount::OnCreate() {
+    OnMessage("ClickToSaveAccount", &CreateAccount::ClickToSaveAccount);
+    OnMessage("ClickToEditAccount", &CreateAccount::ClickToEditAccount);
+    OnMessage("ClickToSelectAvatar", &CreateAccount::ClickToSelectAvatar);
+    OnMessage("SetUsernameInInputfield", &CreateAccount::SetUsernameInInputfield);
+
+    if (engine::Image* image = AvatarImage()) defaultColor = image->color.WithAlpha(1.0f);
+    if (txt_username) txt_username->characterLimit = kUsernameCharacterLimit;
+}
+
+engine::Image* CreateAccount::AvatarImage() const {
+    return btn_selectAvatar ? btn_selectAvatar->GetComponent<engine::Image>() : nullptr;
+}
+
+std::string CreateAccount::Username() const { return txt_username ? txt_username->text : std::string(); }
+
+void CreateAccount::OnShow() {
+    Show(group_selectAvatar, false);
+    Show(group_popupWarning, false);
+    Show(group_popupWarning_account, false);
+    if (enableEditAccount) {
+        // The edit screen's second component fills the name and the picture after this step.
+        Show(btn_selectAvatar_text, false);
+        selectAvatarExist = true;
+    } else {
+        if (engine::Image* image = AvatarImage()) {
+            image->color = defaultColor;
+            image->sprite = nullptr;
+        }
+        Show(btn_selectAvatar_text, true);
+        if (txt_username) txt_username->SetText("");
+        selectAvatarExist = false;
+    }
+    bool hasProfiles = DataController::list_data.size() > 0;
+    Show(group_btnFirstCreate, !hasProfiles);
+    Show(group_btnCreate, hasProfiles);
+}
+
+void CreateAccount::ClickToSelectAvatar() {
+    engine::Engine* engine = engine::Engine::Current();
+    engine::Element* choice = engine ? engine->SelectedControl() : nullptr;
+    engine::Image* picture = choice ? choice->GetComponent<engine::Image>() : nullptr;
+    if (!picture) {
+        Log("No avatar choice selected");
+        return;
+    }
+    SetAvatarByImageName(picture->sprite);
+}
+
+void CreateAccount::SetAvatarByImageName(std::shared_ptr<const engine::Sprite> sprite) {
+    if (engine::Image* image = AvatarImage()) {
+        image->color = engine::kWhite;
+        image->sprite = std::move(sprite);
+    }
+    Show(btn_selectAvatar_text, false);
+    Show(group_selectAvatar, false);
+    selectAvatarExist = true;
+}
+
+void CreateAccount::SetUsernameInInputfield(std::string text) {
+    if (txt_username) txt_username->SetText(std::move(text));
+}
+
+bool CreateAccount::CheckForm() {
+    if (!Username().empty() && selectAvatarExist) return true;
+    Log("fill username please and avatar image");
+    Show(group_popupWarning, true);
+    return false;
+}
+
+void CreateAccount::ShowNextScreen() {
+    const FirstRunFlag* flag = FirstRunFlag::registered;
+    bool firstRun = flag && flag->FirstTimeExist();
+    Show(canvas_nextScene, firstRun);
+    Show(canvas_nextScene_skipBTE, !firstRun);
+    element()->SetActive(false);
+}
+
+void CreateAccount::ClickToSaveAccount() {
+    if (!CheckForm()) return;
+    engine::Image* image = AvatarImage();
+    std::string avatarName = image && image->sprite ? image->sprite->name : std::string();
+    if (DataController::SaveUsername(Username(), avatarName)) {
+        ShowNextScreen();
+        return;
+    }
+    // The only refusal left once the name is checked: the store is full. The form stays filled.
+    Show(group_popupWarning_account, true);
+    Log("Cannot add more user");
+}
+
+void CreateAccount::ClickToEditAccount() {
+    if (!CheckForm()) return;
+    engine::Image* image = AvatarImage();
+    std::string avatarName = image && image->sprite ? image->sprite->name : std::string();
+    // A stored avatar whose picture is no longer packaged shows nothing; keep its name rather
+    // than blank it.
+    if (avatarName.empty())
+        if (PlayerData* player = DataController::GetDefaultPlayerData()) avatarName = player->avatarName;
+    DataController::EditUsername(DataController::GetDefaultUserID(), Username(), avatarName);
+    ShowNextScreen();
+}
+
+}  // namespace profiles

@@ -1,0 +1,314 @@
+// The save-file codec: Mono's files, round trips, the map's members by name, and broken files.
+#include "profiles/save_file_codec.hpp"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "canonical_store.hpp"
+#include "nrbf/document_writer.hpp"
+#include "nrbf/reader.hpp"
+#include "nrbf/writer.hpp"
+
+namespace {
+
+using nrbf::BinaryType;
+using nrbf::Document;
+using nrbf::PrimitiveType;
+using nrbf::TypeInfo;
+using nrbf::Value;
+using profiles_testing::CanonicalStore;
+using profiles_testing::Entries;
+using Profiles = std::vector<SaveFileCodec::Profile>;
+
+std::vector<uint8_t> Fixture(const std::string& name) {
+    std::ifstream in(std::string(FACEMATCH_SOURCE_DIR) + "/tests/nrbf/data/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<uint8_t> Encode(const Profiles& profiles) {
+    const auto entries = Entries(profiles);
+    return SaveFileCodec::Encode(entries);
+}
+
+Profiles Decode(std::span<const uint8_t> bytes) {
+    std::string error;
+    auto profiles = SaveFileCodec::Decode(bytes, &error);
+    EXPECT_TRUE(profiles) << error;
+    return profiles.value_or(Profiles{});
+}
+
+std::string DecodeError(std::span<const uint8_t> bytes) {
+    std::string error;
+    EXPECT_FALSE(SaveFileCodec::Decode(bytes, &error));
+    return error;
+}
+
+PlayerRecords Record(int n) {
+    return PlayerRecords("03/0" + std::to_string(1 + n % 9) + "/2024 10:00:00", "face_" + std::to_string(n), n, 20 - n,
+                         std::vector<float>(20, 1.25f * static_cast<float>(n)), std::vector<bool>(20, n % 2 == 0),
+                         std::vector<std::string>(20, "face_" + std::to_string(n % 4)));
+}
+
+TEST(SaveFileCodecMono, MonoStoreLoadsWithEveryFieldAndTheSequence) {
+    const Profiles profiles = Decode(Fixture("mono_store.bin"));
+    ASSERT_EQ(profiles.size(), 2u);
+    EXPECT_EQ(profiles[0].id, 3);  // the file's sequence, not id order
+    EXPECT_EQ(profiles[1].id, 1);
+    const SavedProfile& bob = profiles[0].profile;
+    EXPECT_EQ(bob.name, "bob");
+    EXPECT_EQ(bob.avatarName, "cat");
+    ASSERT_TRUE(bob.list_records);
+    ASSERT_EQ(bob.list_records->size(), 2u);  // _size 2 of an _items array of 4
+    const PlayerRecords expected("03/02/2024 10:00:00", "f1", 1, 1, std::vector<float>{1.5f, 2.0f},
+                                 std::vector<bool>{true, false}, std::vector<std::string>{"a", "b"});
+    EXPECT_EQ((*bob.list_records)[0], expected);
+    EXPECT_EQ((*bob.list_records)[1], expected);  // one object in the file, referenced twice
+    EXPECT_EQ(profiles[1].profile.name, "x");
+    EXPECT_EQ(profiles[1].profile.avatarName, std::nullopt);
+    EXPECT_EQ(profiles[1].profile.list_records, std::vector<PlayerRecords>{});
+
+    EXPECT_EQ(Decode(Fixture("mono_empty_store.bin")).size(), 0u);
+}
+
+TEST(SaveFileCodecRoundTrip, EveryFieldNullsAndOddFloatsSurvive) {
+    Profiles profiles(4);
+    profiles[0] = {7, {"สมชาย 😀", "แมว", std::vector<PlayerRecords>{Record(1), Record(2), Record(1)}}};
+    profiles[1] = {2, {std::nullopt, std::nullopt, std::nullopt}};
+    profiles[2] = {-5, {"", "", std::vector<PlayerRecords>{}}};
+    PlayerRecords odd(std::nullopt, std::nullopt, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                      std::vector<float>{std::numeric_limits<float>::quiet_NaN(), -0.0f,
+                                         std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min(),
+                                         std::bit_cast<float>(0xFFC00001u)},
+                      std::nullopt, std::vector<std::string>{"", "x"});
+    PlayerRecords empty_arrays("d", "i", 0, 0, std::vector<float>{}, std::vector<bool>{}, std::vector<std::string>{});
+    profiles[3] = {2147483647, {"max", "a\"b\\c\n", std::vector<PlayerRecords>{odd, empty_arrays}}};
+
+    const auto bytes = Encode(profiles);
+    const Profiles back = Decode(bytes);
+    EXPECT_EQ(CanonicalStore(back), CanonicalStore(profiles));  // bit for bit, NaN payloads included
+    EXPECT_EQ(Encode(back), bytes);
+}
+
+TEST(SaveFileCodecRoundTrip, EqualTextsAreRecordedOnce) {
+    Profiles profiles{{1, {"same", "same", std::vector<PlayerRecords>(50, Record(3))}}};
+    const auto bytes = Encode(profiles);
+    std::size_t occurrences = 0;
+    const std::string needle = "face_3";
+    for (std::size_t i = 0; i + needle.size() <= bytes.size(); ++i) {
+        occurrences += std::equal(needle.begin(), needle.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    EXPECT_EQ(occurrences, 1u);
+    EXPECT_EQ(CanonicalStore(Decode(bytes)), CanonicalStore(profiles));
+}
+
+// A document shaped like a player map, for the cases no writer of ours makes.
+struct MapDocument {
+    Document doc;
+    int32_t lib = doc.AddLibrary("SomeOtherLibrary, Version=9.9.9.9");
+    uint32_t dictionary_class = 0;
+
+    static std::string Int() { return "[System.Int32, mscorlib]"; }
+    static std::string PlayerArg() { return "[PlayerData, SomeOtherLibrary]"; }
+
+    uint32_t Map(std::optional<Value> hash_size, std::optional<Value> pairs, bool extra_member = false) {
+        nrbf::ClassInfo info{"System.Collections.Generic.Dictionary`2[" + Int() + "," + PlayerArg() + "]", -1, {}, {}, false};
+        std::vector<Value> values;
+        if (extra_member) {
+            info.member_names.push_back("Unrelated");
+            values.push_back(Value::Int32(5));
+        }
+        if (pairs) {
+            info.member_names.push_back("KeyValuePairs");
+            values.push_back(*pairs);
+        }
+        if (hash_size) {
+            info.member_names.push_back("HashSize");
+            values.push_back(*hash_size);
+        }
+        return doc.AddObject(doc.AddClass(info), values);
+    }
+    uint32_t Pairs(const std::vector<Value>& elements) {
+        nrbf::ArrayInfo info;
+        return doc.AddArray(doc.AddArrayInfo(info), elements);
+    }
+    uint32_t Pair(Value key, Value player) {
+        // Members in another order than .NET's, with an unrelated one among them.
+        nrbf::ClassInfo info{"System.Collections.Generic.KeyValuePair`2[" + Int() + "," + PlayerArg() + "]", -1,
+                             {"value", "note", "key"}, {}, false};
+        return doc.AddObject(doc.AddClass(info), std::vector{player, Value::Null(), key}, true);
+    }
+    uint32_t Player(const char* name, Value list) {
+        nrbf::ClassInfo info{"PlayerData", lib, {"list_records", "avatarName", "name"}, {}, false};
+        return doc.AddObject(doc.AddClass(info), std::vector{list, Value::Null(), Value::Object(doc.AddString(name))});
+    }
+    uint32_t List(std::vector<Value> items, int32_t size) {
+        nrbf::ArrayInfo array;
+        const uint32_t a = doc.AddArray(doc.AddArrayInfo(array), items);
+        nrbf::ClassInfo info{"System.Collections.Generic.List`1[[PlayerRecords, x]]", -1, {"_size", "_items"}, {}, false};
+        return doc.AddObject(doc.AddClass(info), std::vector{Value::Int32(size), Value::Object(a)});
+    }
+    uint32_t Record(Value img_used) {
+        nrbf::ClassInfo info{"PlayerRecords", lib,
+                             {"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"},
+                             {}, false};
+        return doc.AddObject(doc.AddClass(info), std::vector{Value::Object(doc.AddString("d")), Value::Null(), Value::Int32(1),
+                                                           Value::Int32(2), Value::Null(), Value::Null(), img_used});
+    }
+    std::vector<uint8_t> Bytes(uint32_t root) {
+        doc.SetRoot(root);
+        std::string error;
+        auto bytes = nrbf::DocumentWriter::Write(doc, &error);
+        EXPECT_TRUE(bytes) << error;
+        return bytes.value_or(std::vector<uint8_t>{});
+    }
+};
+
+TEST(SaveFileCodecByName, OtherLibraryMemberOrderAndUnrelatedMembersDoNotMatter) {
+    MapDocument m;
+    const uint32_t strings = m.doc.AddArray(m.doc.AddArrayInfo({nrbf::ArrayInfo::Form::SingleString, {}, {}, {}, {}}),
+                                            std::vector{Value::Object(m.doc.AddString("f")), Value::Null()});
+    const uint32_t record = m.Record(Value::Object(strings));
+    const uint32_t list = m.List({Value::Object(record), Value::Null()}, 1);
+    const uint32_t pairs = m.Pairs({Value::Object(m.Pair(Value::Int32(4), Value::Object(m.Player("p", Value::Object(list)))))});
+    const Profiles profiles = Decode(m.Bytes(m.Map(Value::Int32(3), Value::Object(pairs), true)));
+    ASSERT_EQ(profiles.size(), 1u);
+    EXPECT_EQ(profiles[0].id, 4);
+    EXPECT_EQ(profiles[0].profile.name, "p");
+    ASSERT_EQ(profiles[0].profile.list_records->size(), 1u);
+    // A null among a record's face names reads as an empty name.
+    EXPECT_EQ((*profiles[0].profile.list_records)[0].imgUsed, (std::vector<std::string>{"f", ""}));
+}
+
+TEST(SaveFileCodecByName, HashSizeZeroAndAnEmptyPairArrayAreBothAnEmptyMap) {
+    MapDocument zero;
+    EXPECT_TRUE(Decode(zero.Bytes(zero.Map(Value::Int32(0), std::nullopt))).empty());
+    MapDocument positive;
+    EXPECT_TRUE(Decode(positive.Bytes(positive.Map(Value::Int32(17), Value::Object(positive.Pairs({}))))).empty());
+    // "0 means an empty map": whatever array might follow is not read.
+    MapDocument zero_with_pairs;
+    EXPECT_TRUE(Decode(zero_with_pairs.Bytes(zero_with_pairs.Map(Value::Int32(0), Value::Null()))).empty());
+}
+
+TEST(SaveFileCodecErrors, BrokenMapsAreRefusedWithTheReason) {
+    struct Case {
+        const char* name;
+        std::function<uint32_t(MapDocument&)> build;
+        const char* message;
+    };
+    const auto player = [](MapDocument& m) { return Value::Object(m.Player("p", Value::Null())); };
+    const std::vector<Case> cases = {
+        {"no HashSize", [](MapDocument& m) { return m.Map(std::nullopt, std::nullopt); }, "not a map of player ids"},
+        {"HashSize not an Int32", [](MapDocument& m) { return m.Map(Value::Boolean(true), std::nullopt); }, "HashSize is not an Int32"},
+        {"negative HashSize", [](MapDocument& m) { return m.Map(Value::Int32(-1), std::nullopt); }, "negative"},
+        {"HashSize without pairs", [](MapDocument& m) { return m.Map(Value::Int32(3), std::nullopt); }, "no KeyValuePairs"},
+        {"null pairs", [](MapDocument& m) { return m.Map(Value::Int32(3), Value::Null()); }, "not an array"},
+        {"null entry",
+         [](MapDocument& m) { return m.Map(Value::Int32(3), Value::Object(m.Pairs({Value::Null()}))); },
+         "not a KeyValuePair"},
+        {"duplicate id",
+         [&](MapDocument& m) {
+             return m.Map(Value::Int32(3), Value::Object(m.Pairs({Value::Object(m.Pair(Value::Int32(1), player(m))),
+                                                                  Value::Object(m.Pair(Value::Int32(1), player(m)))})));
+         },
+         "player id 1 appears twice"},
+        {"null profile",
+         [](MapDocument& m) {
+             return m.Map(Value::Int32(3), Value::Object(m.Pairs({Value::Object(m.Pair(Value::Int32(2), Value::Null()))})));
+         },
+         "player 2 is null"},
+        {"key not an Int32",
+         [&](MapDocument& m) {
+             return m.Map(Value::Int32(3),
+                          Value::Object(m.Pairs({Value::Object(m.Pair(Value::Of(PrimitiveType::Int64, 1), player(m)))})));
+         },
+         "key is not an Int32"},
+        {"size beyond the array",
+         [](MapDocument& m) {
+             const Value list = Value::Object(m.List({Value::Null()}, 2));
+             return m.Map(Value::Int32(3), Value::Object(m.Pairs({Value::Object(m.Pair(Value::Int32(1), Value::Object(m.Player("p", list))))})));
+         },
+         "holds 2 records in an array of 1"},
+        {"null record",
+         [](MapDocument& m) {
+             const Value list = Value::Object(m.List({Value::Null()}, 1));
+             return m.Map(Value::Int32(3), Value::Object(m.Pairs({Value::Object(m.Pair(Value::Int32(1), Value::Object(m.Player("p", list))))})));
+         },
+         "record 0 of player 1 is null"},
+        {"imgUsed not an array",
+         [](MapDocument& m) {
+             const Value record = Value::Object(m.Record(Value::Object(m.doc.AddString("x"))));
+             const Value list = Value::Object(m.List({record}, 1));
+             return m.Map(Value::Int32(3), Value::Object(m.Pairs({Value::Object(m.Pair(Value::Int32(1), Value::Object(m.Player("p", list))))})));
+         },
+         "imgUsed is not an array of strings"},
+    };
+    for (const auto& c : cases) {
+        MapDocument m;
+        const auto bytes = m.Bytes(c.build(m));
+        const std::string error = DecodeError(bytes);
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST(SaveFileCodecErrors, TruncatedAndForeignFilesAreRefused) {
+    const auto bytes = Encode({{1, {"a", "b", std::vector<PlayerRecords>{Record(1), Record(2)}}}});
+    for (std::size_t n = 0; n < bytes.size(); ++n) {
+        EXPECT_NE(DecodeError(std::span(bytes).first(n)).find("not a readable MS-NRBF stream"), std::string::npos);
+    }
+    EXPECT_NE(DecodeError(Fixture("mono_zoo.bin")).find("the root object is a Zoo"), std::string::npos);
+}
+
+TEST(SaveFileCodecErrors, ObjectsSharedBeyondReasonStopTheLoadInsteadOfTheMemory) {
+    // One 4 MB array referenced by a million records would expand to 4 TB.
+    nrbf::Writer w;
+    const auto corlib = std::string("[System.Int32, mscorlib]");
+    w.Header(1);
+    const int32_t records = 200000;
+    const int32_t array_id = 3;
+    w.Library(2, "L");
+    // Root: a map with one profile whose list holds `records` references to the same record.
+    nrbf::ClassInfo map{"System.Collections.Generic.Dictionary`2[" + corlib + ",[PlayerData, L]]", -1,
+                        {"HashSize", "KeyValuePairs"}, {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Of(BinaryType::Object)}, true};
+    w.Class(1, map, std::vector<int32_t>{2});
+    w.Int32(3);
+    w.ObjectArray(10, 1);
+    nrbf::ClassInfo pair{"System.Collections.Generic.KeyValuePair`2[" + corlib + ",[PlayerData, L]]", -1, {"key", "value"},
+                         {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Of(BinaryType::Object)}, true};
+    w.Class(-11, pair, std::vector<int32_t>{2});
+    w.Int32(1);
+    nrbf::ClassInfo player{"PlayerData", 0, {"name", "avatarName", "list_records"}, {}, false};
+    w.Class(12, player, std::vector<int32_t>{2});
+    w.Null();
+    w.Null();
+    nrbf::ClassInfo list{"System.Collections.Generic.List`1[[PlayerRecords, L]]", -1, {"_items", "_size"},
+                         {TypeInfo::Of(BinaryType::Object), TypeInfo::Primitive(PrimitiveType::Int32)}, true};
+    w.Class(13, list, std::vector<int32_t>{2});
+    w.ObjectArray(14, records);
+    nrbf::ClassInfo record{"PlayerRecords", 0,
+                           {"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"},
+                           {TypeInfo::Of(BinaryType::String), TypeInfo::Of(BinaryType::String),
+                            TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int32),
+                            TypeInfo::PrimitiveArray(PrimitiveType::Single), TypeInfo::PrimitiveArray(PrimitiveType::Boolean),
+                            TypeInfo::Of(BinaryType::StringArray)},
+                           true};
+    w.Class(15, record, std::vector<int32_t>{2});
+    w.Null();
+    w.Null();
+    w.Int32(0);
+    w.Int32(0);
+    w.Singles(array_id, std::vector<float>(1 << 20, 1.0f));
+    w.Null();
+    w.Null();
+    for (int32_t i = 1; i < records; ++i) w.Reference(15);
+    w.Int32(records);
+    w.MessageEnd();
+    const auto bytes = w.Take();
+    EXPECT_NE(DecodeError(bytes).find("refers to its objects more often than a store could"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+// The save file on disk: replacing writes with a backup, setting aside, and writes cut short by a kill.
+#include "profiles/save_file.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "profiles/save_file_codec.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("facematch-savefile-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        file_ = dir_ / "playerInfo.dat";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    static std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+    std::string Content(const fs::path& p) {
+        const auto bytes = SaveFile::Read(p);
+        return bytes ? std::string(bytes->begin(), bytes->end()) : "<unreadable>";
+    }
+    std::vector<std::string> Names() {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+    fs::path file_;
+};
+
+TEST_F(SaveFileTest, EachWriteKeepsThePreviousFileAsTheBackupAndLeavesNoTemporaryFile) {
+    ASSERT_TRUE(SaveFile::Write(file_, Bytes("one"), true).ok);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"playerInfo.dat"}));  // no backup of nothing
+    ASSERT_TRUE(SaveFile::Write(file_, Bytes("two"), true).ok);
+    ASSERT_TRUE(SaveFile::Write(file_, Bytes("three"), true).ok);
+    EXPECT_EQ(Content(file_), "three");
+    EXPECT_EQ(Content(SaveFile::BackupPath(file_)), "two");  // one generation
+    EXPECT_EQ(Names(), (std::vector<std::string>{"playerInfo.dat", "playerInfo.dat.bak"}));
+
+    ASSERT_TRUE(SaveFile::Write(file_, Bytes("four"), false).ok);
+    EXPECT_EQ(Content(SaveFile::BackupPath(file_)), "two");
+}
+
+TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
+    ASSERT_TRUE(SaveFile::Write(file_, Bytes("old"), true).ok);
+    // A folder where the temporary file goes: the write fails, even for root.
+    fs::create_directory(dir_ / "playerInfo.dat.tmp");
+    const auto result = SaveFile::Write(file_, Bytes("new"), true);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("cannot create"), std::string::npos) << result.error;
+    EXPECT_EQ(Content(file_), "old");
+    EXPECT_FALSE(fs::exists(SaveFile::BackupPath(file_)));
+}
+
+TEST_F(SaveFileTest, AFolderThatIsNotThereFailsTheWrite) {
+    const auto result = SaveFile::Write(dir_ / "missing" / "playerInfo.dat", Bytes("x"), true);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.error.find("No such file or directory"), std::string::npos) << result.error;
+}
+
+TEST_F(SaveFileTest, CopyAsideNamesTheCopyByTimeAndNeverReusesAName) {
+    ASSERT_TRUE(SaveFile::Write(file_, Bytes("broken"), false).ok);
+    std::string error;
+    const auto first = SaveFile::CopyAside(file_, "unreadable", &error);
+    const auto second = SaveFile::CopyAside(file_, "unreadable", &error);
+    ASSERT_TRUE(first && second) << error;
+    EXPECT_NE(*first, *second);
+    const std::string name = first->filename().string();
+    ASSERT_EQ(name.size(), std::string("playerInfo.dat.unreadable-YYYYMMDD-HHMMSS").size()) << name;
+    EXPECT_TRUE(name.starts_with("playerInfo.dat.unreadable-20")) << name;
+    EXPECT_EQ(name[34], '-');
+    EXPECT_EQ(Content(*first), "broken");
+    EXPECT_EQ(Content(file_), "broken");  // still in place until a write replaces it
+    EXPECT_FALSE(SaveFile::CopyAside(dir_ / "absent", "unreadable", &error));
+}
+
+TEST_F(SaveFileTest, ReadSaysWhyAFileCannotBeRead) {
+    std::string error;
+    EXPECT_FALSE(SaveFile::Read(file_, &error));
+    EXPECT_NE(error.find("No such file or directory"), std::string::npos);
+    EXPECT_FALSE(SaveFile::Read(dir_, &error));
+    EXPECT_NE(error.find("not a regular file"), std::string::npos);
+}
+
+// The store after `n` games: one profile whose records are games 0 to n - 1.
+std::vector<uint8_t> StoreAfter(int n) {
+    SavedProfile p{"player", "cat", std::vector<PlayerRecords>{}};
+    for (int i = 0; i < n; ++i) {
+        p.list_records->push_back(PlayerRecords("game " + std::to_string(i), "face", i, 0,
+                                                std::vector<float>(400, static_cast<float>(i)),
+                                                std::vector<bool>(400, true), std::vector<std::string>(400, "face")));
+    }
+    const SaveFileCodec::Entry entry{1, &p};
+    return SaveFileCodec::Encode(std::span(&entry, 1));
+}
+
+// The number of games in a loadable store of StoreAfter's shape, or -1.
+int GamesIn(const fs::path& file) {
+    const auto bytes = SaveFile::Read(file);
+    if (!bytes) return -1;
+    const auto profiles = SaveFileCodec::Decode(*bytes);
+    if (!profiles || profiles->size() != 1 || !(*profiles)[0].profile.list_records) return -1;
+    const auto& records = *(*profiles)[0].profile.list_records;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (records[i].date != "game " + std::to_string(i)) return -1;
+    }
+    return static_cast<int>(records.size());
+}
+
+TEST_F(SaveFileTest, AWriteKilledAtAnyMomentLeavesTheOldOrTheNewStoreWhole) {
+    // Stores of 0 to 60 games, prepared before the child starts so that it only writes.
+    std::vector<std::vector<uint8_t>> stores;
+    for (int n = 0; n <= 60; ++n) stores.push_back(StoreAfter(n));
+    ASSERT_TRUE(SaveFile::Write(file_, stores[0], true).ok);
+    std::mt19937 random(12345);
+    int last = 0;
+    int interrupted = 0;
+    for (int round = 0; round < 25 && last < 60; ++round) {
+        const int from = last;
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // The game, writing after every finished game, as fast as it can.
+            for (int n = from + 1; n <= 60; ++n) SaveFile::Write(file_, stores[static_cast<std::size_t>(n)], true);
+            ::_exit(0);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 20000)(random)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        interrupted += WIFSIGNALED(status);
+
+        const int games = GamesIn(file_);
+        ASSERT_GE(games, from) << "after round " << round << " the file holds no store it ever held";
+        const int backup = GamesIn(SaveFile::BackupPath(file_));
+        // The backup is the store before the last, or already the last when the kill came
+        // between keeping the backup and renaming the new file into place.
+        if (games > 0) {
+            EXPECT_TRUE(backup == games - 1 || backup == games) << backup << " for " << games;
+        }
+        last = games;
+    }
+    EXPECT_GT(interrupted, 0);
+}
+
+}  // namespace
