@@ -1,0 +1,48 @@
+// Tutorial pages over the gameplay screen, pausing through the global time scale.
+#include "game/tutorial_controller.hpp"
+
+#include "engine/element.hpp"
+#include "engine/services.hpp"
+
+namespace game {
+
+namespace {
+void SetShown(engine::Element* e, bool shown) {
+    if (e) e->SetActive(shown);
+}
+}  // namespace
+
+TutorialController::TutorialController() {
+    OnMessage("PauseGame_showScene", &TutorialController::PauseGame_showScene);
+}
+
+void TutorialController::OnShow() {
+    index_scene = 0;
+    for (engine::Element* page : list_tutorialScene) SetShown(page, false);
+    PauseGame_showScene();
+}
+
+bool TutorialController::HasPage() const {
+    return index_scene >= 0 && static_cast<size_t>(index_scene) < list_tutorialScene.size();
+}
+
+void TutorialController::PauseGame_showScene() {
+    if (!HasPage()) return;
+    SetShown(list_tutorialScene[static_cast<size_t>(index_scene)], true);
+    SetShown(btn_back_game, false);
+    SetShown(bg_tutorial, true);
+    engine::SetTimeScale(0.0f);
+    pauseExist = true;
+}
+
+void TutorialController::ResumeGame() {
+    if (!HasPage()) return;
+    SetShown(list_tutorialScene[static_cast<size_t>(index_scene)], false);
+    SetShown(btn_back_game, true);
+    SetShown(bg_tutorial, false);
+    engine::SetTimeScale(1.0f);
+    pauseExist = false;
+    ++index_scene;
+}
+
+}  // namespace game
