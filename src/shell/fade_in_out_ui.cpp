@@ -35,8 +35,17 @@ void FadeIn_Out_UI::FadeOut(float speed) {
 }
 
 engine::Routine FadeIn_Out_UI::FadeOutRoutine(float speed) {
+    ++fadeOutsRunning_;
     if (auto* image = GetComponent<engine::Image>()) image->CrossFadeDisplayOpacity(0.0f, speed);
     co_await engine::WaitSeconds(speed + 0.1f);
+    if (auto* image = GetComponent<engine::Image>()) image->SetDisplayOpacity(1.0f);
+    --fadeOutsRunning_;
+}
+
+void FadeIn_Out_UI::OnHide() {
+    // Hiding ends the fade-out routines before they restore the opacity.
+    if (fadeOutsRunning_ == 0) return;
+    fadeOutsRunning_ = 0;
     if (auto* image = GetComponent<engine::Image>()) image->SetDisplayOpacity(1.0f);
 }
 

@@ -16,10 +16,17 @@ public:
     // picture is changed in that gap by whoever asked for the fade.
     void FadeOut(float speed);
 
+    // A fade-out cut short by hiding the element ends as it would have: fully visible. The
+    // display opacity follows the clock even while hidden, so without this a face hidden in
+    // mid-fade would come back transparent.
+    void OnHide() override;
+
 private:
     engine::Routine FadeOutRoutine(float speed);
     // The image to fade, or null (after one log line) when it must be left alone.
     engine::Image* FadableImage();
+
+    int fadeOutsRunning_ = 0;
 };
 
 }  // namespace shell

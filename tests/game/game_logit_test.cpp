@@ -257,6 +257,7 @@ TEST(GameLogit, ARestartRequestIsTakenOnlyWhileTheResultIsShown) {
 
     s.game->ClickToCheckCorrectFace(true);
     ASSERT_TRUE(s.groupResult->ActiveSelf());
+    f.Advance(1.0f, 0.05f);  // the applause plays on
     engine::SendMessage(s.screen, "ClickToRestartGame");
     EXPECT_FALSE(s.groupResult->ActiveSelf());
     EXPECT_TRUE(s.groupGame->ActiveSelf());
@@ -265,6 +266,7 @@ TEST(GameLogit, ARestartRequestIsTakenOnlyWhileTheResultIsShown) {
     EXPECT_EQ(s.timeCount->text, "5");
     EXPECT_EQ(s.imgCount->text, "Ready");
     EXPECT_TRUE(f.Logged("fadeSound")) << "the applause fades out";
+    EXPECT_FLOAT_EQ(s.face->DisplayOpacity(), 1.0f) << "the reference face is visible, though the last fade-out was cut";
     f.Advance(6.0f, 0.05f);
     EXPECT_TRUE(s.game->playExist) << "the new game reaches its first face";
 }

@@ -82,4 +82,18 @@ TEST_F(FadeTest, AnEarlierFadeOutStillRestoresOpacityAtItsOwnEnd) {
     EXPECT_FLOAT_EQ(image->DisplayOpacity(), 1.0f);
 }
 
+TEST_F(FadeTest, AFadeOutCutShortByHidingComesBackFullyVisible) {
+    fade->FadeOut(0.3f);
+    Run(0.2f);
+    face->SetActive(false);
+    Run(1.0f);
+    face->SetActive(true);
+    EXPECT_FLOAT_EQ(image->DisplayOpacity(), 1.0f);
+    fade->FadeIn(0.3f);
+    face->SetActive(false);
+    face->SetActive(true);
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(image->DisplayOpacity(), 1.0f) << "a fade-in goes on to full opacity anyway";
+}
+
 }  // namespace
