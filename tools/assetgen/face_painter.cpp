@@ -169,10 +169,11 @@ void FacePainter::DrawBackHair(const Painter& p) const {
             }
             std::vector<Vec2> pts = ArcPoints({cx, c - 40}, ow, c - 40 - (t - g.hairVolume - 6), -kPi, 0.0, 16);
             pts.insert(pts.end(), right.begin() + 1, right.end());
-            pts.push_back({cx + ow - 4, c + 176});
-            pts.push_back({cx, c + 170});
+            // The bottom reaches well under the shoulders so no seam shows where hair meets clothes.
+            pts.push_back({cx + ow - 4, c + 214});
+            pts.push_back({cx, c + 210});
             std::vector<Vec2> left = MirroredReversed(std::vector<Vec2>(right.begin() + 1, right.end()), cx);
-            pts.push_back({cx - ow + 4, c + 176});
+            pts.push_back({cx - ow + 4, c + 214});
             pts.insert(pts.end(), left.begin(), left.end());
             back = p.Shape(SmoothClosed(pts));
             break;
@@ -351,7 +352,10 @@ void FacePainter::DrawFrontLocks(const Painter& p) const {
             const double wave = wavy ? 6.0 * std::sin(i * 1.5) : 0.0;
             pts.push_back({cx + s * (w + 34 + i * 1.5 + wave), c - 40 + i * 42.0});
         }
-        pts.push_back({cx + s * (w + 16), c + 228});
+        // A rounded end rather than a point.
+        pts.push_back({cx + s * (w + 30), c + 222});
+        pts.push_back({cx + s * (w + 16), c + 230});
+        pts.push_back({cx + s * (w + 2), c + 222});
         for (int i = 5; i >= 1; --i) {
             const double wave = wavy ? 6.0 * std::sin(i * 1.5 + 0.8) : 0.0;
             pts.push_back({cx + s * (w - 4 - i * 0.8 + wave), c - 20 + i * 42.0});
