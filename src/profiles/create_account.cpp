@@ -46,7 +46,7 @@ void CreateAccount::OnShow() {
         if (txt_username) txt_username->SetText("");
         selectAvatarExist = false;
     }
-    bool hasProfiles = DataController::list_data.size() > 0;
+    bool hasProfiles = !DataController::list_data.Empty();
     Show(group_btnFirstCreate, !hasProfiles);
     Show(group_btnCreate, hasProfiles);
 }
@@ -111,7 +111,7 @@ void CreateAccount::ClickToEditAccount() {
     // A stored avatar whose picture is no longer packaged shows nothing; keep its name rather
     // than blank it.
     if (avatarName.empty())
-        if (PlayerData* player = DataController::GetDefaultPlayerData()) avatarName = player->avatarName;
+        if (PlayerData* player = DataController::GetDefaultPlayerData()) avatarName = player->avatarName.value_or("");
     DataController::EditUsername(DataController::GetDefaultUserID(), Username(), avatarName);
     ShowNextScreen();
 }

@@ -3,6 +3,10 @@
 //   interop.exe write SCENARIO OUT   a store serialized by BinaryFormatter
 //   interop.exe dump FILE            the deserialized store, canonical text (exit 3: not a store)
 //   interop.exe reserialize IN OUT   deserialize IN, serialize the result to OUT
+//   interop.exe compare              for each pair of lines on standard input, the sign of
+//                                    String.Compare(first, second, OrdinalIgnoreCase)
+//   interop.exe upper-table          every UTF-16 unit that Char.ToUpperInvariant changes, as
+//                                    the C++ table of profiles/invariant_upper_case.cpp
 using System;
 using System.Collections;
 using System.Collections.Generic;
@@ -33,6 +37,22 @@ static class Interop {
             if (args.Length == 3 && args[0] == "reserialize") {
                 object o = Load(args[1]);
                 using (var f = File.Create(args[2])) new BinaryFormatter().Serialize(f, o);
+                return 0;
+            }
+            if (args.Length == 1 && args[0] == "compare") {
+                var input = new StreamReader(Console.OpenStandardInput(), new UTF8Encoding(false));
+                string a;
+                while ((a = input.ReadLine()) != null) {
+                    string b = input.ReadLine() ?? "";
+                    Console.WriteLine(Math.Sign(String.Compare(Unescape(a), Unescape(b), StringComparison.OrdinalIgnoreCase)));
+                }
+                return 0;
+            }
+            if (args.Length == 1 && args[0] == "upper-table") {
+                for (int c = 0; c <= 0xFFFF; c++) {
+                    char u = char.ToUpperInvariant((char)c);
+                    if (u != c) Console.WriteLine("    {0x" + c.ToString("X4") + ", 0x" + ((int)u).ToString("X4") + "},");
+                }
                 return 0;
             }
         } catch (Exception e) {
@@ -187,6 +207,20 @@ static class Interop {
                     sb.Append(']');
                 }
                 sb.Append('\n');
+            }
+        }
+        return sb.ToString();
+    }
+
+    // "\uXXXX" to the UTF-16 unit, so that lone surrogates can be given on a line.
+    static string Unescape(string s) {
+        var sb = new StringBuilder();
+        for (int i = 0; i < s.Length; i++) {
+            if (s[i] == '\\' && i + 5 < s.Length && s[i + 1] == 'u') {
+                sb.Append((char)Convert.ToInt32(s.Substring(i + 2, 4), 16));
+                i += 5;
+            } else {
+                sb.Append(s[i]);
             }
         }
         return sb.ToString();

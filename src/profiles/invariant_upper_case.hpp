@@ -1,0 +1,28 @@
+// Case-insensitive ordinal comparison of names, unit by unit in UTF-16, as .NET compares them.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+class InvariantUpperCase {
+public:
+    // The unit's simple upper-case mapping in the invariant culture (itself when it has none).
+    static char16_t ToUpper(char16_t unit);
+
+    // Negative, zero or positive as `a` sorts before, with or after `b`: both taken as UTF-16
+    // units, each mapped to upper case, compared by value; a prefix sorts first.
+    static int CompareOrdinalIgnoreCase(std::string_view a, std::string_view b);
+
+private:
+    // The UTF-16 units of UTF-8 text, one at a time; -1 at the end.
+    class Utf16Units {
+    public:
+        explicit Utf16Units(std::string_view text) : text_(text) {}
+        int Next();
+
+    private:
+        std::string_view text_;
+        std::size_t at_ = 0;
+        int pending_ = -1;
+    };
+};

@@ -1,0 +1,30 @@
+// One player's profile: a name, an avatar picture and the records of the games played.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "profiles/saved_profile.hpp"
+
+namespace engine {
+struct Sprite;
+}
+
+// The fields (name, avatarName, list_records) are SavedProfile's, in the save file's order.
+class PlayerData : public SavedProfile {
+public:
+    // A profile with both names and a new, empty record list.
+    PlayerData(std::string name, std::string avatarName);
+    // A profile as the save file held it.
+    explicit PlayerData(SavedProfile saved) : SavedProfile(std::move(saved)) {}
+
+    // Sorts list_records by date with Comparator_Date (unstable); nothing without a list.
+    void SortRecordsByDate();
+    // The picture at "avatar/" + avatarName; null when there is none, or when avatarName is not
+    // a plain file name (a path separator or "..": a name from a file never leaves the folder).
+    std::shared_ptr<const engine::Sprite> GetSpriteAvatar() const;
+    // Negative, zero or positive as this name sorts before, with or after the other's:
+    // case-insensitive ordinal order of UTF-16 units; a null name sorts first.
+    int32_t CompareTo(const PlayerData& other) const;
+};
