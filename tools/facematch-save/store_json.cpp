@@ -84,12 +84,17 @@ void Keys(const json& object, std::initializer_list<const char*> keys, const std
 }
 
 int32_t Int(const json& v, const std::string& what) {
+    if (v.is_number_unsigned()) {
+        if (v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
+            return static_cast<int32_t>(v.get<uint64_t>());
+        }
+        Fail(what + " is beyond a 32-bit integer");
+    }
     if (v.is_number_integer()) {
         const auto i = v.get<int64_t>();
         if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max()) {
             return static_cast<int32_t>(i);
         }
-    } else if (v.is_number_unsigned()) {
         Fail(what + " is beyond a 32-bit integer");
     }
     Fail(what + " is not a 32-bit integer");

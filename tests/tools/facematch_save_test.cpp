@@ -1,0 +1,226 @@
+// facematch-save as players and support run it: dump, build, check, csv and restore, good input and bad.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "../profiles/process.hpp"
+#include "profiles/save_file.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using profiles_testing::ProcessResult;
+using profiles_testing::RunProcess;
+
+class FacematchSave : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("facematch-save-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static ProcessResult Run(std::vector<std::string> args, const std::string& input = {}) {
+        args.insert(args.begin(), FACEMATCH_SAVE);
+        return RunProcess(args, input);
+    }
+    static std::string Fixture(const std::string& name) {
+        return std::string(FACEMATCH_SOURCE_DIR) + "/tests/nrbf/data/" + name;
+    }
+    static std::string Read(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static void Write(const fs::path& p, const std::string& s) { std::ofstream(p, std::ios::binary) << s; }
+    // One clear line on standard error and a failing status, never a crash.
+    static void ExpectOneErrorLine(const ProcessResult& r, const std::string& part) {
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_TRUE(r.err.starts_with("facematch-save: ")) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+    }
+
+    fs::path dir_;
+};
+
+constexpr const char* kMonoStoreJson = R"([
+  {
+    "id": 3,
+    "name": "bob",
+    "avatarName": "cat",
+    "records": [
+      {"date": "03/02/2024 10:00:00", "imgInit": "f1", "count_correct": 1, "count_incorrect": 1, "timeSpent": [1.5, 2], "correctAnswer": [true, false], "imgUsed": ["a", "b"]},
+      {"date": "03/02/2024 10:00:00", "imgInit": "f1", "count_correct": 1, "count_incorrect": 1, "timeSpent": [1.5, 2], "correctAnswer": [true, false], "imgUsed": ["a", "b"]}
+    ]
+  },
+  {
+    "id": 1,
+    "name": "x",
+    "avatarName": null,
+    "records": []
+  }
+]
+)";
+
+TEST_F(FacematchSave, DumpPrintsTheStoreInTheFilesSequence) {
+    const auto r = Run({"dump", Fixture("mono_store.bin")});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, kMonoStoreJson);
+    EXPECT_EQ(Run({"dump", Fixture("mono_empty_store.bin")}).out, "[]\n");
+}
+
+TEST_F(FacematchSave, DumpAndBuildRoundTripEveryKindOfValue) {
+    const std::string json = R"([
+  {
+    "id": 2147483647,
+    "name": "สมชาย \"😀\" \\ tab\t",
+    "avatarName": "แมว",
+    "records": [
+      {"date": null, "imgInit": null, "count_correct": -2147483648, "count_incorrect": 2147483647, "timeSpent": ["NaN", "Infinity", "-Infinity", -0.0, 1e-45, 3.4028235e+38, 7.038531e-26, 0.1, 16777216], "correctAnswer": [true, false], "imgUsed": ["", "face_01"]},
+      {"date": "03/01/2024 09:00:00", "imgInit": "f", "count_correct": 0, "count_incorrect": 0, "timeSpent": null, "correctAnswer": null, "imgUsed": null}
+    ]
+  },
+  {
+    "id": -1,
+    "name": null,
+    "avatarName": null,
+    "records": null
+  }
+]
+)";
+    Write(dir_ / "in.json", json);
+    const auto built = Run({"build", (dir_ / "in.json").string(), (dir_ / "out.dat").string()});
+    ASSERT_EQ(built.exit_code, 0) << built.err;
+    EXPECT_EQ(built.out, "wrote " + (dir_ / "out.dat").string() + ": 2 profiles, 2 records\n");
+    const auto dumped = Run({"dump", (dir_ / "out.dat").string()});
+    EXPECT_EQ(dumped.exit_code, 0);
+    EXPECT_EQ(dumped.out, json);
+
+    // From standard input too, and a dump of Mono's file builds back to the same dump.
+    const auto again = Run({"build", "-", (dir_ / "mono.dat").string()}, kMonoStoreJson);
+    ASSERT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_EQ(Run({"dump", (dir_ / "mono.dat").string()}).out, kMonoStoreJson);
+}
+
+TEST_F(FacematchSave, BuildRefusesJsonThatDoesNotFitAndWritesNothing) {
+    const std::string record =
+        R"({"date": null, "imgInit": null, "count_correct": 0, "count_incorrect": 0, "timeSpent": [], "correctAnswer": [], "imgUsed": []})";
+    auto profile = [&](const std::string& id, const std::string& rest) {
+        return "[{\"id\": " + id + ", \"name\": \"a\", \"avatarName\": \"b\", \"records\": " + rest + "}]";
+    };
+    struct Case {
+        std::string json;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"[{\"id\": 1,", "malformed JSON"},
+        {"{}", "not an array of profiles"},
+        {"[{\"id\": 1, \"name\": \"a\", \"avatarName\": \"b\"}]", "lacks the key \"records\""},
+        {profile("1", "[] , \"extra\": 1"), "unknown key \"extra\""},
+        {profile("\"1\"", "[]"), "id is not a 32-bit integer"},
+        {profile("2147483648", "[]"), "beyond a 32-bit integer"},
+        {profile("-2147483649", "[]"), "beyond a 32-bit integer"},
+        {profile("1.5", "[]"), "not a 32-bit integer"},
+        {"[" + profile("1", "[]").substr(1, profile("1", "[]").size() - 2) + "," +
+             profile("1", "[]").substr(1, profile("1", "[]").size() - 2) + "]",
+         "id 1 appears twice"},
+        {profile("1", "{}"), "records is neither an array nor null"},
+        {profile("1", "[" + std::string(record).replace(record.find("\"timeSpent\": []"), 15, "\"timeSpent\": [1e39]") + "]"),
+         "beyond the range of a 32-bit float"},
+        {profile("1", "[" + std::string(record).replace(record.find("\"timeSpent\": []"), 15, "\"timeSpent\": [\"fast\"]") + "]"),
+         "the text \"fast\", not a number"},
+        {profile("1", "[" + std::string(record).replace(record.find("\"correctAnswer\": []"), 19, "\"correctAnswer\": [1]") + "]"),
+         "is not true or false"},
+        {profile("1", "[" + std::string(record).replace(record.find("\"imgUsed\": []"), 13, "\"imgUsed\": [null]") + "]"),
+         "imgUsed[0] is not a text"},
+    };
+    for (const auto& c : cases) {
+        const auto r = Run({"build", "-", (dir_ / "out.dat").string()}, c.json);
+        ExpectOneErrorLine(r, c.error);
+        EXPECT_FALSE(fs::exists(dir_ / "out.dat")) << c.json;
+    }
+    ExpectOneErrorLine(Run({"build", (dir_ / "missing.json").string(), (dir_ / "out.dat").string()}), "No such file");
+}
+
+TEST_F(FacematchSave, CheckSaysWhetherTheFileLoadsAndWhatItHolds) {
+    const std::string store = Fixture("mono_store.bin");
+    const auto good = Run({"check", store});
+    EXPECT_EQ(good.exit_code, 0);
+    EXPECT_EQ(good.out, store + ": loads: 2 profiles, 2 records\n");
+
+    const std::string bytes = Read(store);
+    Write(dir_ / "cut.dat", bytes.substr(0, bytes.size() / 2));
+    struct Case {
+        std::string file;
+        const char* reason;
+    };
+    for (const Case& c : {Case{(dir_ / "cut.dat").string(), "not a readable MS-NRBF stream: truncated"},
+                          Case{Fixture("mono_zoo.bin"), "the root object is a Zoo"},
+                          Case{(dir_ / "absent.dat").string(), "No such file or directory"},
+                          Case{dir_.string(), "not a regular file"}}) {
+        const auto r = Run({"check", c.file});
+        EXPECT_EQ(r.exit_code, 1) << c.file;
+        EXPECT_TRUE(r.out.starts_with(c.file + ": does not load: ")) << r.out;
+        EXPECT_NE(r.out.find(c.reason), std::string::npos) << r.out;
+        ExpectOneErrorLine(Run({"dump", c.file}), c.reason);
+        ExpectOneErrorLine(Run({"csv", c.file}), c.reason);
+    }
+}
+
+TEST_F(FacematchSave, CsvHasOneLinePerAnsweredRound) {
+    EXPECT_EQ(Run({"csv", Fixture("mono_store.bin")}).out,
+              "player_id,name,date,round,face,seconds,correct\r\n"
+              "3,bob,03/02/2024 10:00:00,1,a,1.5,true\r\n"
+              "3,bob,03/02/2024 10:00:00,2,b,2,false\r\n"
+              "3,bob,03/02/2024 10:00:00,1,a,1.5,true\r\n"
+              "3,bob,03/02/2024 10:00:00,2,b,2,false\r\n");
+    const std::string json = R"([{"id": 4, "name": "Smith, \"Jo\"", "avatarName": null, "records": [
+      {"date": "d", "imgInit": null, "count_correct": 0, "count_incorrect": 0, "timeSpent": [0.25, 3], "correctAnswer": [false, true, true], "imgUsed": ["x"]},
+      {"date": "e", "imgInit": null, "count_correct": 0, "count_incorrect": 0, "timeSpent": null, "correctAnswer": [true], "imgUsed": ["y"]}]}])";
+    ASSERT_EQ(Run({"build", "-", (dir_ / "s.dat").string()}, json).exit_code, 0);
+    EXPECT_EQ(Run({"csv", (dir_ / "s.dat").string()}).out,
+              "player_id,name,date,round,face,seconds,correct\r\n"
+              "4,\"Smith, \"\"Jo\"\"\",d,1,x,0.25,false\r\n"
+              "4,\"Smith, \"\"Jo\"\"\",d,2,,3,true\r\n");
+}
+
+TEST_F(FacematchSave, RestorePutsTheBackupBackAndKeepsTheFileItReplaces) {
+    const fs::path file = dir_ / "playerInfo.dat";
+    ExpectOneErrorLine(Run({"restore", dir_.string()}), "no backup to restore");
+
+    ASSERT_EQ(Run({"build", "-", file.string()}, kMonoStoreJson).exit_code, 0);
+    ASSERT_EQ(Run({"build", "-", file.string()}, "[]").exit_code, 0);  // the store above becomes the backup
+    const std::string older = Read(SaveFile::BackupPath(file));
+    const std::string newer = Read(file);
+
+    const auto r = Run({"restore", dir_.string()});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("restored " + file.string() + " from playerInfo.dat.bak: 2 profiles, 2 records"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(Read(file), older);
+    std::vector<fs::path> replaced;
+    for (const auto& e : fs::directory_iterator(dir_)) {
+        if (e.path().filename().string().starts_with("playerInfo.dat.replaced-")) replaced.push_back(e.path());
+    }
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_EQ(Read(replaced[0]), newer);
+    EXPECT_NE(r.out.find("kept the current file as " + replaced[0].string()), std::string::npos) << r.out;
+
+    // A backup that does not load changes nothing.
+    Write(SaveFile::BackupPath(file), "garbage");
+    ExpectOneErrorLine(Run({"restore", dir_.string()}), "the backup does not load, nothing changed");
+    EXPECT_EQ(Read(file), older);
+}
+
+TEST_F(FacematchSave, WrongUseShowsTheUsage) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"dump"}, {"frobnicate", "x"}, {"build", "x"}}) {
+        const auto r = Run(args);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_TRUE(r.err.starts_with("usage: facematch-save")) << r.err;
+    }
+}
+
+}  // namespace
