@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/demo_scene.hpp"
-#include "engine/scene_manager.hpp"
+#include "engine/services.hpp"
 #include "platform/sdl/sdl_host.hpp"
+#include "scenes/scenes.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,8 +24,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "facematch: %s\n", error.c_str());
         return 1;
     }
+    // --language answers the first start's question, as the player would.
+    if (!options.language.empty() && !engine::Settings().HasKey("language"))
+        engine::Settings().SetString("language", options.language);
     engine::SceneManager& scenes = host.GetEngine().Scenes();
-    scenes.Register("demo", {nullptr, [](engine::Element& root) { app::BuildDemoScene(root); }});
-    scenes.LoadScene("demo");
+    scenes::RegisterScenes(scenes);
+    scenes.LoadScene(scenes::kStartupScene);
     return host.Run();
 }

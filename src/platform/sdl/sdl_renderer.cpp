@@ -172,8 +172,9 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
         float sb = std::min(img.sliceBorder, std::min(src.w, src.h) * 0.5f);
         float db = std::min(sb * img.sliceScale * canvasScale_, std::min(dst.w, dst.h) * 0.5f);
         float sx[4] = {0, sb, src.w - sb, src.w}, sy[4] = {0, sb, src.h - sb, src.h};
-        float dx[4] = {dst.x, dst.x + db, dst.x + dst.w - db, dst.x + dst.w};
-        float dy[4] = {dst.y, dst.y + db, dst.y + dst.h - db, dst.y + dst.h};
+        // Whole pixels, so neighbouring slices meet without a seam.
+        float dx[4] = {std::round(dst.x), std::round(dst.x + db), std::round(dst.x + dst.w - db), std::round(dst.x + dst.w)};
+        float dy[4] = {std::round(dst.y), std::round(dst.y + db), std::round(dst.y + dst.h - db), std::round(dst.y + dst.h)};
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 SDL_Rect s{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),

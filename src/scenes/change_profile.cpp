@@ -1,0 +1,52 @@
+// The profile chooser: search by name, the tiles of the other profiles, choose or delete.
+#include "engine/input_field.hpp"
+#include "scenes/screens.hpp"
+#include "scenes/style.hpp"
+#include "scenes/ui.hpp"
+
+namespace scenes {
+
+engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens&) {
+    using engine::Vec2;
+    engine::Element* screen = Screen(root, "canvas_changeProfile");
+    BackButton(screen, "btn_MoveToPreviousStage");
+    Title(screen, "changeProfile_title");
+
+    engine::Element* search = Node(screen, "txt_search");
+    Panel(search, style::kCard, true, 28);
+    auto* field = search->AddComponent<engine::InputField>();
+    field->characterLimit = 24;
+    engine::Element* icon = Node(search, "icon");
+    icon->Place({0, 0.5f}, {24, 0}, {70, 70});
+    Icon(icon, "search", style::kInkSoft);
+    engine::Element* text = Node(search, "text");
+    text->Stretch(120, 0, 30, 0);
+    field->textComponent = Label(text, style::kBody, style::kInk, engine::TextAlign::Left);
+    field->textComponent->shrinkToFit = false;
+    engine::Element* placeholder = Node(search, "placeholder");
+    placeholder->Stretch(120, 0, 30, 0);
+    field->placeholder = KeyLabel(placeholder, "changeProfile_searchPlaceholder", style::kBody, style::kInkSoft,
+                                  engine::TextAlign::Left);
+
+    engine::Element* tiles = Node(screen, "group_profiles");
+    Panel(tiles, style::kCard, true, 40);
+    tiles->clipChildren = true;
+
+    engine::Element* add = Node(screen, "btn_MoveToNextStage_createAccount");
+    MakeButton(add, ButtonLook::Secondary, "profile_btn_new", "plus");
+    engine::Element* choose = Node(screen, "btn_ChangeDefaultUser");
+    MakeButton(choose, ButtonLook::Primary, "changeProfile_btn_select", "check");
+
+    OnOrientation(screen, [=](bool portrait, Vec2 size) {
+        const float m = style::kMargin;
+        search->Place({0.5f, 0}, {0, 220}, {portrait ? size.x - 2 * m : 1100, 140});
+        float bottom = style::kButtonHeight + 2 * m;
+        tiles->Place({0, 0}, {m, 400}, {size.x - 2 * m, size.y - 400 - bottom});
+        float bw = portrait ? (size.x - 2 * m - style::kGap) / 2 : 560;
+        add->Place({0, 1}, {m, -m}, {bw, style::kButtonHeight});
+        choose->Place({1, 1}, {-m, -m}, {bw, style::kButtonHeight});
+    });
+    return screen;
+}
+
+}  // namespace scenes

@@ -1,0 +1,34 @@
+// Pieces every screen of the main scene has: the page, the title, the back control.
+#include "engine/image.hpp"
+#include "scenes/screens.hpp"
+#include "scenes/style.hpp"
+#include "scenes/ui.hpp"
+
+namespace scenes {
+
+engine::Element* Screen(engine::Element& root, const std::string& name) {
+    engine::Element* screen = Node(&root, name, false);
+    screen->Stretch();
+    Panel(screen, style::kPage, false);
+    return screen;
+}
+
+engine::Element* Title(engine::Element* screen, const std::string& key) {
+    engine::Element* title = Node(screen, "label_title");
+    title->anchorMin = {0, 0};
+    title->anchorMax = {1, 0};
+    title->pivot = {0.5f, 0};
+    title->offsetMin = {300, 50};
+    title->offsetMax = {-300, 50 + 130};
+    KeyLabel(title, key, style::kTitle, style::kInk)->bold = true;
+    return title;
+}
+
+engine::Element* BackButton(engine::Element* screen, const std::string& name) {
+    engine::Element* back = Node(screen, name);
+    back->Place({0, 0}, {style::kMargin, 40}, {260, style::kButtonHeight});
+    MakeButton(back, ButtonLook::Quiet, "common_btn_back", "back", style::kBody);
+    return back;
+}
+
+}  // namespace scenes

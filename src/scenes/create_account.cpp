@@ -1,0 +1,154 @@
+// The create-account and edit-profile screens: a name, a picture, and the save button.
+#include "engine/input_field.hpp"
+#include "engine/services.hpp"
+#include "profiles/create_account.hpp"
+#include "profiles/edit_account.hpp"
+#include "scenes/screens.hpp"
+#include "scenes/style.hpp"
+#include "scenes/ui.hpp"
+
+namespace scenes {
+
+namespace {
+constexpr size_t kNameLimit = 24;  // characters, in any script
+}
+
+engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens&, bool edit) {
+    using engine::Vec2;
+    engine::Element* screen = Screen(root, edit ? "canvas_editProfile" : "canvas_createAccount");
+    auto* account = screen->AddComponent<profiles::CreateAccount>();
+    account->enableEditAccount = edit;
+    if (edit) screen->AddComponent<profiles::EditAccount>();
+    if (edit) BackButton(screen, "btn_MoveToPreviousStage");
+    Title(screen, edit ? "account_edit_title" : "account_create_title");
+
+    engine::Element* form = Node(screen, "group_form");
+    Panel(form, style::kCard, true, 48);
+
+    // The picture: a big round button that opens the choice of pictures.
+    // A round frame; the button inside it shows the chosen avatar (pictures are discs too).
+    engine::Element* avatar = Node(form, "frame_selectAvatar");
+    auto* frame = avatar->AddComponent<engine::Image>();
+    frame->sprite = engine::Resources().LoadSprite("ui/circle");
+    frame->color = engine::Color::Hex(0xE4DFD3);
+    engine::Element* avatarControl = Node(avatar, "btn_selectAvatar");
+    avatarControl->SetAnchors({0.146f, 0.146f}, {0.854f, 0.854f});
+    auto* avatarImage = avatarControl->AddComponent<engine::Image>();
+    avatarImage->color = engine::Color::Hex(0xE4DFD3);
+    avatarImage->preserveAspect = true;
+    auto* avatarButton = avatarControl->AddComponent<engine::Button>();
+    avatarButton->targetGraphic = avatarImage;
+    engine::Element* avatarText = Node(avatarControl, "btn_selectAvatar_text");
+    avatarText->Stretch(20, 20, 20, 20);
+    KeyLabel(avatarText, "account_chooseAvatar", style::kSmall, style::kInk)->wrap = true;
+
+    engine::Element* nameLabel = Node(form, "label_name");
+    KeyLabel(nameLabel, "account_nameLabel", style::kBody, style::kInk, engine::TextAlign::Left)->bold = true;
+    engine::Element* name = Node(form, "txt_username");
+    Panel(name, engine::Color::Hex(0xF7F5F0), true, 24);
+    auto* field = name->AddComponent<engine::InputField>();
+    field->characterLimit = kNameLimit;
+    engine::Element* nameText = Node(name, "text");
+    nameText->Stretch(32, 0, 32, 0);
+    field->textComponent = Label(nameText, style::kHeading, style::kInk, engine::TextAlign::Left);
+    field->textComponent->shrinkToFit = false;
+    engine::Element* placeholder = Node(name, "placeholder");
+    placeholder->Stretch(32, 0, 32, 0);
+    field->placeholder = KeyLabel(placeholder, "account_namePlaceholder", style::kBody, style::kInkSoft,
+                                  engine::TextAlign::Left);
+
+    // The save buttons: the first profile of the device, or a further one; the edit screen has one.
+    engine::Element* firstGroup = Node(form, "group_btnFirstCreate");
+    engine::Element* moreGroup = Node(form, "group_btnCreate");
+    engine::Element* saveFirst = Node(firstGroup, edit ? "btn_EditAccount" : "btn_SaveAccount");
+    engine::Element* saveMore = Node(moreGroup, edit ? "btn_EditAccount" : "btn_SaveAccount");
+    for (engine::Element* b : {saveFirst, saveMore}) {
+        b->Stretch();
+        MakeButton(b, ButtonLook::Primary, edit ? "account_btn_save" : "account_btn_create", "check")
+            ->AddListener([account, edit] { edit ? account->ClickToEditAccount() : account->ClickToSaveAccount(); });
+    }
+    if (!edit) {
+        // A further profile can be given up: back to where the player came from.
+        engine::Element* cancel = Node(moreGroup, "btn_MoveToPreviousStage");
+        cancel->Stretch();
+        MakeButton(cancel, ButtonLook::Secondary, "common_btn_cancel");
+    }
+
+    // The choice of pictures: every picture of avatar/, under its own name.
+    engine::Element* choices = Popup(screen, "group_selectAvatar", {1500, 900});
+    engine::Element* choicesLayer = choices->Parent();
+    engine::Element* choiceTitle = Node(choices, "label_title");
+    choiceTitle->Place({0.5f, 0}, {0, 30}, {1200, 100});
+    KeyLabel(choiceTitle, "account_selectAvatar_title", style::kHeading, style::kInk)->bold = true;
+    engine::Element* grid = Node(choices, "grid");
+    std::vector<engine::Element*> tiles;
+    for (const auto& sprite : engine::Resources().LoadAllSprites("avatar")) {
+        engine::Element* tile = Node(grid, "btn_SelectAvatar_" + sprite->name);
+        auto* img = tile->AddComponent<engine::Image>();  // the choice's picture is on the control itself
+        img->sprite = sprite;
+        img->preserveAspect = true;
+        tile->AddComponent<engine::Button>()->AddListener([account] { account->ClickToSelectAvatar(); });
+        tiles.push_back(tile);
+    }
+    avatarButton->AddListener([choicesLayer] { choicesLayer->SetActive(true); });
+
+    // Warnings, closed by their OK button.
+    auto warning = [&](const std::string& name, const std::string& key) {
+        engine::Element* card = Popup(screen, name, {1100, 560});
+        engine::Element* text = Node(card, "label_message");
+        text->Stretch(60, 60, 60, 230);
+        KeyLabel(text, key, style::kBody, style::kInk)->wrap = true;
+        engine::Element* ok = Node(card, "btn_DisableElement_" + name);
+        ok->Place({0.5f, 1}, {0, -48}, {420, style::kButtonHeight});
+        engine::Element* layer = card->Parent();
+        MakeButton(ok, ButtonLook::Primary, "common_btn_ok")->AddListener([layer] { layer->SetActive(false); });
+        return layer;
+    };
+    account->group_popupWarning = warning("group_popupWarning", "account_warning_emptyName");
+    account->group_popupWarning_account = warning("group_popupWarning_account", "account_warning_storeFull");
+    account->group_selectAvatar = choicesLayer;
+    account->btn_selectAvatar = avatarControl;
+    account->btn_selectAvatar_text = avatarText;
+    account->txt_username = field;
+    account->group_btnFirstCreate = firstGroup;
+    account->group_btnCreate = moreGroup;
+
+    OnOrientation(screen, [=](bool portrait, Vec2 size) {
+        const float m = style::kMargin;
+        Vec2 formSize = portrait ? Vec2{size.x - 2 * m, 1300} : Vec2{1500, 780};
+        form->Place({0.5f, 0}, {0, portrait ? 260.0f : 220.0f}, formSize);
+        float side = portrait ? 420 : 440;
+        float pad = 60;
+        if (portrait) {
+            avatar->Place({0.5f, 0}, {0, pad}, {side, side});
+            nameLabel->Place({0, 0}, {pad, pad + side + 40}, {formSize.x - 2 * pad, 80});
+            name->Place({0, 0}, {pad, pad + side + 130}, {formSize.x - 2 * pad, 150});
+        } else {
+            avatar->Place({0, 0}, {pad, pad}, {side, side});
+            float x = pad + side + 60;
+            nameLabel->Place({0, 0}, {x, pad + 60}, {formSize.x - x - pad, 80});
+            name->Place({0, 0}, {x, pad + 150}, {formSize.x - x - pad, 150});
+        }
+        for (engine::Element* g : {firstGroup, moreGroup}) g->Place({0.5f, 1}, {0, -pad}, {formSize.x - 2 * pad, style::kButtonHeight});
+        float w = formSize.x - 2 * pad;
+        if (!edit) {
+            saveMore->Place({1, 0.5f}, {0, 0}, {(w - style::kGap) / 2, style::kButtonHeight});
+            moreGroup->FindChild("btn_MoveToPreviousStage")->Place({0, 0.5f}, {0, 0}, {(w - style::kGap) / 2, style::kButtonHeight});
+        }
+        // Avatar choices: a grid that fits the card.
+        Vec2 card = portrait ? Vec2{size.x - 2 * m, 1500} : Vec2{1600, 960};
+        choices->Place({0.5f, 0.5f}, {0, 0}, card);
+        int columns = portrait ? 3 : 6;
+        float tile = std::min((card.x - 120 - style::kGap * (columns - 1)) / columns, 230.0f);
+        int rows = (static_cast<int>(tiles.size()) + columns - 1) / columns;
+        float gridW = columns * tile + (columns - 1) * style::kGap;
+        grid->Place({0.5f, 0}, {0, 160}, {gridW, rows * tile + (rows - 1) * style::kGap});
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            int c = static_cast<int>(i) % columns, r = static_cast<int>(i) / columns;
+            tiles[i]->Place({0, 0}, {c * (tile + style::kGap), r * (tile + style::kGap)}, {tile, tile});
+        }
+    });
+    return screen;
+}
+
+}  // namespace scenes

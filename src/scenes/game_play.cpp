@@ -1,0 +1,152 @@
+// The gameplay screen: the face, the round and the timer, the two answers, and the result.
+#include "engine/audio_source.hpp"
+#include "engine/services.hpp"
+#include "game/game_logit.hpp"
+#include "scenes/screens.hpp"
+#include "scenes/style.hpp"
+#include "scenes/ui.hpp"
+#include "shell/fade_in_out_ui.hpp"
+
+namespace scenes {
+
+namespace {
+// Rounds in one game, the length of a face fade, and the base chance of a forced repeat.
+constexpr int32_t kRounds = 10;
+constexpr float kFadeSeconds = 0.3f;
+constexpr float kRepeatChance = 0.6f;
+}  // namespace
+
+engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
+    using engine::Vec2;
+    engine::Element* screen = Screen(root, "canvas_gamePlay");
+    auto* game = screen->AddComponent<game::GameLogit>();
+    screen->AddComponent<engine::AudioSource>();
+    s.game = game;
+
+    s.btn_back_game = BackButton(screen, "btn_back_game");
+
+    // --- the play area ---
+    engine::Element* play = Node(screen, "group_game");
+    play->Stretch();
+    engine::Element* round = Node(play, "label_imgCount");
+    engine::Text* roundText = Label(round, style::kHeading, style::kInk);
+    roundText->bold = true;
+    engine::Element* timer = Node(play, "label_timeCount");
+    engine::Text* timerText = Label(timer, style::kTimer, style::kInkSoft);
+
+    engine::Element* card = Node(play, "card_face");
+    Panel(card, style::kCard, true, 48);
+    engine::Element* face = Node(card, "img_face");
+    face->Stretch(24, 24, 24, 24);
+    auto* faceImage = face->AddComponent<engine::Image>();
+    faceImage->preserveAspect = true;
+    faceImage->raycastTarget = false;
+    face->AddComponent<shell::FadeIn_Out_UI>();
+
+    engine::Element* question = Node(play, "label_question");
+    KeyLabel(question, "game1_gamePlay_question", style::kBody, style::kInk);
+
+    engine::Element* same = Node(play, "btn_correct");
+    engine::Button* sameButton = MakeButton(same, ButtonLook::Same, "game1_gamePlay_btn_same", "equals", 64);
+    sameButton->AddListener([game] { game->ClickToCheckCorrectFace(true); });
+    engine::Element* different = Node(play, "btn_incorrect");
+    engine::Button* differentButton =
+        MakeButton(different, ButtonLook::Different, "game1_gamePlay_btn_different", "not_equals", 64);
+    differentButton->AddListener([game] { game->ClickToCheckCorrectFace(false); });
+
+    engine::Element* hint = Node(play, "label_keyHint");
+    KeyLabel(hint, "game1_gamePlay_keyHint", style::kSmall, style::kInkSoft);
+
+    // --- the result area ---
+    engine::Element* result = Node(screen, "group_result", false);
+    result->Stretch();
+    engine::Element* resultCard = Node(result, "card_result");
+    Panel(resultCard, style::kCard, true, 48);
+    engine::Element* trophy = Node(resultCard, "img_trophy");
+    trophy->Place({0.5f, 0}, {0, 48}, {180, 180});
+    Icon(trophy, "trophy", style::kOrange);
+    engine::Element* resultTitle = Node(resultCard, "label_resultTitle");
+    resultTitle->Place({0.5f, 0}, {0, 240}, {900, 100});
+    KeyLabel(resultTitle, "game1_result_title", style::kTitle, style::kInk)->bold = true;
+    engine::Element* correct = Node(resultCard, "label_resultCorrect");
+    correct->Place({0.5f, 0}, {0, 370}, {900, 90});
+    engine::Text* correctText = Label(correct, style::kHeading, style::kInk);
+    engine::Element* incorrect = Node(resultCard, "label_resultIncorrect");
+    incorrect->Place({0.5f, 0}, {0, 470}, {900, 90});
+    engine::Text* incorrectText = Label(incorrect, style::kHeading, style::kInk);
+
+    engine::Element* again = Node(resultCard, "btn_StartGameWithSameStage");
+    MakeButton(again, ButtonLook::Primary, "game1_result_btn_playAgain", "play")->AddListener([game] {
+        game->ResetGame();
+        game->StartGameWithSameStage();
+    });
+    engine::Element* toMenu = Node(resultCard, "btn_MoveToNextStage_mainMenu");
+    MakeButton(toMenu, ButtonLook::Secondary, "game1_result_btn_menu", "back");
+    // Wired to the navigation in WireMainScene.
+
+    // --- a stage without pictures ---
+    engine::Element* missing = Popup(screen, "popup_missingStage", {1000, 560});
+    engine::Element* missingText = Node(missing, "label_message");
+    missingText->Stretch(60, 60, 60, 220);
+    KeyLabel(missingText, "popup_stagePicturesMissing", style::kBody, style::kInk)->wrap = true;
+    engine::Element* ok = Node(missing, "btn_DisableElement_popup_missingStage");
+    ok->Place({0.5f, 1}, {0, -48}, {420, style::kButtonHeight});
+    engine::Element* missingLayer = missing->Parent();
+    MakeButton(ok, ButtonLook::Primary, "common_btn_ok")->AddListener([missingLayer] { missingLayer->SetActive(false); });
+
+    game->group_game = play;
+    game->group_result = result;
+    game->img_face = faceImage;
+    game->btn_correct = sameButton;
+    game->btn_incorrect = differentButton;
+    game->label_timeCount = timerText;
+    game->label_imgCount = roundText;
+    game->label_resultCorrect = correctText;
+    game->label_resultIncorrect = incorrectText;
+    game->count_roundLimit = kRounds;
+    game->speedFade = kFadeSeconds;
+    game->percent_reRandom = kRepeatChance;
+    game->sound_countdown = engine::Resources().LoadAudio("sounds/countdown");
+    game->sound_correct = engine::Resources().LoadAudio("sounds/correct");
+    game->sound_smallClap = engine::Resources().LoadAudio("sounds/clap_small");
+    game->sound_bigClap = engine::Resources().LoadAudio("sounds/clap_big");
+    game->popup_missingStage = missingLayer;
+
+    // Landscape: the face on the left half, the round, timer and answers on the right.
+    // Portrait: the round and timer on top, the face in the middle, the answers at the bottom.
+    OnOrientation(screen, [=](bool portrait, Vec2 size) {
+        const float m = style::kMargin;
+        if (portrait) {
+            float faceSide = std::min(size.x - 2 * m, size.y * 0.42f);
+            round->Place({0.5f, 0}, {0, 60}, {size.x - 440, 110});
+            timer->Place({0.5f, 0}, {0, 190}, {size.x - 2 * m, 220});
+            card->Place({0.5f, 0}, {0, 430}, {faceSide, faceSide});
+            question->Place({0.5f, 0}, {0, 450 + faceSide}, {size.x - 2 * m, 150});
+            float bw = (size.x - 2 * m - style::kGap) / 2;
+            same->Place({0, 1}, {m, -150}, {bw, 260});
+            different->Place({1, 1}, {-m, -150}, {bw, 260});
+            hint->Place({0.5f, 1}, {0, -40}, {size.x - 2 * m, 80});
+            resultCard->Place({0.5f, 0.5f}, {0, 0}, {size.x - 2 * m, 1100});
+        } else {
+            float faceSide = std::min(size.y - 260, size.x * 0.46f);
+            card->Place({0, 0.5f}, {m + 60, 30}, {faceSide, faceSide});
+            float right = m + 60 + faceSide + 80;
+            float colW = size.x - right - m;
+            round->Place({0, 0}, {right, 70}, {colW, 110});
+            timer->Place({0, 0}, {right, 190}, {colW, 220});
+            question->Place({0, 0}, {right, 430}, {colW, 150});
+            float bw = (colW - style::kGap) / 2;
+            same->Place({0, 1}, {right, -190}, {bw, 280});
+            different->Place({1, 1}, {-m, -190}, {bw, 280});
+            hint->Place({0, 1}, {right, -70}, {colW, 80});
+            resultCard->Place({0.5f, 0.5f}, {0, 0}, {1100, 960});
+        }
+        float cw = resultCard->Size().x;
+        float bw = std::min(460.0f, (cw - 3 * style::kGap) / 2);
+        again->Place({0.5f, 1}, {-(bw / 2 + style::kGap / 2), -60}, {bw, style::kButtonHeight});
+        toMenu->Place({0.5f, 1}, {bw / 2 + style::kGap / 2, -60}, {bw, style::kButtonHeight});
+    });
+    return screen;
+}
+
+}  // namespace scenes

@@ -1,0 +1,197 @@
+// The main menu: who is playing, the six stages with a face from each, and the way to the rest.
+#include "engine/linear_layout.hpp"
+#include "engine/services.hpp"
+#include "localization/set_popup_change_language.hpp"
+#include "profiles/set_user_detail.hpp"
+#include "scenes/screens.hpp"
+#include "scenes/style.hpp"
+#include "scenes/ui.hpp"
+#include "shell/game_controller.hpp"
+#include "shell/set_random_image.hpp"
+
+namespace scenes {
+
+namespace {
+constexpr int kStages = 6;
+}
+
+engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
+    using engine::Vec2;
+    engine::Element* screen = Screen(root, "canvas_mainMenu");
+
+    // Who is playing.
+    engine::Element* player = Node(screen, "group_player");
+    Panel(player, style::kCard, true, 48);
+    auto* detail = player->AddComponent<profiles::SetUserDetail>();
+    engine::Element* avatar = Node(player, "img_avatar");
+    avatar->Place({0, 0.5f}, {20, 0}, {150, 150});
+    detail->img_avatar = avatar->AddComponent<engine::Image>();
+    detail->img_avatar->preserveAspect = true;
+    detail->img_avatar->raycastTarget = false;
+    engine::Element* greeting = Node(player, "label_greeting");
+    greeting->anchorMin = {0, 0};
+    greeting->anchorMax = {1, 0.5f};
+    greeting->offsetMin = {190, 14};
+    greeting->offsetMax = {-24, 0};
+    KeyLabel(greeting, "menu_greeting", style::kSmall, style::kInkSoft, engine::TextAlign::Left);
+    engine::Element* name = Node(player, "lb_username");
+    name->anchorMin = {0, 0.5f};
+    name->anchorMax = {1, 1};
+    name->offsetMin = {190, 0};
+    name->offsetMax = {-24, -14};
+    detail->lb_username = Label(name, style::kHeading, style::kInk, engine::TextAlign::Left);
+    detail->lb_username->bold = true;
+
+    // The ways to the other screens: pictures with words under them.
+    struct Tool {
+        const char* name;
+        const char* icon;
+        const char* key;
+    };
+    const Tool tools[] = {{"btn_MoveToNextStage_graph", "chart", "menu_btn_graph"},
+                          {"btn_MoveToNextStage_editProfile", "pencil", "menu_btn_profile"},
+                          {"btn_MoveToNextStage_changeProfile", "people", "profile_btn_change"},
+                          {"btn_MoveToNextStage_selectDevice", "bluetooth", "menu_btn_joypad"},
+                          {"btn_EnableElement_popup_language", "globe", "menu_btn_language"}};
+    engine::Element* toolbar = Node(screen, "group_tools");
+    std::vector<engine::Element*> toolButtons;
+    for (const auto& t : tools) {
+        engine::Element* b = Node(toolbar, t.name);
+        Panel(b, style::kCard, true, 36);
+        b->AddComponent<engine::Button>();
+        engine::Element* icon = Node(b, "icon");
+        icon->anchorMin = {0.5f, 0};
+        icon->anchorMax = {0.5f, 0};
+        icon->pivot = {0.5f, 0};
+        icon->offsetMin = {-50, 18};
+        icon->offsetMax = {50, 118};
+        Icon(icon, t.icon, style::kBlue);
+        engine::Element* label = Node(b, "label");
+        label->anchorMin = {0, 1};
+        label->anchorMax = {1, 1};
+        label->offsetMin = {8, -70};
+        label->offsetMax = {-8, -10};
+        KeyLabel(label, t.key, 34, style::kInk);
+        toolButtons.push_back(b);
+    }
+
+    engine::Element* heading = Node(screen, "label_selectStage");
+    KeyLabel(heading, "menu_selectStage", style::kTitle, style::kInk)->bold = true;
+
+    // The stages, each a card with one face of its group.
+    engine::Element* stages = Node(screen, "group_stages");
+    std::vector<engine::Element*> cards;
+    for (int i = 1; i <= kStages; ++i) {
+        engine::Element* card = Node(stages, "btn_SelectStage_" + std::to_string(i));
+        Panel(card, style::kCard, true, 40);
+        card->AddComponent<engine::Button>()->AddListener([&s, i] { s.controller->ClickToSelectStage(i); });
+        engine::Element* preview = Node(card, "img_preview");
+        auto* img = preview->AddComponent<engine::Image>();
+        img->preserveAspect = true;
+        img->raycastTarget = false;
+        preview->AddComponent<shell::SetRandomImage>()->indexStage = i;
+        engine::Element* badge = Node(card, "label_stage");
+        Panel(badge, i <= 2 ? style::kGreen : i <= 4 ? style::kBlue : engine::Color::Hex(0x7A3E63), true, 28);
+        KeyLabel(badge, "menu_stage" + std::to_string(i), style::kBody, style::kOnDark)->bold = true;
+        // Harder stages carry more stars, so the order does not rest on colour alone.
+        engine::Element* stars = Node(card, "group_stars");
+        auto* row = stars->AddComponent<engine::HorizontalLayout>();
+        row->spacing = 6;
+        row->childAlignment = {0.5f, 0.5f};
+        for (int k = 0; k < (i + 1) / 2; ++k) {
+            engine::Element* star = Node(stars, "star" + std::to_string(k));
+            star->Place({0, 0}, {0, 0}, {48, 48});
+            Icon(star, "star", style::kOrange);
+        }
+        cards.push_back(card);
+    }
+
+    // The language choice.
+    engine::Element* langCard = Popup(screen, "popup_language", {1000, 720});
+    engine::Element* langLayer = langCard->Parent();
+    engine::Element* langTitle = Node(langCard, "label_title");
+    langTitle->Place({0.5f, 0}, {0, 40}, {900, 110});
+    KeyLabel(langTitle, "popup_language_title", style::kHeading, style::kInk)->bold = true;
+    auto* chooser = langCard->AddComponent<localization::setPopupChangeLanguage>();
+    struct Lang {
+        const char* code;
+        const char* key;
+        float y;
+    };
+    for (const Lang& l : {Lang{"english", "language_english", 190}, Lang{"thai", "language_thai", 370}}) {
+        engine::Element* b = Node(langCard, std::string("btn_ChangeLanguage_") + l.code);
+        b->Place({0.5f, 0}, {0, l.y}, {760, style::kButtonHeight});
+        Panel(b, engine::Color::Hex(0xF7F5F0), true, 36);
+        engine::Element* mark = Node(b, "img_mark");
+        mark->Place({0, 0.5f}, {30, 0}, {90, 90});
+        auto* markImage = mark->AddComponent<engine::Image>();
+        markImage->color = style::kBlue;
+        markImage->preserveAspect = true;
+        markImage->raycastTarget = false;
+        auto* button = b->AddComponent<engine::Button>();
+        button->targetGraphic = markImage;
+        engine::Element* label = Node(b, "label");
+        label->Stretch(150, 0, 30, 0);
+        KeyLabel(label, l.key, style::kHeading, style::kInk, engine::TextAlign::Left);
+        std::string code = l.code;
+        button->AddListener([&s, code, langLayer, screen] {
+            s.controller->ClickToChangeLanguage(code);
+            langLayer->SetActive(false);
+            // Labels take their text when shown: show the menu again in the new language.
+            screen->SetActive(false);
+            screen->SetActive(true);
+        });
+        (code == "thai" ? chooser->btn_thai : chooser->btn_eng) = button;
+    }
+    chooser->sprite_select = engine::Resources().LoadSprite("ui/icon_check");
+    chooser->sprite_unselect = engine::Resources().LoadSprite("ui/circle");
+    engine::Element* close = Node(langCard, "btn_DisableElement_popup_language");
+    close->Place({0.5f, 1}, {0, -44}, {420, style::kButtonHeight});
+    MakeButton(close, ButtonLook::Secondary, "common_btn_close")->AddListener([langLayer] { langLayer->SetActive(false); });
+    toolButtons.back()->GetComponent<engine::Button>()->AddListener([langLayer] { langLayer->SetActive(true); });
+
+    OnOrientation(screen, [=](bool portrait, Vec2 size) {
+        const float m = style::kMargin;
+        float toolW = 200, toolH = 180;
+        if (portrait) {
+            player->Place({0, 0}, {m, 50}, {size.x - 2 * m, 190});
+            heading->Place({0.5f, 0}, {0, 280}, {size.x - 2 * m, 110});
+            float gap = style::kGap;
+            float cw = (size.x - 2 * m - gap) / 2;
+            float available = size.y - 420 - toolH - 100;
+            float ch = std::min(cw * 1.05f, (available - 2 * gap) / 3);
+            stages->Place({0.5f, 0}, {0, 410}, {2 * cw + gap, 3 * ch + 2 * gap});
+            for (int i = 0; i < kStages; ++i)
+                cards[i]->Place({0, 0}, {(i % 2) * (cw + gap), (i / 2) * (ch + gap)}, {cw, ch});
+            float tw = (size.x - 2 * m - 4 * 20) / 5;
+            toolbar->Place({0.5f, 1}, {0, -50}, {size.x - 2 * m, toolH});
+            for (size_t i = 0; i < toolButtons.size(); ++i)
+                toolButtons[i]->Place({0, 0}, {i * (tw + 20), 0}, {tw, toolH});
+        } else {
+            player->Place({0, 0}, {m, 40}, {620, 180});
+            float tw = toolW;
+            float barW = tools[0].name ? 5 * tw + 4 * 20 : 0;
+            toolbar->Place({1, 0}, {-m, 40}, {barW, toolH});
+            for (size_t i = 0; i < toolButtons.size(); ++i)
+                toolButtons[i]->Place({0, 0}, {i * (tw + 20), 0}, {tw, toolH});
+            heading->Place({0.5f, 0}, {0, 250}, {size.x - 2 * m, 110});
+            float gap = style::kGap;
+            float available = size.y - 390 - m;
+            float ch = (available - gap) / 2;
+            float cw = std::min(ch * 1.15f, (size.x - 2 * m - 2 * gap) / 3);
+            stages->Place({0.5f, 0}, {0, 380}, {3 * cw + 2 * gap, 2 * ch + gap});
+            for (int i = 0; i < kStages; ++i)
+                cards[i]->Place({0, 0}, {(i % 3) * (cw + gap), (i / 3) * (ch + gap)}, {cw, ch});
+        }
+        for (engine::Element* card : cards) {
+            Vec2 c = card->Size();
+            float badgeH = std::min(100.0f, c.y * 0.22f);
+            card->FindChild("img_preview")->Place({0.5f, 0}, {0, 16}, {c.x - 32, c.y - badgeH - 110});
+            card->FindChild("group_stars")->Place({0.5f, 1}, {0, -badgeH - 22}, {c.x - 32, 48});
+            card->FindChild("label_stage")->Place({0.5f, 1}, {0, -14}, {c.x - 28, badgeH});
+        }
+    });
+    return screen;
+}
+
+}  // namespace scenes

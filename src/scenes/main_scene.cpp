@@ -1,0 +1,114 @@
+// The main scene: the navigation controller, the nine screens, and the wiring between them.
+#include <string>
+#include <vector>
+
+#include "engine/services.hpp"
+#include "game/game_logit.hpp"
+#include "game/tutorial_controller.hpp"
+#include "profiles/create_account.hpp"
+#include "scenes/scenes.hpp"
+#include "scenes/screens.hpp"
+#include "shell/game_controller.hpp"
+
+namespace scenes {
+
+namespace {
+// Runs the controller's operation when the control is pressed.
+void OnClick(engine::Element* control, std::function<void()> action) {
+    if (!control) return;
+    if (auto* b = control->GetComponent<engine::Button>()) b->AddListener(std::move(action));
+}
+}  // namespace
+
+void PrepareMainScene(engine::LoadProgress& progress) {
+    std::vector<std::string> folders;
+    for (int g = 1; g <= 6; ++g) folders.push_back("Game images/group" + std::to_string(g));
+    for (const char* f : {"avatar", "tutorial", "ui"}) folders.emplace_back(f);
+    for (size_t i = 0; i < folders.size(); ++i) {
+        engine::Resources().Preload(folders[i]);
+        progress.Set(static_cast<float>(i + 1) / static_cast<float>(folders.size()));
+    }
+}
+
+void BuildMainScene(engine::Element& root) {
+    MainScreens s;
+    engine::Element* controllerElement = root.AddChild("gameController");
+    auto* gc = controllerElement->AddComponent<shell::GameController>();
+    s.controller = gc;
+
+    s.canvas_createAccount = BuildCreateAccountScreen(root, s, false);
+    s.canvas_selectDevice = BuildSelectDeviceScreen(root, s);
+    s.canvas_findDevice = BuildFindDeviceScreen(root, s);
+    s.canvas_mainMenu = BuildMainMenuScreen(root, s);
+    s.canvas_gamePlay = BuildGamePlayScreen(root, s);
+    s.canvas_graph = BuildGraphScreen(root, s);
+    s.canvas_editProfile = BuildCreateAccountScreen(root, s, true);
+    s.canvas_changeProfile = BuildChangeProfileScreen(root, s);
+    s.canvas_tutorial = BuildTutorialScreen(root, s);  // last: drawn over the gameplay screen
+
+    gc->canvas_createAccount = s.canvas_createAccount;
+    gc->canvas_selectDevice = s.canvas_selectDevice;
+    gc->canvas_findDevice = s.canvas_findDevice;
+    gc->canvas_mainMenu = s.canvas_mainMenu;
+    gc->canvas_gamePlay = s.canvas_gamePlay;
+    gc->canvas_graph = s.canvas_graph;
+    gc->canvas_tutorial = s.canvas_tutorial;
+    gc->canvas_editProfile = s.canvas_editProfile;
+    gc->canvas_changeProfile = s.canvas_changeProfile;
+
+    // Opening a screen remembers where the player came from; its back control returns there.
+    auto open = [gc](engine::Element* target) {
+        return [gc, target] {
+            gc->SetPreviousCanvas();
+            gc->MoveToNextStage(target);
+        };
+    };
+    auto back = [gc] { gc->MoveToPreviousStage(); };
+    auto to = [gc](engine::Element* target) { return [gc, target] { gc->MoveToNextStage(target); }; };
+
+    // Accounts: the first profile leads to the joypad offer, later ones straight to the menu.
+    for (engine::Element* screen : {s.canvas_createAccount, s.canvas_editProfile}) {
+        auto* account = screen->GetComponent<profiles::CreateAccount>();
+        bool edit = screen == s.canvas_editProfile;
+        account->canvas_nextScene = edit ? s.canvas_mainMenu : s.canvas_selectDevice;
+        account->canvas_nextScene_skipBTE = s.canvas_mainMenu;
+        OnClick(screen->FindChild("btn_MoveToPreviousStage"), back);
+        OnClick(screen->FindChild("group_form/group_btnCreate/btn_MoveToPreviousStage"), back);
+    }
+
+    OnClick(s.canvas_selectDevice->FindDescendant("btn_MoveToNextStage_findDevice"), open(s.canvas_findDevice));
+    OnClick(s.canvas_selectDevice->FindDescendant("btn_skip"), to(s.canvas_mainMenu));
+    OnClick(s.canvas_findDevice->FindChild("btn_MoveToPreviousStage"), back);
+    OnClick(s.canvas_findDevice->FindDescendant("btn_MoveToNextStage_mainMenu"), to(s.canvas_mainMenu));
+
+    engine::Element* tools = s.canvas_mainMenu->FindChild("group_tools");
+    OnClick(tools->FindChild("btn_MoveToNextStage_graph"), open(s.canvas_graph));
+    OnClick(tools->FindChild("btn_MoveToNextStage_editProfile"), open(s.canvas_editProfile));
+    OnClick(tools->FindChild("btn_MoveToNextStage_changeProfile"), open(s.canvas_changeProfile));
+    OnClick(tools->FindChild("btn_MoveToNextStage_selectDevice"), open(s.canvas_selectDevice));
+
+    OnClick(s.canvas_graph->FindChild("btn_MoveToPreviousStage"), back);
+    OnClick(s.canvas_changeProfile->FindChild("btn_MoveToPreviousStage"), back);
+    OnClick(s.canvas_changeProfile->FindChild("btn_MoveToNextStage_createAccount"), open(s.canvas_createAccount));
+
+    // Leaving a game: it is reset (its sounds fade), then the menu opens.
+    game::GameLogit* game = s.game;
+    auto leaveGame = [gc, game, menu = s.canvas_mainMenu] {
+        game->ResetGame();
+        gc->MoveToNextStage(menu);
+    };
+    OnClick(s.btn_back_game, leaveGame);
+    OnClick(s.canvas_gamePlay->FindDescendant("btn_MoveToNextStage_mainMenu"), leaveGame);
+    OnClick(s.canvas_gamePlay->FindDescendant("btn_DisableElement_popup_missingStage"), leaveGame);
+
+    game->canvas_tutorial = s.canvas_tutorial;
+    game->bg_tutorial = s.bg_tutorial;
+    s.tutorial->btn_back_game = s.btn_back_game;
+}
+
+void RegisterScenes(engine::SceneManager& scenes) {
+    scenes.Register(kStartupScene, {nullptr, BuildStartupScene});
+    scenes.Register(kMainScene, {PrepareMainScene, BuildMainScene});
+}
+
+}  // namespace scenes

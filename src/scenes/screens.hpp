@@ -1,0 +1,54 @@
+// The screens of the two scenes, one builder per screen, and what they share while being built.
+#pragma once
+
+#include <string>
+
+#include "engine/element.hpp"
+
+namespace shell {
+class GameController;
+}
+namespace game {
+class GameLogit;
+class TutorialController;
+}
+
+namespace scenes {
+
+// The screens of the main scene and the components that controls of other screens call.
+struct MainScreens {
+    shell::GameController* controller = nullptr;
+    engine::Element* canvas_createAccount = nullptr;
+    engine::Element* canvas_selectDevice = nullptr;
+    engine::Element* canvas_findDevice = nullptr;
+    engine::Element* canvas_mainMenu = nullptr;
+    engine::Element* canvas_gamePlay = nullptr;
+    engine::Element* canvas_graph = nullptr;
+    engine::Element* canvas_tutorial = nullptr;
+    engine::Element* canvas_editProfile = nullptr;
+    engine::Element* canvas_changeProfile = nullptr;
+    game::GameLogit* game = nullptr;
+    game::TutorialController* tutorial = nullptr;
+    engine::Element* bg_tutorial = nullptr;
+    engine::Element* btn_back_game = nullptr;
+};
+
+// Each builder makes its screen hidden, under the scene's root; wiring that reaches other
+// screens happens in WireMainScene once all of them exist.
+engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s, bool edit);
+engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens& s);
+engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s);
+engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s);
+engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s);
+engine::Element* BuildGraphScreen(engine::Element& root, MainScreens& s);
+engine::Element* BuildTutorialScreen(engine::Element& root, MainScreens& s);
+engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens& s);
+
+// A back control in the top-left corner of a screen.
+engine::Element* BackButton(engine::Element* screen, const std::string& name);
+// A screen's title bar text.
+engine::Element* Title(engine::Element* screen, const std::string& key);
+// A plain full-screen page behind a screen's content.
+engine::Element* Screen(engine::Element& root, const std::string& name);
+
+}  // namespace scenes

@@ -1,0 +1,49 @@
+// The game's look in one place: colours, type sizes, control sizes and spacing.
+#pragma once
+
+#include "engine/geometry.hpp"
+
+namespace scenes::style {
+
+using engine::Color;
+
+// Colours: a warm light page, near-black text, and the Okabe–Ito hues (distinct for colour-blind
+// players), darkened where white text sits on them so every text has at least 7:1 contrast.
+inline constexpr Color kPage = Color::Hex(0xF4F1EA);
+inline constexpr Color kCard = Color::Hex(0xFFFFFF);
+inline constexpr Color kShadow = Color::Hex(0x000000, 0.10f);
+inline constexpr Color kInk = Color::Hex(0x1B1B1B);       // 15:1 on the page
+inline constexpr Color kInkSoft = Color::Hex(0x474747);   // 8:1 on the page
+inline constexpr Color kOnDark = Color::Hex(0xFFFFFF);
+inline constexpr Color kBlue = Color::Hex(0x005A8C);      // Okabe–Ito blue, darkened: 7.4:1 with white
+inline constexpr Color kSky = Color::Hex(0x56B4E9);
+inline constexpr Color kOrange = Color::Hex(0xE69F00);    // 9:1 with near-black text
+inline constexpr Color kGreen = Color::Hex(0x006B4F);     // Okabe–Ito green, darkened: 7:1 with white
+inline constexpr Color kVermillion = Color::Hex(0xD55E00);
+inline constexpr Color kYellow = Color::Hex(0xF0E442);
+inline constexpr Color kPurple = Color::Hex(0xCC79A7);
+inline constexpr Color kVeil = Color::Hex(0x000000, 0.55f);  // behind popups
+inline constexpr Color kFieldLine = Color::Hex(0x767676);
+
+// Type sizes in canvas units (the canvas is at least 1920 × 1080 or 1080 × 1920).
+inline constexpr float kTitle = 84.0f;
+inline constexpr float kHeading = 64.0f;
+inline constexpr float kBody = 52.0f;
+inline constexpr float kSmall = 44.0f;
+inline constexpr float kButtonText = 56.0f;
+inline constexpr float kCountdown = 200.0f;
+inline constexpr float kTimer = 72.0f;
+
+// Controls: a 6-inch phone shows 1 canvas unit per pixel at about 400 dpi, so 150 units is
+// about 9.5 mm, above the 9 mm a fingertip needs.
+inline constexpr float kButtonHeight = 160.0f;
+inline constexpr float kIconButton = 170.0f;
+inline constexpr float kAnswerHeight = 220.0f;
+inline constexpr float kRadius = 36.0f;   // corner radius of cards and buttons
+inline constexpr float kMargin = 56.0f;   // distance from the screen's edges
+inline constexpr float kGap = 32.0f;      // between controls
+
+// The rounded-rectangle picture's corner, in its own pixels (it is drawn as nine slices).
+inline constexpr float kRoundedSliceBorder = 32.0f;
+
+}  // namespace scenes::style

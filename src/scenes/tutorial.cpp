@@ -1,0 +1,75 @@
+// The tutorial overlay: pages that teach the rule, each pausing the game until dismissed.
+#include "game/tutorial_controller.hpp"
+#include "engine/services.hpp"
+#include "scenes/screens.hpp"
+#include "scenes/style.hpp"
+#include "scenes/ui.hpp"
+
+namespace scenes {
+
+engine::Element* BuildTutorialScreen(engine::Element& root, MainScreens& s) {
+    using engine::Vec2;
+    // Laid over the gameplay screen: no page of its own, only a dimmed backdrop per page.
+    engine::Element* screen = Node(&root, "canvas_tutorial", false);
+    screen->Stretch();
+    engine::Element* backdrop = Node(screen, "bg_tutorial", false);
+    backdrop->Stretch();
+    Panel(backdrop, style::kVeil, false);
+    s.bg_tutorial = backdrop;
+
+    auto* tutorial = screen->AddComponent<game::TutorialController>();
+    s.tutorial = tutorial;
+    struct Page {
+        const char* picture;
+        const char* key;
+    };
+    // The first page comes before the countdown, the second at the first face to judge; after
+    // the second the overlay closes, so later games run without pages.
+    const Page pages[] = {{"tutorial/tutorial_1_same", "tutorial_page1"}, {"tutorial/tutorial_3_buttons", "tutorial_page2"}};
+    std::vector<engine::Element*> built;
+    for (size_t i = 0; i < std::size(pages); ++i) {
+        engine::Element* page = Node(screen, "page_" + std::to_string(i + 1), false);
+        page->Stretch();
+        engine::Element* card = Node(page, "card");
+        Panel(card, style::kCard, true, 48);
+        engine::Element* title = Node(card, "label_title");
+        KeyLabel(title, "tutorial_title", style::kHeading, style::kInk)->bold = true;
+        engine::Element* picture = Node(card, "img_page");
+        auto* img = picture->AddComponent<engine::Image>();
+        img->sprite = engine::Resources().LoadSprite(pages[i].picture);
+        img->preserveAspect = true;
+        img->raycastTarget = false;
+        if (!img->sprite) img->color = engine::kClear;
+        engine::Element* text = Node(card, "label_text");
+        engine::Text* t = KeyLabel(text, pages[i].key, style::kBody, style::kInk);
+        t->wrap = true;
+        engine::Element* ok = Node(card, "btn_ResumeGame");
+        bool last = i + 1 == std::size(pages);
+        MakeButton(ok, ButtonLook::Primary, last ? "tutorial_btn_gotIt" : "tutorial_btn_next", last ? "check" : "play")
+            ->AddListener([tutorial, screen, last] {
+                tutorial->ResumeGame();
+                if (last) screen->SetActive(false);
+            });
+        std::string pictureName = pages[i].picture;
+        OnOrientation(page, [=](bool portrait, Vec2 size) {
+            // Each picture comes in a tall version for portrait screens.
+            if (auto tall = engine::Resources().LoadSprite(pictureName + (portrait ? "_portrait" : "")))
+                img->sprite = tall;
+            Vec2 cardSize = portrait ? Vec2{size.x - 2 * style::kMargin, std::min(size.y - 240, 1500.0f)}
+                                     : Vec2{std::min(size.x - 240, 1500.0f), size.y - 120};
+            card->Place({0.5f, 0.5f}, {0, 0}, cardSize);
+            title->Place({0.5f, 0}, {0, 30}, {cardSize.x - 80, 100});
+            float textH = portrait ? 300 : 180;
+            float picH = cardSize.y - 150 - textH - style::kButtonHeight - 80;
+            picture->Place({0.5f, 0}, {0, 140}, {cardSize.x - 80, picH});
+            text->Place({0.5f, 0}, {0, 150 + picH}, {cardSize.x - 120, textH});
+            ok->Place({0.5f, 1}, {0, -40}, {520, style::kButtonHeight});
+        });
+        built.push_back(page);
+    }
+    tutorial->list_tutorialScene = built;
+    tutorial->bg_tutorial = backdrop;
+    return screen;
+}
+
+}  // namespace scenes

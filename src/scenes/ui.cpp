@@ -1,0 +1,133 @@
+// The builders behind every screen, so the screens read like their layout.
+#include "scenes/ui.hpp"
+
+#include "engine/services.hpp"
+#include "localization/localized_text.hpp"
+#include "scenes/style.hpp"
+
+namespace scenes {
+
+engine::Element* Node(engine::Element* parent, const std::string& name, bool active) {
+    return parent->AddChild(name, active);
+}
+
+engine::Image* Panel(engine::Element* e, engine::Color color, bool rounded, float radius) {
+    auto* img = e->AddComponent<engine::Image>();
+    img->color = color;
+    if (rounded) {
+        img->sprite = engine::Resources().LoadSprite("ui/rounded_rect");
+        img->type = engine::ImageType::Sliced;
+        img->sliceBorder = style::kRoundedSliceBorder;
+        img->sliceScale = radius / style::kRoundedSliceBorder;
+    }
+    return img;
+}
+
+void Shadow(engine::Element* card) {
+    engine::Element* parent = card->Parent();
+    engine::Element* s = parent->AddChild(card->Name() + "_shadow");
+    s->anchorMin = card->anchorMin;
+    s->anchorMax = card->anchorMax;
+    s->pivot = card->pivot;
+    s->offsetMin = card->offsetMin + engine::Vec2{0, 10};
+    s->offsetMax = card->offsetMax + engine::Vec2{0, 14};
+    Panel(s, style::kShadow)->raycastTarget = false;
+    s->SetSiblingIndex(card->SiblingIndex());
+}
+
+engine::Text* Label(engine::Element* e, float size, engine::Color color, engine::TextAlign align) {
+    auto* t = e->AddComponent<engine::Text>();
+    t->fontSize = size;
+    t->color = color;
+    t->alignment = align;
+    t->shrinkToFit = true;
+    t->minFontSize = size * 0.6f;
+    return t;
+}
+
+engine::Text* KeyLabel(engine::Element* e, const std::string& key, float size, engine::Color color,
+                       engine::TextAlign align) {
+    engine::Text* t = Label(e, size, color, align);
+    e->AddComponent<localization::LocalizedText>()->key = key;
+    return t;
+}
+
+engine::Image* Icon(engine::Element* e, const std::string& name, engine::Color tint) {
+    auto* img = e->AddComponent<engine::Image>();
+    img->sprite = engine::Resources().LoadSprite("ui/icon_" + name);
+    img->color = img->sprite ? tint : engine::kClear;
+    img->preserveAspect = true;
+    img->raycastTarget = false;
+    return img;
+}
+
+engine::Color LookBackground(ButtonLook look) {
+    switch (look) {
+        case ButtonLook::Primary: return style::kBlue;
+        case ButtonLook::Same: return style::kBlue;
+        case ButtonLook::Different: return style::kOrange;
+        case ButtonLook::Danger: return style::kVermillion;
+        case ButtonLook::Quiet: return engine::Color::Hex(0xE4DFD3);
+        case ButtonLook::Secondary: return style::kCard;
+    }
+    return style::kCard;
+}
+
+engine::Color LookText(ButtonLook look) {
+    switch (look) {
+        case ButtonLook::Primary:
+        case ButtonLook::Same: return style::kOnDark;
+        default: return style::kInk;
+    }
+}
+
+engine::Button* MakeButton(engine::Element* e, ButtonLook look, const std::string& key, const std::string& icon,
+                           float textSize) {
+    // "Different" has squarer corners than "Same": the two answers differ in shape, not only colour.
+    float radius = look == ButtonLook::Same ? 110.0f : look == ButtonLook::Different ? 18.0f : style::kRadius;
+    engine::Image* bg = Panel(e, LookBackground(look), true, radius);
+    auto* button = e->AddComponent<engine::Button>();
+    button->targetGraphic = bg;
+    engine::Color fg = LookText(look);
+    float size = textSize > 0 ? textSize : style::kButtonText;
+    float iconSize = std::min(size * 1.5f, 120.0f);
+    float inset = 28.0f;
+    if (!icon.empty()) {
+        engine::Element* ic = Node(e, "icon");
+        if (key.empty()) {
+            ic->Place({0.5f, 0.5f}, {0, 0}, {iconSize, iconSize});
+        } else {
+            ic->anchorMin = {0, 0.5f};
+            ic->anchorMax = {0, 0.5f};
+            ic->pivot = {0, 0.5f};
+            ic->offsetMin = {inset, -iconSize / 2};
+            ic->offsetMax = {inset + iconSize, iconSize / 2};
+        }
+        Icon(ic, icon, fg);
+    }
+    if (!key.empty()) {
+        engine::Element* label = Node(e, "label");
+        label->Stretch(icon.empty() ? inset : inset + iconSize + 16, 8, inset, 8);
+        KeyLabel(label, key, size, fg)->bold = true;
+    }
+    return button;
+}
+
+engine::Element* Popup(engine::Element* screen, const std::string& name, engine::Vec2 cardSize) {
+    engine::Element* layer = Node(screen, name, false);
+    layer->Stretch();
+    Panel(layer, style::kVeil, false);  // takes presses, so the screen below is not touched
+    layer->AddComponent<engine::Button>()->pressedTint = engine::kWhite;
+    engine::Element* card = Node(layer, "card");
+    card->Place({0.5f, 0.5f}, {0, 0}, cardSize);
+    Panel(card, style::kCard);
+    return card;
+}
+
+void OrientationLayout::Apply() {
+    if (!apply) return;
+    engine::Vec2 size = element()->Size();
+    apply(size.y > size.x, size);
+}
+
+}  // namespace scenes

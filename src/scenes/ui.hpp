@@ -1,0 +1,51 @@
+// Small builders the screens are written with: panels, labels, buttons, icons, popups.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/button.hpp"
+#include "engine/element.hpp"
+#include "engine/image.hpp"
+#include "engine/text.hpp"
+
+namespace scenes {
+
+enum class ButtonLook { Primary, Secondary, Same, Different, Quiet, Danger };
+
+// A child element, hidden when asked (screens are built hidden and shown by navigation).
+engine::Element* Node(engine::Element* parent, const std::string& name, bool active = true);
+// A rounded rectangle (or a plain one with `rounded` false) filling the element.
+engine::Image* Panel(engine::Element* e, engine::Color color, bool rounded = true, float radius = 36.0f);
+// A soft shadow under a card: a sibling placed just below and behind it.
+void Shadow(engine::Element* card);
+// A label filling its element. With a key it takes the current language's text when shown.
+engine::Text* Label(engine::Element* e, float size, engine::Color color, engine::TextAlign align = engine::TextAlign::Center);
+engine::Text* KeyLabel(engine::Element* e, const std::string& key, float size, engine::Color color,
+                       engine::TextAlign align = engine::TextAlign::Center);
+// An icon picture from ui/ (white on transparent), tinted.
+engine::Image* Icon(engine::Element* e, const std::string& name, engine::Color tint);
+// A button with a rounded background, an optional icon on the left and a localized caption.
+engine::Button* MakeButton(engine::Element* e, ButtonLook look, const std::string& key, const std::string& icon = {},
+                           float textSize = 0.0f);
+// A dimmed full-screen layer with a centred card; returns the card. Hidden at first.
+engine::Element* Popup(engine::Element* screen, const std::string& name, engine::Vec2 cardSize);
+engine::Color LookBackground(ButtonLook look);
+engine::Color LookText(ButtonLook look);
+
+// Re-places children whenever the element is shown or resized, for portrait and landscape.
+class OrientationLayout : public engine::Component {
+public:
+    std::function<void(bool portrait, engine::Vec2 size)> apply;
+    void OnShow() override { Apply(); }
+    void OnFirstFrame() override { Apply(); }
+    void OnResize() override { Apply(); }
+    void Apply();
+};
+
+// Lays out and wires a subtree whose size depends on the orientation.
+inline void OnOrientation(engine::Element* e, std::function<void(bool, engine::Vec2)> apply) {
+    e->AddComponent<OrientationLayout>()->apply = std::move(apply);
+}
+
+}  // namespace scenes
