@@ -1,0 +1,42 @@
+// libFuzzer target: the MS-NRBF reader and the save-file codec on arbitrary bytes.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "nrbf/document_writer.hpp"
+#include "nrbf/reader.hpp"
+#include "profiles/save_file_codec.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::span<const uint8_t> input(data, size);
+    const auto doc = nrbf::Reader::Read(input);
+    if (doc) {
+        // Whatever the reader accepts, the writer writes, and writing what that reads gives the
+        // same bytes again.
+        const auto written = nrbf::DocumentWriter::Write(*doc);
+        if (!written) std::abort();
+        const auto again = nrbf::Reader::Read(*written);
+        if (!again) std::abort();
+        const auto rewritten = nrbf::DocumentWriter::Write(*again);
+        if (!rewritten || *rewritten != *written) std::abort();
+    }
+    const auto profiles = SaveFileCodec::Decode(input);
+    if (profiles) {
+        // A store that loads writes a file that loads to the same store.
+        std::vector<SaveFileCodec::Entry> entries;
+        for (const auto& p : *profiles) entries.push_back({p.id, &p.profile});
+        const auto bytes = SaveFileCodec::Encode(entries);
+        const auto back = SaveFileCodec::Decode(bytes);
+        if (!back || back->size() != profiles->size()) std::abort();
+        for (std::size_t i = 0; i < back->size(); ++i) {
+            const auto& a = (*back)[i].profile;
+            const auto& b = (*profiles)[i].profile;
+            if ((*back)[i].id != (*profiles)[i].id || a.name != b.name || a.avatarName != b.avatarName ||
+                a.list_records.has_value() != b.list_records.has_value() ||
+                (a.list_records && a.list_records->size() != b.list_records->size())) {
+                std::abort();
+            }
+        }
+    }
+    return 0;
+}
