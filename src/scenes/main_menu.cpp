@@ -84,7 +84,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     for (int i = 1; i <= kStages; ++i) {
         engine::Element* card = Node(stages, "btn_SelectStage_" + std::to_string(i));
         Panel(card, style::kCard, true, 40);
-        card->AddComponent<engine::Button>()->AddListener([&s, i] { s.controller->ClickToSelectStage(i); });
+        card->AddComponent<engine::Button>()->AddListener([gc = s.controller, i] { gc->ClickToSelectStage(i); });
         engine::Element* preview = Node(card, "img_preview");
         auto* img = preview->AddComponent<engine::Image>();
         img->preserveAspect = true;
@@ -134,8 +134,8 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
         label->Stretch(150, 0, 30, 0);
         KeyLabel(label, l.key, style::kHeading, style::kInk, engine::TextAlign::Left);
         std::string code = l.code;
-        button->AddListener([&s, code, langLayer, screen] {
-            s.controller->ClickToChangeLanguage(code);
+        button->AddListener([gc = s.controller, code, langLayer, screen] {
+            gc->ClickToChangeLanguage(code);
             langLayer->SetActive(false);
             // Labels take their text when shown: show the menu again in the new language.
             screen->SetActive(false);
