@@ -13,6 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The reader's own limit; a store of 100 profiles x 1,000 games is about 30 MB.
+constexpr off_t kMaxSize = off_t{1} << 30;
+
 std::string Errno(const std::string& what, const fs::path& path) {
     return what + " " + path.string() + ": " + std::strerror(errno);
 }
@@ -98,6 +101,11 @@ std::optional<std::vector<uint8_t>> SaveFile::Read(const fs::path& file, std::st
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (error) *error = "not a regular file: " + file.string();
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (st.st_size > kMaxSize) {
+        if (error) *error = "too large for a save file (" + std::to_string(st.st_size) + " bytes): " + file.string();
         ::close(fd);
         return std::nullopt;
     }

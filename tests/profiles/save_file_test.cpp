@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -96,6 +97,12 @@ TEST_F(SaveFileTest, ReadSaysWhyAFileCannotBeRead) {
     EXPECT_NE(error.find("No such file or directory"), std::string::npos);
     EXPECT_FALSE(SaveFile::Read(dir_, &error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos);
+    {
+        std::ofstream(file_.string()).put('x');
+    }
+    fs::resize_file(file_, (std::uintmax_t{1} << 30) + 1);  // sparse: costs no disk
+    EXPECT_FALSE(SaveFile::Read(file_, &error));
+    EXPECT_NE(error.find("too large for a save file"), std::string::npos) << error;
 }
 
 // The store after `n` games: one profile whose records are games 0 to n - 1.
