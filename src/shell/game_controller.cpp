@@ -1,0 +1,136 @@
+// Which screen opens, how controls move between screens, and how a stage's game begins.
+#include "shell/game_controller.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.hpp"
+#include "engine/services.hpp"
+#include "localization/localization_manager.hpp"
+#include "profiles/data_controller.hpp"
+
+namespace shell {
+
+GameController* GameController::gameController = nullptr;
+
+namespace {
+// Above this diagonal, and shorter than 2:1, a screen is a tablet's.
+constexpr float kTabletMinDiagonalInches = 6.5f;
+}  // namespace
+
+GameController::~GameController() {
+    if (gameController == this) gameController = nullptr;
+    if (profiles::FirstRunFlag::registered == this) profiles::FirstRunFlag::registered = nullptr;
+}
+
+const char* GameController::DeviceTypeName(DeviceType type) {
+    return type == DeviceType::Tablet ? "Tablet" : "Phone";
+}
+
+void GameController::OnCreate() {
+    // The handlers that take at most one plain argument can also be reached by message.
+    OnMessage("ClickToSelectStage", &GameController::ClickToSelectStage);
+    OnMessage("SetPreviousCanvas", &GameController::SetPreviousCanvas);
+    OnMessage("MoveToPreviousStage", &GameController::MoveToPreviousStage);
+    OnMessage("ClickToOpenURL", &GameController::ClickToOpenURL);
+    OnMessage("ClickToChangeLanguage", &GameController::ClickToChangeLanguage);
+
+    deviceType = GetDeviceType();
+    Log(DeviceTypeName(deviceType));
+}
+
+float GameController::DeviceDiagonalSizeInInches() const {
+    const engine::ScreenService& screen = engine::Screen();
+    float dpi = screen.Dpi();
+    float w = static_cast<float>(screen.Width()) / dpi;
+    float h = static_cast<float>(screen.Height()) / dpi;
+    return std::sqrt(w * w + h * h);
+}
+
+GameController::DeviceType GameController::GetDeviceType() const {
+    const engine::ScreenService& screen = engine::Screen();
+    int larger = std::max(screen.Width(), screen.Height());
+    int smaller = std::min(screen.Width(), screen.Height());
+    // A screen without a short side has no sensible aspect: it cannot be a tablet's.
+    if (smaller <= 0) return DeviceType::Phone;
+    int ratio = larger / smaller;
+    // A density of 0 makes the diagonal infinite, and the aspect alone decides.
+    bool large = DeviceDiagonalSizeInInches() > kTabletMinDiagonalInches;
+    return large && ratio < 2 ? DeviceType::Tablet : DeviceType::Phone;
+}
+
+void GameController::OnFirstFrame() {
+    gameController = this;
+    profiles::FirstRunFlag::registered = this;
+
+    // The key is only looked at when a store was read: a missing or unreadable file is a first run.
+    bool returning = DataController::LoadPlayerData() && engine::Settings().HasKey("id");
+    Show(canvas_createAccount, !returning);
+    Show(canvas_selectDevice, false);
+    Show(canvas_findDevice, false);
+    Show(canvas_mainMenu, returning);
+    Show(canvas_gamePlay, false);
+    Show(canvas_graph, false);
+    Show(canvas_tutorial, false);
+    Show(canvas_editProfile, false);
+    Show(canvas_changeProfile, false);
+    firstTimeExist = !returning;
+}
+
+void GameController::ClickToSelectStage(int32_t stage) {
+    Show(canvas_mainMenu, false);
+    Show(canvas_gamePlay, true);
+    engine::SendMessage(canvas_gamePlay, "StartGame", stage);
+    if (firstTimeExist) {
+        Show(canvas_tutorial, true);
+        firstTimeExist = false;
+        // The face game has started its countdown: the overlay pauses it before it advances.
+        engine::SendMessage(canvas_tutorial, "PauseGame_showScene");
+    }
+}
+
+engine::Element* GameController::SelectedScreen() {
+    engine::Engine* engine = engine::Engine::Current();
+    engine::Element* selected = engine ? engine->SelectedControl() : nullptr;
+    return selected ? selected->Screen() : nullptr;
+}
+
+void GameController::MoveToNextStage(engine::Element* canvas_next) {
+    // The screen is looked up before showing the next one, which may change the selection.
+    engine::Element* current = SelectedScreen();
+    Show(canvas_next, true);
+    Show(current, false);
+}
+
+void GameController::SetPreviousCanvas() {
+    if (engine::Element* current = SelectedScreen()) canvas_previous = current;
+}
+
+void GameController::MoveToPreviousStage() {
+    engine::Element* current = SelectedScreen();
+    if (!current) return;
+    Show(current, false);
+    Show(canvas_previous, true);
+}
+
+void GameController::EnableElement(engine::Element* e) { Show(e, true); }
+
+void GameController::DisableElement(engine::Element* e) { Show(e, false); }
+
+void GameController::ClickToOpenURL(std::string url) { engine::App().OpenURL(url); }
+
+void GameController::ClickToChangeLanguage(std::string lang) {
+    auto* manager = localization::LocalizationManager::instance;
+    if (!manager) {
+        Log("No localization manager: language " + lang + " not loaded");
+        return;
+    }
+    if (lang == manager->currentLanguage) return;
+    manager->LoadLocalizedText(lang);
+}
+
+void GameController::Show(engine::Element* e, bool shown) {
+    if (e) e->SetActive(shown);
+}
+
+}  // namespace shell

@@ -1,0 +1,66 @@
+// The navigation controller of the main scene: device class, opening screen, screen moves, stages.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/component.hpp"
+#include "profiles/first_run_flag.hpp"
+
+namespace shell {
+
+// Also the first-run flag the account screens read (they sit below the shell and cannot see it).
+class GameController : public engine::Component, public profiles::FirstRunFlag {
+public:
+    enum class DeviceType : int32_t { Phone = 0, Tablet = 1 };
+
+    // The single instance, registered before the first frame and cleared with the component.
+    static GameController* gameController;
+
+    // The screens, set when the screen set is built; any of them may be left unset.
+    engine::Element* canvas_createAccount = nullptr;
+    engine::Element* canvas_selectDevice = nullptr;
+    engine::Element* canvas_findDevice = nullptr;
+    engine::Element* canvas_mainMenu = nullptr;
+    engine::Element* canvas_gamePlay = nullptr;  // carries the face game
+    engine::Element* canvas_graph = nullptr;
+    engine::Element* canvas_tutorial = nullptr;  // carries the tutorial overlay
+    engine::Element* canvas_editProfile = nullptr;
+    engine::Element* canvas_changeProfile = nullptr;
+    // True from a start without a usable default player until the first game is started.
+    bool firstTimeExist = false;
+    // The screen remembered by SetPreviousCanvas.
+    engine::Element* canvas_previous = nullptr;
+    // Fixed when the component is created: turning the device does not change its class.
+    DeviceType deviceType = DeviceType::Phone;
+
+    ~GameController() override;
+
+    void OnCreate() override;
+    void OnFirstFrame() override;
+
+    bool FirstTimeExist() const override { return firstTimeExist; }
+
+    bool IsTablet() const { return deviceType == DeviceType::Tablet; }
+    DeviceType GetDeviceType() const;
+    float DeviceDiagonalSizeInInches() const;
+
+    // Control handlers.
+    void ClickToSelectStage(int32_t stage);
+    void MoveToNextStage(engine::Element* canvas_next);
+    void SetPreviousCanvas();
+    void MoveToPreviousStage();
+    void EnableElement(engine::Element* e);
+    void DisableElement(engine::Element* e);
+    void ClickToOpenURL(std::string url);
+    void ClickToChangeLanguage(std::string lang);
+
+    static const char* DeviceTypeName(DeviceType type);
+
+private:
+    // The screen of the control pressed last; null when no control is selected.
+    static engine::Element* SelectedScreen();
+    static void Show(engine::Element* e, bool shown);
+};
+
+}  // namespace shell

@@ -1,0 +1,257 @@
+// GameController: device class, opening screen, screen moves, stage selection and its tutorial.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/button.hpp"
+#include "engine/testing/fixture.hpp"
+#include "localization/localization_manager.hpp"
+#include "profiles/data_controller.hpp"
+#include "shell/game_controller.hpp"
+#include "shell_test_support.hpp"
+
+namespace {
+
+using shell::GameController;
+using shell::testing::MessageProbe;
+using shell::testing::Navigation;
+using Device = GameController::DeviceType;
+
+TEST(GameController, ClassifiesTheDeviceByDiagonalAndAspect) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        int width, height;
+        float dpi;
+        float diagonal;
+        Device type;
+    };
+    const Case cases[] = {
+        {2560, 1600, 300, 10.06f, Device::Tablet},  // a large tablet
+        {1600, 2560, 300, 10.06f, Device::Tablet},  // the same held upright
+        {2400, 1080, 400, 6.58f, Device::Phone},    // large, but 2:1 or longer
+        {1080, 2400, 400, 6.58f, Device::Phone},
+        {1024, 600, 170, 6.98f, Device::Tablet},  // a small old tablet
+        {390, 520, 100, 6.5f, Device::Phone},     // exactly 6.5 inches is not above it
+        {1000, 800, 0, kInf, Device::Tablet},     // no density: the aspect alone decides
+        {2000, 900, 0, kInf, Device::Phone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + "@" + std::to_string(c.dpi));
+        engine::testing::FixtureOptions options;
+        options.width = c.width;
+        options.height = c.height;
+        options.dpi = c.dpi;
+        engine::testing::Fixture f(options);
+        auto* gc = f.AddScreen("controller")->AddComponent<GameController>();
+        if (std::isinf(c.diagonal))
+            EXPECT_TRUE(std::isinf(gc->DeviceDiagonalSizeInInches()));
+        else
+            EXPECT_NEAR(gc->DeviceDiagonalSizeInInches(), c.diagonal, 0.005f);
+        EXPECT_EQ(gc->deviceType, c.type);
+        EXPECT_EQ(gc->IsTablet(), c.type == Device::Tablet);
+        EXPECT_EQ(f.LogLines().front(), c.type == Device::Tablet ? "Tablet" : "Phone");
+    }
+}
+
+TEST(GameController, TheDeviceClassIsFixedAtCreation) {
+    engine::testing::FixtureOptions options;
+    options.width = 2560;
+    options.height = 1600;
+    options.dpi = 300;
+    engine::testing::Fixture f(options);
+    auto* gc = f.AddScreen("controller")->AddComponent<GameController>();
+    f.Screen().width = 3300;  // 3300 x 1600 is a phone's aspect
+    f.Frame();
+    EXPECT_EQ(gc->GetDeviceType(), Device::Phone);
+    EXPECT_TRUE(gc->IsTablet());
+}
+
+TEST(GameController, ASingleInstanceIsRegisteredBeforeTheFirstFrameAndClearedWithIt) {
+    engine::testing::Fixture f;
+    Navigation nav(f);
+    EXPECT_EQ(GameController::gameController, nullptr);
+    f.Frame();
+    EXPECT_EQ(GameController::gameController, nav.gc);
+    nav.gc->element()->Destroy();
+    f.Frame();
+    EXPECT_EQ(GameController::gameController, nullptr);
+}
+
+TEST(GameController, OpeningScreenDependsOnTheStoreAndTheDefaultPlayer) {
+    struct Case {
+        const char* what;
+        bool saveFile;
+        bool defaultPlayer;
+        const char* opened;
+    };
+    for (Case c : {Case{"no save file", false, false, "canvas_createAccount"},
+                   Case{"a save file without a default player", true, false, "canvas_createAccount"},
+                   Case{"a returning player", true, true, "canvas_mainMenu"}}) {
+        SCOPED_TRACE(c.what);
+        engine::testing::Fixture f;
+        shell::testing::ResetStore();
+        if (c.saveFile) {
+            ASSERT_TRUE(DataController::SaveUsername("Ann", "cat"));
+        }
+        if (!c.defaultPlayer) f.Settings().DeleteKey("id");
+        shell::testing::ResetStore();
+        Navigation nav(f);
+        // Every screen starts shown, so that the controller has to hide them.
+        f.Frame();
+        EXPECT_EQ(nav.ShownScreens(), std::vector<std::string>{c.opened});
+        EXPECT_EQ(nav.gc->firstTimeExist, std::string(c.opened) == "canvas_createAccount");
+        EXPECT_EQ(f.Logged("No file"), !c.saveFile);
+    }
+}
+
+TEST(GameController, ScreenMovesFollowTheControlPressedLast) {
+    engine::testing::Fixture f;
+    shell::testing::ResetStore();
+    Navigation nav(f);
+    f.Frame();
+    GameController* gc = nav.gc;
+    nav.Open("canvas_mainMenu");
+
+    // The graph opens from the main menu and from the profile chooser; its back control
+    // returns to whichever it came from.
+    auto* graph = nav.Screen("canvas_graph");
+    engine::Element* fromMenu = nav.AddButton("canvas_mainMenu", "btn_graph", [gc, graph] {
+        gc->SetPreviousCanvas();
+        gc->MoveToNextStage(graph);
+    });
+    engine::Element* fromChooser = nav.AddButton("canvas_changeProfile", "btn_graph", [gc, graph] {
+        gc->SetPreviousCanvas();
+        gc->MoveToNextStage(graph);
+    });
+    engine::Element* back = nav.AddButton("canvas_graph", "btn_back", [gc] { gc->MoveToPreviousStage(); });
+
+    f.Click(fromMenu);
+    EXPECT_EQ(nav.ShownScreens(), std::vector<std::string>{"canvas_graph"});
+    EXPECT_EQ(gc->canvas_previous, nav.Screen("canvas_mainMenu"));
+    f.Click(back);
+    EXPECT_EQ(nav.ShownScreens(), std::vector<std::string>{"canvas_mainMenu"});
+
+    nav.Open("canvas_changeProfile");
+    f.Click(fromChooser);
+    EXPECT_EQ(nav.ShownScreens(), std::vector<std::string>{"canvas_graph"});
+    f.Click(back);
+    EXPECT_EQ(nav.ShownScreens(), std::vector<std::string>{"canvas_changeProfile"});
+}
+
+TEST(GameController, WithoutASelectedControlOnlyTheNamedScreenChanges) {
+    engine::testing::Fixture f;
+    shell::testing::ResetStore();
+    Navigation nav(f);
+    f.Frame();
+    GameController* gc = nav.gc;
+    nav.Open("canvas_mainMenu");
+    ASSERT_EQ(f.GetEngine().SelectedControl(), nullptr);
+
+    gc->SetPreviousCanvas();
+    EXPECT_EQ(gc->canvas_previous, nullptr);
+    gc->MoveToNextStage(nav.Screen("canvas_graph"));
+    EXPECT_EQ(nav.ShownScreens(), (std::vector<std::string>{"canvas_mainMenu", "canvas_graph"}));
+    gc->MoveToPreviousStage();
+    EXPECT_EQ(nav.ShownScreens(), (std::vector<std::string>{"canvas_mainMenu", "canvas_graph"}));
+
+    // A back control pressed before any screen was remembered only hides its own screen.
+    engine::Element* back = nav.AddButton("canvas_graph", "btn_back", [gc] { gc->MoveToPreviousStage(); });
+    nav.Open("canvas_graph");
+    f.Click(back);
+    EXPECT_TRUE(nav.ShownScreens().empty());
+
+    // A remembered screen stays remembered through a press-less call.
+    gc->canvas_previous = nav.Screen("canvas_graph");
+    f.GetEngine().SetSelectedControl(nullptr);
+    gc->SetPreviousCanvas();
+    EXPECT_EQ(gc->canvas_previous, nav.Screen("canvas_graph"));
+
+    gc->EnableElement(nav.Screen("canvas_findDevice"));
+    EXPECT_TRUE(nav.Screen("canvas_findDevice")->IsShown());
+    gc->DisableElement(nav.Screen("canvas_findDevice"));
+    EXPECT_FALSE(nav.Screen("canvas_findDevice")->IsShown());
+    gc->EnableElement(nullptr);  // an unset element is ignored
+}
+
+TEST(GameController, TheFirstStageOfAFirstRunOpensThePausedTutorialAndLaterOnesDoNot) {
+    engine::testing::Fixture f;
+    shell::testing::ResetStore();
+    Navigation nav(f);
+    auto* game = nav.Screen("canvas_gamePlay")->AddComponent<MessageProbe>();
+    auto* tutorial = nav.Screen("canvas_tutorial")->AddComponent<MessageProbe>();
+    tutorial->pauses = true;
+    f.Frame();
+    ASSERT_TRUE(nav.gc->firstTimeExist);
+
+    nav.Open("canvas_mainMenu");
+    nav.gc->ClickToSelectStage(3);
+    EXPECT_EQ(nav.ShownScreens(), (std::vector<std::string>{"canvas_gamePlay", "canvas_tutorial"}));
+    EXPECT_EQ(game->received, std::vector<std::string>{"StartGame 3"});
+    EXPECT_EQ(tutorial->received, std::vector<std::string>{"PauseGame_showScene"});
+    EXPECT_FALSE(nav.gc->firstTimeExist);
+    EXPECT_EQ(engine::TimeScale(), 0.0f);
+
+    engine::SetTimeScale(1.0f);
+    nav.Open("canvas_mainMenu");
+    nav.gc->ClickToSelectStage(5);
+    EXPECT_EQ(nav.ShownScreens(), std::vector<std::string>{"canvas_gamePlay"});
+    EXPECT_EQ(game->received, (std::vector<std::string>{"StartGame 3", "StartGame 5"}));
+    EXPECT_EQ(tutorial->received.size(), 1u);
+}
+
+TEST(GameController, AReturningPlayerNeverSeesTheTutorialAndStagesCanComeByMessage) {
+    engine::testing::Fixture f;
+    shell::testing::ResetStore();
+    ASSERT_TRUE(DataController::SaveUsername("Ann", "cat"));
+    Navigation nav(f);
+    auto* game = nav.Screen("canvas_gamePlay")->AddComponent<MessageProbe>();
+    auto* tutorial = nav.Screen("canvas_tutorial")->AddComponent<MessageProbe>();
+    f.Frame();
+    ASSERT_FALSE(nav.gc->firstTimeExist);
+    engine::SendMessage(nav.gc->element(), "ClickToSelectStage", int32_t{1});
+    EXPECT_EQ(game->received, std::vector<std::string>{"StartGame 1"});
+    EXPECT_TRUE(tutorial->received.empty());
+    EXPECT_FALSE(nav.Screen("canvas_tutorial")->IsShown());
+}
+
+TEST(GameController, OpensAddresses) {
+    engine::testing::Fixture f;
+    auto* gc = f.AddScreen("controller")->AddComponent<GameController>();
+    gc->ClickToOpenURL("https://example.org/help");
+    EXPECT_EQ(f.App().openedUrls, std::vector<std::string>{"https://example.org/help"});
+}
+
+TEST(GameController, ChangesTheLanguageOnlyWhenItIsAnother) {
+    engine::testing::Fixture f;
+    f.Resources().AddText("localizedText_en", R"({"language":"english","items":[{"key":"k","value":"Key"}]})");
+    f.Resources().AddText("localizedText_th", R"({"language":"thai","items":[{"key":"k","value":"คีย์"}]})");
+    auto* gc = f.AddScreen("controller")->AddComponent<GameController>();
+    gc->ClickToChangeLanguage("thai");
+    EXPECT_TRUE(f.Logged("No localization manager: language thai not loaded"));
+
+    f.Settings().SetString("language", "english");
+    f.AddScreen("localization", false)->AddComponent<localization::LocalizationManager>();
+    f.Root().FindChild("localization")->SetActive(true);
+    auto* manager = localization::LocalizationManager::instance;
+    ASSERT_NE(manager, nullptr);
+    ASSERT_EQ(manager->currentLanguage, "english");
+    const std::string englishLoaded = "Data from localizedText_en.json successfully loaded which contain 1 entries";
+    ASSERT_EQ(f.CountLogged(englishLoaded), 1);
+
+    gc->ClickToChangeLanguage("english");
+    EXPECT_EQ(f.CountLogged(englishLoaded), 1);
+    gc->ClickToChangeLanguage("thai");
+    EXPECT_EQ(manager->currentLanguage, "thai");
+    EXPECT_EQ(manager->GetLocalizedValue("k"), "คีย์");
+    EXPECT_EQ(f.Settings().GetString("language"), "thai");
+    // The code is compared exactly: "en" is not the English table's own "english".
+    gc->ClickToChangeLanguage("en");
+    EXPECT_EQ(manager->currentLanguage, "english");
+    EXPECT_EQ(f.CountLogged(englishLoaded), 2);
+}
+
+}  // namespace
