@@ -28,6 +28,11 @@ const char* GameController::DeviceTypeName(DeviceType type) {
 }
 
 void GameController::OnCreate() {
+    // Registered at creation rather than at the first frame: the screens' components built after
+    // it find it in any of their steps, their own first-frame steps included.
+    gameController = this;
+    profiles::FirstRunFlag::registered = this;
+
     // The handlers that take at most one plain argument can also be reached by message.
     OnMessage("ClickToSelectStage", &GameController::ClickToSelectStage);
     OnMessage("SetPreviousCanvas", &GameController::SetPreviousCanvas);
@@ -60,9 +65,6 @@ GameController::DeviceType GameController::GetDeviceType() const {
 }
 
 void GameController::OnFirstFrame() {
-    gameController = this;
-    profiles::FirstRunFlag::registered = this;
-
     // The key is only looked at when a store was read: a missing or unreadable file is a first run.
     bool returning = DataController::LoadPlayerData() && engine::Settings().HasKey("id");
     Show(canvas_createAccount, !returning);

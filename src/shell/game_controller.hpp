@@ -14,7 +14,7 @@ class GameController : public engine::Component, public profiles::FirstRunFlag {
 public:
     enum class DeviceType : int32_t { Phone = 0, Tablet = 1 };
 
-    // The single instance, registered before the first frame and cleared with the component.
+    // The single instance, registered when the component is created and cleared with it.
     static GameController* gameController;
 
     // The screens, set when the screen set is built; any of them may be left unset.

@@ -70,15 +70,16 @@ TEST(GameController, TheDeviceClassIsFixedAtCreation) {
     EXPECT_TRUE(gc->IsTablet());
 }
 
-TEST(GameController, ASingleInstanceIsRegisteredBeforeTheFirstFrameAndClearedWithIt) {
+TEST(GameController, ASingleInstanceIsRegisteredAtCreationAndClearedWithIt) {
     engine::testing::Fixture f;
-    Navigation nav(f);
     EXPECT_EQ(GameController::gameController, nullptr);
-    f.Frame();
+    Navigation nav(f);
     EXPECT_EQ(GameController::gameController, nav.gc);
+    EXPECT_EQ(profiles::FirstRunFlag::registered, nav.gc);
     nav.gc->element()->Destroy();
     f.Frame();
     EXPECT_EQ(GameController::gameController, nullptr);
+    EXPECT_EQ(profiles::FirstRunFlag::registered, nullptr);
 }
 
 TEST(GameController, OpeningScreenDependsOnTheStoreAndTheDefaultPlayer) {
