@@ -6,6 +6,7 @@
 #include "engine/services.hpp"
 #include "platform/sdl/sdl_host.hpp"
 #include "scenes/scenes.hpp"
+#include "shell/game_controller.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -30,5 +31,14 @@ int main(int argc, char** argv) {
     engine::SceneManager& scenes = host.GetEngine().Scenes();
     scenes::RegisterScenes(scenes);
     scenes.LoadScene(scenes::kStartupScene);
+    if (options.playStage > 0) {
+        int stage = options.playStage;
+        host.beforeFrame = [stage, started = false](engine::Engine&) mutable {
+            auto* gc = shell::GameController::gameController;
+            if (started || !gc || !gc->canvas_mainMenu || !gc->canvas_mainMenu->IsShown()) return;
+            started = true;
+            gc->ClickToSelectStage(stage);
+        };
+    }
     return host.Run();
 }

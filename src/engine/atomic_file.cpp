@@ -20,7 +20,11 @@ bool Fail(std::string* error, const std::string& what) {
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, std::string* error) {
     std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::string tmpl = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    // Built piece by piece: GCC 12 warns falsely (-Wrestrict) on a chain of + here at -O3.
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".tmp-XXXXXX";
+    std::string tmpl = (folder / name).string();
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0) return Fail(error, "cannot create a temporary file in " + folder.string());
     const char* p = bytes.data();

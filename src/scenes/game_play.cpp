@@ -118,7 +118,7 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
         const float m = style::kMargin;
         if (portrait) {
             float faceSide = std::min(size.x - 2 * m, size.y * 0.42f);
-            round->Place({0.5f, 0}, {0, 60}, {size.x - 440, 110});
+            round->Place({0.5f, 0}, {0, 60}, {size.x - 700, 110});
             timer->Place({0.5f, 0}, {0, 190}, {size.x - 2 * m, 220});
             card->Place({0.5f, 0}, {0, 430}, {faceSide, faceSide});
             question->Place({0.5f, 0}, {0, 450 + faceSide}, {size.x - 2 * m, 150});
@@ -128,8 +128,10 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
             hint->Place({0.5f, 1}, {0, -40}, {size.x - 2 * m, 80});
             resultCard->Place({0.5f, 0.5f}, {0, 0}, {size.x - 2 * m, 1100});
         } else {
-            float faceSide = std::min(size.y - 260, size.x * 0.46f);
-            card->Place({0, 0.5f}, {m + 60, 30}, {faceSide, faceSide});
+            // Below the back control, so the two never overlap.
+            float top = 40 + style::kButtonHeight + 30;
+            float faceSide = std::min(size.y - top - m, size.x * 0.46f);
+            card->Place({0, 0}, {m + 60, top}, {faceSide, faceSide});
             float right = m + 60 + faceSide + 80;
             float colW = size.x - right - m;
             round->Place({0, 0}, {right, 70}, {colW, 110});

@@ -89,6 +89,9 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
         auto* img = preview->AddComponent<engine::Image>();
         img->preserveAspect = true;
         img->raycastTarget = false;
+        // The stage's first face until the preview draws one of its own at the next showing.
+        auto group = engine::Resources().LoadAllSprites("Game images/group" + std::to_string(i));
+        if (!group.empty()) img->sprite = group.front();
         preview->AddComponent<shell::SetRandomImage>()->indexStage = i;
         engine::Element* badge = Node(card, "label_stage");
         Panel(badge, i <= 2 ? style::kGreen : i <= 4 ? style::kBlue : engine::Color::Hex(0x7A3E63), true, 28);

@@ -45,5 +45,7 @@ inline constexpr float kGap = 32.0f;      // between controls
 
 // The rounded-rectangle picture's corner, in its own pixels (it is drawn as nine slices).
 inline constexpr float kRoundedSliceBorder = 32.0f;
+// The circle picture is 128 pixels across; two pixels stay in the middle for the stretched part.
+inline constexpr float kCircleSliceBorder = 63.0f;
 
 }  // namespace scenes::style

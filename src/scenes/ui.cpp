@@ -15,10 +15,12 @@ engine::Image* Panel(engine::Element* e, engine::Color color, bool rounded, floa
     auto* img = e->AddComponent<engine::Image>();
     img->color = color;
     if (rounded) {
-        img->sprite = engine::Resources().LoadSprite("ui/rounded_rect");
+        // Large corners come from the circle picture, so they stay sharp when scaled up.
+        bool large = radius > style::kRoundedSliceBorder * 1.5f;
+        img->sprite = engine::Resources().LoadSprite(large ? "ui/circle" : "ui/rounded_rect");
         img->type = engine::ImageType::Sliced;
-        img->sliceBorder = style::kRoundedSliceBorder;
-        img->sliceScale = radius / style::kRoundedSliceBorder;
+        img->sliceBorder = large ? style::kCircleSliceBorder : style::kRoundedSliceBorder;
+        img->sliceScale = radius / img->sliceBorder;
     }
     return img;
 }
@@ -84,7 +86,7 @@ engine::Color LookText(ButtonLook look) {
 engine::Button* MakeButton(engine::Element* e, ButtonLook look, const std::string& key, const std::string& icon,
                            float textSize) {
     // "Different" has squarer corners than "Same": the two answers differ in shape, not only colour.
-    float radius = look == ButtonLook::Same ? 110.0f : look == ButtonLook::Different ? 18.0f : style::kRadius;
+    float radius = look == ButtonLook::Same ? 90.0f : look == ButtonLook::Different ? 14.0f : style::kRadius;
     engine::Image* bg = Panel(e, LookBackground(look), true, radius);
     auto* button = e->AddComponent<engine::Button>();
     button->targetGraphic = bg;

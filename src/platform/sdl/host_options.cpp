@@ -24,7 +24,8 @@ const char* HostUsage() {
            "  --data-dir DIR     where the save file and settings live (or FACEMATCH_DATA_DIR)\n"
            "  --assets DIR       the asset folder (found beside the program by default)\n"
            "  --ui-tree FILE     keep FILE up to date with the shown elements, as JSON\n"
-           "  --language L       choose english or thai at the first start\n";
+           "  --language L       choose english or thai at the first start\n"
+           "  --play-stage N     start a game on stage N once the menu is up (demos, screenshots)\n";
 }
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args) {
@@ -70,6 +71,9 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
         } else if (a == "--ui-tree") {
             if (!(v = need(i, a))) break;
             o.uiTree = *v;
+        } else if (a == "--play-stage") {
+            if (!(v = need(i, a))) break;
+            if (!Number(*v, o.playStage) || o.playStage < 1) o.error = "--play-stage takes a stage number from 1";
         } else if (a == "--language") {
             if (!(v = need(i, a))) break;
             o.language = *v;

@@ -306,6 +306,7 @@ int SdlHost::Run() {
         dt = std::min(dt, 0.1f);  // a long stall (a dragged window) must not jump the game ahead
         last = now;
         PumpEvents(quit);
+        if (beforeFrame) beforeFrame(*engine_);
         engine_->Frame(frames == 0 ? 0.0f : dt);
         renderer_->Draw(*engine_);
         ++frames;

@@ -30,6 +30,8 @@ public:
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
     const std::filesystem::path& AssetRoot() const { return assetRoot_; }
 
+    // Called before every frame, for the program's own start-up steps.
+    std::function<void(engine::Engine&)> beforeFrame;
     // Runs frames until the window closes (or, with --screenshot, until the picture is written).
     int Run();
     // Draws the current state and writes it as a PNG.
