@@ -115,7 +115,7 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens&, b
 
     OnOrientation(screen, [=](bool portrait, Vec2 size) {
         const float m = style::kMargin;
-        Vec2 formSize = portrait ? Vec2{size.x - 2 * m, 1300} : Vec2{1500, 780};
+        Vec2 formSize = portrait ? Vec2{size.x - 2 * m, 1100} : Vec2{1500, 780};
         form->Place({0.5f, 0}, {0, portrait ? 260.0f : 220.0f}, formSize);
         float side = portrait ? 420 : 440;
         float pad = 60;

@@ -1,0 +1,174 @@
+// The real scenes, headless: a first run through the screens by presses, and the layout of
+// every screen at phone and tablet sizes in both orientations.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/button.hpp"
+#include "engine/input_field.hpp"
+#include "engine/testing/fixture.hpp"
+#include "localization/localization_manager.hpp"
+#include "profiles/data_controller.hpp"
+#include "scenes/scenes.hpp"
+#include "shell/game_controller.hpp"
+
+namespace {
+
+engine::testing::FixtureOptions Options(int w, int h, float dpi = 400) {
+    engine::testing::FixtureOptions o;
+    o.width = w;
+    o.height = h;
+    o.dpi = dpi;
+    o.assetRoot = std::filesystem::path(FACEMATCH_SOURCE_DIR) / "assets";
+    return o;
+}
+
+class Game {
+public:
+    explicit Game(engine::testing::FixtureOptions o) : f(o) {
+        DataController::ResetForTests();
+        scenes::RegisterScenes(f.GetEngine().Scenes());
+        f.GetEngine().Scenes().LoadScene(scenes::kStartupScene);
+        f.Frame();
+    }
+    ~Game() { DataController::ResetForTests(); }
+    engine::Element& Root() { return f.GetEngine().Scenes().Current()->Root(); }
+    engine::Element* Find(const std::string& path) { return Root().FindChild(path); }
+    bool Shown(const std::string& path) {
+        engine::Element* e = Find(path);
+        return e && e->IsShown();
+    }
+    // Runs frames until the main scene has replaced the start-up scene; its pictures are
+    // prepared on a worker thread, so this waits in real time too.
+    bool WaitForMainScene() {
+        for (int i = 0; i < 5000; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (f.GetEngine().Scenes().Current()->Name() == scenes::kMainScene) {
+                f.RunFrames(2);
+                return true;
+            }
+            f.Frame();
+        }
+        return false;
+    }
+    void Press(const std::string& path) {
+        engine::Element* e = Find(path);
+        ASSERT_NE(e, nullptr) << path;
+        ASSERT_TRUE(e->IsShown()) << path;
+        f.Click(e);
+    }
+    engine::testing::Fixture f;
+};
+
+TEST(Scenes, FirstRunFromLanguageToTheFirstGame) {
+    Game g(Options(1920, 1080, 96));
+    ASSERT_TRUE(g.Shown("canvas_chooseLanguage"));
+    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
+    ASSERT_TRUE(g.WaitForMainScene());
+    EXPECT_EQ(localization::LocalizationManager::instance->currentLanguage, "thai");
+
+    ASSERT_TRUE(g.Shown("canvas_createAccount"));
+    g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
+    ASSERT_TRUE(g.Shown("canvas_createAccount/group_selectAvatar"));
+    g.Press("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl");
+    EXPECT_FALSE(g.Shown("canvas_createAccount/group_selectAvatar"));
+    g.Press("canvas_createAccount/group_form/txt_username");
+    g.f.TypeText("สมศรี");
+    g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
+
+    ASSERT_TRUE(g.Shown("canvas_selectDevice")) << "the first profile is offered a joypad";
+    PlayerData* p = DataController::GetDefaultPlayerData();
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->name.value_or(""), "สมศรี");
+    EXPECT_EQ(p->avatarName.value_or(""), "owl");
+
+    g.Press("canvas_selectDevice/card/btn_skip");
+    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+    EXPECT_FALSE(g.Shown("canvas_selectDevice"));
+    EXPECT_EQ(g.Find("canvas_mainMenu/group_player/lb_username")->GetComponent<engine::Text>()->text, "สมศรี");
+
+    g.Press("canvas_mainMenu/group_stages/btn_SelectStage_2");
+    EXPECT_TRUE(g.Shown("canvas_gamePlay/group_game"));
+    EXPECT_TRUE(g.Shown("canvas_tutorial/page_1")) << "a first run's first game opens the tutorial";
+    EXPECT_EQ(engine::TimeScale(), 0.0f);
+    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    EXPECT_EQ(engine::TimeScale(), 1.0f);
+    g.f.Advance(7.0f, 0.05f);
+    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "and pauses again at the first face to judge";
+    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    EXPECT_FALSE(g.Shown("canvas_tutorial"));
+
+    // Back to the menu and into the results screen and back again.
+    g.Press("canvas_gamePlay/btn_back_game");
+    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_graph");
+    ASSERT_TRUE(g.Shown("canvas_graph"));
+    g.Press("canvas_graph/btn_MoveToPreviousStage");
+    EXPECT_TRUE(g.Shown("canvas_mainMenu"));
+}
+
+TEST(Scenes, LanguageChangeFromTheMenuRelabelsIt) {
+    Game g(Options(1080, 1920));
+    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
+    ASSERT_TRUE(g.WaitForMainScene());
+    auto* manager = localization::LocalizationManager::instance;
+    ASSERT_NE(manager, nullptr);
+    // A returning player: build one and open the menu directly.
+    ASSERT_TRUE(DataController::SaveUsername("Ada", "cat"));
+    shell::GameController::gameController->MoveToNextStage(g.Find("canvas_mainMenu"));
+    g.f.Frame();
+    engine::Text* heading = g.Find("canvas_mainMenu/label_selectStage")->GetComponent<engine::Text>();
+    EXPECT_EQ(heading->text, manager->GetLocalizedValue("menu_selectStage"));
+    g.Press("canvas_mainMenu/group_tools/btn_EnableElement_popup_language");
+    g.Press("canvas_mainMenu/popup_language/card/btn_ChangeLanguage_thai");
+    EXPECT_EQ(manager->currentLanguage, "thai");
+    EXPECT_FALSE(g.Shown("canvas_mainMenu/popup_language"));
+    EXPECT_EQ(heading->text, manager->GetLocalizedValue("menu_selectStage"));
+    EXPECT_NE(heading->text, "Choose a stage");
+}
+
+// Every control on every screen lies on the screen, is big enough for a fingertip and does
+// not cover another control, on phones and tablets held either way.
+TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
+    struct Size {
+        int w, h;
+    } sizes[] = {{1920, 1080}, {1080, 1920}, {2400, 1080}, {1080, 2400}, {1280, 800}, {800, 1280}};
+    const char* screens[] = {"canvas_createAccount", "canvas_selectDevice", "canvas_findDevice",
+                             "canvas_mainMenu",      "canvas_gamePlay",     "canvas_graph",
+                             "canvas_editProfile",   "canvas_changeProfile"};
+    for (const Size& size : sizes) {
+        Game g(Options(size.w, size.h));
+        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
+        ASSERT_TRUE(g.WaitForMainScene());
+        engine::Vec2 canvas = g.f.GetEngine().CanvasSize();
+        for (const char* name : screens) {
+            for (const char* other : screens) g.Find(other)->SetActive(std::string(other) == name);
+            g.f.Frame();
+            std::vector<engine::Element*> controls;
+            std::vector<engine::Button*> buttons;
+            g.Find(name)->GetComponentsInChildren(buttons);
+            for (auto* b : buttons)
+                if (b->element()->IsShown() && b->element()->Name().rfind("group_", 0) != 0 &&
+                    b->element()->Name().rfind("popup_", 0) != 0)
+                    controls.push_back(b->element());
+            SCOPED_TRACE(std::string(name) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            for (size_t i = 0; i < controls.size(); ++i) {
+                engine::Rect r = controls[i]->WorldRect();
+                SCOPED_TRACE(controls[i]->Path());
+                EXPECT_GE(r.x, -0.5f);
+                EXPECT_GE(r.y, -0.5f);
+                EXPECT_LE(r.Right(), canvas.x + 0.5f);
+                EXPECT_LE(r.Bottom(), canvas.y + 0.5f);
+                EXPECT_GE(std::min(r.w, r.h), 120.0f) << "too small to touch";
+                for (size_t k = i + 1; k < controls.size(); ++k) {
+                    if (controls[i]->IsAncestorOf(controls[k]) || controls[k]->IsAncestorOf(controls[i])) continue;
+                    engine::Rect o = controls[k]->WorldRect().Intersect(r);
+                    EXPECT_TRUE(o.w < 1 || o.h < 1) << "overlaps " << controls[k]->Path();
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
