@@ -1,4 +1,6 @@
 // The create-account and edit-profile screens: a name, a picture, and the save button.
+#include <algorithm>
+
 #include "engine/input_field.hpp"
 #include "engine/services.hpp"
 #include "profiles/create_account.hpp"
@@ -135,12 +137,14 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens&, b
             saveMore->Place({1, 0.5f}, {0, 0}, {(w - style::kGap) / 2, style::kButtonHeight});
             moreGroup->FindChild("btn_MoveToPreviousStage")->Place({0, 0.5f}, {0, 0}, {(w - style::kGap) / 2, style::kButtonHeight});
         }
-        // Avatar choices: a grid that fits the card.
-        Vec2 card = portrait ? Vec2{size.x - 2 * m, 1500} : Vec2{1600, 960};
+        // Avatar choices: a grid that fits the card, however many pictures there are.
+        Vec2 card = portrait ? Vec2{size.x - 2 * m, std::min(size.y - 2 * m, 1600.0f)} : Vec2{1600, size.y - 2 * m};
         choices->Place({0.5f, 0.5f}, {0, 0}, card);
-        int columns = portrait ? 3 : 6;
-        float tile = std::min((card.x - 120 - style::kGap * (columns - 1)) / columns, 230.0f);
-        int rows = (static_cast<int>(tiles.size()) + columns - 1) / columns;
+        int columns = portrait ? 4 : 6;
+        int rows = std::max(1, (static_cast<int>(tiles.size()) + columns - 1) / columns);
+        float byWidth = (card.x - 120 - style::kGap * (columns - 1)) / columns;
+        float byHeight = (card.y - 200 - style::kGap * (rows - 1)) / rows;
+        float tile = std::min({byWidth, byHeight, 230.0f});
         float gridW = columns * tile + (columns - 1) * style::kGap;
         grid->Place({0.5f, 0}, {0, 160}, {gridW, rows * tile + (rows - 1) * style::kGap});
         for (size_t i = 0; i < tiles.size(); ++i) {

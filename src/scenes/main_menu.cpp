@@ -110,7 +110,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     }
 
     // The language choice.
-    engine::Element* langCard = Popup(screen, "popup_language", {1000, 720});
+    engine::Element* langCard = Popup(screen, "popup_language", {1000, 800});
     engine::Element* langLayer = langCard->Parent();
     engine::Element* langTitle = Node(langCard, "label_title");
     langTitle->Place({0.5f, 0}, {0, 40}, {900, 110});

@@ -70,7 +70,7 @@ engine::Color LookBackground(ButtonLook look) {
         case ButtonLook::Different: return style::kOrange;
         case ButtonLook::Danger: return style::kVermillion;
         case ButtonLook::Quiet: return engine::Color::Hex(0xE4DFD3);
-        case ButtonLook::Secondary: return style::kCard;
+        case ButtonLook::Secondary: return engine::Color::Hex(0xE4DFD3);
     }
     return style::kCard;
 }

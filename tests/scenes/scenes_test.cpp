@@ -142,20 +142,36 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
         g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
         ASSERT_TRUE(g.WaitForMainScene());
         engine::Vec2 canvas = g.f.GetEngine().CanvasSize();
-        for (const char* name : screens) {
-            for (const char* other : screens) g.Find(other)->SetActive(std::string(other) == name);
+        // Each screen alone, then with the layer of its own that holds most controls opened.
+        std::vector<std::pair<std::string, std::string>> views;
+        for (const char* name : screens) views.push_back({name, ""});
+        views.push_back({"canvas_createAccount", "canvas_createAccount/group_selectAvatar"});
+        views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_language"});
+        views.push_back({"canvas_gamePlay", "canvas_gamePlay/group_result"});
+        for (const auto& [name, layer] : views) {
+            for (const char* other : screens) g.Find(other)->SetActive(other == name);
             g.f.Frame();
+            if (!layer.empty()) {
+                if (layer.find("group_result") != std::string::npos) g.Find("canvas_gamePlay/group_game")->SetActive(false);
+                g.Find(layer)->SetActive(true);
+                g.f.Frame();
+            }
             std::vector<engine::Element*> controls;
             std::vector<engine::Button*> buttons;
-            g.Find(name)->GetComponentsInChildren(buttons);
+            g.Find(layer.empty() ? name : layer)->GetComponentsInChildren(buttons);
             for (auto* b : buttons)
                 if (b->element()->IsShown() && b->element()->Name().rfind("group_", 0) != 0 &&
                     b->element()->Name().rfind("popup_", 0) != 0)
                     controls.push_back(b->element());
-            SCOPED_TRACE(std::string(name) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
+            SCOPED_TRACE((layer.empty() ? name : layer) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h));
             for (size_t i = 0; i < controls.size(); ++i) {
                 engine::Rect r = controls[i]->WorldRect();
                 SCOPED_TRACE(controls[i]->Path());
+                // Inside the screen, and inside the card of a popup.
+                if (!layer.empty() && layer.find("group_result") == std::string::npos) {
+                    engine::Rect card = g.Find(layer + "/card")->WorldRect();
+                    EXPECT_TRUE(card.Intersect(r) == r) << "outside its card";
+                }
                 EXPECT_GE(r.x, -0.5f);
                 EXPECT_GE(r.y, -0.5f);
                 EXPECT_LE(r.Right(), canvas.x + 0.5f);

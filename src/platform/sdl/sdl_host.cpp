@@ -253,6 +253,13 @@ void SdlHost::PumpEvents(bool& quit) {
                 in.PushPointer(engine::PointerAction::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
             case SDL_KEYDOWN: {
+                if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
+                    // A picture of the screen for a bug report, kept in the data folder.
+                    auto file = dataFolder_ / ("screenshot-" + std::to_string(SDL_GetTicks64()) + ".png");
+                    renderer_->Draw(*engine_);
+                    if (SaveScreenshot(file)) engine::Log("Screenshot saved as " + file.string());
+                    break;
+                }
                 engine::Key k = MapKey(e.key.keysym.sym);
                 if (k == engine::Key::Unknown) break;
                 if (e.key.repeat)
