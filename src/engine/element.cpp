@@ -259,11 +259,7 @@ Vec2 Element::LocalPosition() const {
     return r.Min() + pivot * r.Size();
 }
 
-void Element::SetLocalPosition(Vec2 p) {
-    Vec2 d = p - LocalPosition();
-    offsetMin += d;
-    offsetMax += d;
-}
+void Element::SetLocalPosition(Vec2 p) { Move(p - LocalPosition()); }
 
 Vec2 Element::AnchoredPosition() const {
     Rect pr = ParentLocalRect();
@@ -272,10 +268,11 @@ Vec2 Element::AnchoredPosition() const {
     return LocalPosition() - (bmin + (bmax - bmin) * pivot);
 }
 
-void Element::SetAnchoredPosition(Vec2 p) {
-    Vec2 d = p - AnchoredPosition();
-    offsetMin += d;
-    offsetMax += d;
+void Element::SetAnchoredPosition(Vec2 p) { Move(p - AnchoredPosition()); }
+
+void Element::Move(Vec2 delta) {
+    offsetMin += delta;
+    offsetMax += delta;
 }
 
 Rect Element::LocalRect() const {

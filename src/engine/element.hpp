@@ -130,6 +130,8 @@ public:
     // The pivot in the parent's local space.
     Vec2 LocalPosition() const;
     void SetLocalPosition(Vec2 p);
+    // Moves the rectangle by a distance in the parent's units, keeping its size.
+    void Move(Vec2 delta);
 
     // The rectangle in local space (relative to the pivot).
     Rect LocalRect() const;

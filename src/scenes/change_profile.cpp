@@ -14,19 +14,10 @@ engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens&) {
 
     engine::Element* search = Node(screen, "txt_search");
     Panel(search, style::kCard, true, 28);
-    auto* field = search->AddComponent<engine::InputField>();
-    field->characterLimit = 24;
+    TextField(search, "changeProfile_searchPlaceholder", style::kBody, 120, 24);
     engine::Element* icon = Node(search, "icon");
     icon->Place({0, 0.5f}, {24, 0}, {70, 70});
     Icon(icon, "search", style::kInkSoft);
-    engine::Element* text = Node(search, "text");
-    text->Stretch(120, 0, 30, 0);
-    field->textComponent = Label(text, style::kBody, style::kInk, engine::TextAlign::Left);
-    field->textComponent->shrinkToFit = false;
-    engine::Element* placeholder = Node(search, "placeholder");
-    placeholder->Stretch(120, 0, 30, 0);
-    field->placeholder = KeyLabel(placeholder, "changeProfile_searchPlaceholder", style::kBody, style::kInkSoft,
-                                  engine::TextAlign::Left);
 
     engine::Element* tiles = Node(screen, "group_profiles");
     Panel(tiles, style::kCard, true, 40);

@@ -48,16 +48,7 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens&, b
     KeyLabel(nameLabel, "account_nameLabel", style::kBody, style::kInk, engine::TextAlign::Left)->bold = true;
     engine::Element* name = Node(form, "txt_username");
     Panel(name, engine::Color::Hex(0xF7F5F0), true, 24);
-    auto* field = name->AddComponent<engine::InputField>();
-    field->characterLimit = kNameLimit;
-    engine::Element* nameText = Node(name, "text");
-    nameText->Stretch(32, 0, 32, 0);
-    field->textComponent = Label(nameText, style::kHeading, style::kInk, engine::TextAlign::Left);
-    field->textComponent->shrinkToFit = false;
-    engine::Element* placeholder = Node(name, "placeholder");
-    placeholder->Stretch(32, 0, 32, 0);
-    field->placeholder = KeyLabel(placeholder, "account_namePlaceholder", style::kBody, style::kInkSoft,
-                                  engine::TextAlign::Left);
+    engine::InputField* field = TextField(name, "account_namePlaceholder", style::kHeading, 32, kNameLimit);
 
     // The save buttons: the first profile of the device, or a further one; the edit screen has one.
     engine::Element* firstGroup = Node(form, "group_btnFirstCreate");

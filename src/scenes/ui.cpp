@@ -115,6 +115,20 @@ engine::Button* MakeButton(engine::Element* e, ButtonLook look, const std::strin
     return button;
 }
 
+engine::InputField* TextField(engine::Element* e, const std::string& placeholderKey, float textSize, float inset,
+                              size_t characterLimit) {
+    auto* field = e->AddComponent<engine::InputField>();
+    field->characterLimit = characterLimit;
+    engine::Element* text = Node(e, "text");
+    text->Stretch(inset, 0, 32, 0);
+    field->textComponent = Label(text, textSize, style::kInk, engine::TextAlign::Left);
+    field->textComponent->shrinkToFit = false;
+    engine::Element* placeholder = Node(e, "placeholder");
+    placeholder->Stretch(inset, 0, 32, 0);
+    field->placeholder = KeyLabel(placeholder, placeholderKey, style::kBody, style::kInkSoft, engine::TextAlign::Left);
+    return field;
+}
+
 engine::Element* Popup(engine::Element* screen, const std::string& name, engine::Vec2 cardSize) {
     engine::Element* layer = Node(screen, name, false);
     layer->Stretch();

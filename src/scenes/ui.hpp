@@ -7,6 +7,7 @@
 #include "engine/button.hpp"
 #include "engine/element.hpp"
 #include "engine/image.hpp"
+#include "engine/input_field.hpp"
 #include "engine/text.hpp"
 
 namespace scenes {
@@ -28,6 +29,10 @@ engine::Image* Icon(engine::Element* e, const std::string& name, engine::Color t
 // A button with a rounded background, an optional icon on the left and a localized caption.
 engine::Button* MakeButton(engine::Element* e, ButtonLook look, const std::string& key, const std::string& icon = {},
                            float textSize = 0.0f);
+// A one-line text field filling its element: typed text and a localized placeholder, both
+// inset from the left by `inset` (room for an icon).
+engine::InputField* TextField(engine::Element* e, const std::string& placeholderKey, float textSize, float inset,
+                              size_t characterLimit);
 // A dimmed full-screen layer with a centred card; returns the card. Hidden at first.
 engine::Element* Popup(engine::Element* screen, const std::string& name, engine::Vec2 cardSize);
 engine::Color LookBackground(ButtonLook look);
