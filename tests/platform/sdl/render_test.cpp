@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "engine/image.hpp"
@@ -83,9 +85,14 @@ void BuildScene(Element& root) {
 
 class RenderTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        if (!picture_ || !picture_->Ok()) GTEST_SKIP() << "the host wrote no picture (see the suite's set-up)";
+    }
     static void SetUpTestSuite() {
-        file_ = std::filesystem::temp_directory_path() / "facematch-render-test.png";
-        data_ = std::filesystem::temp_directory_path() / "facematch-render-data";
+        // CTest runs each case in a process of its own, side by side: one file each.
+        std::string id = std::to_string(::getpid());
+        file_ = std::filesystem::temp_directory_path() / ("facematch-render-test-" + id + ".png");
+        data_ = std::filesystem::temp_directory_path() / ("facematch-render-data-" + id);
         platform::HostOptions o;
         o.headless = true;
         o.screenWidth = 960;
@@ -100,6 +107,7 @@ protected:
         host.GetEngine().Scenes().LoadScene("render");
         ASSERT_EQ(host.Run(), 0);
         picture_ = new Picture(file_);
+        ASSERT_TRUE(picture_->Ok()) << "no picture was written";
     }
     static void TearDownTestSuite() {
         delete picture_;
