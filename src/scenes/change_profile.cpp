@@ -23,7 +23,7 @@ engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens&) {
     Panel(tiles, style::kCard, true, 40);
     tiles->clipChildren = true;
 
-    engine::Element* add = Node(screen, "btn_MoveToNextStage_createAccount");
+    engine::Element* add = Node(screen, "btn_MoveToNextStage_canvas_createAccount");
     MakeButton(add, ButtonLook::Secondary, "profile_btn_new", "plus");
     engine::Element* choose = Node(screen, "btn_ChangeDefaultUser");
     MakeButton(choose, ButtonLook::Primary, "changeProfile_btn_select", "check");

@@ -20,7 +20,7 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens&) {
     searching->AddComponent<shell::AnimateDotText>();  // its text is set when a search starts
     engine::Element* list = Node(card, "group_deviceList");
     Panel(list, engine::Color::Hex(0xF7F5F0), true, 24);
-    engine::Element* done = Node(card, "btn_MoveToNextStage_mainMenu");
+    engine::Element* done = Node(card, "btn_MoveToNextStage_canvas_mainMenu");
     MakeButton(done, ButtonLook::Primary, "joypad_btn_done", "check");
     OnOrientation(screen, [=](bool portrait, Vec2 size) {
         Vec2 c = portrait ? Vec2{size.x - 2 * style::kMargin, size.y - 500} : Vec2{1500, 780};

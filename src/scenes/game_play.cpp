@@ -80,7 +80,7 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
         game->ResetGame();
         game->StartGameWithSameStage();
     });
-    engine::Element* toMenu = Node(resultCard, "btn_MoveToNextStage_mainMenu");
+    engine::Element* toMenu = Node(resultCard, "btn_MoveToNextStage_canvas_mainMenu");
     MakeButton(toMenu, ButtonLook::Secondary, "game1_result_btn_menu", "back");
     // Wired to the navigation in WireMainScene.
 

@@ -48,10 +48,10 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
         const char* icon;
         const char* key;
     };
-    const Tool tools[] = {{"btn_MoveToNextStage_graph", "chart", "menu_btn_graph"},
-                          {"btn_MoveToNextStage_editProfile", "pencil", "menu_btn_profile"},
-                          {"btn_MoveToNextStage_changeProfile", "people", "profile_btn_change"},
-                          {"btn_MoveToNextStage_selectDevice", "bluetooth", "menu_btn_joypad"},
+    const Tool tools[] = {{"btn_MoveToNextStage_canvas_graph", "chart", "menu_btn_graph"},
+                          {"btn_MoveToNextStage_canvas_editProfile", "pencil", "menu_btn_profile"},
+                          {"btn_MoveToNextStage_canvas_changeProfile", "people", "profile_btn_change"},
+                          {"btn_MoveToNextStage_canvas_selectDevice", "bluetooth", "menu_btn_joypad"},
                           {"btn_EnableElement_popup_language", "globe", "menu_btn_language"}};
     engine::Element* toolbar = Node(screen, "group_tools");
     std::vector<engine::Element*> toolButtons;

@@ -76,20 +76,20 @@ void BuildMainScene(engine::Element& root) {
         OnClick(screen->FindChild("group_form/group_btnCreate/btn_MoveToPreviousStage"), back);
     }
 
-    OnClick(s.canvas_selectDevice->FindDescendant("btn_MoveToNextStage_findDevice"), open(s.canvas_findDevice));
+    OnClick(s.canvas_selectDevice->FindDescendant("btn_MoveToNextStage_canvas_findDevice"), open(s.canvas_findDevice));
     OnClick(s.canvas_selectDevice->FindDescendant("btn_skip"), to(s.canvas_mainMenu));
     OnClick(s.canvas_findDevice->FindChild("btn_MoveToPreviousStage"), back);
-    OnClick(s.canvas_findDevice->FindDescendant("btn_MoveToNextStage_mainMenu"), to(s.canvas_mainMenu));
+    OnClick(s.canvas_findDevice->FindDescendant("btn_MoveToNextStage_canvas_mainMenu"), to(s.canvas_mainMenu));
 
     engine::Element* tools = s.canvas_mainMenu->FindChild("group_tools");
-    OnClick(tools->FindChild("btn_MoveToNextStage_graph"), open(s.canvas_graph));
-    OnClick(tools->FindChild("btn_MoveToNextStage_editProfile"), open(s.canvas_editProfile));
-    OnClick(tools->FindChild("btn_MoveToNextStage_changeProfile"), open(s.canvas_changeProfile));
-    OnClick(tools->FindChild("btn_MoveToNextStage_selectDevice"), open(s.canvas_selectDevice));
+    OnClick(tools->FindChild("btn_MoveToNextStage_canvas_graph"), open(s.canvas_graph));
+    OnClick(tools->FindChild("btn_MoveToNextStage_canvas_editProfile"), open(s.canvas_editProfile));
+    OnClick(tools->FindChild("btn_MoveToNextStage_canvas_changeProfile"), open(s.canvas_changeProfile));
+    OnClick(tools->FindChild("btn_MoveToNextStage_canvas_selectDevice"), open(s.canvas_selectDevice));
 
     OnClick(s.canvas_graph->FindChild("btn_MoveToPreviousStage"), back);
     OnClick(s.canvas_changeProfile->FindChild("btn_MoveToPreviousStage"), back);
-    OnClick(s.canvas_changeProfile->FindChild("btn_MoveToNextStage_createAccount"), open(s.canvas_createAccount));
+    OnClick(s.canvas_changeProfile->FindChild("btn_MoveToNextStage_canvas_createAccount"), open(s.canvas_createAccount));
 
     // Leaving a game: it is reset (its sounds fade), then the menu opens.
     game::GameLogit* game = s.game;
@@ -98,7 +98,7 @@ void BuildMainScene(engine::Element& root) {
         gc->MoveToNextStage(menu);
     };
     OnClick(s.btn_back_game, leaveGame);
-    OnClick(s.canvas_gamePlay->FindDescendant("btn_MoveToNextStage_mainMenu"), leaveGame);
+    OnClick(s.canvas_gamePlay->FindDescendant("btn_MoveToNextStage_canvas_mainMenu"), leaveGame);
     OnClick(s.canvas_gamePlay->FindDescendant("btn_DisableElement_popup_missingStage"), leaveGame);
 
     game->canvas_tutorial = s.canvas_tutorial;

@@ -15,7 +15,7 @@ engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens&) {
     Icon(icon, "bluetooth", style::kBlue);
     engine::Element* message = Node(card, "label_message");
     KeyLabel(message, "joypad_selectDevice_message", style::kBody, style::kInk)->wrap = true;
-    engine::Element* find = Node(card, "btn_MoveToNextStage_findDevice");
+    engine::Element* find = Node(card, "btn_MoveToNextStage_canvas_findDevice");
     MakeButton(find, ButtonLook::Primary, "joypad_btn_find", "bluetooth");
     engine::Element* skip = Node(card, "btn_skip");
     MakeButton(skip, ButtonLook::Secondary, "joypad_btn_skip", "play");

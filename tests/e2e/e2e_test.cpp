@@ -132,7 +132,13 @@ private:
     static inline int runs_ = 0;
 };
 
-class EndToEnd : public ::testing::Test {
+struct Player {
+    const char* language;
+    const char* name;
+    const char* correctWord;  // the result line's word in that language
+};
+
+class EndToEnd : public ::testing::TestWithParam<Player> {
 protected:
     void SetUp() override {
         if (!Have("Xvfb") || !Have("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are installed by scripts/setup";
@@ -172,17 +178,19 @@ int RoundShown(Session& s) {
 
 }  // namespace
 
-TEST_F(EndToEnd, FirstGameIsPlayedAndSaved) {
+TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
+    const Player& player = GetParam();
     fs::path data = work_ / "data";
     {
         Session s(work_, data, display_);
         ASSERT_TRUE(s.WindowUp()) << "the game window did not appear";
 
-        ASSERT_TRUE(s.Click("canvas_chooseLanguage/btn_LoadLocalizedText_english"));
+        ASSERT_TRUE(s.Click(std::string("canvas_chooseLanguage/btn_LoadLocalizedText_") + player.language));
         ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 20s)) << "no create-account screen";
         ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
-        s.Type("Ada");
-        ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 5s, "Ada"));
+        s.Type(player.name);
+        ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 5s, player.name))
+            << "the typed name did not arrive";
         ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
         auto grid = s.WaitFor("canvas_createAccount/group_selectAvatar/card/grid");
         ASSERT_TRUE(grid);
@@ -227,7 +235,7 @@ TEST_F(EndToEnd, FirstGameIsPlayedAndSaved) {
         }
         auto result = s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultCorrect", 10s);
         ASSERT_TRUE(result) << "no result";
-        EXPECT_NE((*result)["text"].get<std::string>().find("Correct"), std::string::npos);
+        EXPECT_NE((*result)["text"].get<std::string>().find(player.correctWord), std::string::npos);
     }
 
     int status = -1;
@@ -235,7 +243,7 @@ TEST_F(EndToEnd, FirstGameIsPlayedAndSaved) {
     ASSERT_EQ(status, 0) << dump;
     json store = json::parse(dump);
     ASSERT_EQ(store.size(), 1u);
-    EXPECT_EQ(store[0]["name"], "Ada");
+    EXPECT_EQ(store[0]["name"], player.name);
     ASSERT_EQ(store[0]["records"].size(), 1u);
     const json& record = store[0]["records"][0];
     EXPECT_EQ(record["timeSpent"].size(), 10u);
@@ -251,3 +259,7 @@ TEST_F(EndToEnd, FirstGameIsPlayedAndSaved) {
     EXPECT_FALSE(again.Find("canvas_chooseLanguage"));
     EXPECT_FALSE(again.Find("canvas_createAccount"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, EndToEnd,
+                         ::testing::Values(Player{"english", "Ada", "Correct"}, Player{"thai", "สมศรี", "ตอบถูก"}),
+                         [](const ::testing::TestParamInfo<Player>& info) { return std::string(info.param.language); });

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "engine/button.hpp"
 #include "engine/input_field.hpp"
 #include "engine/testing/fixture.hpp"
 #include "localization/localization_manager.hpp"
+#include "localization/localized_dropdownlist.hpp"
+#include "localization/localized_text.hpp"
 #include "profiles/data_controller.hpp"
 #include "scenes/scenes.hpp"
 #include "shell/game_controller.hpp"
@@ -102,7 +107,7 @@ TEST(Scenes, FirstRunFromLanguageToTheFirstGame) {
     // Back to the menu and into the results screen and back again.
     g.Press("canvas_gamePlay/btn_back_game");
     ASSERT_TRUE(g.Shown("canvas_mainMenu"));
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_graph");
+    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph");
     ASSERT_TRUE(g.Shown("canvas_graph"));
     g.Press("canvas_graph/btn_MoveToPreviousStage");
     EXPECT_TRUE(g.Shown("canvas_mainMenu"));
@@ -188,3 +193,35 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
 }
 
 }  // namespace
+
+namespace {
+std::set<std::string> TableKeys(const std::string& file) {
+    std::ifstream in(std::filesystem::path(FACEMATCH_SOURCE_DIR) / "assets" / file);
+    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::set<std::string> keys;
+    if (doc.is_object() && doc.contains("items"))
+        for (const auto& item : doc["items"]) keys.insert(item.value("key", ""));
+    return keys;
+}
+}  // namespace
+
+// The screens name their texts by key when they are built; each key must be in both tables,
+// or the player reads "Text not found".
+TEST(Scenes, EveryKeyTheScreensCarryIsInBothTables) {
+    Game g(Options(1920, 1080));
+    std::vector<localization::LocalizedText*> texts;
+    std::vector<localization::LocalizedDropdownlist*> lists;
+    g.Root().GetComponentsInChildren(texts);
+    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
+    ASSERT_TRUE(g.WaitForMainScene());
+    g.Root().GetComponentsInChildren(texts);
+    g.Root().GetComponentsInChildren(lists);
+    std::set<std::string> keys;
+    for (auto* t : texts) keys.insert(t->key);
+    for (auto* l : lists) keys.insert(l->list_key.begin(), l->list_key.end());
+    EXPECT_GT(keys.size(), 40u);
+    for (const char* table : {"localizedText_en.json", "localizedText_th.json"}) {
+        std::set<std::string> present = TableKeys(table);
+        for (const auto& k : keys) EXPECT_TRUE(present.count(k)) << k << " is missing from " << table;
+    }
+}
