@@ -110,7 +110,9 @@ engine::Button* MakeButton(engine::Element* e, ButtonLook look, const std::strin
     if (!key.empty()) {
         engine::Element* label = Node(e, "label");
         label->Stretch(icon.empty() ? inset : inset + iconSize + 16, 8, inset, 8);
-        KeyLabel(label, key, size, fg)->bold = true;
+        engine::Text* caption = KeyLabel(label, key, size, fg);
+        caption->bold = true;
+        caption->wrap = false;  // one line, made smaller when it is long
     }
     return button;
 }

@@ -219,13 +219,16 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
             TTF_SizeUTF8(font, s.c_str(), &w, &h);
             return static_cast<float>(w);
         };
-        lines = text.wrap ? WrapRanges(plain, std::max(1.0f, boxW), measure)
+        bool cutWord = false;
+        lines = text.wrap ? WrapRanges(plain, std::max(1.0f, boxW), measure, &cutWord)
                           : WrapRanges(plain, 1e9f, measure);
         float height = static_cast<float>(lines.size()) * static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing;
         float widest = 0;
         for (auto [b, e] : lines) widest = std::max(widest, measure(plain.substr(b, e - b)));
         int minPx = static_cast<int>(text.minFontSize * scale);
-        if (!text.shrinkToFit || px <= minPx || (height <= boxH + 0.5f && widest <= boxW + 0.5f)) break;
+        // A smaller font is better than a word cut in two.
+        bool fits = height <= boxH + 0.5f && widest <= boxW + 0.5f && !cutWord;
+        if (!text.shrinkToFit || px <= minPx || fits) break;
         px = std::max(minPx, static_cast<int>(px * 0.92f));
     }
     int skip = static_cast<int>(std::lround(static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing));

@@ -77,7 +77,7 @@ namespace {
 using Range = std::pair<size_t, size_t>;
 
 void WrapParagraph(const std::string& text, size_t pBegin, size_t pEnd, float maxWidth,
-                   const std::function<float(const std::string&)>& measure, std::vector<Range>& lines) {
+                   const std::function<float(const std::string&)>& measure, std::vector<Range>& lines, bool& cut) {
     std::string para = text.substr(pBegin, pEnd - pBegin);
     if (para.empty() || measure(para) <= maxWidth) {
         lines.push_back({pBegin, pEnd});
@@ -103,6 +103,7 @@ void WrapParagraph(const std::string& text, size_t pBegin, size_t pEnd, float ma
         }
         if (best == 0) {
             // No break fits: cut the word by characters.
+            cut = true;
             std::vector<thwchar_t> cps;
             std::vector<size_t> starts;
             std::string rest = para.substr(start);
@@ -118,16 +119,19 @@ void WrapParagraph(const std::string& text, size_t pBegin, size_t pEnd, float ma
 }  // namespace
 
 std::vector<std::pair<size_t, size_t>> WrapRanges(const std::string& text, float maxWidth,
-                                                  const std::function<float(const std::string&)>& measure) {
+                                                  const std::function<float(const std::string&)>& measure,
+                                                  bool* cutWord) {
     std::vector<Range> lines;
+    bool cut = false;
     size_t start = 0;
     for (;;) {
         size_t nl = text.find('\n', start);
         size_t end = nl == std::string::npos ? text.size() : nl;
-        WrapParagraph(text, start, end, maxWidth, measure, lines);
+        WrapParagraph(text, start, end, maxWidth, measure, lines, cut);
         if (nl == std::string::npos) break;
         start = nl + 1;
     }
+    if (cutWord) *cutWord = cut;
     return lines;
 }
 

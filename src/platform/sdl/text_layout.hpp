@@ -13,8 +13,10 @@ std::vector<size_t> BreakOpportunities(const std::string& utf8);
 
 // Splits into lines no wider than `maxWidth` as measured; a word wider than a line is broken
 // by characters. Explicit '\n' always breaks. Leading spaces of wrapped lines are dropped.
+// `cutWord`, when given, is set when some word had to be cut because no break fitted.
 std::vector<std::pair<size_t, size_t>> WrapRanges(const std::string& utf8, float maxWidth,
-                                                  const std::function<float(const std::string&)>& measure);
+                                                  const std::function<float(const std::string&)>& measure,
+                                                  bool* cutWord = nullptr);
 std::vector<std::string> WrapLines(const std::string& utf8, float maxWidth,
                                    const std::function<float(const std::string&)>& measure);
 

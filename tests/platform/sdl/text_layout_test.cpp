@@ -39,3 +39,11 @@ TEST(TextLayout, LongWordIsCutAndNewlinesKept) {
     auto lines = WrapLines("abcdefghij\nxy", 4, Units);
     EXPECT_EQ(lines, (std::vector<std::string>{"abcd", "efgh", "ij", "xy"}));
 }
+
+TEST(TextLayout, SaysWhenAWordHadToBeCut) {
+    bool cut = true;
+    platform::WrapRanges("the same", 5, Units, &cut);
+    EXPECT_FALSE(cut);
+    platform::WrapRanges("Different", 5, Units, &cut);
+    EXPECT_TRUE(cut);
+}
