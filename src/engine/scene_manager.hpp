@@ -66,6 +66,8 @@ public:
     bool LoadScene(const std::string& name);
     std::shared_ptr<SceneLoad> LoadSceneAsync(const std::string& name);
     Scene* Current() { return current_.get(); }
+    // A scene is being prepared in the background or waits for the next frame.
+    bool IsLoading() const { return pending_ != nullptr || !nextScene_.empty(); }
     // The root of elements kept across scenes.
     Element& Persistent();
     // Called by the engine once per frame: finishes background loads.

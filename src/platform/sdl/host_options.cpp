@@ -20,7 +20,7 @@ const char* HostUsage() {
            "  --fullscreen       fill the display\n"
            "  --headless         no window on the display, no sound device (for CI)\n"
            "  --screenshot FILE  write a PNG of the window after --frames frames, then quit\n"
-           "  --frames N         frames before the screenshot (default 30)\n"
+           "  --frames N         frames before the screenshot, once loading is over (default 30)\n"
            "  --data-dir DIR     where the save file and settings live (or FACEMATCH_DATA_DIR)\n"
            "  --assets DIR       the asset folder (found beside the program by default)\n"
            "  --ui-tree FILE     keep FILE up to date with the shown elements, as JSON\n"

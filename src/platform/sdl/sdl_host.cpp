@@ -314,9 +314,11 @@ int SdlHost::Run() {
         last = now;
         PumpEvents(quit);
         if (beforeFrame) beforeFrame(*engine_);
-        engine_->Frame(frames == 0 ? 0.0f : dt);
+        engine_->Frame(firstFrameMs_ < 0 ? 0.0f : dt);
         renderer_->Draw(*engine_);
-        ++frames;
+        // A screenshot's frames are counted once loading is over, so the picture does not
+        // depend on how fast the machine decodes.
+        if (!fixedStep || !engine_->Scenes().IsLoading()) ++frames;
         if (firstFrameMs_ < 0)
             firstFrameMs_ = static_cast<double>(SDL_GetPerformanceCounter() - createdAt_) * 1000.0 / freq;
         WriteUiTree();

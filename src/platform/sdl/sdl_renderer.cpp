@@ -22,6 +22,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SdlResource
 
 SdlRenderer::~SdlRenderer() {
     for (auto& [k, t] : sprites_) SDL_DestroyTexture(t);
+    for (auto& [k, t] : scaled_) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
 }
 
@@ -96,6 +97,59 @@ SDL_Texture* SdlRenderer::SpriteTexture(const engine::Sprite& sprite) {
     return tex;
 }
 
+namespace {
+// Area-averaged reduction of an ARGB8888 surface, weighting colour by alpha so that
+// transparent edges do not darken.
+SDL_Surface* Reduce(SDL_Surface* src, int w, int h) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    const double sx = static_cast<double>(src->w) / w, sy = static_cast<double>(src->h) / h;
+    for (int y = 0; y < h; ++y) {
+        int y0 = static_cast<int>(y * sy), y1 = std::max(y0 + 1, std::min(src->h, static_cast<int>((y + 1) * sy)));
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+        for (int x = 0; x < w; ++x) {
+            int x0 = static_cast<int>(x * sx), x1 = std::max(x0 + 1, std::min(src->w, static_cast<int>((x + 1) * sx)));
+            uint64_t a = 0, r = 0, g = 0, b = 0, n = 0;
+            for (int j = y0; j < y1; ++j) {
+                auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + j * src->pitch);
+                for (int i = x0; i < x1; ++i) {
+                    uint32_t p = s[i];
+                    uint64_t pa = p >> 24;
+                    a += pa;
+                    r += ((p >> 16) & 0xFF) * pa;
+                    g += ((p >> 8) & 0xFF) * pa;
+                    b += (p & 0xFF) * pa;
+                    ++n;
+                }
+            }
+            uint32_t oa = static_cast<uint32_t>(a / n);
+            uint32_t orr = a ? static_cast<uint32_t>(r / a) : 0, og = a ? static_cast<uint32_t>(g / a) : 0,
+                     ob = a ? static_cast<uint32_t>(b / a) : 0;
+            row[x] = (oa << 24) | (orr << 16) | (og << 8) | ob;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+SDL_Texture* SdlRenderer::ScaledTexture(const engine::Sprite& sprite, int w, int h) {
+    std::string key = sprite.file.string() + "@" + std::to_string(w) + "x" + std::to_string(h);
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    SDL_Texture* tex = nullptr;
+    if (SDL_Surface* src = resources_.Surface(sprite.file)) {
+        if (SDL_Surface* small = Reduce(src, w, h)) {
+            tex = SDL_CreateTextureFromSurface(renderer_, small);
+            if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_FreeSurface(small);
+        }
+    }
+    scaled_[key] = {tex, frame_};
+    return tex;
+}
+
 void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
     engine::Color color = img.DrawColor();
     if (color.a <= 0.002f || box.w <= 0 || box.h <= 0) return;
@@ -161,7 +215,8 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
     }
 
     if (!tex) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        // An opaque rectangle needs no blending (a screen's page is one, every frame).
+        SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dst);
         return;
@@ -183,6 +238,18 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
                 if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) SDL_RenderCopyF(renderer_, tex, &s, &d);
             }
         return;
+    }
+    // A whole picture drawn much smaller than it is: draw a copy reduced to that size.
+    int dw = static_cast<int>(std::lround(dst.w)), dh = static_cast<int>(std::lround(dst.h));
+    bool whole = src.x == 0 && src.y == 0 && src.w == static_cast<float>(tw) && src.h == static_cast<float>(th);
+    if (whole && dw >= 1 && dh >= 1 && (tw > dw * 5 / 4 || th > dh * 5 / 4)) {
+        if (SDL_Texture* small = ScaledTexture(*img.sprite, dw, dh)) {
+            SDL_SetTextureColorMod(small, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(small, c.a);
+            SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), dw, dh};
+            SDL_RenderCopy(renderer_, small, nullptr, &at);
+            return;
+        }
     }
     SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), std::max(1, static_cast<int>(std::lround(src.w))),
                std::max(1, static_cast<int>(std::lround(src.h)))};
@@ -337,6 +404,14 @@ void SdlRenderer::DrawText(const engine::Text& text, const SDL_FRect& dst, float
 }
 
 void SdlRenderer::EvictTexts() {
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
             SDL_DestroyTexture(it->second.texture);

@@ -45,6 +45,9 @@ private:
     void DrawImage(const engine::Image& img, const SDL_FRect& dst);
     void DrawText(const engine::Text& text, const SDL_FRect& dst, float scale);
     SDL_Texture* SpriteTexture(const engine::Sprite& sprite);
+    // The picture made smaller ahead of time to exactly w × h pixels (area-averaged), so that
+    // drawing it is a plain copy: faster with the software renderer and without aliasing.
+    SDL_Texture* ScaledTexture(const engine::Sprite& sprite, int w, int h);
     TextTexture* MakeText(const engine::Text& text, float scale, float boxW, float boxH);
     void EvictTexts();
 
@@ -55,6 +58,11 @@ private:
     uint64_t frame_ = 0;
     Stats stats_;
     std::map<std::string, SDL_Texture*> sprites_;
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
+    std::map<std::string, Scaled> scaled_;
     std::map<std::string, TextTexture> texts_;
 };
 
