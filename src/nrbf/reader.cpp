@@ -13,6 +13,23 @@ namespace nrbf {
 
 namespace {
 
+// The records that make an object (a class, a string or an array) wherever they stand.
+bool IsObjectRecord(RecordType t) {
+    switch (t) {
+    case RecordType::BinaryObjectString:
+    case RecordType::ClassWithId:
+    case RecordType::SystemClassWithMembers:
+    case RecordType::ClassWithMembers:
+    case RecordType::SystemClassWithMembersAndTypes:
+    case RecordType::ClassWithMembersAndTypes:
+    case RecordType::BinaryArray:
+    case RecordType::ArraySinglePrimitive:
+    case RecordType::ArraySingleObject:
+    case RecordType::ArraySingleString: return true;
+    default: return false;
+    }
+}
+
 constexpr std::uint32_t kUnresolved = 0xFFFFFFFFu;
 
 struct Failure {
@@ -195,6 +212,11 @@ struct ReaderState {
         for (;;) {
             const auto at = p;
             const auto type = static_cast<RecordType>(U8("record type"));
+            if (IsObjectRecord(type)) {
+                const std::uint32_t node = ReadRecord(type, at, true);
+                out.push_back(Value::Object(node));
+                return 1;
+            }
             switch (type) {
             case RecordType::BinaryLibrary: ReadLibrary(); continue;
             case RecordType::ObjectNull: out.push_back(Value::Null()); return 1;
@@ -223,20 +245,6 @@ struct ReaderState {
                 return 1;
             }
             case RecordType::MemberPrimitiveTyped: out.push_back(ReadPrimitive(ReadPrimitiveType(true))); return 1;
-            case RecordType::BinaryObjectString:
-            case RecordType::ClassWithId:
-            case RecordType::SystemClassWithMembers:
-            case RecordType::ClassWithMembers:
-            case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes:
-            case RecordType::BinaryArray:
-            case RecordType::ArraySinglePrimitive:
-            case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString: {
-                const std::uint32_t node = ReadRecord(type, at, true);
-                out.push_back(Value::Object(node));
-                return 1;
-            }
             default: Fail(Unexpected(type, "where a value belongs"), at);
             }
         }
@@ -471,19 +479,12 @@ struct ReaderState {
             if (Remaining() == 0) Fail("truncated: the stream ends before its MessageEnd record");
             const auto type = static_cast<RecordType>(*p++);
             if (type == RecordType::MessageEnd) break;
-            switch (type) {
-            case RecordType::BinaryLibrary: ReadLibrary(); break;
-            case RecordType::BinaryObjectString:
-            case RecordType::ClassWithId:
-            case RecordType::SystemClassWithMembers:
-            case RecordType::ClassWithMembers:
-            case RecordType::SystemClassWithMembersAndTypes:
-            case RecordType::ClassWithMembersAndTypes:
-            case RecordType::BinaryArray:
-            case RecordType::ArraySinglePrimitive:
-            case RecordType::ArraySingleObject:
-            case RecordType::ArraySingleString: ReadRecord(type, at, false); break;
-            default: Fail(Unexpected(type, "at the top level of the stream"), at);
+            if (type == RecordType::BinaryLibrary) {
+                ReadLibrary();
+            } else if (IsObjectRecord(type)) {
+                ReadRecord(type, at, false);
+            } else {
+                Fail(Unexpected(type, "at the top level of the stream"), at);
             }
         }
         for (Value& v : doc.values_) {
