@@ -46,12 +46,7 @@ void LocalizationManager::OnCreate() {
     bool duplicate = instance != nullptr && instance != this;
     if (instance == nullptr) instance = this;
 
-    engine::Element* formerParent = element()->Parent();
     element()->KeepAcrossScenes();
-    // The engine may be walking the former parent's children to show them; the move shifts
-    // them by one and the walk would pass over the next sibling (often the language choice
-    // screen). Showing what has not been shown yet there is harmless and catches it up.
-    if (formerParent && formerParent != element()->Parent()) formerParent->RefreshShown();
 
     // A later scene's copy: the first manager stays and this one goes at the end of the
     // frame. It is destroyed after the move so that its removal is counted where it lives.

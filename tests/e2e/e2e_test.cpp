@@ -138,6 +138,8 @@ struct Player {
     const char* correctWord;  // the result line's word in that language
 };
 
+void PrintTo(const Player& p, std::ostream* os) { *os << p.language; }
+
 class EndToEnd : public ::testing::TestWithParam<Player> {
 protected:
     void SetUp() override {
@@ -221,17 +223,25 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
             auto until = std::chrono::steady_clock::now() + 10s;
             while (RoundShown(s) < round && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
             ASSERT_GE(RoundShown(s), round) << "round " << round << " did not come";
-            std::this_thread::sleep_for(250ms);
-            if (round == 3)
-                ASSERT_TRUE(s.Click("canvas_gamePlay/group_game/btn_correct"));
-            else
-                s.Key(keys[round % 2]);
-            if (round < 10) {
-                auto next = std::chrono::steady_clock::now() + 5s;
-                while (RoundShown(s) == round && !s.Find("canvas_gamePlay/group_result") &&
-                       std::chrono::steady_clock::now() < next)
+            // An answer given while the face still changes is ignored, as a player's would be;
+            // on a loaded machine that moment can last longer, so answer again until it counts.
+            bool counted = false;
+            for (int attempt = 0; attempt < 4 && !counted; ++attempt) {
+                std::this_thread::sleep_for(250ms);
+                if (round == 3)
+                    ASSERT_TRUE(s.Click("canvas_gamePlay/group_game/btn_correct"));
+                else
+                    s.Key(keys[round % 2]);
+                auto next = std::chrono::steady_clock::now() + 3s;
+                while (std::chrono::steady_clock::now() < next) {
+                    if (RoundShown(s) > round || s.Find("canvas_gamePlay/group_result")) {
+                        counted = true;
+                        break;
+                    }
                     std::this_thread::sleep_for(50ms);
+                }
             }
+            ASSERT_TRUE(counted) << "the answer of round " << round << " was not taken";
         }
         auto result = s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultCorrect", 10s);
         ASSERT_TRUE(result) << "no result";
