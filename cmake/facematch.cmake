@@ -24,3 +24,31 @@ function(facematch_test)
   endif()
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 ${props})
 endfunction()
+
+# facematch_mono_program(TARGET t DIR dir EXE name.exe SOURCES a.cs ... [OPTIMIZE])
+# Compiles the C# player classes into dir/Assembly-CSharp.dll (the library name the earlier
+# app's save files carry) and a program that uses them into dir/EXE, with Mono's mcs.
+# Sets FACEMATCH_MONO_FOUND in the caller; does nothing without mono and mcs.
+function(facematch_mono_program)
+  cmake_parse_arguments(M "OPTIMIZE" "TARGET;DIR;EXE" "SOURCES" ${ARGN})
+  find_program(FACEMATCH_MCS mcs)
+  find_program(FACEMATCH_MONO mono)
+  if(NOT (FACEMATCH_MCS AND FACEMATCH_MONO))
+    set(FACEMATCH_MONO_FOUND FALSE PARENT_SCOPE)
+    return()
+  endif()
+  set(opt "")
+  if(M_OPTIMIZE)
+    set(opt -optimize+)
+  endif()
+  set(classes ${PROJECT_SOURCE_DIR}/tests/profiles/interop/player_classes.cs)
+  add_custom_command(
+    OUTPUT ${M_DIR}/Assembly-CSharp.dll ${M_DIR}/${M_EXE}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${M_DIR}
+    COMMAND ${FACEMATCH_MCS} -nologo ${opt} -target:library -out:${M_DIR}/Assembly-CSharp.dll ${classes}
+    COMMAND ${FACEMATCH_MCS} -nologo ${opt} -r:${M_DIR}/Assembly-CSharp.dll -out:${M_DIR}/${M_EXE} ${M_SOURCES}
+    DEPENDS ${classes} ${M_SOURCES}
+    COMMENT "Compiling the Mono program ${M_EXE}")
+  add_custom_target(${M_TARGET} DEPENDS ${M_DIR}/${M_EXE})
+  set(FACEMATCH_MONO_FOUND TRUE PARENT_SCOPE)
+endfunction()
