@@ -69,6 +69,14 @@ public:
     // True while an input field has focus: the host then turns on text input.
     bool WantsTextInput() const { return focused_ != nullptr; }
 
+    // --- drawing only when something changed ---
+    // Anything that changes what is seen asks for a redraw; the host draws and presents only then.
+    static void RequestRedraw() {
+        if (current_) current_->redraw_ = true;
+    }
+    bool NeedsRedraw() const { return redraw_; }
+    void ClearRedraw() { redraw_ = false; }
+
     // --- routines ---
     RoutineHandle StartRoutine(Component* owner, Routine routine);
     void StopRoutine(uint64_t id);
@@ -118,6 +126,7 @@ private:
     Vec2 canvasSize_ = kReferenceLandscape;
     float canvasScale_ = 1.0f;
     bool portrait_ = false;
+    bool redraw_ = true;
 
     std::vector<RoutineRecord> routines_;
     uint64_t nextRoutineId_ = 1;
