@@ -20,13 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const auto rewritten = nrbf::DocumentWriter::Write(*again);
         if (!rewritten || *rewritten != *written) std::abort();
     }
-    const auto profiles = SaveFileCodec::Decode(input);
+    const auto profiles = profiles::SaveFileCodec::Decode(input);
     if (profiles) {
         // A store that loads writes a file that loads to the same store.
-        std::vector<SaveFileCodec::Entry> entries;
+        std::vector<profiles::SaveFileCodec::Entry> entries;
         for (const auto& p : *profiles) entries.push_back({p.id, &p.profile});
-        const auto bytes = SaveFileCodec::Encode(entries);
-        const auto back = SaveFileCodec::Decode(bytes);
+        const auto bytes = profiles::SaveFileCodec::Encode(entries);
+        const auto back = profiles::SaveFileCodec::Decode(bytes);
         if (!back || back->size() != profiles->size()) std::abort();
         for (std::size_t i = 0; i < back->size(); ++i) {
             const auto& a = (*back)[i].profile;

@@ -19,13 +19,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::vector<SaveFileCodec::Profile> MakeStore(int profiles, int records, int rounds) {
+std::vector<profiles::SaveFileCodec::Profile> MakeStore(int profiles, int records, int rounds) {
     std::mt19937 random(20240301);
     std::uniform_real_distribution<float> seconds(0.4f, 6.0f);
     std::uniform_int_distribution<int> face(1, 24);
-    std::vector<SaveFileCodec::Profile> store;
+    std::vector<profiles::SaveFileCodec::Profile> store;
     for (int p = 0; p < profiles; ++p) {
-        SaveFileCodec::Profile profile;
+        profiles::SaveFileCodec::Profile profile;
         profile.id = p + 1;
         profile.profile.name = "Player " + std::to_string(p + 1);
         profile.profile.avatarName = "avatar_" + std::to_string(p % 12);
@@ -89,14 +89,14 @@ MonoResult RunMono(const fs::path& file, int repeats) {
 int main(int argc, char** argv) {
     const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const auto store = MakeStore(100, 1000, 20);
-    std::vector<SaveFileCodec::Entry> entries;
+    std::vector<profiles::SaveFileCodec::Entry> entries;
     for (const auto& p : store) entries.push_back({p.id, &p.profile});
 
     std::vector<uint8_t> bytes;
-    const double write_ms = BestMilliseconds(repeats, [&] { bytes = SaveFileCodec::Encode(entries); });
+    const double write_ms = BestMilliseconds(repeats, [&] { bytes = profiles::SaveFileCodec::Encode(entries); });
     std::size_t records = 0;
     const double read_ms = BestMilliseconds(repeats, [&] {
-        const auto back = SaveFileCodec::Decode(bytes);
+        const auto back = profiles::SaveFileCodec::Decode(bytes);
         records = 0;
         if (back) {
             for (const auto& p : *back) records += p.profile.list_records->size();

@@ -10,8 +10,8 @@
 namespace {
 std::filesystem::path DataDir() { return std::filesystem::temp_directory_path() / "facematch-bench-data"; }
 
-platform::HostOptions Options(int w, int h) {
-    platform::HostOptions o;
+platform::SdlHostConfig Options(int w, int h) {
+    platform::SdlHostConfig o;
     o.headless = true;
     o.screenWidth = w;
     o.screenHeight = h;
@@ -63,7 +63,7 @@ BENCHMARK(BM_DrawFullScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
-        platform::HostOptions o = Options(1920, 1080);
+        platform::SdlHostConfig o = Options(1920, 1080);
         o.screenshot = std::filesystem::temp_directory_path() / "facematch-bench.png";
         o.frames = 1;
         platform::SdlHost host(o);

@@ -1,8 +1,11 @@
 // facematch: parses the host options, opens the window and runs the game's scenes.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/host_options.hpp"
+#include "app/ui_tree.hpp"
 #include "engine/services.hpp"
 #include "platform/sdl/sdl_host.hpp"
 #include "scenes/scenes.hpp"
@@ -10,16 +13,26 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    platform::HostOptions options = platform::ParseHostOptions(args);
+    app::HostOptions options = app::ParseHostOptions(args);
     if (options.help) {
-        std::fputs(platform::HostUsage(), stdout);
+        std::fputs(app::HostUsage(), stdout);
         return 0;
     }
     if (!options.error.empty()) {
-        std::fprintf(stderr, "facematch: %s\n%s", options.error.c_str(), platform::HostUsage());
+        std::fprintf(stderr, "facematch: %s\n%s", options.error.c_str(), app::HostUsage());
         return 2;
     }
-    platform::SdlHost host(options);
+    platform::SdlHostConfig config;
+    config.screenWidth = options.screenWidth;
+    config.screenHeight = options.screenHeight;
+    config.dpi = options.dpi;
+    config.fullscreen = options.fullscreen;
+    config.headless = options.headless;
+    config.screenshot = options.screenshot;
+    config.frames = options.frames;
+    config.dataDir = options.dataDir;
+    config.assets = options.assets;
+    platform::SdlHost host(config);
     std::string error;
     if (!host.Init(error)) {
         std::fprintf(stderr, "facematch: %s\n", error.c_str());
@@ -38,6 +51,13 @@ int main(int argc, char** argv) {
             if (started || !gc || !gc->canvas_mainMenu || !gc->canvas_mainMenu->IsShown()) return;
             started = true;
             gc->ClickToSelectStage(stage);
+        };
+    }
+    std::unique_ptr<app::UiTreeWriter> uiTree;
+    if (!options.uiTree.empty()) {
+        uiTree = std::make_unique<app::UiTreeWriter>(options.uiTree);
+        host.afterFrame = [&](engine::Engine& e) {
+            uiTree->Write(e, [&](const engine::Rect& r) { return host.CanvasToWindow(r); });
         };
     }
     return host.Run();

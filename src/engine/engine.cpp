@@ -38,7 +38,7 @@ Engine::~Engine() {
 }
 
 void Engine::UpdateCanvas() {
-    ScreenService* screen = services_.screen.get();
+    DisplayService* screen = services_.display.get();
     float w = screen ? static_cast<float>(std::max(1, screen->Width())) : kReferenceLandscape.x;
     float h = screen ? static_cast<float>(std::max(1, screen->Height())) : kReferenceLandscape.y;
     portrait_ = h > w;

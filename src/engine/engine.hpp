@@ -22,7 +22,7 @@ struct ServiceSet {
     std::unique_ptr<ResourceStore> resources;
     std::unique_ptr<AudioService> audio;
     std::unique_ptr<RandomService> random;
-    std::unique_ptr<ScreenService> screen;
+    std::unique_ptr<DisplayService> display;
     std::unique_ptr<ApplicationService> app;
 };
 

@@ -60,9 +60,9 @@ private:
     double now_ = 0.0;
 };
 
-class HeadlessScreen final : public ScreenService {
+class HeadlessDisplay final : public DisplayService {
 public:
-    HeadlessScreen(int w, int h, float dpi) : width(w), height(h), dpi(dpi) {}
+    HeadlessDisplay(int w, int h, float dpi) : width(w), height(h), dpi(dpi) {}
     int Width() const override { return width; }
     int Height() const override { return height; }
     float Dpi() const override { return dpi; }

@@ -29,7 +29,7 @@ public:
     bool IsPlaying(uint64_t) const override { return false; }
     void Stop(uint64_t) override {}
 };
-class FixedScreen final : public ScreenService {
+class FixedDisplay final : public DisplayService {
 public:
     int Width() const override { return 1920; }
     int Height() const override { return 1080; }
@@ -70,9 +70,9 @@ RandomService& Random() {
     if (auto* s = Set(); s && s->random) return *s->random;
     return Fallback<DefaultRandom>();
 }
-ScreenService& Screen() {
-    if (auto* s = Set(); s && s->screen) return *s->screen;
-    return Fallback<FixedScreen>();
+DisplayService& Display() {
+    if (auto* s = Set(); s && s->display) return *s->display;
+    return Fallback<FixedDisplay>();
 }
 ApplicationService& App() {
     if (auto* s = Set(); s && s->app) return *s->app;

@@ -90,9 +90,9 @@ public:
 // --- the screen ---
 enum class Orientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 
-class ScreenService {
+class DisplayService {
 public:
-    virtual ~ScreenService() = default;
+    virtual ~DisplayService() = default;
     virtual int Width() const = 0;   // pixels
     virtual int Height() const = 0;  // pixels
     virtual float Dpi() const = 0;
@@ -128,7 +128,7 @@ SettingsStore& Settings();
 ResourceStore& Resources();
 AudioService& Audio();
 RandomService& Random();
-ScreenService& Screen();
+DisplayService& Display();
 ApplicationService& App();
 Input& InputState();
 SceneManager& Scenes();

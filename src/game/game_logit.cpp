@@ -213,9 +213,9 @@ void GameLogit::SaveRecord() {
     std::string face;
     if (randInit_face >= 0 && static_cast<size_t>(randInit_face) < sprites_face.size())
         face = sprites_face[static_cast<size_t>(randInit_face)]->name;
-    PlayerRecords record(culture::FormatDateTime(culture::LocalNow()), face, count_correct, count_incorrect,
+    profiles::PlayerRecords record(culture::FormatDateTime(culture::LocalNow()), face, count_correct, count_incorrect,
                                    timeSpent, correctAnswer, imgUsed);
-    DataController::SaveRecordOfCurrentUser(std::move(record));
+    profiles::DataController::SaveRecordOfCurrentUser(std::move(record));
 }
 
 engine::Routine GameLogit::WaitToShowTutorial() {

@@ -3,6 +3,8 @@
 
 #include "culture/date_time.hpp"
 
+namespace profiles {
+
 int32_t Comparator_Date::Compare(const PlayerRecords& x, const PlayerRecords& y) const {
     const auto a = x.date ? culture::ParseDateTime(*x.date) : std::nullopt;
     const auto b = y.date ? culture::ParseDateTime(*y.date) : std::nullopt;
@@ -12,3 +14,5 @@ int32_t Comparator_Date::Compare(const PlayerRecords& x, const PlayerRecords& y)
     if (!x.date || !y.date) return x.date ? 1 : -1;
     return *x.date < *y.date ? -1 : 1;
 }
+
+}  // namespace profiles

@@ -5,6 +5,8 @@
 
 #include "profiles/player_records.hpp"
 
+namespace profiles {
+
 class Comparator_Date {
 public:
     // Negative, zero or positive as x's date-time is earlier than, the same as, or later than
@@ -13,3 +15,5 @@ public:
     // of records sorts the same way.
     int32_t Compare(const PlayerRecords& x, const PlayerRecords& y) const;
 };
+
+}  // namespace profiles

@@ -8,6 +8,8 @@
 #include "profiles/save_file.hpp"
 #include "profiles/save_file_codec.hpp"
 
+namespace profiles {
+
 namespace {
 
 constexpr std::string_view kDefaultKey = "id";
@@ -155,3 +157,5 @@ void DataController::WriteFile() {
     if (!result.warning.empty()) engine::Log("Save file written, " + result.warning);
     file_state_ = FileState::Good;
 }
+
+}  // namespace profiles

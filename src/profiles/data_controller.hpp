@@ -13,6 +13,8 @@ namespace engine {
 struct Sprite;
 }
 
+namespace profiles {
+
 // A static service: one per process, its state lives for the whole run, and every change
 // rewrites the save file at once. Called on the main thread only.
 class DataController {
@@ -61,3 +63,5 @@ private:
     static void WriteFile();
     static inline FileState file_state_ = FileState::Unknown;
 };
+
+}  // namespace profiles

@@ -5,7 +5,9 @@
 
 #include "engine/services.hpp"
 #include "profiles/comparator_date.hpp"
-#include "profiles/invariant_upper_case.hpp"
+#include "culture/invariant_upper_case.hpp"
+
+namespace profiles {
 
 PlayerData::PlayerData(std::string name, std::string avatarName)
     : SavedProfile{std::move(name), std::move(avatarName), std::vector<PlayerRecords>{}} {}
@@ -29,5 +31,7 @@ std::shared_ptr<const engine::Sprite> PlayerData::GetSpriteAvatar() const {
 
 int32_t PlayerData::CompareTo(const PlayerData& other) const {
     if (!name || !other.name) return name ? 1 : (other.name ? -1 : 0);
-    return InvariantUpperCase::CompareOrdinalIgnoreCase(*name, *other.name);
+    return culture::InvariantUpperCase::CompareOrdinalIgnoreCase(*name, *other.name);
 }
+
+}  // namespace profiles

@@ -11,6 +11,8 @@ namespace engine {
 struct Sprite;
 }
 
+namespace profiles {
+
 // The fields (name, avatarName, list_records) are SavedProfile's, in the save file's order.
 class PlayerData : public SavedProfile {
 public:
@@ -28,3 +30,5 @@ public:
     // case-insensitive ordinal order of UTF-16 units; a null name sorts first.
     int32_t CompareTo(const PlayerData& other) const;
 };
+
+}  // namespace profiles

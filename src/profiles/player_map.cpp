@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace profiles {
+
 PlayerData* PlayerMap::Find(int32_t id) const {
     for (const Entry& e : entries_) {
         if (e.key == id) return e.value.get();
@@ -31,3 +33,5 @@ void PlayerMap::SortByValue() {
     std::stable_sort(entries_.begin(), entries_.end(),
                      [](const Entry& a, const Entry& b) { return a.value->CompareTo(*b.value) < 0; });
 }
+
+}  // namespace profiles

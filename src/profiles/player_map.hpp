@@ -8,6 +8,8 @@
 
 #include "profiles/player_data.hpp"
 
+namespace profiles {
+
 // Enumeration, the entry at a position and the save file all follow the sequence. Adding
 // appends, removing closes the gap, sorting rebuilds it. Profiles are held by pointer, so a
 // PlayerData stays where it is (and references to it valid) until its entry is removed.
@@ -41,3 +43,5 @@ public:
 private:
     std::vector<Entry> entries_;
 };
+
+}  // namespace profiles

@@ -1,6 +1,8 @@
 // The record of one finished game.
 #include "profiles/player_records.hpp"
 
+namespace profiles {
+
 PlayerRecords::PlayerRecords(std::optional<std::string> date, std::optional<std::string> imgInit, int32_t count_correct,
                              int32_t count_incorrect, std::optional<std::vector<float>> timeSpent,
                              std::optional<std::vector<bool>> correctAnswer,
@@ -12,3 +14,5 @@ PlayerRecords::PlayerRecords(std::optional<std::string> date, std::optional<std:
       timeSpent(std::move(timeSpent)),
       correctAnswer(std::move(correctAnswer)),
       imgUsed(std::move(imgUsed)) {}
+
+}  // namespace profiles

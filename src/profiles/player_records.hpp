@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace profiles {
+
 // A field the save file may hold as null is optional here, so that a file read and written
 // again says exactly what it said before.
 class PlayerRecords {
@@ -25,3 +27,5 @@ public:
 
     bool operator==(const PlayerRecords&) const = default;
 };
+
+}  // namespace profiles

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <ctime>
 
+namespace profiles {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -186,3 +188,5 @@ std::optional<fs::path> SaveFile::CopyAside(const fs::path& file, std::string_vi
     if (error) *error = "no free name to set " + file.string() + " aside";
     return std::nullopt;
 }
+
+}  // namespace profiles

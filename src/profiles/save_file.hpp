@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace profiles {
+
 class SaveFile {
 public:
     struct WriteResult {
@@ -35,3 +37,5 @@ public:
     static std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& file, std::string_view tag,
                                                           std::string* error = nullptr);
 };
+
+}  // namespace profiles

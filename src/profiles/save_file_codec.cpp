@@ -13,6 +13,8 @@
 #include "nrbf/type_name.hpp"
 #include "nrbf/writer.hpp"
 
+namespace profiles {
+
 namespace {
 
 using nrbf::BinaryType;
@@ -524,3 +526,5 @@ std::optional<std::vector<SaveFileCodec::Profile>> SaveFileCodec::Decode(std::sp
     }
     return std::nullopt;
 }
+
+}  // namespace profiles

@@ -11,6 +11,8 @@
 
 #include "profiles/saved_profile.hpp"
 
+namespace profiles {
+
 class SaveFileCodec {
 public:
     // The library the earlier app's classes were recorded under.
@@ -34,3 +36,5 @@ public:
     // record's imgUsed reads as an empty text; a null profile or record fails the file.
     static std::optional<std::vector<Profile>> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
 };
+
+}  // namespace profiles

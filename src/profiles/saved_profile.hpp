@@ -7,6 +7,8 @@
 
 #include "profiles/player_records.hpp"
 
+namespace profiles {
+
 struct SavedProfile {
     std::optional<std::string> name;
     std::optional<std::string> avatarName;  // a file name inside the avatar folder, nothing more
@@ -14,3 +16,5 @@ struct SavedProfile {
 
     bool operator==(const SavedProfile&) const = default;
 };
+
+}  // namespace profiles

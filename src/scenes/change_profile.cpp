@@ -8,7 +8,7 @@ namespace scenes {
 
 engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens&) {
     using engine::Vec2;
-    engine::Element* screen = Screen(root, "canvas_changeProfile");
+    engine::Element* screen = NewScreen(root, "canvas_changeProfile");
     BackButton(screen, "btn_MoveToPreviousStage");
     Title(screen, "changeProfile_title");
 

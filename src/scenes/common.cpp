@@ -6,7 +6,7 @@
 
 namespace scenes {
 
-engine::Element* Screen(engine::Element& root, const std::string& name) {
+engine::Element* NewScreen(engine::Element& root, const std::string& name) {
     engine::Element* screen = Node(&root, name, false);
     screen->Stretch();
     Panel(screen, style::kPage, false);

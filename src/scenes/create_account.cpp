@@ -17,7 +17,7 @@ constexpr size_t kNameLimit = 24;  // characters, in any script
 
 engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens&, bool edit) {
     using engine::Vec2;
-    engine::Element* screen = Screen(root, edit ? "canvas_editProfile" : "canvas_createAccount");
+    engine::Element* screen = NewScreen(root, edit ? "canvas_editProfile" : "canvas_createAccount");
     auto* account = screen->AddComponent<profiles::CreateAccount>();
     account->enableEditAccount = edit;
     if (edit) screen->AddComponent<profiles::EditAccount>();

@@ -8,7 +8,7 @@ namespace scenes {
 
 engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens&) {
     using engine::Vec2;
-    engine::Element* screen = Screen(root, "canvas_findDevice");
+    engine::Element* screen = NewScreen(root, "canvas_findDevice");
     BackButton(screen, "btn_MoveToPreviousStage");
     Title(screen, "joypad_findDevice_title");
     engine::Element* card = Node(screen, "card");

@@ -18,7 +18,7 @@ constexpr float kRepeatChance = 0.6f;
 
 engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     using engine::Vec2;
-    engine::Element* screen = Screen(root, "canvas_gamePlay");
+    engine::Element* screen = NewScreen(root, "canvas_gamePlay");
     auto* game = screen->AddComponent<game::GameLogit>();
     screen->AddComponent<engine::AudioSource>();
     s.game = game;

@@ -9,7 +9,7 @@ namespace scenes {
 
 engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
     using engine::Vec2;
-    engine::Element* screen = Screen(root, "canvas_graph");
+    engine::Element* screen = NewScreen(root, "canvas_graph");
     BackButton(screen, "btn_MoveToPreviousStage");
     Title(screen, "graph_title");
 

@@ -17,7 +17,7 @@ constexpr int kStages = 6;
 
 engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     using engine::Vec2;
-    engine::Element* screen = Screen(root, "canvas_mainMenu");
+    engine::Element* screen = NewScreen(root, "canvas_mainMenu");
 
     // Who is playing.
     engine::Element* player = Node(screen, "group_player");

@@ -49,6 +49,6 @@ engine::Element* BackButton(engine::Element* screen, const std::string& name);
 // A screen's title bar text.
 engine::Element* Title(engine::Element* screen, const std::string& key);
 // A plain full-screen page behind a screen's content.
-engine::Element* Screen(engine::Element& root, const std::string& name);
+engine::Element* NewScreen(engine::Element& root, const std::string& name);
 
 }  // namespace scenes

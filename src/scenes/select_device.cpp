@@ -7,7 +7,7 @@ namespace scenes {
 
 engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens&) {
     using engine::Vec2;
-    engine::Element* screen = Screen(root, "canvas_selectDevice");
+    engine::Element* screen = NewScreen(root, "canvas_selectDevice");
     Title(screen, "joypad_selectDevice_title");
     engine::Element* card = Node(screen, "card");
     Panel(card, style::kCard, true, 48);

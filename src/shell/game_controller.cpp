@@ -45,7 +45,7 @@ void GameController::OnCreate() {
 }
 
 float GameController::DeviceDiagonalSizeInInches() const {
-    const engine::ScreenService& screen = engine::Screen();
+    const engine::DisplayService& screen = engine::Display();
     float dpi = screen.Dpi();
     float w = static_cast<float>(screen.Width()) / dpi;
     float h = static_cast<float>(screen.Height()) / dpi;
@@ -53,7 +53,7 @@ float GameController::DeviceDiagonalSizeInInches() const {
 }
 
 GameController::DeviceType GameController::GetDeviceType() const {
-    const engine::ScreenService& screen = engine::Screen();
+    const engine::DisplayService& screen = engine::Display();
     int larger = std::max(screen.Width(), screen.Height());
     int smaller = std::min(screen.Width(), screen.Height());
     // A screen without a short side has no sensible aspect: it cannot be a tablet's.
@@ -66,7 +66,7 @@ GameController::DeviceType GameController::GetDeviceType() const {
 
 void GameController::OnFirstFrame() {
     // The key is only looked at when a store was read: a missing or unreadable file is a first run.
-    bool returning = DataController::LoadPlayerData() && engine::Settings().HasKey("id");
+    bool returning = profiles::DataController::LoadPlayerData() && engine::Settings().HasKey("id");
     Show(canvas_createAccount, !returning);
     Show(canvas_selectDevice, false);
     Show(canvas_findDevice, false);

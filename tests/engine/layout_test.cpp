@@ -102,7 +102,7 @@ TEST(Layout, ResizeStepWhenTheRectangleChangesSize) {
     e->SetLocalPosition({5, 5});  // moving is not resizing
     f.Frame();
     EXPECT_EQ(r->count, 0);
-    f.Screen().width = 2400;
+    f.Display().width = 2400;
     f.Frame();
     EXPECT_EQ(r->count, 1);
 }

@@ -18,16 +18,16 @@ namespace {
 using gametest::GameScreen;
 
 // The profiles of the save file in the fixture's data folder, read straight from the disk.
-std::vector<SaveFileCodec::Profile> ProfilesOnDisk(engine::testing::Fixture& f) {
-    auto bytes = SaveFile::Read(f.DataFolder() / "playerInfo.dat");
+std::vector<profiles::SaveFileCodec::Profile> ProfilesOnDisk(engine::testing::Fixture& f) {
+    auto bytes = profiles::SaveFile::Read(f.DataFolder() / "playerInfo.dat");
     if (!bytes) return {};
     std::string error;
-    auto profiles = SaveFileCodec::Decode(*bytes, &error);
+    auto profiles = profiles::SaveFileCodec::Decode(*bytes, &error);
     EXPECT_TRUE(profiles) << error;
-    return profiles ? *profiles : std::vector<SaveFileCodec::Profile>{};
+    return profiles ? *profiles : std::vector<profiles::SaveFileCodec::Profile>{};
 }
 
-const SavedProfile* ProfileOnDisk(const std::vector<SaveFileCodec::Profile>& profiles, int32_t id) {
+const profiles::SavedProfile* ProfileOnDisk(const std::vector<profiles::SaveFileCodec::Profile>& profiles, int32_t id) {
     for (const auto& p : profiles)
         if (p.id == id) return &p.profile;
     return nullptr;
@@ -37,10 +37,10 @@ TEST(GameRecord, AFullGameByKeysAppendsOneRecordToTheDefaultPlayer) {
     for (int32_t rounds : {10, 1}) {
         SCOPED_TRACE(::testing::Message() << rounds << " rounds");
         engine::testing::Fixture f;
-        DataController::ResetForTests();
-        ASSERT_TRUE(DataController::SaveUsername("Ann", "cat"));
-        ASSERT_TRUE(DataController::SaveUsername("Ben", "dog"));
-        const int32_t ben = DataController::GetDefaultUserID();
+        profiles::DataController::ResetForTests();
+        ASSERT_TRUE(profiles::DataController::SaveUsername("Ann", "cat"));
+        ASSERT_TRUE(profiles::DataController::SaveUsername("Ben", "dog"));
+        const int32_t ben = profiles::DataController::GetDefaultUserID();
 
         gametest::GameScreenOptions options;
         options.rounds = rounds;
@@ -72,12 +72,12 @@ TEST(GameRecord, AFullGameByKeysAppendsOneRecordToTheDefaultPlayer) {
 
         auto profiles = ProfilesOnDisk(f);
         ASSERT_EQ(profiles.size(), 2u);
-        const SavedProfile* ann = ProfileOnDisk(profiles, ben - 1);
-        const SavedProfile* saved = ProfileOnDisk(profiles, ben);
+        const profiles::SavedProfile* ann = ProfileOnDisk(profiles, ben - 1);
+        const profiles::SavedProfile* saved = ProfileOnDisk(profiles, ben);
         ASSERT_TRUE(ann && saved);
         EXPECT_TRUE(ann->list_records->empty()) << "only the default player gets the record";
         ASSERT_EQ(saved->list_records->size(), 1u);
-        const PlayerRecords& record = saved->list_records->front();
+        const profiles::PlayerRecords& record = saved->list_records->front();
         EXPECT_EQ(record.count_correct, correct);
         EXPECT_EQ(record.count_incorrect, incorrect);
         ASSERT_EQ(record.timeSpent->size(), static_cast<size_t>(rounds));
@@ -88,13 +88,13 @@ TEST(GameRecord, AFullGameByKeysAppendsOneRecordToTheDefaultPlayer) {
         auto when = culture::ParseDateTime(*record.date);
         ASSERT_TRUE(when) << *record.date;
         EXPECT_LE(std::chrono::abs(culture::LocalNow() - *when), std::chrono::seconds(60));
-        EXPECT_EQ(DataController::GetDefaultPlayerData()->list_records->size(), 1u);
+        EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->list_records->size(), 1u);
     }
 }
 
 TEST(GameRecord, WithoutADefaultPlayerTheGameEndsAndNothingIsWritten) {
     engine::testing::Fixture f;
-    DataController::ResetForTests();
+    profiles::DataController::ResetForTests();
     gametest::GameScreenOptions options;
     options.rounds = 1;
     GameScreen s(f, options);

@@ -30,12 +30,12 @@ struct FirstRun : FirstRunFlag {
 // The packaged avatars, a store as at start-up, and the two screens a save leads to.
 struct AccountFixture {
     AccountFixture() {
-        DataController::ResetForTests();
+        profiles::DataController::ResetForTests();
         for (const char* name : {"bear", "cat", "dog", "owl"}) f.Resources().AddSprite(std::string("avatar/") + name);
         nextScene = f.AddScreen("canvas_selectDevice", false);
         skipScene = f.AddScreen("canvas_mainMenu", false);
     }
-    ~AccountFixture() { DataController::ResetForTests(); }
+    ~AccountFixture() { profiles::DataController::ResetForTests(); }
 
     engine::testing::Fixture f;
     engine::Element* nextScene;

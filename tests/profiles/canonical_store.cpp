@@ -31,7 +31,7 @@ void Text(std::string& out, const std::optional<std::string>& s) {
 
 }  // namespace
 
-std::string CanonicalStore(const std::vector<SaveFileCodec::Profile>& profiles) {
+std::string CanonicalStore(const std::vector<profiles::SaveFileCodec::Profile>& profiles) {
     std::string out;
     for (const auto& [id, p] : profiles) {
         out += "P " + std::to_string(id) + " ";
@@ -40,7 +40,7 @@ std::string CanonicalStore(const std::vector<SaveFileCodec::Profile>& profiles) 
         Text(out, p.avatarName);
         out += " " + (p.list_records ? std::to_string(p.list_records->size()) : std::string("null")) + "\n";
         if (!p.list_records) continue;
-        for (const PlayerRecords& r : *p.list_records) {
+        for (const profiles::PlayerRecords& r : *p.list_records) {
             out += "R ";
             Text(out, r.date);
             out += " ";
@@ -81,8 +81,8 @@ std::string CanonicalStore(const std::vector<SaveFileCodec::Profile>& profiles) 
     return out;
 }
 
-std::vector<SaveFileCodec::Entry> Entries(const std::vector<SaveFileCodec::Profile>& profiles) {
-    std::vector<SaveFileCodec::Entry> entries;
+std::vector<profiles::SaveFileCodec::Entry> Entries(const std::vector<profiles::SaveFileCodec::Profile>& profiles) {
+    std::vector<profiles::SaveFileCodec::Entry> entries;
     for (const auto& p : profiles) entries.push_back({p.id, &p.profile});
     return entries;
 }

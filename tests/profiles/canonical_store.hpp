@@ -10,9 +10,9 @@ namespace profiles_testing {
 
 // "P id name avatarName count" per profile, "R date imgInit correct incorrect [bits] [01] [texts]"
 // per record; floats as their bit patterns, so NaN and -0 compare exactly.
-std::string CanonicalStore(const std::vector<SaveFileCodec::Profile>& profiles);
+std::string CanonicalStore(const std::vector<profiles::SaveFileCodec::Profile>& profiles);
 
 // The entries that encode `profiles` in their sequence.
-std::vector<SaveFileCodec::Entry> Entries(const std::vector<SaveFileCodec::Profile>& profiles);
+std::vector<profiles::SaveFileCodec::Entry> Entries(const std::vector<profiles::SaveFileCodec::Profile>& profiles);
 
 }  // namespace profiles_testing

@@ -51,7 +51,7 @@ TEST(CreateAccount, TheButtonGroupFollowsWhetherTheStoreHoldsAProfile) {
     s.Show();
     EXPECT_TRUE(s.Shown("group_btnFirstCreate"));
     EXPECT_FALSE(s.Shown("group_btnCreate"));
-    ASSERT_TRUE(DataController::SaveUsername("Ann", "cat"));
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Ann", "cat"));
     s.ShowAgain();
     EXPECT_FALSE(s.Shown("group_btnFirstCreate"));
     EXPECT_TRUE(s.Shown("group_btnCreate"));
@@ -73,8 +73,8 @@ TEST(CreateAccount, AMissingNameOrAvatarWarnsAndStoresNothing) {
         EXPECT_TRUE(fx.f.Logged(kFillWarning));
         EXPECT_TRUE(s.Shown("group_popupWarning"));
         EXPECT_TRUE(s.screen->IsShown());
-        EXPECT_TRUE(DataController::list_data.Empty());
-        EXPECT_FALSE(std::filesystem::exists(DataController::SavePath()));
+        EXPECT_TRUE(profiles::DataController::list_data.Empty());
+        EXPECT_FALSE(std::filesystem::exists(profiles::DataController::SavePath()));
         EXPECT_FALSE(fx.f.Settings().HasKey("id"));
     }
 }
@@ -102,12 +102,12 @@ TEST(CreateAccount, ASaveStoresTheNameAndThePictureNameAndLeadsOn) {
         EXPECT_EQ(fx.nextScene->IsShown(), c.toNextScene);
         EXPECT_EQ(fx.skipScene->IsShown(), !c.toNextScene);
         EXPECT_FALSE(s.screen->IsShown());
-        PlayerData* player = DataController::GetDefaultPlayerData();
+        profiles::PlayerData* player = profiles::DataController::GetDefaultPlayerData();
         ASSERT_NE(player, nullptr);
         EXPECT_EQ(player->name, "Ann");
         EXPECT_EQ(player->avatarName, "dog");
         EXPECT_EQ(fx.f.Settings().GetInt("id"), 1);
-        EXPECT_TRUE(std::filesystem::exists(DataController::SavePath()));
+        EXPECT_TRUE(std::filesystem::exists(profiles::DataController::SavePath()));
     }
 }
 
@@ -118,14 +118,14 @@ TEST(CreateAccount, ANameOfSpacesIsAName) {
     s.TypeName("   ");
     s.ChooseAvatar("cat");
     s.account->ClickToSaveAccount();
-    ASSERT_NE(DataController::GetDefaultPlayerData(), nullptr);
-    EXPECT_EQ(DataController::GetDefaultUsername(), "   ");
+    ASSERT_NE(profiles::DataController::GetDefaultPlayerData(), nullptr);
+    EXPECT_EQ(profiles::DataController::GetDefaultUsername(), "   ");
 }
 
 TEST(CreateAccount, AFullStoreWarnsAndKeepsTheForm) {
     AccountFixture fx;
-    for (int i = 0; i < 100; ++i) ASSERT_TRUE(DataController::SaveUsername("player " + std::to_string(i), "cat"));
-    auto written = std::filesystem::last_write_time(DataController::SavePath());
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(profiles::DataController::SaveUsername("player " + std::to_string(i), "cat"));
+    auto written = std::filesystem::last_write_time(profiles::DataController::SavePath());
     AccountScreen s(fx, /*edit=*/false);
     s.Show();
     s.TypeName("One more");
@@ -140,9 +140,9 @@ TEST(CreateAccount, AFullStoreWarnsAndKeepsTheForm) {
     EXPECT_FALSE(fx.skipScene->IsShown());
     EXPECT_EQ(s.field->text, "One more");
     EXPECT_EQ(s.AvatarShown(), "owl");
-    EXPECT_EQ(DataController::list_data.Count(), 100u);
+    EXPECT_EQ(profiles::DataController::list_data.Count(), 100u);
     EXPECT_EQ(fx.f.Settings().GetInt("id"), 100);
-    EXPECT_EQ(std::filesystem::last_write_time(DataController::SavePath()), written);
+    EXPECT_EQ(std::filesystem::last_write_time(profiles::DataController::SavePath()), written);
 }
 
 TEST(CreateAccount, TheNameTakesTwentyFourCharactersOfAnyScript) {
@@ -166,8 +166,8 @@ TEST(CreateAccount, TheNameTakesTwentyFourCharactersOfAnyScript) {
     s.account->SetUsernameInInputfield(thai30);
     s.ChooseAvatar("bear");
     s.account->ClickToSaveAccount();
-    ASSERT_NE(DataController::GetDefaultPlayerData(), nullptr);
-    EXPECT_EQ(DataController::GetDefaultUsername(), thai24);
+    ASSERT_NE(profiles::DataController::GetDefaultPlayerData(), nullptr);
+    EXPECT_EQ(profiles::DataController::GetDefaultUsername(), thai24);
 }
 
 TEST(CreateAccount, AnAvatarChoiceNeedsAPressedPicture) {

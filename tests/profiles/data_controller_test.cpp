@@ -17,15 +17,15 @@ namespace fs = std::filesystem;
 
 class DataControllerTest : public ::testing::Test {
 protected:
-    void SetUp() override { DataController::ResetForTests(); }
-    void TearDown() override { DataController::ResetForTests(); }
+    void SetUp() override { profiles::DataController::ResetForTests(); }
+    void TearDown() override { profiles::DataController::ResetForTests(); }
 
     fs::path File() const { return fixture_.DataFolder() / "playerInfo.dat"; }
     // The profiles the save file holds, in its sequence, as "id:name" items.
     std::vector<std::string> FileProfiles() const {
-        const auto bytes = SaveFile::Read(File());
+        const auto bytes = profiles::SaveFile::Read(File());
         if (!bytes) return {"<no file>"};
-        const auto profiles = SaveFileCodec::Decode(*bytes);
+        const auto profiles = profiles::SaveFileCodec::Decode(*bytes);
         if (!profiles) return {"<unreadable>"};
         std::vector<std::string> out;
         for (const auto& p : *profiles) out.push_back(std::to_string(p.id) + ":" + p.profile.name.value_or("<null>"));
@@ -33,11 +33,11 @@ protected:
     }
     std::vector<std::string> MemoryProfiles() const {
         std::vector<std::string> out;
-        for (const auto& e : DataController::list_data) out.push_back(std::to_string(e.key) + ":" + e.value->name.value_or("<null>"));
+        for (const auto& e : profiles::DataController::list_data) out.push_back(std::to_string(e.key) + ":" + e.value->name.value_or("<null>"));
         return out;
     }
     void Create(std::initializer_list<const char*> names) {
-        for (const char* name : names) ASSERT_TRUE(DataController::SaveUsername(name, "cat"));
+        for (const char* name : names) ASSERT_TRUE(profiles::DataController::SaveUsername(name, "cat"));
     }
     void WriteFileBytes(const std::vector<uint8_t>& bytes) {
         std::ofstream out(File(), std::ios::binary);
@@ -47,8 +47,8 @@ protected:
         std::ifstream in(std::string(FACEMATCH_SOURCE_DIR) + "/tests/nrbf/data/" + name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    static PlayerRecords Game(const std::string& date) {
-        return PlayerRecords(date, "face_01", 1, 0, std::vector<float>{1.5f}, std::vector<bool>{true},
+    static profiles::PlayerRecords Game(const std::string& date) {
+        return profiles::PlayerRecords(date, "face_01", 1, 0, std::vector<float>{1.5f}, std::vector<bool>{true},
                              std::vector<std::string>{"face_01"});
     }
 
@@ -56,19 +56,19 @@ protected:
 };
 
 TEST_F(DataControllerTest, LoadingWithoutAFileLogsTheFolderAndNoFile) {
-    EXPECT_FALSE(DataController::LoadPlayerData());
+    EXPECT_FALSE(profiles::DataController::LoadPlayerData());
     EXPECT_EQ(fixture_.LogLines(), (std::vector<std::string>{fixture_.DataFolder().string(), "No file"}));
-    EXPECT_TRUE(DataController::list_data.Empty());
+    EXPECT_TRUE(profiles::DataController::list_data.Empty());
     EXPECT_FALSE(fs::exists(File()));  // reading never creates the file
 }
 
 TEST_F(DataControllerTest, TheFirstProfileGetsIdOneAndBecomesTheDefaultPlayer) {
-    ASSERT_TRUE(DataController::SaveUsername("Ann", "cat"));
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Ann", "cat"));
     EXPECT_EQ(fixture_.Settings().GetInt("id", -1), 1);
-    EXPECT_EQ(DataController::GetDefaultUserID(), 1);
-    ASSERT_NE(DataController::GetDefaultPlayerData(), nullptr);
-    EXPECT_EQ(DataController::GetDefaultUsername(), "Ann");
-    EXPECT_EQ(DataController::GetDefaultPlayerData()->list_records, std::vector<PlayerRecords>{});
+    EXPECT_EQ(profiles::DataController::GetDefaultUserID(), 1);
+    ASSERT_NE(profiles::DataController::GetDefaultPlayerData(), nullptr);
+    EXPECT_EQ(profiles::DataController::GetDefaultUsername(), "Ann");
+    EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->list_records, std::vector<profiles::PlayerRecords>{});
     EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:Ann"}));
 }
 
@@ -78,41 +78,41 @@ TEST_F(DataControllerTest, ANewIdIsTheLargestPlusOneSoOnlyTheLargestDeletedIdCom
         int32_t next;
     };
     for (const Case c : {Case{3, 3}, Case{2, 4}, Case{1, 4}}) {
-        DataController::ResetForTests();
+        profiles::DataController::ResetForTests();
         fs::remove(File());
         Create({"a", "b", "c"});
-        DataController::SetDefaultUser(c.deleted);
-        DataController::DeleteDefaultUser();
+        profiles::DataController::SetDefaultUser(c.deleted);
+        profiles::DataController::DeleteDefaultUser();
         EXPECT_FALSE(fixture_.Settings().HasKey("id"));
-        ASSERT_TRUE(DataController::SaveUsername("new", "dog"));
-        EXPECT_EQ(DataController::GetDefaultUserID(), c.next) << "after deleting " << c.deleted;
+        ASSERT_TRUE(profiles::DataController::SaveUsername("new", "dog"));
+        EXPECT_EQ(profiles::DataController::GetDefaultUserID(), c.next) << "after deleting " << c.deleted;
     }
 }
 
 TEST_F(DataControllerTest, AFullStoreRefusesANewProfileWithoutWritingOrChangingTheDefault) {
-    for (int i = 0; i < 100; ++i) ASSERT_TRUE(DataController::SaveUsername("p" + std::to_string(i), "cat"));
-    DataController::SetDefaultUser(7);
+    for (int i = 0; i < 100; ++i) ASSERT_TRUE(profiles::DataController::SaveUsername("p" + std::to_string(i), "cat"));
+    profiles::DataController::SetDefaultUser(7);
     fs::remove(File());
-    EXPECT_FALSE(DataController::SaveUsername("one more", "cat"));
+    EXPECT_FALSE(profiles::DataController::SaveUsername("one more", "cat"));
     EXPECT_FALSE(fs::exists(File()));
-    EXPECT_EQ(DataController::list_data.Count(), 100u);
-    EXPECT_EQ(DataController::GetDefaultUserID(), 7);
+    EXPECT_EQ(profiles::DataController::list_data.Count(), 100u);
+    EXPECT_EQ(profiles::DataController::GetDefaultUserID(), 7);
 }
 
 TEST_F(DataControllerTest, EmptyNamesChangeNothing) {
-    EXPECT_FALSE(DataController::SaveUsername("", "cat"));
-    EXPECT_TRUE(DataController::list_data.Empty());
+    EXPECT_FALSE(profiles::DataController::SaveUsername("", "cat"));
+    EXPECT_TRUE(profiles::DataController::list_data.Empty());
     EXPECT_FALSE(fs::exists(File()));
 
     Create({"Ann"});
     fs::remove(File());
-    DataController::EditUsername(1, "", "dog");
-    EXPECT_EQ(DataController::list_data.Find(1)->name, "Ann");
-    EXPECT_EQ(DataController::list_data.Find(1)->avatarName, "cat");
+    profiles::DataController::EditUsername(1, "", "dog");
+    EXPECT_EQ(profiles::DataController::list_data.Find(1)->name, "Ann");
+    EXPECT_EQ(profiles::DataController::list_data.Find(1)->avatarName, "cat");
     EXPECT_FALSE(fs::exists(File()));
 
-    DataController::EditUsername(1, "Anna", "dog");
-    EXPECT_EQ(DataController::list_data.Find(1)->avatarName, "dog");
+    profiles::DataController::EditUsername(1, "Anna", "dog");
+    EXPECT_EQ(profiles::DataController::list_data.Find(1)->avatarName, "dog");
     EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:Anna"}));
 }
 
@@ -120,45 +120,45 @@ TEST_F(DataControllerTest, DeletingWithoutADefaultPlayerRemovesNothingButStillWr
     Create({"a", "b"});
     fixture_.Settings().DeleteKey("id");
     fs::remove(File());
-    DataController::DeleteDefaultUser();
-    EXPECT_EQ(DataController::list_data.Count(), 2u);
+    profiles::DataController::DeleteDefaultUser();
+    EXPECT_EQ(profiles::DataController::list_data.Count(), 2u);
     EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:a", "2:b"}));
     EXPECT_FALSE(fixture_.Settings().HasKey("id"));
-    EXPECT_EQ(DataController::GetDefaultPlayerData(), nullptr);
-    EXPECT_EQ(DataController::GetDefaultUsername(), "");
-    EXPECT_EQ(DataController::GetDefaultSpriteAvatar(), nullptr);
+    EXPECT_EQ(profiles::DataController::GetDefaultPlayerData(), nullptr);
+    EXPECT_EQ(profiles::DataController::GetDefaultUsername(), "");
+    EXPECT_EQ(profiles::DataController::GetDefaultSpriteAvatar(), nullptr);
 }
 
 TEST_F(DataControllerTest, SortByNameOrdersCaseInsensitivelyAndStablyAndReachesTheFileWithTheNextChange) {
     Create({"bob", "Alice", "alice", "Al", "ALICE"});
-    DataController::SortByName();
+    profiles::DataController::SortByName();
     EXPECT_EQ(MemoryProfiles(), (std::vector<std::string>{"4:Al", "2:Alice", "3:alice", "5:ALICE", "1:bob"}));
     EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:bob", "2:Alice", "3:alice", "4:Al", "5:ALICE"}));  // sorting alone does not write
 
-    DataController::SetDefaultUser(1);
-    DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+    profiles::DataController::SetDefaultUser(1);
+    profiles::DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
     EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"4:Al", "2:Alice", "3:alice", "5:ALICE", "1:bob"}));
 
     // Creating sorts by id first.
-    ASSERT_TRUE(DataController::SaveUsername("Zed", "cat"));
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Zed", "cat"));
     EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:bob", "2:Alice", "3:alice", "4:Al", "5:ALICE", "6:Zed"}));
 }
 
 TEST_F(DataControllerTest, AStoreWrittenAndReadBackHasTheSameIdsProfilesRecordsAndSequence) {
     Create({"Ann", "สมชาย 😀", "Cy"});
-    DataController::SetDefaultUser(2);
-    DataController::SaveRecordOfCurrentUser(Game("03/02/2024 10:00:00"));
-    DataController::SaveRecordOfCurrentUser(Game("03/01/2024 18:00:00"));
-    DataController::SortByName();
-    DataController::EditUsername(3, "Cy", "owl");
-    std::vector<SaveFileCodec::Profile> before;
-    for (const auto& e : DataController::list_data) before.push_back({e.key, *e.value});
+    profiles::DataController::SetDefaultUser(2);
+    profiles::DataController::SaveRecordOfCurrentUser(Game("03/02/2024 10:00:00"));
+    profiles::DataController::SaveRecordOfCurrentUser(Game("03/01/2024 18:00:00"));
+    profiles::DataController::SortByName();
+    profiles::DataController::EditUsername(3, "Cy", "owl");
+    std::vector<profiles::SaveFileCodec::Profile> before;
+    for (const auto& e : profiles::DataController::list_data) before.push_back({e.key, *e.value});
 
-    DataController::ResetForTests();
+    profiles::DataController::ResetForTests();
     fixture_.ClearLog();
-    ASSERT_TRUE(DataController::LoadPlayerData());
-    std::vector<SaveFileCodec::Profile> after;
-    for (const auto& e : DataController::list_data) after.push_back({e.key, *e.value});
+    ASSERT_TRUE(profiles::DataController::LoadPlayerData());
+    std::vector<profiles::SaveFileCodec::Profile> after;
+    for (const auto& e : profiles::DataController::list_data) after.push_back({e.key, *e.value});
     EXPECT_EQ(profiles_testing::CanonicalStore(after), profiles_testing::CanonicalStore(before));
     EXPECT_EQ(MemoryProfiles(), (std::vector<std::string>{"1:Ann", "3:Cy", "2:สมชาย 😀"}));
     EXPECT_EQ(fixture_.LogLines(), (std::vector<std::string>{fixture_.DataFolder().string()}));
@@ -166,13 +166,13 @@ TEST_F(DataControllerTest, AStoreWrittenAndReadBackHasTheSameIdsProfilesRecordsA
 
 TEST_F(DataControllerTest, AProfileHeldBetweenFramesSeesLaterChangesAndStaysPut) {
     Create({"Ann"});
-    PlayerData* held = DataController::GetDefaultPlayerData();
+    profiles::PlayerData* held = profiles::DataController::GetDefaultPlayerData();
     Create({"Ben", "Cy", "Di"});
-    DataController::SortByName();
-    DataController::SetDefaultUser(1);
-    DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
-    DataController::EditUsername(1, "Anne", "owl");
-    EXPECT_EQ(held, DataController::list_data.Find(1));
+    profiles::DataController::SortByName();
+    profiles::DataController::SetDefaultUser(1);
+    profiles::DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+    profiles::DataController::EditUsername(1, "Anne", "owl");
+    EXPECT_EQ(held, profiles::DataController::list_data.Find(1));
     EXPECT_EQ(held->name, "Anne");
     EXPECT_EQ(held->list_records->size(), 1u);
 }
@@ -190,56 +190,56 @@ TEST_F(DataControllerTest, UnreadableFilesLoadAsAnEmptyStoreAndAreKeptAsideBefor
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        DataController::ResetForTests();
+        profiles::DataController::ResetForTests();
         for (const auto& e : fs::directory_iterator(fixture_.DataFolder())) fs::remove(e.path());
-        DataController::list_data.Add(9, std::make_unique<PlayerData>("stale", "cat"));  // the failed load clears it
+        profiles::DataController::list_data.Add(9, std::make_unique<profiles::PlayerData>("stale", "cat"));  // the failed load clears it
         WriteFileBytes(c.bytes);
         fixture_.ClearLog();
 
-        EXPECT_FALSE(DataController::LoadPlayerData());
+        EXPECT_FALSE(profiles::DataController::LoadPlayerData());
         ASSERT_GE(fixture_.LogLines().size(), 2u);
         EXPECT_EQ(fixture_.LogLines()[1], "No Data");
-        EXPECT_TRUE(DataController::list_data.Empty());
-        EXPECT_EQ(*SaveFile::Read(File()), c.bytes);  // stays on disk until the next write
+        EXPECT_TRUE(profiles::DataController::list_data.Empty());
+        EXPECT_EQ(*profiles::SaveFile::Read(File()), c.bytes);  // stays on disk until the next write
 
         fixture_.ClearLog();
-        ASSERT_TRUE(DataController::SaveUsername("new", "cat"));
+        ASSERT_TRUE(profiles::DataController::SaveUsername("new", "cat"));
         ASSERT_EQ(fixture_.LogLines().size(), 1u);
         const std::string& line = fixture_.LogLines()[0];
         const std::string prefix = "The unreadable save file was kept as ";
         ASSERT_TRUE(line.starts_with(prefix)) << line;
         const fs::path aside = line.substr(prefix.size());
         EXPECT_TRUE(aside.filename().string().starts_with("playerInfo.dat.unreadable-")) << aside;
-        EXPECT_EQ(*SaveFile::Read(aside), c.bytes);
+        EXPECT_EQ(*profiles::SaveFile::Read(aside), c.bytes);
         EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:new"}));
-        EXPECT_FALSE(fs::exists(SaveFile::BackupPath(File())));  // an unreadable file is no backup
+        EXPECT_FALSE(fs::exists(profiles::SaveFile::BackupPath(File())));  // an unreadable file is no backup
 
         // Only the first write sets it aside.
         fixture_.ClearLog();
-        ASSERT_TRUE(DataController::SaveUsername("second", "cat"));
+        ASSERT_TRUE(profiles::DataController::SaveUsername("second", "cat"));
         EXPECT_TRUE(fixture_.LogLines().empty());
     }
 }
 
 TEST_F(DataControllerTest, MonoFileLoadsInItsSequenceAndTheNextWriteKeepsItAsTheBackup) {
     WriteFileBytes(Fixture("mono_store.bin"));
-    ASSERT_TRUE(DataController::LoadPlayerData());
+    ASSERT_TRUE(profiles::DataController::LoadPlayerData());
     EXPECT_EQ(MemoryProfiles(), (std::vector<std::string>{"3:bob", "1:x"}));
-    DataController::SetDefaultUser(3);
-    EXPECT_EQ(DataController::GetDefaultPlayerData()->list_records->size(), 2u);
-    DataController::SaveRecordOfCurrentUser(Game("03/03/2024 10:00:00"));
-    EXPECT_EQ(*SaveFile::Read(SaveFile::BackupPath(File())), Fixture("mono_store.bin"));
-    EXPECT_EQ(DataController::GetDefaultPlayerData()->list_records->size(), 3u);
+    profiles::DataController::SetDefaultUser(3);
+    EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->list_records->size(), 2u);
+    profiles::DataController::SaveRecordOfCurrentUser(Game("03/03/2024 10:00:00"));
+    EXPECT_EQ(*profiles::SaveFile::Read(profiles::SaveFile::BackupPath(File())), Fixture("mono_store.bin"));
+    EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->list_records->size(), 3u);
 }
 
 TEST_F(DataControllerTest, TheLargestIdInAFileMakesCreatingRefuse) {
-    SavedProfile p{"max", "cat", std::vector<PlayerRecords>{}};
-    const SaveFileCodec::Entry entry{2147483647, &p};
-    WriteFileBytes(SaveFileCodec::Encode(std::span(&entry, 1)));
-    ASSERT_TRUE(DataController::LoadPlayerData());
+    profiles::SavedProfile p{"max", "cat", std::vector<profiles::PlayerRecords>{}};
+    const profiles::SaveFileCodec::Entry entry{2147483647, &p};
+    WriteFileBytes(profiles::SaveFileCodec::Encode(std::span(&entry, 1)));
+    ASSERT_TRUE(profiles::DataController::LoadPlayerData());
     fixture_.ClearLog();
-    EXPECT_FALSE(DataController::SaveUsername("one more", "cat"));
-    EXPECT_EQ(DataController::list_data.Count(), 1u);
+    EXPECT_FALSE(profiles::DataController::SaveUsername("one more", "cat"));
+    EXPECT_EQ(profiles::DataController::list_data.Count(), 1u);
     ASSERT_EQ(fixture_.LogLines().size(), 1u);
     EXPECT_NE(fixture_.LogLines()[0].find("2147483647"), std::string::npos);
     EXPECT_FALSE(fixture_.Settings().HasKey("id"));
@@ -249,8 +249,8 @@ TEST_F(DataControllerTest, AFailedWriteIsLoggedAndTheChangeInMemoryStands) {
     Create({"Ann"});
     fs::create_directory(fixture_.DataFolder() / "playerInfo.dat.tmp");  // the write's temporary file cannot be made
     fixture_.ClearLog();
-    DataController::EditUsername(1, "Anna", "dog");
-    EXPECT_EQ(DataController::list_data.Find(1)->name, "Anna");
+    profiles::DataController::EditUsername(1, "Anna", "dog");
+    EXPECT_EQ(profiles::DataController::list_data.Find(1)->name, "Anna");
     ASSERT_EQ(fixture_.LogLines().size(), 1u);
     EXPECT_TRUE(fixture_.LogLines()[0].starts_with("Cannot write the save file: cannot create")) << fixture_.LogLines()[0];
     EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:Ann"}));
@@ -260,16 +260,16 @@ TEST_F(DataControllerTest, RecordsWithoutADefaultPlayerOrForAMissingIdAreRefused
     Create({"Ann"});
     fixture_.Settings().DeleteKey("id");
     fixture_.ClearLog();
-    DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
-    DataController::EditUsername(9, "Nine", "cat");
+    profiles::DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+    profiles::DataController::EditUsername(9, "Nine", "cat");
     EXPECT_EQ(fixture_.LogLines().size(), 2u);
-    EXPECT_EQ(DataController::list_data.Find(1)->list_records->size(), 0u);
+    EXPECT_EQ(profiles::DataController::list_data.Find(1)->list_records->size(), 0u);
 }
 
 TEST_F(DataControllerTest, TheDefaultAvatarIsThePictureUnderTheAvatarFolder) {
     fixture_.Resources().AddSprite("avatar/cat");
     Create({"Ann"});
-    const auto sprite = DataController::GetDefaultSpriteAvatar();
+    const auto sprite = profiles::DataController::GetDefaultSpriteAvatar();
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->path, "avatar/cat");
 }

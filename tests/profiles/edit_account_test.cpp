@@ -17,8 +17,8 @@ using profiles::testing::FirstRun;
 TEST(EditAccount, TheFormShowsTheDefaultPlayerAndSavesChangesToIt) {
     AccountFixture fx;
     FirstRun flag(false);
-    ASSERT_TRUE(DataController::SaveUsername("Ann", "cat"));
-    ASSERT_TRUE(DataController::SaveUsername("Bob", "owl"));
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Ann", "cat"));
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Bob", "owl"));
     AccountScreen s(fx, /*edit=*/true);
     s.Show();
     EXPECT_EQ(s.field->text, "Bob");
@@ -30,11 +30,11 @@ TEST(EditAccount, TheFormShowsTheDefaultPlayerAndSavesChangesToIt) {
     s.TypeName("Bobby");
     s.ChooseAvatar("bear");
     s.account->ClickToEditAccount();
-    PlayerData* bob = DataController::list_data.Find(2);
+    profiles::PlayerData* bob = profiles::DataController::list_data.Find(2);
     ASSERT_NE(bob, nullptr);
     EXPECT_EQ(bob->name, "Bobby");
     EXPECT_EQ(bob->avatarName, "bear");
-    EXPECT_EQ(DataController::list_data.Find(1)->name, "Ann");
+    EXPECT_EQ(profiles::DataController::list_data.Find(1)->name, "Ann");
     EXPECT_TRUE(fx.skipScene->IsShown());
     EXPECT_FALSE(s.screen->IsShown());
 
@@ -46,8 +46,8 @@ TEST(EditAccount, TheFormShowsTheDefaultPlayerAndSavesChangesToIt) {
 
 TEST(EditAccount, AnEmptyNameWarnsAndChangesNothing) {
     AccountFixture fx;
-    ASSERT_TRUE(DataController::SaveUsername("Ann", "cat"));
-    auto written = std::filesystem::last_write_time(DataController::SavePath());
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Ann", "cat"));
+    auto written = std::filesystem::last_write_time(profiles::DataController::SavePath());
     AccountScreen s(fx, /*edit=*/true);
     s.Show();
     s.TypeName("");
@@ -56,21 +56,21 @@ TEST(EditAccount, AnEmptyNameWarnsAndChangesNothing) {
     EXPECT_TRUE(fx.f.Logged("fill username please and avatar image"));
     EXPECT_TRUE(s.Shown("group_popupWarning"));
     EXPECT_TRUE(s.screen->IsShown());
-    EXPECT_EQ(DataController::GetDefaultUsername(), "Ann");
-    EXPECT_EQ(DataController::GetDefaultPlayerData()->avatarName, "cat");
-    EXPECT_EQ(std::filesystem::last_write_time(DataController::SavePath()), written);
+    EXPECT_EQ(profiles::DataController::GetDefaultUsername(), "Ann");
+    EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->avatarName, "cat");
+    EXPECT_EQ(std::filesystem::last_write_time(profiles::DataController::SavePath()), written);
 }
 
 TEST(EditAccount, AStoredAvatarWhosePictureIsGoneIsKeptByASave) {
     AccountFixture fx;
-    ASSERT_TRUE(DataController::SaveUsername("Ann", "retired"));
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Ann", "retired"));
     AccountScreen s(fx, /*edit=*/true);
     s.Show();
     EXPECT_EQ(s.AvatarShown(), "");
     s.TypeName("Anne");
     s.account->ClickToEditAccount();
-    EXPECT_EQ(DataController::GetDefaultUsername(), "Anne");
-    EXPECT_EQ(DataController::GetDefaultPlayerData()->avatarName, "retired");
+    EXPECT_EQ(profiles::DataController::GetDefaultUsername(), "Anne");
+    EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->avatarName, "retired");
 }
 
 TEST(EditAccount, WithoutADefaultPlayerTheFormIsLeftAsItIs) {

@@ -31,17 +31,17 @@ protected:
         args.insert(args.begin(), {MONO_PROGRAM, INTEROP_EXE});
         return RunProcess(args);
     }
-    std::vector<SaveFileCodec::Profile> Decode(const fs::path& file) {
+    std::vector<profiles::SaveFileCodec::Profile> Decode(const fs::path& file) {
         std::string error;
-        const auto bytes = SaveFile::Read(file, &error);
+        const auto bytes = profiles::SaveFile::Read(file, &error);
         EXPECT_TRUE(bytes) << error;
-        auto profiles = bytes ? SaveFileCodec::Decode(*bytes, &error) : std::nullopt;
+        auto profiles = bytes ? profiles::SaveFileCodec::Decode(*bytes, &error) : std::nullopt;
         EXPECT_TRUE(profiles) << file << ": " << error;
-        return profiles.value_or(std::vector<SaveFileCodec::Profile>{});
+        return profiles.value_or(std::vector<profiles::SaveFileCodec::Profile>{});
     }
-    void WriteOurs(const fs::path& file, const std::vector<SaveFileCodec::Profile>& profiles) {
+    void WriteOurs(const fs::path& file, const std::vector<profiles::SaveFileCodec::Profile>& profiles) {
         const auto entries = Entries(profiles);
-        ASSERT_TRUE(SaveFile::Write(file, SaveFileCodec::Encode(entries), false).ok);
+        ASSERT_TRUE(profiles::SaveFile::Write(file, profiles::SaveFileCodec::Encode(entries), false).ok);
     }
 
     fs::path dir_;
@@ -91,25 +91,25 @@ TEST_F(Interop, ForeignRootClassesAreRefusedWithTheirClassNamed) {
         const fs::path file = dir_ / (std::string(c.scenario) + ".bin");
         ASSERT_EQ(Mono({"write", c.scenario, file.string()}).exit_code, 0);
         std::string error;
-        const auto bytes = SaveFile::Read(file, &error);
+        const auto bytes = profiles::SaveFile::Read(file, &error);
         ASSERT_TRUE(bytes);
-        EXPECT_FALSE(SaveFileCodec::Decode(*bytes, &error)) << c.scenario;
+        EXPECT_FALSE(profiles::SaveFileCodec::Decode(*bytes, &error)) << c.scenario;
         EXPECT_NE(error.find(std::string("the root object is a ") + c.class_name), std::string::npos) << error;
     }
 }
 
 TEST_F(Interop, MonoReadsEmptyAndEdgeValuedStoresWrittenHere) {
     // Stores built here rather than by Mono: null lists and fields, an empty map, ids at the ends.
-    std::vector<SaveFileCodec::Profile> profiles(3);
+    std::vector<profiles::SaveFileCodec::Profile> profiles(3);
     profiles[0].id = 2147483647;
     profiles[0].profile.name = "max";
     profiles[1].id = 1;
     profiles[1].profile.list_records.emplace();
-    profiles[1].profile.list_records->push_back(PlayerRecords(std::nullopt, "x", -1, 2147483647, std::vector<float>{},
+    profiles[1].profile.list_records->push_back(profiles::PlayerRecords(std::nullopt, "x", -1, 2147483647, std::vector<float>{},
                                                               std::vector<bool>{}, std::vector<std::string>{}));
     profiles[2].id = -2147483647 - 1;
     profiles[2].profile.avatarName = "";
-    for (const auto& store : {std::vector<SaveFileCodec::Profile>{}, profiles}) {
+    for (const auto& store : {std::vector<profiles::SaveFileCodec::Profile>{}, profiles}) {
         const fs::path file = dir_ / "built.bin";
         WriteOurs(file, store);
         const auto view = Mono({"dump", file.string()});

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "process.hpp"
-#include "profiles/invariant_upper_case.hpp"
+#include "culture/invariant_upper_case.hpp"
 #include "profiles/player_data.hpp"
 
 namespace {
@@ -21,7 +21,7 @@ TEST(NamesInterop, CompareToAgreesWithMonoOnEveryPairOfNames) {
     for (const auto& a : names) {
         for (const auto& b : names) {
             input += a + "\n" + b + "\n";
-            const int c = PlayerData(a, "").CompareTo(PlayerData(b, ""));
+            const int c = profiles::PlayerData(a, "").CompareTo(profiles::PlayerData(b, ""));
             ours.push_back((c > 0) - (c < 0));
         }
     }
@@ -44,7 +44,7 @@ TEST(NamesInterop, TheUpperCaseTableIsMonosToUpperInvariant) {
     ASSERT_EQ(mono.exit_code, 0) << mono.err;
     std::string ours;
     for (unsigned u = 0; u <= 0xFFFF; ++u) {
-        const char16_t upper = InvariantUpperCase::ToUpper(static_cast<char16_t>(u));
+        const char16_t upper = culture::InvariantUpperCase::ToUpper(static_cast<char16_t>(u));
         if (upper == u) continue;
         char line[40];
         std::snprintf(line, sizeof line, "    {0x%04X, 0x%04X},\n", u, static_cast<unsigned>(upper));

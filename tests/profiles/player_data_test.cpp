@@ -5,7 +5,7 @@
 
 #include "engine/testing/fixture.hpp"
 #include "profiles/comparator_date.hpp"
-#include "profiles/invariant_upper_case.hpp"
+#include "culture/invariant_upper_case.hpp"
 
 namespace {
 
@@ -34,27 +34,27 @@ TEST(PlayerDataCompareTo, CaseInsensitiveOrdinalOrderOfUtf16Units) {
         {"", "a", -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Sign(PlayerData(c.a, "").CompareTo(PlayerData(c.b, ""))), c.sign) << c.a << " vs " << c.b;
-        EXPECT_EQ(Sign(PlayerData(c.b, "").CompareTo(PlayerData(c.a, ""))), -c.sign) << c.b << " vs " << c.a;
+        EXPECT_EQ(Sign(profiles::PlayerData(c.a, "").CompareTo(profiles::PlayerData(c.b, ""))), c.sign) << c.a << " vs " << c.b;
+        EXPECT_EQ(Sign(profiles::PlayerData(c.b, "").CompareTo(profiles::PlayerData(c.a, ""))), -c.sign) << c.b << " vs " << c.a;
     }
-    PlayerData unnamed("x", "");
+    profiles::PlayerData unnamed("x", "");
     unnamed.name.reset();
-    EXPECT_LT(unnamed.CompareTo(PlayerData("", "")), 0);
+    EXPECT_LT(unnamed.CompareTo(profiles::PlayerData("", "")), 0);
     EXPECT_EQ(unnamed.CompareTo(unnamed), 0);
 }
 
-PlayerRecords Dated(std::optional<std::string> date) {
-    return PlayerRecords(std::move(date), "f", 0, 0, std::nullopt, std::nullopt, std::nullopt);
+profiles::PlayerRecords Dated(std::optional<std::string> date) {
+    return profiles::PlayerRecords(std::move(date), "f", 0, 0, std::nullopt, std::nullopt, std::nullopt);
 }
 
-std::vector<std::string> Dates(const PlayerData& p) {
+std::vector<std::string> Dates(const profiles::PlayerData& p) {
     std::vector<std::string> out;
     for (const auto& r : *p.list_records) out.push_back(r.date.value_or("<null>"));
     return out;
 }
 
 TEST(PlayerDataSortRecordsByDate, EarlierFirstWithUnreadableDatesBeforeAllInATextOrder) {
-    PlayerData p("Ann", "cat");
+    profiles::PlayerData p("Ann", "cat");
     for (const char* d : {"03/02/2024 10:00:00", "03/01/2024 18:00:00", "03/01/2024 09:00:00"}) p.list_records->push_back(Dated(d));
     p.SortRecordsByDate();
     EXPECT_EQ(Dates(p), (std::vector<std::string>{"03/01/2024 09:00:00", "03/01/2024 18:00:00", "03/02/2024 10:00:00"}));
@@ -63,7 +63,7 @@ TEST(PlayerDataSortRecordsByDate, EarlierFirstWithUnreadableDatesBeforeAllInATex
     const std::vector<std::optional<std::string>> dates{"3/1/2024 9:30:00 PM", "garbage", std::nullopt,
                                                         "2024-03-01T10:00:00", "13/45/2024 99:00:00", "03/01/2024 20:00:00"};
     p.list_records->clear();
-    PlayerData reversed("Ann", "cat");
+    profiles::PlayerData reversed("Ann", "cat");
     for (std::size_t i = 0; i < dates.size(); ++i) {
         p.list_records->push_back(Dated(dates[i]));
         reversed.list_records->push_back(Dated(dates[dates.size() - 1 - i]));
@@ -75,14 +75,14 @@ TEST(PlayerDataSortRecordsByDate, EarlierFirstWithUnreadableDatesBeforeAllInATex
     EXPECT_EQ(Dates(p), expected);
     EXPECT_EQ(Dates(reversed), expected);
 
-    PlayerData no_list("Ben", "cat");
+    profiles::PlayerData no_list("Ben", "cat");
     no_list.list_records.reset();
     no_list.SortRecordsByDate();
     EXPECT_FALSE(no_list.list_records);
 }
 
 TEST(PlayerDataComparatorDate, EqualInstantsCompareEqualWhateverTheirText) {
-    const Comparator_Date c;
+    const profiles::Comparator_Date c;
     EXPECT_EQ(c.Compare(Dated("03/01/2024 21:30:00"), Dated("3/1/2024 9:30:00 PM")), 0);
     EXPECT_LT(c.Compare(Dated("bad"), Dated("03/01/2024 21:30:00")), 0);
     EXPECT_GT(c.Compare(Dated("03/01/2024 21:30:00"), Dated(std::nullopt)), 0);
@@ -93,22 +93,22 @@ TEST(PlayerDataGetSpriteAvatar, ANameFromAFileNeverLeavesTheAvatarFolder) {
     fixture.Resources().AddSprite("avatar/cat");
     fixture.Resources().AddSprite("secret");
     fixture.Resources().AddSprite("avatar/sub/cat");
-    EXPECT_NE(PlayerData("a", "cat").GetSpriteAvatar(), nullptr);
+    EXPECT_NE(profiles::PlayerData("a", "cat").GetSpriteAvatar(), nullptr);
     for (const char* bad : {"../secret", "sub/cat", "sub\\cat", "..", "", "c:cat", "missing"}) {
-        EXPECT_EQ(PlayerData("a", bad).GetSpriteAvatar(), nullptr) << bad;
+        EXPECT_EQ(profiles::PlayerData("a", bad).GetSpriteAvatar(), nullptr) << bad;
     }
-    PlayerData none("a", "cat");
+    profiles::PlayerData none("a", "cat");
     none.avatarName.reset();
     EXPECT_EQ(none.GetSpriteAvatar(), nullptr);
 }
 
 TEST(InvariantUpperCase, AsciiLatinAndLeftAloneUnits) {
-    EXPECT_EQ(InvariantUpperCase::ToUpper(u'q'), u'Q');
-    EXPECT_EQ(InvariantUpperCase::ToUpper(u'Q'), u'Q');
-    EXPECT_EQ(InvariantUpperCase::ToUpper(u'\u00e9'), u'\u00c9');
-    EXPECT_EQ(InvariantUpperCase::ToUpper(u'\u0131'), u'\u0131');
-    EXPECT_EQ(InvariantUpperCase::ToUpper(u'\u0e01'), u'\u0e01');
-    EXPECT_EQ(InvariantUpperCase::ToUpper(u'\xd83d'), u'\xd83d');
+    EXPECT_EQ(culture::InvariantUpperCase::ToUpper(u'q'), u'Q');
+    EXPECT_EQ(culture::InvariantUpperCase::ToUpper(u'Q'), u'Q');
+    EXPECT_EQ(culture::InvariantUpperCase::ToUpper(u'\u00e9'), u'\u00c9');
+    EXPECT_EQ(culture::InvariantUpperCase::ToUpper(u'\u0131'), u'\u0131');
+    EXPECT_EQ(culture::InvariantUpperCase::ToUpper(u'\u0e01'), u'\u0e01');
+    EXPECT_EQ(culture::InvariantUpperCase::ToUpper(u'\xd83d'), u'\xd83d');
 }
 
 }  // namespace

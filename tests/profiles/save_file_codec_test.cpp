@@ -23,7 +23,7 @@ using nrbf::TypeInfo;
 using nrbf::Value;
 using profiles_testing::CanonicalStore;
 using profiles_testing::Entries;
-using Profiles = std::vector<SaveFileCodec::Profile>;
+using Profiles = std::vector<profiles::SaveFileCodec::Profile>;
 
 std::vector<uint8_t> Fixture(const std::string& name) {
     std::ifstream in(std::string(FACEMATCH_SOURCE_DIR) + "/tests/nrbf/data/" + name, std::ios::binary);
@@ -32,24 +32,24 @@ std::vector<uint8_t> Fixture(const std::string& name) {
 
 std::vector<uint8_t> Encode(const Profiles& profiles) {
     const auto entries = Entries(profiles);
-    return SaveFileCodec::Encode(entries);
+    return profiles::SaveFileCodec::Encode(entries);
 }
 
 Profiles Decode(std::span<const uint8_t> bytes) {
     std::string error;
-    auto profiles = SaveFileCodec::Decode(bytes, &error);
+    auto profiles = profiles::SaveFileCodec::Decode(bytes, &error);
     EXPECT_TRUE(profiles) << error;
     return profiles.value_or(Profiles{});
 }
 
 std::string DecodeError(std::span<const uint8_t> bytes) {
     std::string error;
-    EXPECT_FALSE(SaveFileCodec::Decode(bytes, &error));
+    EXPECT_FALSE(profiles::SaveFileCodec::Decode(bytes, &error));
     return error;
 }
 
-PlayerRecords Record(int n) {
-    return PlayerRecords("03/0" + std::to_string(1 + n % 9) + "/2024 10:00:00", "face_" + std::to_string(n), n, 20 - n,
+profiles::PlayerRecords Record(int n) {
+    return profiles::PlayerRecords("03/0" + std::to_string(1 + n % 9) + "/2024 10:00:00", "face_" + std::to_string(n), n, 20 - n,
                          std::vector<float>(20, 1.25f * static_cast<float>(n)), std::vector<bool>(20, n % 2 == 0),
                          std::vector<std::string>(20, "face_" + std::to_string(n % 4)));
 }
@@ -59,34 +59,34 @@ TEST(SaveFileCodecMono, MonoStoreLoadsWithEveryFieldAndTheSequence) {
     ASSERT_EQ(profiles.size(), 2u);
     EXPECT_EQ(profiles[0].id, 3);  // the file's sequence, not id order
     EXPECT_EQ(profiles[1].id, 1);
-    const SavedProfile& bob = profiles[0].profile;
+    const profiles::SavedProfile& bob = profiles[0].profile;
     EXPECT_EQ(bob.name, "bob");
     EXPECT_EQ(bob.avatarName, "cat");
     ASSERT_TRUE(bob.list_records);
     ASSERT_EQ(bob.list_records->size(), 2u);  // _size 2 of an _items array of 4
-    const PlayerRecords expected("03/02/2024 10:00:00", "f1", 1, 1, std::vector<float>{1.5f, 2.0f},
+    const profiles::PlayerRecords expected("03/02/2024 10:00:00", "f1", 1, 1, std::vector<float>{1.5f, 2.0f},
                                  std::vector<bool>{true, false}, std::vector<std::string>{"a", "b"});
     EXPECT_EQ((*bob.list_records)[0], expected);
     EXPECT_EQ((*bob.list_records)[1], expected);  // one object in the file, referenced twice
     EXPECT_EQ(profiles[1].profile.name, "x");
     EXPECT_EQ(profiles[1].profile.avatarName, std::nullopt);
-    EXPECT_EQ(profiles[1].profile.list_records, std::vector<PlayerRecords>{});
+    EXPECT_EQ(profiles[1].profile.list_records, std::vector<profiles::PlayerRecords>{});
 
     EXPECT_EQ(Decode(Fixture("mono_empty_store.bin")).size(), 0u);
 }
 
 TEST(SaveFileCodecRoundTrip, EveryFieldNullsAndOddFloatsSurvive) {
     Profiles profiles(4);
-    profiles[0] = {7, {"สมชาย 😀", "แมว", std::vector<PlayerRecords>{Record(1), Record(2), Record(1)}}};
+    profiles[0] = {7, {"สมชาย 😀", "แมว", std::vector<profiles::PlayerRecords>{Record(1), Record(2), Record(1)}}};
     profiles[1] = {2, {std::nullopt, std::nullopt, std::nullopt}};
-    profiles[2] = {-5, {"", "", std::vector<PlayerRecords>{}}};
-    PlayerRecords odd(std::nullopt, std::nullopt, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+    profiles[2] = {-5, {"", "", std::vector<profiles::PlayerRecords>{}}};
+    profiles::PlayerRecords odd(std::nullopt, std::nullopt, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
                       std::vector<float>{std::numeric_limits<float>::quiet_NaN(), -0.0f,
                                          std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min(),
                                          std::bit_cast<float>(0xFFC00001u)},
                       std::nullopt, std::vector<std::string>{"", "x"});
-    PlayerRecords empty_arrays("d", "i", 0, 0, std::vector<float>{}, std::vector<bool>{}, std::vector<std::string>{});
-    profiles[3] = {2147483647, {"max", "a\"b\\c\n", std::vector<PlayerRecords>{odd, empty_arrays}}};
+    profiles::PlayerRecords empty_arrays("d", "i", 0, 0, std::vector<float>{}, std::vector<bool>{}, std::vector<std::string>{});
+    profiles[3] = {2147483647, {"max", "a\"b\\c\n", std::vector<profiles::PlayerRecords>{odd, empty_arrays}}};
 
     const auto bytes = Encode(profiles);
     const Profiles back = Decode(bytes);
@@ -95,7 +95,7 @@ TEST(SaveFileCodecRoundTrip, EveryFieldNullsAndOddFloatsSurvive) {
 }
 
 TEST(SaveFileCodecRoundTrip, EqualTextsAreRecordedOnce) {
-    Profiles profiles{{1, {"same", "same", std::vector<PlayerRecords>(50, Record(3))}}};
+    Profiles profiles{{1, {"same", "same", std::vector<profiles::PlayerRecords>(50, Record(3))}}};
     const auto bytes = Encode(profiles);
     std::size_t occurrences = 0;
     const std::string needle = "face_3";
@@ -256,7 +256,7 @@ TEST(SaveFileCodecErrors, BrokenMapsAreRefusedWithTheReason) {
 }
 
 TEST(SaveFileCodecErrors, TruncatedAndForeignFilesAreRefused) {
-    const auto bytes = Encode({{1, {"a", "b", std::vector<PlayerRecords>{Record(1), Record(2)}}}});
+    const auto bytes = Encode({{1, {"a", "b", std::vector<profiles::PlayerRecords>{Record(1), Record(2)}}}});
     for (std::size_t n = 0; n < bytes.size(); ++n) {
         EXPECT_NE(DecodeError(std::span(bytes).first(n)).find("not a readable MS-NRBF stream"), std::string::npos);
     }

@@ -31,7 +31,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
     static std::vector<uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
     std::string Content(const fs::path& p) {
-        const auto bytes = SaveFile::Read(p);
+        const auto bytes = profiles::SaveFile::Read(p);
         return bytes ? std::string(bytes->begin(), bytes->end()) : "<unreadable>";
     }
     std::vector<std::string> Names() {
@@ -46,40 +46,40 @@ protected:
 };
 
 TEST_F(SaveFileTest, EachWriteKeepsThePreviousFileAsTheBackupAndLeavesNoTemporaryFile) {
-    ASSERT_TRUE(SaveFile::Write(file_, Bytes("one"), true).ok);
+    ASSERT_TRUE(profiles::SaveFile::Write(file_, Bytes("one"), true).ok);
     EXPECT_EQ(Names(), (std::vector<std::string>{"playerInfo.dat"}));  // no backup of nothing
-    ASSERT_TRUE(SaveFile::Write(file_, Bytes("two"), true).ok);
-    ASSERT_TRUE(SaveFile::Write(file_, Bytes("three"), true).ok);
+    ASSERT_TRUE(profiles::SaveFile::Write(file_, Bytes("two"), true).ok);
+    ASSERT_TRUE(profiles::SaveFile::Write(file_, Bytes("three"), true).ok);
     EXPECT_EQ(Content(file_), "three");
-    EXPECT_EQ(Content(SaveFile::BackupPath(file_)), "two");  // one generation
+    EXPECT_EQ(Content(profiles::SaveFile::BackupPath(file_)), "two");  // one generation
     EXPECT_EQ(Names(), (std::vector<std::string>{"playerInfo.dat", "playerInfo.dat.bak"}));
 
-    ASSERT_TRUE(SaveFile::Write(file_, Bytes("four"), false).ok);
-    EXPECT_EQ(Content(SaveFile::BackupPath(file_)), "two");
+    ASSERT_TRUE(profiles::SaveFile::Write(file_, Bytes("four"), false).ok);
+    EXPECT_EQ(Content(profiles::SaveFile::BackupPath(file_)), "two");
 }
 
 TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
-    ASSERT_TRUE(SaveFile::Write(file_, Bytes("old"), true).ok);
+    ASSERT_TRUE(profiles::SaveFile::Write(file_, Bytes("old"), true).ok);
     // A folder where the temporary file goes: the write fails, even for root.
     fs::create_directory(dir_ / "playerInfo.dat.tmp");
-    const auto result = SaveFile::Write(file_, Bytes("new"), true);
+    const auto result = profiles::SaveFile::Write(file_, Bytes("new"), true);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("cannot create"), std::string::npos) << result.error;
     EXPECT_EQ(Content(file_), "old");
-    EXPECT_FALSE(fs::exists(SaveFile::BackupPath(file_)));
+    EXPECT_FALSE(fs::exists(profiles::SaveFile::BackupPath(file_)));
 }
 
 TEST_F(SaveFileTest, AFolderThatIsNotThereFailsTheWrite) {
-    const auto result = SaveFile::Write(dir_ / "missing" / "playerInfo.dat", Bytes("x"), true);
+    const auto result = profiles::SaveFile::Write(dir_ / "missing" / "playerInfo.dat", Bytes("x"), true);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("No such file or directory"), std::string::npos) << result.error;
 }
 
 TEST_F(SaveFileTest, CopyAsideNamesTheCopyByTimeAndNeverReusesAName) {
-    ASSERT_TRUE(SaveFile::Write(file_, Bytes("broken"), false).ok);
+    ASSERT_TRUE(profiles::SaveFile::Write(file_, Bytes("broken"), false).ok);
     std::string error;
-    const auto first = SaveFile::CopyAside(file_, "unreadable", &error);
-    const auto second = SaveFile::CopyAside(file_, "unreadable", &error);
+    const auto first = profiles::SaveFile::CopyAside(file_, "unreadable", &error);
+    const auto second = profiles::SaveFile::CopyAside(file_, "unreadable", &error);
     ASSERT_TRUE(first && second) << error;
     EXPECT_NE(*first, *second);
     const std::string name = first->filename().string();
@@ -88,40 +88,40 @@ TEST_F(SaveFileTest, CopyAsideNamesTheCopyByTimeAndNeverReusesAName) {
     EXPECT_EQ(name[34], '-');
     EXPECT_EQ(Content(*first), "broken");
     EXPECT_EQ(Content(file_), "broken");  // still in place until a write replaces it
-    EXPECT_FALSE(SaveFile::CopyAside(dir_ / "absent", "unreadable", &error));
+    EXPECT_FALSE(profiles::SaveFile::CopyAside(dir_ / "absent", "unreadable", &error));
 }
 
 TEST_F(SaveFileTest, ReadSaysWhyAFileCannotBeRead) {
     std::string error;
-    EXPECT_FALSE(SaveFile::Read(file_, &error));
+    EXPECT_FALSE(profiles::SaveFile::Read(file_, &error));
     EXPECT_NE(error.find("No such file or directory"), std::string::npos);
-    EXPECT_FALSE(SaveFile::Read(dir_, &error));
+    EXPECT_FALSE(profiles::SaveFile::Read(dir_, &error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos);
     {
         std::ofstream(file_.string()).put('x');
     }
     fs::resize_file(file_, (std::uintmax_t{1} << 30) + 1);  // sparse: costs no disk
-    EXPECT_FALSE(SaveFile::Read(file_, &error));
+    EXPECT_FALSE(profiles::SaveFile::Read(file_, &error));
     EXPECT_NE(error.find("too large for a save file"), std::string::npos) << error;
 }
 
 // The store after `n` games: one profile whose records are games 0 to n - 1.
 std::vector<uint8_t> StoreAfter(int n) {
-    SavedProfile p{"player", "cat", std::vector<PlayerRecords>{}};
+    profiles::SavedProfile p{"player", "cat", std::vector<profiles::PlayerRecords>{}};
     for (int i = 0; i < n; ++i) {
-        p.list_records->push_back(PlayerRecords("game " + std::to_string(i), "face", i, 0,
+        p.list_records->push_back(profiles::PlayerRecords("game " + std::to_string(i), "face", i, 0,
                                                 std::vector<float>(400, static_cast<float>(i)),
                                                 std::vector<bool>(400, true), std::vector<std::string>(400, "face")));
     }
-    const SaveFileCodec::Entry entry{1, &p};
-    return SaveFileCodec::Encode(std::span(&entry, 1));
+    const profiles::SaveFileCodec::Entry entry{1, &p};
+    return profiles::SaveFileCodec::Encode(std::span(&entry, 1));
 }
 
 // The number of games in a loadable store of StoreAfter's shape, or -1.
 int GamesIn(const fs::path& file) {
-    const auto bytes = SaveFile::Read(file);
+    const auto bytes = profiles::SaveFile::Read(file);
     if (!bytes) return -1;
-    const auto profiles = SaveFileCodec::Decode(*bytes);
+    const auto profiles = profiles::SaveFileCodec::Decode(*bytes);
     if (!profiles || profiles->size() != 1 || !(*profiles)[0].profile.list_records) return -1;
     const auto& records = *(*profiles)[0].profile.list_records;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -134,7 +134,7 @@ TEST_F(SaveFileTest, AWriteKilledAtAnyMomentLeavesTheOldOrTheNewStoreWhole) {
     // Stores of 0 to 60 games, prepared before the child starts so that it only writes.
     std::vector<std::vector<uint8_t>> stores;
     for (int n = 0; n <= 60; ++n) stores.push_back(StoreAfter(n));
-    ASSERT_TRUE(SaveFile::Write(file_, stores[0], true).ok);
+    ASSERT_TRUE(profiles::SaveFile::Write(file_, stores[0], true).ok);
     std::mt19937 random(12345);
     int last = 0;
     int interrupted = 0;
@@ -144,7 +144,7 @@ TEST_F(SaveFileTest, AWriteKilledAtAnyMomentLeavesTheOldOrTheNewStoreWhole) {
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             // The game, writing after every finished game, as fast as it can.
-            for (int n = from + 1; n <= 60; ++n) SaveFile::Write(file_, stores[static_cast<std::size_t>(n)], true);
+            for (int n = from + 1; n <= 60; ++n) profiles::SaveFile::Write(file_, stores[static_cast<std::size_t>(n)], true);
             ::_exit(0);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(200, 20000)(random)));
@@ -155,7 +155,7 @@ TEST_F(SaveFileTest, AWriteKilledAtAnyMomentLeavesTheOldOrTheNewStoreWhole) {
 
         const int games = GamesIn(file_);
         ASSERT_GE(games, from) << "after round " << round << " the file holds no store it ever held";
-        const int backup = GamesIn(SaveFile::BackupPath(file_));
+        const int backup = GamesIn(profiles::SaveFile::BackupPath(file_));
         // The backup is the store before the last, or already the last when the kill came
         // between keeping the backup and renaming the new file into place.
         if (games > 0) {

@@ -32,14 +32,14 @@ TEST(SetUserDetail, ShowsTheDefaultPlayerAsItIsWhenShown) {
     EXPECT_EQ(p.detail->lb_username->text, "as built");
     EXPECT_EQ(p.detail->img_avatar->sprite, nullptr);
 
-    ASSERT_TRUE(DataController::SaveUsername("Ann", "cat"));
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Ann", "cat"));
     p.ShowAgain();
     EXPECT_EQ(p.detail->lb_username->text, "Ann");
     ASSERT_NE(p.detail->img_avatar->sprite, nullptr);
     EXPECT_EQ(p.detail->img_avatar->sprite->path, "avatar/cat");
 
     // Changes reach the panel when it is next shown, not before.
-    DataController::EditUsername(1, "Anne", "owl");
+    profiles::DataController::EditUsername(1, "Anne", "owl");
     EXPECT_EQ(p.detail->lb_username->text, "Ann");
     p.ShowAgain();
     EXPECT_EQ(p.detail->lb_username->text, "Anne");

@@ -32,12 +32,12 @@ engine::testing::FixtureOptions Options(int w, int h, float dpi = 400) {
 class Game {
 public:
     explicit Game(engine::testing::FixtureOptions o) : f(o) {
-        DataController::ResetForTests();
+        profiles::DataController::ResetForTests();
         scenes::RegisterScenes(f.GetEngine().Scenes());
         f.GetEngine().Scenes().LoadScene(scenes::kStartupScene);
         f.Frame();
     }
-    ~Game() { DataController::ResetForTests(); }
+    ~Game() { profiles::DataController::ResetForTests(); }
     engine::Element& Root() { return f.GetEngine().Scenes().Current()->Root(); }
     engine::Element* Find(const std::string& path) { return Root().FindChild(path); }
     bool Shown(const std::string& path) {
@@ -83,7 +83,7 @@ TEST(Scenes, FirstRunFromLanguageToTheFirstGame) {
     g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
 
     ASSERT_TRUE(g.Shown("canvas_selectDevice")) << "the first profile is offered a joypad";
-    PlayerData* p = DataController::GetDefaultPlayerData();
+    profiles::PlayerData* p = profiles::DataController::GetDefaultPlayerData();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->name.value_or(""), "สมศรี");
     EXPECT_EQ(p->avatarName.value_or(""), "owl");
@@ -120,7 +120,7 @@ TEST(Scenes, LanguageChangeFromTheMenuRelabelsIt) {
     auto* manager = localization::LocalizationManager::instance;
     ASSERT_NE(manager, nullptr);
     // A returning player: build one and open the menu directly.
-    ASSERT_TRUE(DataController::SaveUsername("Ada", "cat"));
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
     shell::GameController::gameController->MoveToNextStage(g.Find("canvas_mainMenu"));
     g.f.Frame();
     engine::Text* heading = g.Find("canvas_mainMenu/label_selectStage")->GetComponent<engine::Text>();

@@ -125,10 +125,10 @@ TEST(FirstRun, FromNoSaveFileThroughANewProfileToThePausedTutorialOfTheFirstStag
 
     s.CreateProfile("Ann", "dog", s.saveFirst);
     EXPECT_EQ(s.nav.ShownScreens(), Screens{"canvas_selectDevice"});
-    ASSERT_TRUE(std::filesystem::exists(DataController::SavePath()));
-    ASSERT_NE(DataController::GetDefaultPlayerData(), nullptr);
-    EXPECT_EQ(DataController::GetDefaultUsername(), "Ann");
-    EXPECT_EQ(DataController::GetDefaultPlayerData()->avatarName, "dog");
+    ASSERT_TRUE(std::filesystem::exists(profiles::DataController::SavePath()));
+    ASSERT_NE(profiles::DataController::GetDefaultPlayerData(), nullptr);
+    EXPECT_EQ(profiles::DataController::GetDefaultUsername(), "Ann");
+    EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->avatarName, "dog");
     EXPECT_EQ(f.Settings().GetInt("id"), 1);
     // Still a first run until a game starts.
     EXPECT_TRUE(gc->firstTimeExist);

@@ -64,7 +64,7 @@ TEST(GameController, TheDeviceClassIsFixedAtCreation) {
     options.dpi = 300;
     engine::testing::Fixture f(options);
     auto* gc = f.AddScreen("controller")->AddComponent<GameController>();
-    f.Screen().width = 3300;  // 3300 x 1600 is a phone's aspect
+    f.Display().width = 3300;  // 3300 x 1600 is a phone's aspect
     f.Frame();
     EXPECT_EQ(gc->GetDeviceType(), Device::Phone);
     EXPECT_TRUE(gc->IsTablet());
@@ -96,7 +96,7 @@ TEST(GameController, OpeningScreenDependsOnTheStoreAndTheDefaultPlayer) {
         engine::testing::Fixture f;
         shell::testing::ResetStore();
         if (c.saveFile) {
-            ASSERT_TRUE(DataController::SaveUsername("Ann", "cat"));
+            ASSERT_TRUE(profiles::DataController::SaveUsername("Ann", "cat"));
         }
         if (!c.defaultPlayer) f.Settings().DeleteKey("id");
         shell::testing::ResetStore();
@@ -207,7 +207,7 @@ TEST(GameController, TheFirstStageOfAFirstRunOpensThePausedTutorialAndLaterOnesD
 TEST(GameController, AReturningPlayerNeverSeesTheTutorialAndStagesCanComeByMessage) {
     engine::testing::Fixture f;
     shell::testing::ResetStore();
-    ASSERT_TRUE(DataController::SaveUsername("Ann", "cat"));
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Ann", "cat"));
     Navigation nav(f);
     auto* game = nav.Screen("canvas_gamePlay")->AddComponent<MessageProbe>();
     auto* tutorial = nav.Screen("canvas_tutorial")->AddComponent<MessageProbe>();

@@ -16,7 +16,7 @@ namespace shell::testing {
 
 // Empties the store held in memory: it lives for the whole process, and each test starts
 // as a fresh run would.
-inline void ResetStore() { DataController::ResetForTests(); }
+inline void ResetStore() { profiles::DataController::ResetForTests(); }
 
 // Records the named messages the controller sends to a screen; the tutorial's stand-in can
 // pause time as the real overlay does.

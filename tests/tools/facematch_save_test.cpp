@@ -193,7 +193,7 @@ TEST_F(FacematchSave, RestorePutsTheBackupBackAndKeepsTheFileItReplaces) {
 
     ASSERT_EQ(Run({"build", "-", file.string()}, kMonoStoreJson).exit_code, 0);
     ASSERT_EQ(Run({"build", "-", file.string()}, "[]").exit_code, 0);  // the store above becomes the backup
-    const std::string older = Read(SaveFile::BackupPath(file));
+    const std::string older = Read(profiles::SaveFile::BackupPath(file));
     const std::string newer = Read(file);
 
     const auto r = Run({"restore", dir_.string()});
@@ -210,7 +210,7 @@ TEST_F(FacematchSave, RestorePutsTheBackupBackAndKeepsTheFileItReplaces) {
     EXPECT_NE(r.out.find("kept the current file as " + replaced[0].string()), std::string::npos) << r.out;
 
     // A backup that does not load changes nothing.
-    Write(SaveFile::BackupPath(file), "garbage");
+    Write(profiles::SaveFile::BackupPath(file), "garbage");
     ExpectOneErrorLine(Run({"restore", dir_.string()}), "the backup does not load, nothing changed");
     EXPECT_EQ(Read(file), older);
 }

@@ -27,22 +27,22 @@ int Error(const std::string& message) {
     return 1;
 }
 
-std::size_t RecordCount(const std::vector<SaveFileCodec::Profile>& profiles) {
+std::size_t RecordCount(const std::vector<profiles::SaveFileCodec::Profile>& profiles) {
     std::size_t n = 0;
     for (const auto& p : profiles) n += p.profile.list_records ? p.profile.list_records->size() : 0;
     return n;
 }
 
-std::string Holds(const std::vector<SaveFileCodec::Profile>& profiles) {
+std::string Holds(const std::vector<profiles::SaveFileCodec::Profile>& profiles) {
     return std::to_string(profiles.size()) + (profiles.size() == 1 ? " profile, " : " profiles, ") +
            std::to_string(RecordCount(profiles)) + (RecordCount(profiles) == 1 ? " record" : " records");
 }
 
 // The store in a save file, or the reason it does not load.
-std::optional<std::vector<SaveFileCodec::Profile>> Load(const fs::path& file, std::string& error) {
-    const auto bytes = SaveFile::Read(file, &error);
+std::optional<std::vector<profiles::SaveFileCodec::Profile>> Load(const fs::path& file, std::string& error) {
+    const auto bytes = profiles::SaveFile::Read(file, &error);
     if (!bytes) return std::nullopt;
-    auto profiles = SaveFileCodec::Decode(*bytes, &error);
+    auto profiles = profiles::SaveFileCodec::Decode(*bytes, &error);
     if (!profiles) error = file.string() + ": " + error;
     return profiles;
 }
@@ -69,8 +69,8 @@ int Csv(const fs::path& file) {
 
 int Check(const fs::path& file) {
     std::string error;
-    const auto bytes = SaveFile::Read(file, &error);
-    const auto profiles = bytes ? SaveFileCodec::Decode(*bytes, &error) : std::nullopt;
+    const auto bytes = profiles::SaveFile::Read(file, &error);
+    const auto profiles = bytes ? profiles::SaveFileCodec::Decode(*bytes, &error) : std::nullopt;
     if (!profiles) {
         std::cout << file.string() << ": does not load: " << error << "\n";
         return 1;
@@ -85,17 +85,17 @@ int Build(const std::string& json_path, const fs::path& out) {
         text.assign(std::istreambuf_iterator<char>(std::cin), {});
     } else {
         std::string error;
-        const auto bytes = SaveFile::Read(json_path, &error);
+        const auto bytes = profiles::SaveFile::Read(json_path, &error);
         if (!bytes) return Error(error);
         text.assign(bytes->begin(), bytes->end());
     }
     std::string error;
     const auto profiles = StoreJson::Read(text, &error);
     if (!profiles) return Error(json_path + ": " + error);
-    std::vector<SaveFileCodec::Entry> entries;
+    std::vector<profiles::SaveFileCodec::Entry> entries;
     entries.reserve(profiles->size());
     for (const auto& p : *profiles) entries.push_back({p.id, &p.profile});
-    const auto result = SaveFile::Write(out, SaveFileCodec::Encode(entries), true);
+    const auto result = profiles::SaveFile::Write(out, profiles::SaveFileCodec::Encode(entries), true);
     if (!result.ok) return Error(result.error);
     if (!result.warning.empty()) std::cerr << "facematch-save: " << result.warning << "\n";
     std::cout << "wrote " << out.string() << ": " << Holds(*profiles) << "\n";
@@ -104,19 +104,19 @@ int Build(const std::string& json_path, const fs::path& out) {
 
 int Restore(const fs::path& folder) {
     const fs::path file = folder / "playerInfo.dat";
-    const fs::path backup = SaveFile::BackupPath(file);
+    const fs::path backup = profiles::SaveFile::BackupPath(file);
     std::string error;
-    const auto bytes = SaveFile::Read(backup, &error);
+    const auto bytes = profiles::SaveFile::Read(backup, &error);
     if (!bytes) return Error("no backup to restore: " + error);
-    const auto profiles = SaveFileCodec::Decode(*bytes, &error);
+    const auto profiles = profiles::SaveFileCodec::Decode(*bytes, &error);
     if (!profiles) return Error("the backup does not load, nothing changed: " + error);
     std::error_code ec;
     if (fs::exists(file, ec)) {
-        const auto aside = SaveFile::CopyAside(file, "replaced", &error);
+        const auto aside = profiles::SaveFile::CopyAside(file, "replaced", &error);
         if (!aside) return Error("cannot keep the current file, nothing changed: " + error);
         std::cout << "kept the current file as " << aside->string() << "\n";
     }
-    const auto result = SaveFile::Write(file, *bytes, false);
+    const auto result = profiles::SaveFile::Write(file, *bytes, false);
     if (!result.ok) return Error(result.error);
     std::cout << "restored " << file.string() << " from " << backup.filename().string() << ": " << Holds(*profiles) << "\n";
     return 0;

@@ -33,11 +33,11 @@ void Seconds(std::string& out, float f) {
 
 }  // namespace
 
-std::string RecordsCsv::Write(const std::vector<SaveFileCodec::Profile>& profiles) {
+std::string RecordsCsv::Write(const std::vector<profiles::SaveFileCodec::Profile>& profiles) {
     std::string out = "player_id,name,date,round,face,seconds,correct\r\n";
     for (const auto& [id, p] : profiles) {
         if (!p.list_records) continue;
-        for (const PlayerRecords& r : *p.list_records) {
+        for (const profiles::PlayerRecords& r : *p.list_records) {
             if (!r.timeSpent || !r.correctAnswer) continue;
             const std::size_t rounds = std::min(r.timeSpent->size(), r.correctAnswer->size());
             for (std::size_t i = 0; i < rounds; ++i) {

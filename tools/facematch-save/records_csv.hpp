@@ -11,5 +11,5 @@ public:
     // A header line, then "player_id,name,date,round,face,seconds,correct" for each round a
     // record holds both a time and an answer for; round counts from 1. Fields with a comma,
     // quote or line break are quoted.
-    static std::string Write(const std::vector<SaveFileCodec::Profile>& profiles);
+    static std::string Write(const std::vector<profiles::SaveFileCodec::Profile>& profiles);
 };

@@ -132,9 +132,9 @@ std::optional<std::vector<T>> ReadList(const json& v, const std::string& what, E
     return out;
 }
 
-PlayerRecords ReadRecord(const json& r, const std::string& what) {
+profiles::PlayerRecords ReadRecord(const json& r, const std::string& what) {
     Keys(r, {"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"}, what);
-    PlayerRecords record;
+    profiles::PlayerRecords record;
     record.date = OptionalText(r["date"], what + ".date");
     record.imgInit = OptionalText(r["imgInit"], what + ".imgInit");
     record.count_correct = Int(r["count_correct"], what + ".count_correct");
@@ -153,7 +153,7 @@ PlayerRecords ReadRecord(const json& r, const std::string& what) {
 
 }  // namespace
 
-std::string StoreJson::Write(const std::vector<SaveFileCodec::Profile>& profiles) {
+std::string StoreJson::Write(const std::vector<profiles::SaveFileCodec::Profile>& profiles) {
     std::string out = "[";
     for (std::size_t i = 0; i < profiles.size(); ++i) {
         const auto& [id, p] = profiles[i];
@@ -170,7 +170,7 @@ std::string StoreJson::Write(const std::vector<SaveFileCodec::Profile>& profiles
         } else {
             out += "[";
             for (std::size_t k = 0; k < p.list_records->size(); ++k) {
-                const PlayerRecords& r = (*p.list_records)[k];
+                const profiles::PlayerRecords& r = (*p.list_records)[k];
                 out += k ? ",\n      {" : "\n      {";
                 out += "\"date\": ";
                 Text(out, r.date);
@@ -194,7 +194,7 @@ std::string StoreJson::Write(const std::vector<SaveFileCodec::Profile>& profiles
     return out;
 }
 
-std::optional<std::vector<SaveFileCodec::Profile>> StoreJson::Read(std::string_view text, std::string* error) {
+std::optional<std::vector<profiles::SaveFileCodec::Profile>> StoreJson::Read(std::string_view text, std::string* error) {
     json doc;
     try {
         FloatExactParser parser(doc);
@@ -205,18 +205,18 @@ std::optional<std::vector<SaveFileCodec::Profile>> StoreJson::Read(std::string_v
     }
     try {
         if (!doc.is_array()) Fail("the JSON is not an array of profiles");
-        std::vector<SaveFileCodec::Profile> profiles;
+        std::vector<profiles::SaveFileCodec::Profile> profiles;
         std::unordered_set<int32_t> ids;
         for (std::size_t i = 0; i < doc.size(); ++i) {
             const json& p = doc[i];
             const std::string what = "profile " + std::to_string(i);
             Keys(p, {"id", "name", "avatarName", "records"}, what);
-            SaveFileCodec::Profile profile;
+            profiles::SaveFileCodec::Profile profile;
             profile.id = Int(p["id"], what + ".id");
             if (!ids.insert(profile.id).second) Fail("id " + std::to_string(profile.id) + " appears twice");
             profile.profile.name = OptionalText(p["name"], what + ".name");
             profile.profile.avatarName = OptionalText(p["avatarName"], what + ".avatarName");
-            profile.profile.list_records = ReadList<PlayerRecords>(p["records"], what + ".records", ReadRecord);
+            profile.profile.list_records = ReadList<profiles::PlayerRecords>(p["records"], what + ".records", ReadRecord);
             profiles.push_back(std::move(profile));
         }
         return profiles;

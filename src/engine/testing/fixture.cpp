@@ -32,8 +32,8 @@ Fixture::Fixture(FixtureOptions options) : data_(MakeTempFolder()) {
     settings_ = settings.get();
     auto audio = std::make_unique<HeadlessAudio>();
     audio_ = audio.get();
-    auto screen = std::make_unique<HeadlessScreen>(options.width, options.height, options.dpi);
-    screen_ = screen.get();
+    auto screen = std::make_unique<HeadlessDisplay>(options.width, options.height, options.dpi);
+    display_ = screen.get();
     auto app = std::make_unique<HeadlessApp>(data_);
     app_ = app.get();
     s.log = std::move(log);
@@ -41,7 +41,7 @@ Fixture::Fixture(FixtureOptions options) : data_(MakeTempFolder()) {
     s.settings = std::move(settings);
     s.audio = std::move(audio);
     s.random = std::make_unique<DefaultRandom>(options.seed);
-    s.screen = std::move(screen);
+    s.display = std::move(screen);
     s.app = std::move(app);
     engine_ = std::make_unique<Engine>(std::move(s));
     engine_->Scenes().Register("test", {nullptr, [](Element&) {}});

@@ -52,7 +52,7 @@ public:
     MemoryResourceStore& Resources() { return *resources_; }
     MemorySettingsStore& Settings() { return *settings_; }
     HeadlessAudio& Audio() { return *audio_; }
-    HeadlessScreen& Screen() { return *screen_; }
+    HeadlessDisplay& Display() { return *display_; }
     HeadlessApp& App() { return *app_; }
     const std::filesystem::path& DataFolder() const { return data_; }
 
@@ -62,7 +62,7 @@ private:
     MemoryResourceStore* resources_;
     MemorySettingsStore* settings_;
     HeadlessAudio* audio_;
-    HeadlessScreen* screen_;
+    HeadlessDisplay* display_;
     HeadlessApp* app_;
     std::unique_ptr<Engine> engine_;
 };

@@ -7,11 +7,9 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "engine/atomic_file.hpp"
 #include "engine/default_random.hpp"
 #include "engine/file_settings_store.hpp"
 #include "platform/sdl/sdl_audio.hpp"
-#include "platform/sdl/ui_tree.hpp"
 
 namespace platform {
 
@@ -24,9 +22,9 @@ public:
     }
 };
 
-class SdlScreen final : public engine::ScreenService {
+class SdlDisplay final : public engine::DisplayService {
 public:
-    SdlScreen(SDL_Renderer* r, int fixedW, int fixedH, float dpi) : r_(r), w_(fixedW), h_(fixedH), dpi_(dpi) {}
+    SdlDisplay(SDL_Renderer* r, int fixedW, int fixedH, float dpi) : r_(r), w_(fixedW), h_(fixedH), dpi_(dpi) {}
     int Width() const override {
         if (w_) return w_;
         int w = 0, h = 0;
@@ -106,7 +104,7 @@ std::filesystem::path FindAssets(const std::filesystem::path& given) {
 }
 }  // namespace
 
-SdlHost::SdlHost(HostOptions options) : options_(std::move(options)), createdAt_(SDL_GetPerformanceCounter()) {}
+SdlHost::SdlHost(SdlHostConfig config) : options_(std::move(config)), createdAt_(SDL_GetPerformanceCounter()) {}
 
 SdlHost::~SdlHost() {
     renderer_.reset();
@@ -186,7 +184,7 @@ bool SdlHost::Init(std::string& error) {
     resources_ = resources.get();
     s.resources = std::move(resources);
     s.random = std::make_unique<engine::DefaultRandom>(SDL_GetPerformanceCounter());
-    s.screen = std::make_unique<SdlScreen>(sdlRenderer_, options_.screenWidth, options_.screenHeight, dpi);
+    s.display = std::make_unique<SdlDisplay>(sdlRenderer_, options_.screenWidth, options_.screenHeight, dpi);
     s.app = std::make_unique<SdlApp>(dataFolder_);
     engine_ = std::make_unique<engine::Engine>(std::move(s));
     // Services that log need the engine's log, so they come after it.
@@ -279,16 +277,6 @@ void SdlHost::PumpEvents(bool& quit) {
     }
 }
 
-void SdlHost::WriteUiTree() {
-    if (options_.uiTree.empty()) return;
-    std::string tree = DescribeShownTree(*engine_, [this](const engine::Rect& r) { return CanvasToWindow(r); });
-    if (tree == lastTree_) return;
-    lastTree_ = tree;
-    std::string doc = "{\"frame\": " + std::to_string(engine_->FrameCount()) + ", \"elements\": " + tree + "}\n";
-    std::string err;
-    if (!engine::WriteFileAtomically(options_.uiTree, doc, &err)) engine::Log("UI tree not written: " + err);
-}
-
 bool SdlHost::SaveScreenshot(const std::filesystem::path& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
@@ -321,7 +309,7 @@ int SdlHost::Run() {
         if (!fixedStep || !engine_->Scenes().IsLoading()) ++frames;
         if (firstFrameMs_ < 0)
             firstFrameMs_ = static_cast<double>(SDL_GetPerformanceCounter() - createdAt_) * 1000.0 / freq;
-        WriteUiTree();
+        if (afterFrame) afterFrame(*engine_);
         if (fixedStep && frames >= options_.frames) {
             bool ok = SaveScreenshot(options_.screenshot);
             return ok ? 0 : 1;

@@ -9,15 +9,27 @@
 
 #include "engine/engine.hpp"
 #include "platform/sdl/font_library.hpp"
-#include "platform/sdl/host_options.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
 #include "platform/sdl/sdl_resources.hpp"
 
 namespace platform {
 
+// What the program asks of the host: the emulated device, the window and where things live.
+struct SdlHostConfig {
+    int screenWidth = 0;  // 0: the window's own size
+    int screenHeight = 0;
+    float dpi = 0.0f;  // 0: what the display reports
+    bool fullscreen = false;
+    bool headless = false;              // no window on the display and no sound device
+    std::filesystem::path screenshot;   // write a PNG after `frames` frames, then stop
+    int frames = 30;
+    std::filesystem::path dataDir;  // empty: the platform's per-user data folder
+    std::filesystem::path assets;   // empty: found beside the program or in the build tree
+};
+
 class SdlHost {
 public:
-    explicit SdlHost(HostOptions options);
+    explicit SdlHost(SdlHostConfig config);
     ~SdlHost();
     SdlHost(const SdlHost&) = delete;
     SdlHost& operator=(const SdlHost&) = delete;
@@ -32,19 +44,21 @@ public:
 
     // Called before every frame, for the program's own start-up steps.
     std::function<void(engine::Engine&)> beforeFrame;
+    // Called after every frame is drawn (the automation view of the tree is written here).
+    std::function<void(engine::Engine&)> afterFrame;
     // Runs frames until the window closes (or, with --screenshot, until the picture is written).
     int Run();
     // Draws the current state and writes it as a PNG.
     bool SaveScreenshot(const std::filesystem::path& file);
     // Milliseconds from the host's creation to the first frame drawn.
     double FirstFrameMs() const { return firstFrameMs_; }
+    // A rectangle in canvas units in window pixels.
+    engine::Rect CanvasToWindow(const engine::Rect& r) const;
 
 private:
     void PumpEvents(bool& quit);
-    void WriteUiTree();
-    engine::Rect CanvasToWindow(const engine::Rect& r) const;
 
-    HostOptions options_;
+    SdlHostConfig options_;
     uint64_t createdAt_;
     double firstFrameMs_ = -1;
     SDL_Window* window_ = nullptr;
@@ -56,7 +70,6 @@ private:
     std::filesystem::path dataFolder_;
     std::filesystem::path assetRoot_;
     bool textInputOn_ = false;
-    std::string lastTree_;
     bool ttf_ = false, img_ = false;
 };
 

@@ -93,7 +93,7 @@ protected:
         std::string id = std::to_string(::getpid());
         file_ = std::filesystem::temp_directory_path() / ("facematch-render-test-" + id + ".png");
         data_ = std::filesystem::temp_directory_path() / ("facematch-render-data-" + id);
-        platform::HostOptions o;
+        platform::SdlHostConfig o;
         o.headless = true;
         o.screenWidth = 960;
         o.screenHeight = 540;

@@ -6,7 +6,7 @@
 //   interop.exe compare              for each pair of lines on standard input, the sign of
 //                                    String.Compare(first, second, OrdinalIgnoreCase)
 //   interop.exe upper-table          every UTF-16 unit that Char.ToUpperInvariant changes, as
-//                                    the C++ table of profiles/invariant_upper_case.cpp
+//                                    the table of culture/invariant_upper_case_table.inc
 using System;
 using System.Collections;
 using System.Collections.Generic;

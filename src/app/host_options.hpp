@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace app {
 
 struct HostOptions {
     int screenWidth = 0;  // 0: the window's own size
@@ -27,4 +27,4 @@ struct HostOptions {
 HostOptions ParseHostOptions(const std::vector<std::string>& args);
 const char* HostUsage();
 
-}  // namespace platform
+}  // namespace app

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace culture {
+
 class InvariantUpperCase {
 public:
     // The unit's simple upper-case mapping in the invariant culture (itself when it has none).
@@ -26,3 +28,5 @@ private:
         int pending_ = -1;
     };
 };
+
+}  // namespace culture

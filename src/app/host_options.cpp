@@ -1,9 +1,9 @@
 // Parses --screen WxH, --dpi D, --fullscreen, --headless, --screenshot F, --frames N, ...
-#include "platform/sdl/host_options.hpp"
+#include "app/host_options.hpp"
 
 #include <charconv>
 
-namespace platform {
+namespace app {
 
 namespace {
 template <class T>
@@ -85,4 +85,4 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
     return o;
 }
 
-}  // namespace platform
+}  // namespace app

@@ -1,15 +1,16 @@
 // One entry per shown element, in drawing order.
-#include "platform/sdl/ui_tree.hpp"
+#include "app/ui_tree.hpp"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/atomic_file.hpp"
 #include "engine/button.hpp"
 #include "engine/dropdown.hpp"
 #include "engine/input_field.hpp"
 #include "engine/text.hpp"
 
-namespace platform {
+namespace app {
 
 namespace {
 void Walk(engine::Element& e, const std::function<engine::Rect(const engine::Rect&)>& toWindow, nlohmann::json& out) {
@@ -50,4 +51,13 @@ std::string DescribeShownTree(engine::Engine& engine, const std::function<engine
     return elements.dump();
 }
 
-}  // namespace platform
+void UiTreeWriter::Write(engine::Engine& engine, const std::function<engine::Rect(const engine::Rect&)>& toWindow) {
+    std::string tree = DescribeShownTree(engine, toWindow);
+    if (tree == last_) return;
+    last_ = tree;
+    std::string doc = "{\"frame\": " + std::to_string(engine.FrameCount()) + ", \"elements\": " + tree + "}\n";
+    std::string err;
+    if (!engine::WriteFileAtomically(file_, doc, &err)) engine::Log("UI tree not written: " + err);
+}
+
+}  // namespace app

@@ -1,9 +1,9 @@
 // The host's options, and clear errors for wrong ones.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/host_options.hpp"
+#include "app/host_options.hpp"
 
-using platform::ParseHostOptions;
+using app::ParseHostOptions;
 
 TEST(HostOptions, ReadsEveryOption) {
     auto o = ParseHostOptions({"--screen", "1080x1920", "--dpi", "420", "--headless", "--screenshot", "x.png",
