@@ -19,6 +19,7 @@ struct HostOptions {
     std::filesystem::path assets;
     std::filesystem::path uiTree;
     std::string language;  // choose a language at start ("english" or "thai"), as a player would
+    std::string bluezBus;  // D-Bus address of the BlueZ to use (a simulated joypad); empty: the system bus
     int playStage = 0;     // start a game on this stage as soon as the menu is up (demos, screenshots)
     bool help = false;
     std::string error;  // set when the options could not be read

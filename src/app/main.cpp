@@ -7,6 +7,7 @@
 #include "app/host_options.hpp"
 #include "app/ui_tree.hpp"
 #include "engine/services.hpp"
+#include "platform/bluez/bluez_central.hpp"
 #include "platform/sdl/sdl_host.hpp"
 #include "scenes/scenes.hpp"
 #include "shell/game_controller.hpp"
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "facematch: %s\n", error.c_str());
         return 1;
     }
+    auto ble = std::make_unique<platform::BluezCentral>(options.bluezBus);
+    ble->logSink = [](std::string_view l) { std::fprintf(stderr, "ble: %.*s\n", static_cast<int>(l.size()), l.data()); };
+    host.GetEngine().Services().ble = std::move(ble);
     // --language answers the first start's question, as the player would.
     if (!options.language.empty() && !engine::Settings().HasKey("language"))
         engine::Settings().SetString("language", options.language);

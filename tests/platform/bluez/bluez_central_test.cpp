@@ -1,13 +1,20 @@
 // The BlueZ central against the fake BlueZ on a private bus: scan, connect, messages, writes, faults.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
 #include "engine/ble_central.hpp"
 #include "fake_bluez.hpp"
 #include "platform/bluez/bluez_central.hpp"
+
+extern char** environ;
 
 using namespace std::chrono_literals;
 using bluez_testing::FakeBluez;
@@ -295,4 +302,47 @@ TEST(BluezCentral, KeepAlivesFromTheEsp32Joypad) {
     ScanUntilFound(c, FakeBluez::kEsp32);
     c.Subscribe(FakeBluez::kEsp32);
     EXPECT_TRUE(c.FramesUntil([&] { return std::count(c.events.begin(), c.events.end(), "data K") >= 2; })) << c.Dump();
+}
+
+// The simulator people use without the hardware: its bus, its joypad, and lines typed into it.
+TEST(JoypadSim, LinesTypedIntoTheSimulatorReachTheGame) {
+    int in[2], out[2];
+    ASSERT_EQ(::pipe(in), 0);
+    ASSERT_EQ(::pipe(out), 0);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_addclose(&fa, in[1]);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    std::string tool = std::string(FACEMATCH_SOURCE_DIR) + "/tools/facematch-joypad-sim";
+    std::vector<char*> argv{tool.data(), const_cast<char*>("--kind"), const_cast<char*>("nordic"), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, tool.c_str(), &fa, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&fa);
+    ::close(in[0]);
+    ::close(out[1]);
+    FILE* said = ::fdopen(out[0], "r");
+    std::string address;
+    char line[512];
+    while (address.empty() && std::fgets(line, sizeof line, said)) {
+        std::string l(line);
+        if (l.rfind("D-Bus address: ", 0) == 0) address = l.substr(15, l.find_last_not_of("\r\n") - 14);
+    }
+    ASSERT_FALSE(address.empty());
+    {
+        Central c(address);
+        ASSERT_EQ(c.Initialize(), "ready");
+        ScanUntilFound(c, FakeBluez::kNordic);
+        c.Subscribe(FakeBluez::kNordic);
+        ASSERT_EQ(::write(in[1], "A\nS\n", 4), 4);
+        EXPECT_TRUE(c.FramesUntilEvent("data S")) << c.Dump();
+        EXPECT_EQ(c.events[c.events.size() - 2], "data A");
+    }
+    ::close(in[1]);  // end of input ends the simulator, which cleans up after itself
+    int status = -1;
+    ::waitpid(pid, &status, 0);
+    std::fclose(said);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(std::filesystem::exists(address.substr(std::string("unix:path=").size())));
 }

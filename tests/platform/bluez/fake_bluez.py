@@ -78,8 +78,8 @@ def load(mock, parameters):
     mock.AddMethods(CONTROL_IFACE, [
         ('AddJoypad', 'ss', 's', lambda self, kind, address: add_joypad(kind, address)),
         ('RemoveJoypad', 's', '', lambda self, address: remove_joypad(address)),
-        ('Press', 'ss', '', lambda self, address, text: press(address, text.encode('utf-8'))),
-        ('NotifyBytes', 'say', '', lambda self, address, data: press(address, bytes(data))),
+        ('Press', 'ss', 'b', lambda self, address, text: notify(address, text.encode('utf-8'), True)),
+        ('NotifyBytes', 'say', 'b', lambda self, address, data: notify(address, bytes(data), True)),
         ('Flood', 'sus', '', lambda self, address, count, text: flood(address, count, text)),
         ('SetStall', 'sb', '', lambda self, address, stall: joypads[address].update(stall=bool(stall))),
         ('Writes', 's', 'aay', lambda self, address: joypads[address]['writes']),
@@ -259,19 +259,17 @@ def remove_joypad(address):
     joypads.pop(address, None)
 
 
-def notify(address, data):
+def notify(address, data, report=False):
+    '''Sends data when notifications are on. With report, says whether it was sent;
+    otherwise returns False, which also ends a GLib timeout that called it.'''
     path = tx_path(address)
     obj = mockobject.objects.get(path)
-    if obj is None or not obj.props[CHAR_IFACE]['Notifying']:
-        return False
-    value = dbus.Array(list(data), signature='y')
-    obj.props[CHAR_IFACE]['Value'] = value
-    emit_changed(obj, CHAR_IFACE, {'Value': value})
-    return False
-
-
-def press(address, data):
-    notify(address, data)
+    sent = obj is not None and bool(obj.props[CHAR_IFACE]['Notifying'])
+    if sent:
+        value = dbus.Array(list(data), signature='y')
+        obj.props[CHAR_IFACE]['Value'] = value
+        emit_changed(obj, CHAR_IFACE, {'Value': value})
+    return dbus.Boolean(sent) if report else False
 
 
 def flood(address, count, prefix):
