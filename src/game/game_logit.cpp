@@ -19,9 +19,6 @@ void SetText(engine::Text* label, std::string text) {
     if (label) label->text = std::move(text);
 }
 
-void SetShown(engine::Element* e, bool shown) {
-    if (e) e->SetActive(shown);
-}
 
 // "Correct: " with one space more below 10, so one- and two-digit counts line up.
 std::string ResultLine(const std::string& label, int32_t count) {
@@ -43,8 +40,8 @@ void GameLogit::OnFirstFrame() {
 }
 
 void GameLogit::Reset() {
-    SetShown(group_game, true);
-    SetShown(group_result, false);
+    engine::SetShown(group_game, true);
+    engine::SetShown(group_result, false);
     ShowButtons(false);
     playExist = false;
     count_roundNow = 0;
@@ -71,20 +68,20 @@ void GameLogit::StartGame(int32_t stage) {
     if (pictures.empty()) {
         // Without a reference face there is no game: the screen says so and nothing moves.
         Log("Stage " + std::to_string(stage) + " has no pictures under " + path);
-        SetShown(popup_missingStage, true);
+        engine::SetShown(popup_missingStage, true);
         return;
     }
     if (count_roundLimit < 1)
         Log("count_roundLimit is " + std::to_string(count_roundLimit) + "; a game has 1 round");
 
     clickable = true;
-    SetShown(bg_tutorial, false);
+    engine::SetShown(bg_tutorial, false);
     indexStage = stage;
     sprites_face = std::move(pictures);
     randInit_face = RandomFace();
     RandomFaceAll();
     ShowFace(randInit_face);
-    SetText(label_imgCount, GetLocalizedValue("game1_gamePlay_ready"));
+    SetText(label_imgCount, localization::LocalizationManager::LocalizedValue("game1_gamePlay_ready"));
     countdown_ = StartRoutine(AwakeButton(5.0f));
 }
 
@@ -152,7 +149,7 @@ void GameLogit::OnFrame() {
         SetText(label_timeCount, culture::FormatNumber(timeNow, "F2"));
     }
     // The keys are not passed on while the ready text is up (the countdown).
-    if (label_imgCount && label_imgCount->text == GetLocalizedValue("game1_gamePlay_ready")) return;
+    if (label_imgCount && label_imgCount->text == localization::LocalizationManager::LocalizedValue("game1_gamePlay_ready")) return;
     engine::Input& input = engine::InputState();
     if (input.GetKeyDown(engine::Key::A))
         ClickToCheckCorrectFace(true);
@@ -187,11 +184,11 @@ void GameLogit::ClickToCheckCorrectFace(bool correct) {
 void GameLogit::EndGame() {
     Log("End Game");
     playExist = false;
-    SetShown(group_game, false);
-    SetShown(group_result, true);
+    engine::SetShown(group_game, false);
+    engine::SetShown(group_result, true);
     InstantiateSound(count_correct < 6 ? sound_smallClap : sound_bigClap);
-    SetText(label_resultCorrect, ResultLine(GetLocalizedValue("game1_gamePlay_correct"), count_correct));
-    SetText(label_resultIncorrect, ResultLine(GetLocalizedValue("game1_gamePlay_incorrect"), count_incorrect));
+    SetText(label_resultCorrect, ResultLine(localization::LocalizationManager::LocalizedValue("game1_gamePlay_correct"), count_correct));
+    SetText(label_resultIncorrect, ResultLine(localization::LocalizationManager::LocalizedValue("game1_gamePlay_incorrect"), count_incorrect));
     SaveRecord();
 }
 
@@ -255,12 +252,7 @@ void GameLogit::SendToFace(std::string_view message) {
 }
 
 std::string GameLogit::RoundLabel() const {
-    return GetLocalizedValue("game1_gamePlay_round") + " " + std::to_string(count_roundNow + 1);
-}
-
-std::string GameLogit::GetLocalizedValue(std::string_view key) const {
-    auto* manager = localization::LocalizationManager::instance;
-    return manager ? manager->GetLocalizedValue(key) : std::string(localization::LocalizationManager::kMissingText);
+    return localization::LocalizationManager::LocalizedValue("game1_gamePlay_round") + " " + std::to_string(count_roundNow + 1);
 }
 
 }  // namespace game

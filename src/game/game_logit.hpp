@@ -100,8 +100,6 @@ private:
     void ShowButtons(bool shown);
     void SendToFace(std::string_view message);
     std::string RoundLabel() const;
-    // The registered manager's text for `key`, or the missing-text answer while none is.
-    std::string GetLocalizedValue(std::string_view key) const;
 
     engine::RoutineHandle countdown_;
 };

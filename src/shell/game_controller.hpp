@@ -30,7 +30,7 @@ public:
     // True from a start without a usable default player until the first game is started.
     bool firstTimeExist = false;
     // The screen remembered by SetPreviousCanvas.
-    engine::Element* canvas_previous = nullptr;
+    engine::ElementHandle canvas_previous;
     // Fixed when the component is created: turning the device does not change its class.
     DeviceType deviceType = DeviceType::Phone;
 
@@ -60,7 +60,6 @@ public:
 private:
     // The screen of the control pressed last; null when no control is selected.
     static engine::Element* SelectedScreen();
-    static void Show(engine::Element* e, bool shown);
 };
 
 }  // namespace shell
