@@ -147,6 +147,9 @@ TEST(BluezCentral, ConnectSubscribeAndMessagesArriveInOrder) {
     c.ble.ReadCharacteristic(FakeBluez::kEsp32, kService, kTx, [&](const std::string&, const BleBytes& v) { read = Text(v) + "!"; });
     EXPECT_TRUE(c.FramesUntil([&] { return !read.empty(); }));
     EXPECT_EQ(read, "T!");
+    fake.Press(FakeBluez::kEsp32, "end");
+    ASSERT_TRUE(c.FramesUntilEvent("data end"));
+    EXPECT_EQ(std::count(c.events.begin(), c.events.end(), "data T"), 2) << "the value read is no notification";
     EXPECT_FALSE(c.offThread);
 }
 
