@@ -298,6 +298,19 @@ TEST(BluezCentral, AdapterRemovedAndDeinitializeEndConnections) {
     }
 }
 
+TEST(BluezCentral, TheBusGoingAwayEndsTheConnection) {
+    START_FAKE(fake);
+    Central c(fake.Address());
+    ASSERT_EQ(c.Initialize(), "ready");
+    ScanUntilFound(c, FakeBluez::kNordic);
+    c.Subscribe(FakeBluez::kNordic);
+    c.events.clear();
+    fake.StopBus();
+    EXPECT_TRUE(c.FramesUntilEvent(std::string("disconnected ") + FakeBluez::kNordic)) << c.Dump();
+    EXPECT_TRUE(c.ble.Logged("The D-Bus connection was lost: the bus hung up")) << c.Dump();
+    EXPECT_EQ(c.Initialize().rfind("Cannot reach the D-Bus at " + fake.Address(), 0), 0u);
+}
+
 TEST(BluezCentral, KeepAlivesFromTheEsp32Joypad) {
     START_FAKE(fake, true, true, 0.2);
     Central c(fake.Address());
