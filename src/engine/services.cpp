@@ -84,8 +84,19 @@ Input& InputState() {
     return Fallback<Input>();
 }
 BleCentral& Ble() {
-    if (auto* s = Set(); s && s->ble) return *s->ble;
-    return Fallback<HeadlessBleCentral>();  // no peripherals: scans find nothing
+    // A host without a radio still answers every call (the engine drains what it set here):
+    // initialize reports that there is none, and a connect attempt ends at once.
+    auto none = [] {
+        auto b = std::make_unique<HeadlessBleCentral>();
+        b->initializeError = "No Bluetooth LE service on this host";
+        return b;
+    };
+    if (auto* s = Set()) {
+        if (!s->ble) s->ble = none();
+        return *s->ble;
+    }
+    static std::unique_ptr<HeadlessBleCentral> outside = none();
+    return *outside;
 }
 SceneManager& Scenes() {
     if (Engine* e = Engine::Current()) return e->Scenes();

@@ -144,6 +144,14 @@ struct Entry : Component {
     void OnCreate() override { seenAtCreate = name; }
 };
 
+TEST(HeadlessBle, AnEngineWithoutACentralStillAnswers) {
+    Engine e{ServiceSet{}};
+    std::string error;
+    Ble().Initialize(true, false, [] {}, [&](const std::string& text) { error = text; });
+    e.Frame(0.016f);
+    EXPECT_EQ(error, "No Bluetooth LE service on this host");
+}
+
 TEST(HeadlessBle, WhatACallbackBuildsIsCreatedWhenTheCallbackReturns) {
     Radio r;
     Element* list = r.f.AddScreen("list");
