@@ -189,7 +189,7 @@ bool SdlHost::Init(std::string& error) {
     engine_ = std::make_unique<engine::Engine>(std::move(s));
     // Services that log need the engine's log, so they come after it.
     engine_->Services().settings = std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json");
-    engine_->Services().audio = std::make_unique<SdlAudio>();
+    engine_->Services().audio = std::make_unique<SdlAudio>(resources_->Files());
     std::error_code aec;
     if (!std::filesystem::is_directory(assetRoot_, aec))
         engine::Log("The asset folder " + assetRoot_.string() + " was not found (use --assets DIR)");
