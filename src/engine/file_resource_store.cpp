@@ -64,10 +64,14 @@ const AssetIndex& FileResourceStore::Index() {
     return index_;
 }
 
-std::optional<std::string> FileResourceStore::FindFile(std::string_view path,
-                                                       std::span<const std::string_view> extensions) {
+std::optional<FileResourceStore::OpenedFile> FileResourceStore::OpenFile(
+    std::string_view path, std::span<const std::string_view> extensions) {
     if (!IsAssetPath(path)) return std::nullopt;
-    return Index().FindWithExtension(path, extensions);
+    auto file = Index().FindWithExtension(path, extensions);
+    if (!file) return std::nullopt;
+    auto bytes = files_->Open(*file);
+    if (!bytes) return std::nullopt;
+    return OpenedFile{std::move(*file), std::move(bytes)};
 }
 
 std::shared_ptr<const Sprite> FileResourceStore::LoadSprite(std::string_view path) {
@@ -75,15 +79,10 @@ std::shared_ptr<const Sprite> FileResourceStore::LoadSprite(std::string_view pat
         std::lock_guard lock(mutex_);
         if (auto it = sprites_.find(path); it != sprites_.end()) return it->second;
     }
-    auto file = FindFile(path, kPictureExtensions);
-    if (!file) return nullptr;
-    auto in = files_->Open(*file);
-    if (!in) return nullptr;
-    auto s = std::make_shared<Sprite>();
-    s->name = FileName(path);
-    s->path = std::string(path);
-    s->file = *file;
-    ReadPngSize(*in, s->width, s->height);
+    auto found = OpenFile(path, kPictureExtensions);
+    if (!found) return nullptr;
+    auto s = std::make_shared<Sprite>(Sprite{FileName(path), std::string(path), std::move(found->file)});
+    ReadPngSize(*found->bytes, s->width, s->height);
     std::lock_guard lock(mutex_);
     // Two threads may load the same picture at once: both get the one stored first.
     return sprites_.emplace(std::string(path), std::move(s)).first->second;
@@ -113,23 +112,16 @@ std::vector<std::shared_ptr<const Sprite>> FileResourceStore::LoadAllSprites(std
 }
 
 std::shared_ptr<const AudioClip> FileResourceStore::LoadAudio(std::string_view path) {
-    auto file = FindFile(path, kSoundExtensions);
-    if (!file) return nullptr;
-    auto in = files_->Open(*file);
-    if (!in) return nullptr;
-    auto c = std::make_shared<AudioClip>();
-    c->name = FileName(path);
-    c->path = std::string(path);
-    c->file = *file;
-    c->seconds = WavSeconds(*in);
+    auto found = OpenFile(path, kSoundExtensions);
+    if (!found) return nullptr;
+    auto c = std::make_shared<AudioClip>(AudioClip{FileName(path), std::string(path), std::move(found->file)});
+    c->seconds = WavSeconds(*found->bytes);
     return c;
 }
 
 std::optional<std::string> FileResourceStore::LoadText(std::string_view path) {
-    auto file = FindFile(path, kTextExtensions);
-    if (!file) return std::nullopt;
-    auto in = files_->Open(*file);
-    return in ? ReadAll(*in) : std::nullopt;
+    auto found = OpenFile(path, kTextExtensions);
+    return found ? ReadAll(*found->bytes) : std::nullopt;
 }
 
 }  // namespace engine

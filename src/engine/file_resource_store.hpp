@@ -33,9 +33,13 @@ public:
 protected:
     // The asset folder's index, read on first use (it is loaded once; a missing one is logged).
     const AssetIndex& Index();
+    struct OpenedFile {
+        std::string file;  // under the asset root
+        std::unique_ptr<ByteStream> bytes;
+    };
     // The file that stores a resource path ("avatar/cat" → "avatar/cat.png"), trying the
-    // extensions in order; nullopt when the index holds none of them.
-    std::optional<std::string> FindFile(std::string_view path, std::span<const std::string_view> extensions);
+    // extensions in order, opened; nullopt when the index holds none of them or it cannot be read.
+    std::optional<OpenedFile> OpenFile(std::string_view path, std::span<const std::string_view> extensions);
 
 private:
     std::unique_ptr<AssetFiles> files_;
