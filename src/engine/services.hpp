@@ -13,7 +13,8 @@
 
 namespace engine {
 
-// Every call below is one the platform answers; each says what it is for.
+// Each interface below has a real implementation (platform/ or engine/) and a headless one for
+// tests; every call says what it is for.
 
 // --- the application log: plain lines without levels ---
 class LogService {
