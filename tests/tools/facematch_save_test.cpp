@@ -1,5 +1,6 @@
 // facematch-save as players and support run it: dump, build, check, csv and restore, good input and bad.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,9 @@ TEST_F(FacematchSave, BuildRefusesJsonThatDoesNotFitAndWritesNothing) {
     };
     const std::vector<Case> cases = {
         {"[{\"id\": 1,", "malformed JSON"},
+        {"[1e400]", "number overflow parsing '1e400'"},
+        {profile("1", "[" + std::string(record).replace(record.find("\"timeSpent\": []"), 15, "\"timeSpent\": [-1e400]") + "]"),
+         "number overflow"},
         {"{}", "not an array of profiles"},
         {"[{\"id\": 1, \"name\": \"a\", \"avatarName\": \"b\"}]", "lacks the key \"records\""},
         {profile("1", "[] , \"extra\": 1"), "unknown key \"extra\""},
@@ -168,6 +172,24 @@ TEST_F(FacematchSave, CheckSaysWhetherTheFileLoadsAndWhatItHolds) {
         ExpectOneErrorLine(Run({"dump", c.file}), c.reason);
         ExpectOneErrorLine(Run({"csv", c.file}), c.reason);
     }
+}
+
+TEST_F(FacematchSave, AFifoIsRefusedAtOnceNotWaitedOn) {
+    const fs::path fifo = dir_ / "playerInfo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(profiles::SaveFile::BackupPath(fifo).c_str(), 0644), 0);
+    // `timeout` ends a tool that waits for a writer (status 124) instead of hanging the suite.
+    const auto run = [](std::vector<std::string> args) {
+        args.insert(args.begin(), {"/usr/bin/timeout", "10", FACEMATCH_SAVE});
+        return RunProcess(args);
+    };
+    const auto check = run({"check", fifo.string()});
+    EXPECT_EQ(check.exit_code, 1);
+    EXPECT_EQ(check.out, fifo.string() + ": does not load: not a regular file: " + fifo.string() + "\n");
+    ExpectOneErrorLine(run({"dump", fifo.string()}), "not a regular file");
+    ExpectOneErrorLine(run({"csv", fifo.string()}), "not a regular file");
+    ExpectOneErrorLine(run({"build", fifo.string(), (dir_ / "out.dat").string()}), "not a regular file");
+    ExpectOneErrorLine(run({"restore", dir_.string()}), "no backup to restore: not a regular file");
 }
 
 TEST_F(FacematchSave, CsvHasOneLinePerAnsweredRound) {
