@@ -7,6 +7,9 @@
 
 namespace app {
 
+// The largest width or height --screen accepts.
+inline constexpr int kMaxScreenSide = 8192;
+
 struct HostOptions {
     int screenWidth = 0;  // 0: the window's own size
     int screenHeight = 0;
