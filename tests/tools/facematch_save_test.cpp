@@ -209,6 +209,26 @@ TEST_F(FacematchSave, CsvHasOneLinePerAnsweredRound) {
               "4,\"Smith, \"\"Jo\"\"\",d,2,,3,true\r\n");
 }
 
+TEST_F(FacematchSave, CsvCellsThatASpreadsheetWouldRunAsFormulasGetALeadingApostrophe) {
+    struct Case {
+        const char* name;  // as JSON text
+        const char* cell;  // as the CSV holds it
+    };
+    for (const Case& c : {Case{"=1+2", "'=1+2"}, Case{"+1", "'+1"}, Case{"-2", "'-2"}, Case{"@SUM(A1)", "'@SUM(A1)"},
+                          Case{"\\t=1", "'\t=1"}, Case{"\\r=1", "\"'\r=1\""}, Case{"=HYPERLINK(\\\"x\\\",1)", "\"'=HYPERLINK(\"\"x\"\",1)\""},
+                          Case{"a=1", "a=1"}, Case{" =1", " =1"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.name);
+        const std::string json = std::string(R"([{"id": 4, "name": ")") + c.name + R"(", "avatarName": null, "records": [
+          {"date": "-d", "imgInit": null, "count_correct": 0, "count_incorrect": 0, "timeSpent": [-0.5], "correctAnswer": [true], "imgUsed": ["=f"]}]}])";
+        const auto built = Run({"build", "-", (dir_ / "s.dat").string()}, json);
+        ASSERT_EQ(built.exit_code, 0) << built.err;
+        EXPECT_EQ(Run({"csv", (dir_ / "s.dat").string()}).out, std::string("player_id,name,date,round,face,seconds,correct\r\n") +
+                                                                 "4," + c.cell + ",'-d,1,'=f,-0.5,true\r\n");
+        fs::remove(dir_ / "s.dat");
+        fs::remove(profiles::SaveFile::BackupPath(dir_ / "s.dat"));
+    }
+}
+
 TEST_F(FacematchSave, RestorePutsTheBackupBackAndKeepsTheFileItReplaces) {
     const fs::path file = dir_ / "playerInfo.dat";
     ExpectOneErrorLine(Run({"restore", dir_.string()}), "no backup to restore");
