@@ -104,6 +104,12 @@ std::filesystem::path FindAssets(const std::filesystem::path& given) {
 }
 }  // namespace
 
+bool IsWindowingVideoDriver(const char* driver) {
+    if (!driver) return false;
+    const std::string_view d(driver);
+    return d != "offscreen" && d != "dummy" && d != "evdev";
+}
+
 SdlHost::SdlHost(SdlHostConfig config) : options_(std::move(config)), createdAt_(SDL_GetPerformanceCounter()) {}
 
 SdlHost::~SdlHost() {
@@ -126,6 +132,13 @@ bool SdlHost::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL could not start: ") + SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to a driver that shows nothing: a game nobody can see
+    // that runs until it is killed.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !options_.headless && !IsWindowingVideoDriver(driver)) {
+        error = std::string("no display: the video driver \"") + (driver ? driver : "none") +
+                "\" shows no window; to run without a display, use --headless (and --screenshot FILE for a picture)";
         return false;
     }
     if (TTF_Init() != 0) {
@@ -197,6 +210,11 @@ bool SdlHost::Init(std::string& error) {
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *fonts_, *resources_);
     SDL_StopTextInput();
     return true;
+}
+
+bool SdlHost::ShowMessageBox(const std::string& title, const std::string& message) {
+    if (options_.headless) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window_) == 0;
 }
 
 engine::Rect SdlHost::CanvasToWindow(const engine::Rect& r) const {

@@ -27,6 +27,9 @@ struct SdlHostConfig {
     std::filesystem::path assets;   // empty: found beside the program or in the build tree
 };
 
+// False for SDL's video drivers that show nothing on a screen ("offscreen", "dummy", ...).
+bool IsWindowingVideoDriver(const char* driver);
+
 class SdlHost {
 public:
     explicit SdlHost(SdlHostConfig config);
@@ -52,6 +55,10 @@ public:
     bool SaveScreenshot(const std::filesystem::path& file);
     // Milliseconds from the host's creation to the first frame drawn.
     double FirstFrameMs() const { return firstFrameMs_; }
+    // Whether a font for drawing text was found.
+    bool HasFont() const { return fonts_ && fonts_->Ok(); }
+    // A message in a box of the system's own (for when nothing can be drawn); false without a display.
+    bool ShowMessageBox(const std::string& title, const std::string& message);
     // A rectangle in canvas units in window pixels.
     engine::Rect CanvasToWindow(const engine::Rect& r) const;
 
