@@ -30,6 +30,8 @@ public:
     void PushKeyUp(Key key);
     void PushPointer(PointerAction action, Vec2 windowPixels) { pointer_.push_back({action, windowPixels}); }
     void PushText(std::string utf8) { text_.push_back(std::move(utf8)); }
+    // The clipboard's text, pasted into the focused input field (Ctrl+V, Shift+Insert).
+    void PushPaste(std::string utf8) { paste_.push_back(std::move(utf8)); }
 
     // --- read by components during the frame ---
     bool GetKeyDown(Key key) const { return down_.count(key) != 0; }  // pressed this frame
@@ -40,6 +42,7 @@ public:
     // --- engine ---
     std::deque<PointerInput>& PendingPointer() { return pointer_; }
     std::deque<std::string>& PendingText() { return text_; }
+    std::deque<std::string>& PendingPaste() { return paste_; }
     std::deque<Key>& PendingKeys() { return keys_; }
     void SetPointerState(bool held, Vec2 canvasPos) { pointerHeld_ = held; pointerPos_ = canvasPos; }
     void EndFrame() { down_.clear(); }
@@ -49,6 +52,7 @@ private:
     std::set<Key> held_;
     std::deque<PointerInput> pointer_;
     std::deque<std::string> text_;
+    std::deque<std::string> paste_;
     std::deque<Key> keys_;  // keys pressed since the last frame, in order, for text editing
     bool pointerHeld_ = false;
     Vec2 pointerPos_;

@@ -110,6 +110,11 @@ bool IsWindowingVideoDriver(const char* driver) {
     return d != "offscreen" && d != "dummy" && d != "evdev";
 }
 
+bool IsPasteChord(SDL_Keycode key, Uint16 mod) {
+    const bool ctrl = (mod & KMOD_CTRL) != 0, shift = (mod & KMOD_SHIFT) != 0, alt = (mod & KMOD_ALT) != 0;
+    return (key == SDLK_v && ctrl && !shift && !alt) || (key == SDLK_INSERT && shift && !ctrl && !alt);
+}
+
 SdlHost::SdlHost(SdlHostConfig config) : options_(std::move(config)), createdAt_(SDL_GetPerformanceCounter()) {}
 
 SdlHost::~SdlHost() {
@@ -274,6 +279,13 @@ void SdlHost::PumpEvents(bool& quit) {
                     auto file = dataFolder_ / ("screenshot-" + std::to_string(SDL_GetTicks64()) + ".png");
                     renderer_->Draw(*engine_);
                     if (SaveScreenshot(file)) engine::Log("Screenshot saved as " + file.string());
+                    break;
+                }
+                if (IsPasteChord(e.key.keysym.sym, e.key.keysym.mod)) {
+                    if (char* clip = SDL_GetClipboardText()) {
+                        if (*clip) in.PushPaste(clip);
+                        SDL_free(clip);
+                    }
                     break;
                 }
                 engine::Key k = MapKey(e.key.keysym.sym);

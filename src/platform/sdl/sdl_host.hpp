@@ -30,6 +30,9 @@ struct SdlHostConfig {
 // False for SDL's video drivers that show nothing on a screen ("offscreen", "dummy", ...).
 bool IsWindowingVideoDriver(const char* driver);
 
+// Ctrl+V and Shift+Insert: paste the clipboard into the focused text field.
+bool IsPasteChord(SDL_Keycode key, Uint16 mod);
+
 class SdlHost {
 public:
     explicit SdlHost(SdlHostConfig config);
