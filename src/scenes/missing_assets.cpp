@@ -27,7 +27,7 @@ std::string MissingAssets(const std::filesystem::path& assetRoot) {
 void BuildMissingAssetsScene(engine::Element& root, const std::string& message) {
     engine::Element* screen = Node(&root, "canvas_missingAssets");
     screen->Stretch();
-    Panel(screen, style::kPage, false);
+    Panel(screen, style::kPagePanel);
     engine::Element* title = Node(screen, "label_title");
     engine::Text* heading = Label(title, style::kHeading, style::kInk);
     heading->text = "facematch cannot start\nเปิดเกมไม่ได้: ไม่พบไฟล์ของเกม";
