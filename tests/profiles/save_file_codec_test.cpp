@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -84,7 +85,7 @@ TEST(SaveFileCodecRoundTrip, EveryFieldNullsAndOddFloatsSurvive) {
                       std::vector<float>{std::numeric_limits<float>::quiet_NaN(), -0.0f,
                                          std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min(),
                                          std::bit_cast<float>(0xFFC00001u)},
-                      std::nullopt, std::vector<std::string>{"", "x"});
+                      std::nullopt, profiles::PlayerRecords::Names{"", std::nullopt, "x", std::nullopt});
     profiles::PlayerRecords empty_arrays("d", "i", 0, 0, std::vector<float>{}, std::vector<bool>{}, std::vector<std::string>{});
     profiles[3] = {2147483647, {"max", "a\"b\\c\n", std::vector<profiles::PlayerRecords>{odd, empty_arrays}}};
 
@@ -180,8 +181,59 @@ TEST(SaveFileCodecByName, OtherLibraryMemberOrderAndUnrelatedMembersDoNotMatter)
     EXPECT_EQ(profiles[0].id, 4);
     EXPECT_EQ(profiles[0].profile.name, "p");
     ASSERT_EQ(profiles[0].profile.list_records->size(), 1u);
-    // A null among a record's face names reads as an empty name.
-    EXPECT_EQ((*profiles[0].profile.list_records)[0].imgUsed, (std::vector<std::string>{"f", ""}));
+    // A null among a record's face names stays null, as .NET keeps it.
+    EXPECT_EQ((*profiles[0].profile.list_records)[0].imgUsed, (profiles::PlayerRecords::Names{"f", std::nullopt}));
+}
+
+TEST(SaveFileCodecByName, EntriesAndRecordsTheReaderSkipsAreLeftOutAsDotNetDoesAndNamed) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<uint8_t>(MapDocument&)> file;
+        std::size_t profiles;
+        std::size_t records;  // of the first profile
+        std::vector<std::string> unread;
+    };
+    const auto record = [](MapDocument& m) { return Value::Object(m.Record(Value::Null())); };
+    const auto player = [](MapDocument& m, Value list) {
+        return Value::Object(m.Pair(Value::Int32(1), Value::Object(m.Player("p", list))));
+    };
+    const std::vector<Case> cases{
+        {"HashSize 0 over two entries",
+         [&](MapDocument& m) {
+             const Value list = Value::Object(m.List({}, 0));
+             return m.Bytes(m.Map(Value::Int32(0), Value::Object(m.Pairs({player(m, list), player(m, list)}))));
+         },
+         0, 0, {"the player map declares HashSize 0 but holds 2 entries, which are not read"}},
+        {"records past _size",
+         [&](MapDocument& m) {
+             const Value list = Value::Object(m.List({record(m), record(m), Value::Null(), record(m)}, 1));
+             return m.Bytes(m.Map(Value::Int32(3), Value::Object(m.Pairs({player(m, list)}))));
+         },
+         1, 1, {"player 1's list_records declares 1 record but holds 2 more past them, which are not read"}},
+        {"nulls past _size hide nothing",
+         [&](MapDocument& m) {
+             const Value list = Value::Object(m.List({record(m), Value::Null(), Value::Null()}, 1));
+             return m.Bytes(m.Map(Value::Int32(3), Value::Object(m.Pairs({player(m, list)}))));
+         },
+         1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        MapDocument m;
+        const auto bytes = c.file(m);
+        std::string error;
+        std::vector<std::string> unread{"stale"};
+        const auto profiles = profiles::SaveFileCodec::Decode(bytes, &error, &unread);
+        ASSERT_TRUE(profiles) << c.name << ": " << error;
+        EXPECT_EQ(profiles->size(), c.profiles) << c.name;
+        if (!profiles->empty()) {
+            EXPECT_EQ((*profiles)[0].profile.list_records->size(), c.records) << c.name;
+        }
+        EXPECT_EQ(unread, c.unread) << c.name;
+    }
+    // Our own files hide nothing.
+    std::vector<std::string> unread;
+    ASSERT_TRUE(profiles::SaveFileCodec::Decode(Fixture("mono_store.bin"), nullptr, &unread));
+    EXPECT_TRUE(unread.empty());
 }
 
 TEST(SaveFileCodecByName, HashSizeZeroAndAnEmptyPairArrayAreBothAnEmptyMap) {
