@@ -3,6 +3,7 @@
 #include "engine/services.hpp"
 #include "localization/set_popup_change_language.hpp"
 #include "profiles/set_user_detail.hpp"
+#include "scenes/scenes.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
@@ -17,7 +18,7 @@ constexpr int kStages = 6;
 
 engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     using engine::Vec2;
-    engine::Element* screen = NewScreen(root, "canvas_mainMenu");
+    engine::Element* screen = NewScreen(root, kMainMenuScreen);
 
     // Who is playing.
     engine::Element* player = Node(screen, "group_player");
@@ -29,16 +30,16 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     detail->img_avatar->preserveAspect = true;
     detail->img_avatar->raycastTarget = false;
     engine::Element* greeting = Node(player, "label_greeting");
-    greeting->anchorMin = {0, 0};
-    greeting->anchorMax = {1, 0.5f};
-    greeting->offsetMin = {190, 14};
-    greeting->offsetMax = {-24, 0};
+    greeting->SetAnchorMin({0, 0});
+    greeting->SetAnchorMax({1, 0.5f});
+    greeting->SetOffsetMin({190, 14});
+    greeting->SetOffsetMax({-24, 0});
     KeyLabel(greeting, "menu_greeting", style::kSmall, style::kInkSoft, engine::TextAlign::Left);
     engine::Element* name = Node(player, "lb_username");
-    name->anchorMin = {0, 0.5f};
-    name->anchorMax = {1, 1};
-    name->offsetMin = {190, 0};
-    name->offsetMax = {-24, -14};
+    name->SetAnchorMin({0, 0.5f});
+    name->SetAnchorMax({1, 1});
+    name->SetOffsetMin({190, 0});
+    name->SetOffsetMax({-24, -14});
     detail->lb_username = Label(name, style::kHeading, style::kInk, engine::TextAlign::Left);
     detail->lb_username->bold = true;
 
@@ -60,17 +61,17 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
         Panel(b, style::kCard, true, 36);
         b->AddComponent<engine::Button>();
         engine::Element* icon = Node(b, "icon");
-        icon->anchorMin = {0.5f, 0};
-        icon->anchorMax = {0.5f, 0};
-        icon->pivot = {0.5f, 0};
-        icon->offsetMin = {-50, 18};
-        icon->offsetMax = {50, 118};
+        icon->SetAnchorMin({0.5f, 0});
+        icon->SetAnchorMax({0.5f, 0});
+        icon->SetPivot({0.5f, 0});
+        icon->SetOffsetMin({-50, 18});
+        icon->SetOffsetMax({50, 118});
         Icon(icon, t.icon, style::kBlue);
         engine::Element* label = Node(b, "label");
-        label->anchorMin = {0, 1};
-        label->anchorMax = {1, 1};
-        label->offsetMin = {8, -70};
-        label->offsetMax = {-8, -10};
+        label->SetAnchorMin({0, 1});
+        label->SetAnchorMax({1, 1});
+        label->SetOffsetMin({8, -70});
+        label->SetOffsetMax({-8, -10});
         KeyLabel(label, t.key, 34, style::kInk);
         toolButtons.push_back(b);
     }
