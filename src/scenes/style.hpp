@@ -24,6 +24,7 @@ inline constexpr Color kYellow = Color::Hex(0xF0E442);
 inline constexpr Color kPurple = Color::Hex(0xCC79A7);
 inline constexpr Color kVeil = Color::Hex(0x000000, 0.55f);  // behind popups
 inline constexpr Color kFieldLine = Color::Hex(0x767676);
+inline constexpr Color kNotice = Color::Hex(0xFCEFD2);  // a calm note on a card: pale amber, ink on it 15:1
 
 // Type sizes in canvas units (the canvas is at least 1920 × 1080 or 1080 × 1920).
 inline constexpr float kTitle = 84.0f;
