@@ -66,7 +66,6 @@ DataController::SaveProblem Classify(int error_number) {
     case EPERM: return DataController::SaveProblem::ReadOnly;
     case ENOSPC:
     case EDQUOT: return DataController::SaveProblem::DiskFull;
-    case EISDIR: return DataController::SaveProblem::NotAFile;
     default: return DataController::SaveProblem::Other;
     }
 }
@@ -179,6 +178,7 @@ void DataController::ResetForTests() {
     changes_ = 0;
     saved_ = 0;
     writing_ = false;
+    writes_ = 0;
     failure_ = SaveProblem::None;
     kept_records_.clear();
     Copies().clear();
@@ -396,6 +396,7 @@ void DataController::StartWrite() {
 void DataController::FinishWrite(const WriteOutcome& outcome) {
     for (const auto& line : outcome.log) engine::Log(line);
     writing_ = false;
+    ++writes_;
     file_state_ = outcome.state;
     if (outcome.unread_kept) unread_.clear();
     if (!outcome.ok) {

@@ -93,6 +93,8 @@ public:
     static void RetryUnsaved();
     // Waits for the last write and delivers its results: a clean exit calls it.
     static void FinishWrites();
+    // Writes of the save file finished this run, failed ones included (tests, benchmarks).
+    static uint64_t WriteCount() { return writes_; }
 
     // The data folder followed by "/playerInfo.dat".
     static std::filesystem::path SavePath();
@@ -121,6 +123,7 @@ private:
     static inline uint64_t changes_ = 0;               // changes asked to be written
     static inline uint64_t saved_ = 0;                 // changes the save file holds
     static inline bool writing_ = false;
+    static inline uint64_t writes_ = 0;
     static inline SaveProblem failure_ = SaveProblem::None;  // of the latest write, until one succeeds
     static inline std::vector<PlayerRecords> kept_records_;  // games that found no player
 };
