@@ -103,6 +103,8 @@ void GameController::OpenFirstScreen() {
     engine::SetShown(canvas_editProfile, false);
     engine::SetShown(canvas_changeProfile, start == Start::ChooseProfile);
     firstTimeExist = start == Start::CreateAccount;
+    // The player must pick a profile: the chooser's back control leads back to the chooser.
+    if (start == Start::ChooseProfile) canvas_previous = canvas_changeProfile;
 }
 
 void GameController::ClickToSelectStage(int32_t stage) {

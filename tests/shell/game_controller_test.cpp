@@ -144,6 +144,12 @@ TEST(GameController, OpeningScreenDependsOnTheStoreAndWhetherItHoldsTheDefaultPl
             EXPECT_EQ(f.Settings().GetInt("id", -1), c.after.number);
         }
         EXPECT_EQ(DataController::GetDefaultPlayerData() != nullptr, std::string(c.opened) == "canvas_mainMenu");
+        if (std::string(c.opened) == "canvas_changeProfile") {
+            // No way around the choice: going back from the chooser stays on it.
+            engine::Element* back = nav.AddButton("canvas_changeProfile", "btn_back", [gc = nav.gc] { gc->MoveToPreviousStage(); });
+            f.Click(back);
+            EXPECT_EQ(nav.ShownScreens(), std::vector<std::string>{"canvas_changeProfile"});
+        }
     }
 }
 
