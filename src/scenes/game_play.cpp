@@ -162,7 +162,7 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
             resultCard->Place({0.5f, 0.5f}, {0, 0}, {1100, 960});
         }
         float cw = resultCard->Size().x;
-        saveNotice->Place({0.5f, 0}, {0, 565}, {cw - 2 * style::kMargin, 165});
+        saveNotice->Place({0.5f, 0}, {0, 568}, {cw - 2 * style::kMargin, 150});
         float bw = std::min(460.0f, (cw - 3 * style::kGap) / 2);
         again->Place({0.5f, 1}, {-(bw / 2 + style::kGap / 2), -60}, {bw, style::kButtonHeight});
         toMenu->Place({0.5f, 1}, {bw / 2 + style::kGap / 2, -60}, {bw, style::kButtonHeight});
