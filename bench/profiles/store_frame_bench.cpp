@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,6 +37,20 @@ void WriteBigStore() {
     profiles::SaveFile::Write(DataController::SavePath(), profiles::SaveFileCodec::Encode(entries), false);
 }
 
+// Resident memory of this process, in MB.
+double RssMb() {
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            status >> kb;
+            return kb / 1024.0;
+        }
+    }
+    return 0;
+}
+
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 double Median(std::vector<double> v) {
@@ -47,6 +62,7 @@ struct Row {
     double start = 0;      // main-thread time of reading the store at start
     double gameEnd = 0;    // main-thread time of recording one game
     double firstEnd = 0;   // the first game after the start
+    double rss = 0;        // resident MB with the store loaded and written once
 };
 
 Row Measure(bool background) {
@@ -72,8 +88,9 @@ Row Measure(bool background) {
             DataController::FinishWrites();
         }
     }
+    const double rss = RssMb();
     DataController::ResetForTests();
-    return {Median(starts), Median(ends), Median(firsts)};
+    return {Median(starts), Median(ends), Median(firsts), rss};
 }
 
 }  // namespace
@@ -92,5 +109,7 @@ int main() {
                 once.firstEnd / worker.firstEnd);
     std::printf("  a later game's end                %7.1f  %7.2f  %6.0fx\n", once.gameEnd, worker.gameEnd,
                 once.gameEnd / worker.gameEnd);
+    // The worker encodes from copies of the profiles, made once and again only for a changed one.
+    std::printf("  resident MB, the store loaded      %7.0f  %7.0f\n", once.rss, worker.rss);
     return 0;
 }

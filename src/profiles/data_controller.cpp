@@ -25,8 +25,8 @@ struct CachedCopy {
     uint64_t revision = 0;
     ProfileCopy copy;
 };
-std::unordered_map<const PlayerData*, CachedCopy>& Copies() {
-    static std::unordered_map<const PlayerData*, CachedCopy> copies;
+std::unordered_map<uint64_t, CachedCopy>& Copies() {
+    static std::unordered_map<uint64_t, CachedCopy> copies;
     return copies;
 }
 
@@ -39,13 +39,13 @@ bool SameAs(const SavedProfile& copy, const PlayerData& live) {
 
 std::vector<std::pair<int32_t, ProfileCopy>> TakeSnapshot(const PlayerMap& map) {
     auto& copies = Copies();
-    std::unordered_map<const PlayerData*, CachedCopy> next;
+    std::unordered_map<uint64_t, CachedCopy> next;
     next.reserve(map.Count());
     std::vector<std::pair<int32_t, ProfileCopy>> snapshot;
     snapshot.reserve(map.Count());
     for (const auto& e : map) {
         const PlayerData* live = e.value.get();
-        const auto it = copies.find(live);
+        const auto it = copies.find(live->Serial());
         CachedCopy cached;
         if (it != copies.end() && it->second.revision == live->Revision() && SameAs(*it->second.copy, *live)) {
             cached = std::move(it->second);
@@ -53,7 +53,7 @@ std::vector<std::pair<int32_t, ProfileCopy>> TakeSnapshot(const PlayerMap& map) 
             cached = {live->Revision(), std::make_shared<const SavedProfile>(static_cast<const SavedProfile&>(*live))};
         }
         snapshot.emplace_back(e.key, cached.copy);
-        next.emplace(live, std::move(cached));
+        next.emplace(live->Serial(), std::move(cached));
     }
     copies = std::move(next);
     return snapshot;
@@ -83,7 +83,6 @@ struct DataController::LoadResult {
     std::string folder;
     bool exists = false;
     std::optional<std::vector<SaveFileCodec::Profile>> profiles;
-    std::vector<ProfileCopy> copies;  // of `profiles`, made with them, for the first write
     std::string error;
     std::vector<std::string> unread;
     bool finished = false;  // set on the main thread when the follow-up ran
@@ -94,9 +93,6 @@ struct DataController::LoadResult {
         if (!exists) return;
         const auto bytes = SaveFile::Read(path, &error);
         profiles = bytes ? SaveFileCodec::Decode(*bytes, &error, &unread) : std::nullopt;
-        if (!profiles) return;
-        copies.reserve(profiles->size());
-        for (const auto& p : *profiles) copies.push_back(std::make_shared<const SavedProfile>(p.profile));
     }
 };
 
@@ -234,13 +230,7 @@ bool DataController::ApplyLoad(LoadResult& result) {
         return false;
     }
     PlayerMap loaded;
-    auto& copies = Copies();
-    copies.clear();
-    for (std::size_t i = 0; i < result.profiles->size(); ++i) {
-        auto& p = (*result.profiles)[i];
-        PlayerData* player = loaded.Add(p.id, std::make_unique<PlayerData>(std::move(p.profile)));
-        if (player) copies[player] = {player->Revision(), result.copies[i]};
-    }
+    for (auto& p : *result.profiles) loaded.Add(p.id, std::make_unique<PlayerData>(std::move(p.profile)));
     list_data = std::move(loaded);
     unread_ = std::move(result.unread);
     file_state_ = unread_.empty() ? FileState::Good : FileState::Hidden;

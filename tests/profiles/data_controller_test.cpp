@@ -543,3 +543,32 @@ TEST_F(DataControllerTest, BackgroundWritesTakeChangesMadeMeanwhileAndReportOnTh
     EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:Anna"}));
     EXPECT_EQ(DataController::GetSaveProblem(), Problem::None);
 }
+
+TEST_F(DataControllerTest, WritesInTheBackgroundSeeEveryChangeOfAProfileTheyCopied) {
+    using profiles::DataController;
+    DataController::SetBackgroundWork(true);
+    Create({"Ann", "Bob"});
+    DataController::SetDefaultUser(1);
+    DataController::SaveRecordOfCurrentUser(Game("03/02/2024 10:00:00"));
+    DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+    DataController::FinishWrites();
+    // Sorting a profile, editing another, deleting one and creating one in its place.
+    DataController::list_data.Find(1)->SortRecordsByDate();
+    DataController::EditUsername(2, "Bea", "fox");
+    DataController::FinishWrites();
+    const auto bytes = profiles::SaveFile::Read(File());
+    const auto stored = profiles::SaveFileCodec::Decode(*bytes);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ((*stored)[0].profile.list_records->size(), 2u);
+    EXPECT_EQ((*stored)[0].profile.list_records->front().date, "03/01/2024 10:00:00");
+    EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:Ann", "2:Bea"}));
+
+    DataController::SetDefaultUser(2);
+    DataController::DeleteDefaultUser();
+    ASSERT_TRUE(DataController::SaveUsername("Bea", "fox"));
+    DataController::SaveRecordOfCurrentUser(Game("03/03/2024 10:00:00"));
+    DataController::FinishWrites();
+    EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:Ann", "2:Bea"}));
+    EXPECT_EQ(FileRecords(File(), 2), 1);
+    EXPECT_EQ(FileRecords(File(), 1), 2);
+}
