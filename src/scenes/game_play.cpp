@@ -78,7 +78,7 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
 
     // Shown only while this game is not in the save file yet, with the reason.
     engine::Element* saveNotice = Node(resultCard, "group_saveNotice", false);
-    Panel(saveNotice, style::kNotice, true);
+    Panel(saveNotice, style::kNoticePanel);
     auto* notice = result->AddComponent<profiles::SaveNotice>();
     notice->group_notice = saveNotice;
     const auto noticeLine = [saveNotice](const std::string& name, const std::string& key) {

@@ -63,6 +63,7 @@ inline constexpr PanelLook kToolPanel{kCard, kRadius};   // the menu's tool butt
 inline constexpr PanelLook kSearchPanel{kCard, 28.0f};   // search and range boxes
 inline constexpr PanelLook kFieldPanel{kFieldFill, 24.0f};
 inline constexpr PanelLook kLanguagePanel{kFieldFill, kRadius};
+inline constexpr PanelLook kNoticePanel{kNotice, kRadius};  // the result screen's note that a game is not saved
 inline constexpr PanelLook kSwatchPanel{kCard, 12.0f};   // colour keys of the graphs: give a colour
 inline constexpr PanelLook kBadgePanel{kGreen, 28.0f};   // stage badges: give the stage's colour
 inline constexpr float kSameRadius = 90.0f;       // "same" is round ...
