@@ -18,6 +18,7 @@ struct HostOptions {
     std::filesystem::path dataDir;
     std::filesystem::path assets;
     std::filesystem::path uiTree;
+    std::filesystem::path frameLog;  // one line per frame with its start and duration
     std::string language;  // choose a language at start ("english" or "thai"), as a player would
     int playStage = 0;     // start a game on this stage as soon as the menu is up (demos, screenshots)
     bool help = false;

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     config.frames = options.frames;
     config.dataDir = options.dataDir;
     config.assets = options.assets;
+    config.frameLog = options.frameLog;
     platform::SdlHost host(config);
     std::string error;
     if (!host.Init(error)) {

@@ -108,6 +108,7 @@ void SceneManager::Activate(const std::string& name) {
     raw->running = true;
     raw->Root().RefreshShown();
     raw->Root().UpdateLayout();
+    Engine::RequestRedraw();
 }
 
 }  // namespace engine

@@ -25,6 +25,7 @@ struct SdlHostConfig {
     int frames = 30;
     std::filesystem::path dataDir;  // empty: the platform's per-user data folder
     std::filesystem::path assets;   // empty: found beside the program or in the build tree
+    std::filesystem::path frameLog;  // one line per frame: its start and how long it took
 };
 
 class SdlHost {
@@ -63,6 +64,7 @@ private:
     double firstFrameMs_ = -1;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Surface* canvas_ = nullptr;  // headless: the software renderer draws here, nothing is presented
     std::unique_ptr<FontLibrary> fonts_;
     SdlResources* resources_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;

@@ -5,25 +5,53 @@
 
 namespace platform {
 
-SdlResources::~SdlResources() {
-    for (auto& [file, surface] : surfaces_) SDL_FreeSurface(surface);
-}
-
-SDL_Surface* SdlResources::Surface(const std::filesystem::path& file) {
+std::shared_ptr<SDL_Surface> SdlResources::Surface(const std::filesystem::path& file) {
     std::string key = file.string();
     {
         std::lock_guard lock(surfacesMutex_);
-        if (auto it = surfaces_.find(key); it != surfaces_.end()) return it->second;
+        if (auto it = surfaces_.find(key); it != surfaces_.end()) {
+            it->second.lastUse = ++uses_;
+            return it->second.surface;
+        }
     }
     SDL_Surface* loaded = IMG_Load(key.c_str());
     if (!loaded) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) return nullptr;
+    std::shared_ptr<SDL_Surface> surface(rgba, SDL_FreeSurface);
+    size_t bytes = static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
     std::lock_guard lock(surfacesMutex_);
-    auto [it, inserted] = surfaces_.emplace(key, rgba);
-    if (!inserted) SDL_FreeSurface(rgba);
-    return it->second;
+    auto [it, inserted] = surfaces_.try_emplace(key, Decoded{surface, bytes, 0});
+    it->second.lastUse = ++uses_;
+    if (inserted) {
+        bytes_ += bytes;
+        EvictOver(kDecodedBudget);
+    }
+    return it->second.surface;
+}
+
+void SdlResources::EvictOver(size_t budget) {
+    while (bytes_ > budget && surfaces_.size() > 1) {
+        auto oldest = surfaces_.begin();
+        for (auto it = surfaces_.begin(); it != surfaces_.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        bytes_ -= oldest->second.bytes;
+        surfaces_.erase(oldest);
+    }
+}
+
+void SdlResources::Release(const std::filesystem::path& file) {
+    std::lock_guard lock(surfacesMutex_);
+    if (auto it = surfaces_.find(file.string()); it != surfaces_.end()) {
+        bytes_ -= it->second.bytes;
+        surfaces_.erase(it);
+    }
+}
+
+size_t SdlResources::DecodedBytes() const {
+    std::lock_guard lock(surfacesMutex_);
+    return bytes_;
 }
 
 void SdlResources::Preload(std::string_view path) {
