@@ -53,7 +53,14 @@ bool Component::ReceiveMessage(std::string_view name, const MessageArg& arg) {
 
 void Component::Log(std::string_view line) const { engine::Log(line); }
 
-bool SendMessage(Element* target, std::string_view name, MessageArg arg) {
+void FlushAttachSteps() {
+    if (Engine* e = Engine::Current()) e->FlushAttachSteps();
+}
+
+bool SendMessage(Element* target, MessageName message, MessageArg arg) {
+    std::string_view name = message.View();
+    FlushAttachSteps();
+    Engine::StepScope scope;
     bool received = false;
     if (target) {
         const auto& comps = target->Components();

@@ -54,6 +54,8 @@ public:
     virtual void OnEndDrag(const PointerEvent&) {}
 
     Element* element() const { return element_; }
+    // True between this component's OnShow and OnHide.
+    bool IsShown() const { return shownNotified_; }
     template <class T>
     T* GetComponent() const {
         return element_ ? element_->GetComponent<T>() : nullptr;
@@ -61,27 +63,29 @@ public:
 
     // Starts a routine owned by this component; it runs at once up to its first wait.
     RoutineHandle StartRoutine(Routine routine);
+    // Stops one routine (harmless when it ended); the handle is cleared.
     void StopRoutine(RoutineHandle& handle);
+    // Stops every routine this component started.
     void StopAllRoutines();
     bool IsRunning(RoutineHandle handle) const;
 
     // Registers an operation that named messages sent to this element can call.
     template <class C>
-    void OnMessage(std::string name, void (C::*method)()) {
+    void OnMessage(MessageName name, void (C::*method)()) {
         C* self = static_cast<C*>(this);
-        handlers_.push_back({std::move(name), "none", [self, method](const MessageArg& arg) {
+        handlers_.push_back({std::string(name.View()), "none", [self, method](const MessageArg& arg) {
                                  if (!std::holds_alternative<std::monostate>(arg)) return false;
                                  (self->*method)();
                                  return true;
                              }});
     }
     template <class C, class A>
-    void OnMessage(std::string name, void (C::*method)(A)) {
+    void OnMessage(MessageName name, void (C::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
         static_assert(std::is_same_v<Arg, int32_t> || std::is_same_v<Arg, float> || std::is_same_v<Arg, bool> ||
                       std::is_same_v<Arg, std::string>);
         C* self = static_cast<C*>(this);
-        handlers_.push_back({std::move(name), MessageArgTypeName(MessageArg(Arg{})),
+        handlers_.push_back({std::string(name.View()), MessageArgTypeName(MessageArg(Arg{})),
                              [self, method](const MessageArg& arg) {
                                  if (!std::holds_alternative<Arg>(arg)) return false;
                                  (self->*method)(std::get<Arg>(arg));
@@ -93,14 +97,15 @@ public:
 
     void Log(std::string_view line) const;
 
-    // Engine bookkeeping.
-    void SetElement(Element* e) { element_ = e; }
-    bool created = false;
-    bool shownNotified = false;
-    bool firstFrameDone = false;
-    bool firstFrameQueued = false;
-
 private:
+    friend class Element;
+    friend class Engine;
+    // Which steps this component has seen; the engine alone keeps them.
+    bool created_ = false;
+    bool shownNotified_ = false;
+    bool firstFrameDone_ = false;
+    bool firstFrameQueued_ = false;
+
     struct Handler {
         std::string name;
         const char* argType;
@@ -111,6 +116,12 @@ private:
 };
 
 // Sends a named message to the components of one element; one log line when nothing receives it.
-bool SendMessage(Element* target, std::string_view name, MessageArg arg = {});
+// Attach-time steps still held are run first, so a subtree just built can receive it.
+bool SendMessage(Element* target, MessageName name, MessageArg arg = {});
+
+// Runs the attach-time steps held for components added to shown elements (see AddComponent).
+// The engine does this itself when a step returns and at the start of a frame; code outside any
+// step (a test that builds and checks at once) calls it.
+void FlushAttachSteps();
 
 }  // namespace engine

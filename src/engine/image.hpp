@@ -39,7 +39,7 @@ public:
     // The colour the renderer uses: tint × state tint, with the display opacity in alpha.
     Color DrawColor() const;
 
-    bool VisualShown() const override { return shownNotified; }
+    bool VisualShown() const override { return IsShown(); }
     bool TakeVisualChange() override;
     bool VisualAnimating() const override { return IsFading(); }
 

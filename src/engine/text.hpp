@@ -36,7 +36,7 @@ public:
 
     static bool ParseColor(std::string_view spec, Color& out);
 
-    bool VisualShown() const override { return shownNotified; }
+    bool VisualShown() const override { return IsShown(); }
     bool TakeVisualChange() override;
 
 private:
