@@ -58,7 +58,7 @@ void Engine::Frame(float dtUnscaled) {
     deltaTime_ = dtUnscaled * timeScale;
     unscaledTime_ += dtUnscaled;
     scaledTime_ += deltaTime_;
-    if (unscaledTime_ + kTimeEpsilon >= frameDueAt_) frameDueAt_ = 1e300;
+    if (unscaledTime_ + kTimeEpsilon >= frameDueAt_) frameDueAt_ = kNoFrameDue;
 
     FlushAttachSteps();
     UpdateCanvas();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -181,8 +182,9 @@ public:
 private:
     // Asks the watched widgets whether what they show changed during the frame.
     void NoteVisualChanges();
-    double frameDueAt_ = 1e300;  // unscaled time of a frame asked for by RequestFrameIn
+    double frameDueAt_ = kNoFrameDue;  // unscaled time of a frame asked for by RequestFrameIn
     bool animating_ = false;     // a shown widget changes by itself (a fade)
+    static constexpr double kNoFrameDue = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace engine
