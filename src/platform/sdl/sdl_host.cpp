@@ -5,6 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <nlohmann/json.hpp>
 
 #include "engine/default_random.hpp"
@@ -119,12 +122,22 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Init(std::string& error) {
+#if defined(__GLIBC__)
+    // Blocks as large as a save file's bytes are mapped on their own and so given back when
+    // freed; glibc would otherwise raise this threshold after the first one and keep them.
+    // (Smaller blocks, such as the drawing's scratch surfaces, are reused from the heap.)
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
     if (options_.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
     if (options_.headless || !options_.screenshot.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Where the software renderer draws a window, it hands the pixels to the display as they
+    // are; otherwise SDL would copy them through an OpenGL texture, which costs more than the
+    // drawing itself.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL could not start: ") + SDL_GetError();
         return false;
@@ -287,6 +300,10 @@ void SdlHost::PumpEvents(bool& quit) {
     }
 }
 
+void SdlHost::Present() {
+    if (window_) SDL_RenderPresent(sdlRenderer_);
+}
+
 bool SdlHost::SaveScreenshot(const std::filesystem::path& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
@@ -350,8 +367,8 @@ int SdlHost::Run() {
         if (shoot) {
             result = SaveScreenshot(options_.screenshot) ? 0 : 1;
             quit = true;
-        } else if (drawn && window_) {
-            SDL_RenderPresent(sdlRenderer_);
+        } else if (drawn) {
+            Present();
         }
         uint64_t end = SDL_GetPerformanceCounter();
         if (frameLog) {

@@ -49,6 +49,8 @@ public:
     std::function<void(engine::Engine&)> afterFrame;
     // Runs frames until the window closes (or, with --screenshot, until the picture is written).
     int Run();
+    // Shows what was drawn in the window (nothing headless).
+    void Present();
     // Draws the current state and writes it as a PNG.
     bool SaveScreenshot(const std::filesystem::path& file);
     // Milliseconds from the host's creation to the first frame drawn.

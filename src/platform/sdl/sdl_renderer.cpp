@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/sdl/text_layout.hpp"
 
@@ -108,21 +111,30 @@ SDL_Texture* SdlRenderer::SpriteTexture(const engine::Sprite& sprite) {
     if (!tex) engine::Log("Picture " + key + " could not be drawn");
     // The texture holds the pixels now; a reduced copy at another size decodes the file again.
     resources_.Release(sprite.file);
+    releasedPixels_ = true;
     return tex;
 }
 
 void SdlRenderer::EvictPictures() {
+    bool freed = releasedPixels_;
+    releasedPixels_ = false;
     while (pictureBytes_ > kPictureBudget) {
         auto oldest = pictures_.end();
         for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
             if (it->second.texture && it->second.lastUsed < frame_ &&
                 (oldest == pictures_.end() || it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
-        if (oldest == pictures_.end()) return;  // everything left is on the screen now
+        if (oldest == pictures_.end()) break;  // everything left is on the screen now
         SDL_DestroyTexture(oldest->second.texture);
         pictureBytes_ -= oldest->second.bytes;
         pictures_.erase(oldest);
+        freed = true;
     }
+#if defined(__GLIBC__)
+    // Pictures are large blocks; the allocator keeps freed ones for reuse unless asked to give
+    // the pages back. Only after a picture went, which is seldom.
+    if (freed) malloc_trim(0);
+#endif
 }
 
 namespace {
@@ -171,6 +183,7 @@ SDL_Texture* SdlRenderer::ScaledTexture(const engine::Sprite& sprite, int w, int
     SDL_Texture* tex = CachePicture(key, small);
     if (small) SDL_FreeSurface(small);
     resources_.Release(sprite.file);
+    releasedPixels_ = true;
     return tex;
 }
 

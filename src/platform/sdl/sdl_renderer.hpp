@@ -34,7 +34,7 @@ public:
     const Stats& LastStats() const { return stats_; }
     // Bytes held by picture textures, and the most they may hold.
     size_t PictureBytes() const { return pictureBytes_; }
-    static constexpr size_t kPictureBudget = 40u << 20;
+    static constexpr size_t kPictureBudget = 32u << 20;
 
 private:
     struct TextTexture {
@@ -73,6 +73,7 @@ private:
     };
     std::map<std::string, Picture> pictures_;
     size_t pictureBytes_ = 0;
+    bool releasedPixels_ = false;  // decoded pixels were let go during this frame
     std::map<std::string, TextTexture> texts_;
 };
 

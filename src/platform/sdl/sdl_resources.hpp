@@ -16,7 +16,7 @@ namespace platform {
 class SdlResources final : public engine::FileResourceStore {
 public:
     // Decoded pictures kept at most, in bytes; the least recently used go first.
-    static constexpr size_t kDecodedBudget = 24u << 20;
+    static constexpr size_t kDecodedBudget = 16u << 20;
 
     using engine::FileResourceStore::FileResourceStore;
     // Decodes the picture (or every picture of a folder) into memory.
