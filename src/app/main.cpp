@@ -1,4 +1,5 @@
 // facematch: parses the host options, opens the window and runs the game's scenes.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -7,7 +8,9 @@
 #include "app/host_options.hpp"
 #include "app/ui_tree.hpp"
 #include "engine/services.hpp"
+#include "platform/bluez/bluez_central.hpp"
 #include "platform/sdl/sdl_host.hpp"
+#include "profiles/data_controller.hpp"
 #include "scenes/scenes.hpp"
 #include "shell/game_controller.hpp"
 
@@ -22,36 +25,49 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "facematch: %s\n%s", options.error.c_str(), app::HostUsage());
         return 2;
     }
-    platform::SdlHostConfig config;
-    config.screenWidth = options.screenWidth;
-    config.screenHeight = options.screenHeight;
-    config.dpi = options.dpi;
-    config.fullscreen = options.fullscreen;
-    config.headless = options.headless;
-    config.screenshot = options.screenshot;
-    config.frames = options.frames;
-    config.dataDir = options.dataDir;
-    config.assets = options.assets;
-    config.frameLog = options.frameLog;
-    platform::SdlHost host(config);
+    platform::SdlHost host(options);
     std::string error;
     if (!host.Init(error)) {
         std::fprintf(stderr, "facematch: %s\n", error.c_str());
         return 1;
     }
+    auto ble = std::make_unique<platform::BluezCentral>(options.bluezBus);
+    ble->logSink = [](std::string_view l) { std::fprintf(stderr, "ble: %.*s\n", static_cast<int>(l.size()), l.data()); };
+    host.GetEngine().Services().ble = std::move(ble);
     // --language answers the first start's question, as the player would.
     if (!options.language.empty() && !engine::Settings().HasKey("language"))
         engine::Settings().SetString("language", options.language);
+    // The save file is read and written off the frame loop; coming back to the foreground
+    // writes again what could not be written.
+    profiles::DataController::SetBackgroundWork(true);
+    host.resumed = [] { profiles::DataController::RetryUnsaved(); };
     engine::SceneManager& scenes = host.GetEngine().Scenes();
+    // Without a string table there is no game to show: say what is missing and where it was
+    // looked for, and end with a failing status however the window is closed.
+    if (const std::string missing = scenes::MissingAssets(host.AssetRoot()); !missing.empty()) {
+        std::fprintf(stderr, "facematch: %s\n", missing.c_str());
+        if (!host.HasFont()) {
+            host.ShowMessageBox("facematch cannot start", missing);
+            return 1;
+        }
+        scenes::RegisterMissingAssetsScene(scenes, missing);
+        scenes.LoadScene(scenes::kMissingAssetsScene);
+        host.Run();
+        return 1;
+    }
     scenes::RegisterScenes(scenes);
     scenes.LoadScene(scenes::kStartupScene);
     if (options.playStage > 0) {
-        int stage = options.playStage;
-        host.beforeFrame = [stage, started = false](engine::Engine&) mutable {
-            auto* gc = shell::GameController::gameController;
-            if (started || !gc || !gc->canvas_mainMenu || !gc->canvas_mainMenu->IsShown()) return;
+        // Asks the navigation controller by message once the menu is up, as a stage button would.
+        int32_t stage = options.playStage;
+        host.beforeFrame = [stage, started = false](engine::Engine& e) mutable {
+            engine::Scene* scene = e.Scenes().Current();
+            if (started || !scene || scene->Name() != scenes::kMainScene) return;
+            engine::Element* menu = scene->Root().FindChild(scenes::kMainMenuScreen);
+            if (!menu || !menu->IsShown()) return;
             started = true;
-            gc->ClickToSelectStage(stage);
+            engine::SendMessage(scene->Root().FindChild(scenes::kControllerElement),
+                                shell::GameController::kClickToSelectStage, stage);
         };
     }
     std::unique_ptr<app::UiTreeWriter> uiTree;
@@ -61,5 +77,8 @@ int main(int argc, char** argv) {
             uiTree->Write(e, [&](const engine::Rect& r) { return host.CanvasToWindow(r); });
         };
     }
-    return host.Run();
+    // A clean exit waits for the last write of the save file.
+    const int code = host.Run();
+    profiles::DataController::FinishWrites();
+    return code;
 }

@@ -25,6 +25,7 @@ struct ServiceSet {
     std::unique_ptr<RandomService> random;
     std::unique_ptr<DisplayService> display;
     std::unique_ptr<ApplicationService> app;
+    std::unique_ptr<BleCentral> ble;
 };
 
 // Reference canvas sizes: screens are laid out for these and scaled to the window.
@@ -100,6 +101,10 @@ public:
     };
     void FlushAttachSteps();
 
+    // True while a scene's screens are being built: a lookup that finds nothing then is a
+    // wiring fault, and is logged.
+    bool BuildingScene() const { return buildingScene_ > 0; }
+
     // Elements in drawing order: scene root first, then kept elements, each depth first.
     template <class F>
     void ForEachRoot(F&& f) {
@@ -112,6 +117,7 @@ public:
 private:
     friend class Element;
     friend class Component;
+    friend class SceneManager;
     void QueueFirstFrame(Component* c);
     void QueueDestroy(Element* e);
     void ForgetElement(Element* e);      // an element is being deleted
@@ -156,6 +162,7 @@ private:
 
     std::vector<ElementHandle> heldAttach_;
     int stepDepth_ = 0;
+    int buildingScene_ = 0;
     bool flushing_ = false;
 
     ElementHandle selected_;

@@ -6,6 +6,7 @@
 #include "game/game_logit.hpp"
 #include "game/tutorial_controller.hpp"
 #include "profiles/create_account.hpp"
+#include "profiles/data_controller.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/screens.hpp"
 #include "shell/game_controller.hpp"
@@ -28,11 +29,13 @@ void PrepareMainScene(engine::LoadProgress& progress) {
         engine::Resources().Preload(folders[i]);
         progress.Set(static_cast<float>(i + 1) / static_cast<float>(folders.size()));
     }
+    // The screens that need the store come up with it: its background read is done first.
+    profiles::DataController::WaitForBackgroundWork();
 }
 
 void BuildMainScene(engine::Element& root) {
     MainScreens s;
-    engine::Element* controllerElement = root.AddChild("gameController");
+    engine::Element* controllerElement = root.AddChild(kControllerElement);
     auto* gc = controllerElement->AddComponent<shell::GameController>();
     s.controller = gc;
 
@@ -72,8 +75,10 @@ void BuildMainScene(engine::Element& root) {
         bool edit = screen == s.canvas_editProfile;
         account->canvas_nextScene = edit ? s.canvas_mainMenu : s.canvas_selectDevice;
         account->canvas_nextScene_skipBTE = s.canvas_mainMenu;
-        OnClick(screen->FindChild("btn_MoveToPreviousStage"), back);
-        OnClick(screen->FindChild("group_form/group_btnCreate/btn_MoveToPreviousStage"), back);
+        // The edit screen goes back from its top corner; a further profile is given up by its
+        // cancel button beside the save button.
+        OnClick(screen->FindChild(edit ? "btn_MoveToPreviousStage" : "group_form/group_btnCreate/btn_MoveToPreviousStage"),
+                back);
     }
 
     OnClick(s.canvas_selectDevice->FindDescendant("btn_MoveToNextStage_canvas_findDevice"), open(s.canvas_findDevice));

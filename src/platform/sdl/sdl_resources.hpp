@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 #include "engine/file_resource_store.hpp"
@@ -15,18 +16,27 @@ namespace platform {
 
 class SdlResources final : public engine::FileResourceStore {
 public:
+    // The asset folder at `root`, read through SDL_RWops (SdlAssetFiles).
+    explicit SdlResources(const std::filesystem::path& root);
+    ~SdlResources() override;
+    // Decodes the picture (or every picture of a folder) into memory.
+    void Preload(std::string_view path) override;
+    // The decoded pixels of a picture file (a Sprite's `file`), decoding now if needed; null
+    // when unreadable. The pixels stay valid while the pointer is held, even once the store
+    // has let them go.
+    std::shared_ptr<SDL_Surface> Surface(const std::string& file);
+    // Lets the decoded pixels go once a texture holds them: a picture is not kept twice.
+    void Release(const std::string& file);
+    // Bytes of decoded pixels held now.
+    size_t DecodedBytes() const;
     // Decoded pictures kept at most, in bytes; the least recently used go first.
     static constexpr size_t kDecodedBudget = 16u << 20;
 
-    using engine::FileResourceStore::FileResourceStore;
-    // Decodes the picture (or every picture of a folder) into memory.
-    void Preload(std::string_view path) override;
-    // The decoded pixels of a picture file, decoding now if needed; null when unreadable.
-    // The pixels stay valid while the pointer is held, even once the store has let them go.
-    std::shared_ptr<SDL_Surface> Surface(const std::filesystem::path& file);
-    // Lets the decoded pixels go once a texture holds them: a picture is not kept twice.
-    void Release(const std::filesystem::path& file);
-    size_t DecodedBytes() const;
+    // Pictures wider or taller than this are refused from their header, before decoding.
+    static constexpr int kMaxPictureSide = 4096;
+    // Width and height from a PNG's or a JPEG's header (the file's first bytes, or all of
+    // them); false for other files.
+    static bool ReadPictureSize(std::string_view bytes, int& width, int& height);
 
 private:
     struct Decoded {
@@ -39,6 +49,7 @@ private:
     std::map<std::string, Decoded> surfaces_;
     size_t bytes_ = 0;
     uint64_t uses_ = 0;
+    std::set<std::string> refused_;  // logged once each
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ protected:
         root_ = fs::temp_directory_path() / ("facematch-picture-cache-" + std::to_string(::getpid()));
         fs::remove_all(root_);
         fs::create_directories(root_ / "assets" / "pics");
+        // Pictures of 1024 x 1024: 4 MB each as a texture; the folder lists them in its index.
+        {
+            std::ofstream index(root_ / "assets" / "index.txt");
+            for (int i = 0; i < kPictures; ++i) {
+                WritePicture(root_ / "assets" / "pics" / ("p" + std::to_string(i) + ".png"), 1024, 1024,
+                             0xFF000000u | static_cast<uint32_t>(i * 0x10203));
+                index << "pics/p" << i << ".png\n";
+            }
+        }
         platform::SdlHostConfig o;
         o.headless = true;
         o.screenWidth = 960;
@@ -39,10 +49,6 @@ protected:
         host_ = std::make_unique<platform::SdlHost>(o);
         std::string error;
         ASSERT_TRUE(host_->Init(error)) << error;
-        // Pictures of 1024 x 1024: 4 MB each as a texture.
-        for (int i = 0; i < kPictures; ++i)
-            WritePicture(root_ / "assets" / "pics" / ("p" + std::to_string(i) + ".png"), 1024, 1024,
-                         0xFF000000u | static_cast<uint32_t>(i * 0x10203));
         host_->GetEngine().Scenes().Register("pictures", {nullptr, [this](Element& root) {
                                                               screen_ = root.AddChild("screen");
                                                               screen_->Stretch();
