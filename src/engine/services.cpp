@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/engine.hpp"
+#include "engine/headless_ble_central.hpp"
 #include "engine/default_random.hpp"
 #include "engine/memory_settings_store.hpp"
 
@@ -103,6 +104,21 @@ ApplicationService& App() {
 Input& InputState() {
     if (Engine* e = Engine::Current()) return e->GetInput();
     return Fallback<Input>();
+}
+BleCentral& Ble() {
+    // A host without a radio still answers every call (the engine drains what it set here):
+    // initialize reports that there is none, and a connect attempt ends at once.
+    auto none = [] {
+        auto b = std::make_unique<HeadlessBleCentral>();
+        b->initializeError = "No Bluetooth LE service on this host";
+        return b;
+    };
+    if (auto* s = Set()) {
+        if (!s->ble) s->ble = none();
+        return *s->ble;
+    }
+    static std::unique_ptr<HeadlessBleCentral> outside = none();
+    return *outside;
 }
 SceneManager& Scenes() {
     if (Engine* e = Engine::Current()) return e->Scenes();
