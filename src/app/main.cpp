@@ -42,6 +42,19 @@ int main(int argc, char** argv) {
     profiles::DataController::SetBackgroundWork(true);
     host.resumed = [] { profiles::DataController::RetryUnsaved(); };
     engine::SceneManager& scenes = host.GetEngine().Scenes();
+    // Without a string table there is no game to show: say what is missing and where it was
+    // looked for, and end with a failing status however the window is closed.
+    if (const std::string missing = scenes::MissingAssets(host.AssetRoot()); !missing.empty()) {
+        std::fprintf(stderr, "facematch: %s\n", missing.c_str());
+        if (!host.HasFont()) {
+            host.ShowMessageBox("facematch cannot start", missing);
+            return 1;
+        }
+        scenes::RegisterMissingAssetsScene(scenes, missing);
+        scenes.LoadScene(scenes::kMissingAssetsScene);
+        host.Run();
+        return 1;
+    }
     scenes::RegisterScenes(scenes);
     scenes.LoadScene(scenes::kStartupScene);
     if (options.playStage > 0) {

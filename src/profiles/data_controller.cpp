@@ -110,8 +110,9 @@ struct DataController::WriteOutcome {
         std::error_code ec;
         fs::create_directories(path.parent_path(), ec);
         const auto status = fs::status(path, ec);
-        if (fs::exists(status) && !fs::is_regular_file(status)) {
-            // A folder (or any other thing) in the save file's place is never replaced.
+        if (fs::is_directory(status)) {
+            // A folder in the save file's place is never replaced. Anything else that is not a
+            // regular file (a pipe, a device) counts as unreadable and is kept aside below.
             problem = SaveProblem::NotAFile;
             log.push_back("Cannot write the save file: " + path.string() + " is not a file");
             return;
