@@ -6,6 +6,7 @@
 #include "game/game_logit.hpp"
 #include "game/tutorial_controller.hpp"
 #include "profiles/create_account.hpp"
+#include "profiles/data_controller.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/screens.hpp"
 #include "shell/game_controller.hpp"
@@ -21,13 +22,15 @@ void OnClick(engine::Element* control, std::function<void()> action) {
 }  // namespace
 
 void PrepareMainScene(engine::LoadProgress& progress) {
-    std::vector<std::string> folders;
-    for (int g = 1; g <= 6; ++g) folders.push_back("Game images/group" + std::to_string(g));
-    for (const char* f : {"avatar", "tutorial", "ui"}) folders.emplace_back(f);
+    // What the first screens show is decoded ahead; a stage's faces and the tutorial's pages
+    // are decoded when they are first shown, so that pictures not on screen take no memory.
+    std::vector<std::string> folders{"ui", "avatar"};
     for (size_t i = 0; i < folders.size(); ++i) {
         engine::Resources().Preload(folders[i]);
         progress.Set(static_cast<float>(i + 1) / static_cast<float>(folders.size()));
     }
+    // The screens that need the store come up with it: its background read is done first.
+    profiles::DataController::WaitForBackgroundWork();
 }
 
 void BuildMainScene(engine::Element& root) {

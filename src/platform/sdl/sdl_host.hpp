@@ -9,23 +9,11 @@
 
 #include "engine/engine.hpp"
 #include "platform/sdl/font_library.hpp"
+#include "platform/sdl/host_config.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
 #include "platform/sdl/sdl_resources.hpp"
 
 namespace platform {
-
-// What the program asks of the host: the emulated device, the window and where things live.
-struct SdlHostConfig {
-    int screenWidth = 0;  // 0: the window's own size
-    int screenHeight = 0;
-    float dpi = 0.0f;  // 0: what the display reports
-    bool fullscreen = false;
-    bool headless = false;              // no window on the display and no sound device
-    std::filesystem::path screenshot;   // write a PNG after `frames` frames, then stop
-    int frames = 30;
-    std::filesystem::path dataDir;  // empty: the platform's per-user data folder
-    std::filesystem::path assets;   // empty: found beside the program or in the build tree
-};
 
 // False for SDL's video drivers that show nothing on a screen ("offscreen", "dummy", ...).
 bool IsWindowingVideoDriver(const char* driver);
@@ -52,8 +40,12 @@ public:
     std::function<void(engine::Engine&)> beforeFrame;
     // Called after every frame is drawn (the automation view of the tree is written here).
     std::function<void(engine::Engine&)> afterFrame;
+    // Called when the app comes back to the foreground or its window regains focus.
+    std::function<void()> resumed;
     // Runs frames until the window closes (or, with --screenshot, until the picture is written).
     int Run();
+    // Shows what was drawn in the window (nothing headless).
+    void Present();
     // Draws the current state and writes it as a PNG.
     bool SaveScreenshot(const std::filesystem::path& file);
     // Milliseconds from the host's creation to the first frame drawn.
@@ -73,6 +65,7 @@ private:
     double firstFrameMs_ = -1;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Surface* canvas_ = nullptr;  // headless: the software renderer draws here, nothing is presented
     std::unique_ptr<FontLibrary> fonts_;
     SdlResources* resources_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;

@@ -35,16 +35,19 @@ TEST(PictureLimit, PicturesPast4096ASideAreRefusedAndLoggedOnceByName) {
         const fs::path file = Picture(f.DataFolder(), c.w, c.h, c.jpeg);
         SCOPED_TRACE(file.filename().string());
         int w = 0, h = 0;
-        ASSERT_TRUE(platform::SdlResources::ReadPictureSize(file, w, h));
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_TRUE(platform::SdlResources::ReadPictureSize(bytes, w, h));
         EXPECT_EQ(w, c.w);
         EXPECT_EQ(h, c.h);
         f.ClearLog();
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(resources.Surface(file) != nullptr, c.loads);
+        const std::string asset = file.filename().string();  // under the store's root
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(resources.Surface(asset) != nullptr, c.loads);
         if (c.loads) {
             EXPECT_TRUE(f.LogLines().empty());
         } else {
             ASSERT_EQ(f.LogLines().size(), 1u);
-            EXPECT_EQ(f.LogLines()[0], "Picture " + file.string() + " not loaded: " + std::to_string(c.w) + " x " +
+            EXPECT_EQ(f.LogLines()[0], "Picture " + asset + " not loaded: " + std::to_string(c.w) + " x " +
                                            std::to_string(c.h) + " is larger than 4096 x 4096");
         }
     }
@@ -53,9 +56,9 @@ TEST(PictureLimit, PicturesPast4096ASideAreRefusedAndLoggedOnceByName) {
     const fs::path huge = f.DataFolder() / "huge.png";
     std::ofstream(huge, std::ios::binary) << std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x3e\x80\0\0\x3e\x80", 24);
     f.ClearLog();
-    EXPECT_EQ(resources.Surface(huge), nullptr);
+    EXPECT_EQ(resources.Surface("huge.png"), nullptr);
     ASSERT_EQ(f.LogLines().size(), 1u);
-    EXPECT_EQ(f.LogLines()[0], "Picture " + huge.string() + " not loaded: 16000 x 16000 is larger than 4096 x 4096");
+    EXPECT_EQ(f.LogLines()[0], "Picture huge.png not loaded: 16000 x 16000 is larger than 4096 x 4096");
 }
 
 }  // namespace
