@@ -21,6 +21,7 @@ constexpr float kTabletMinDiagonalInches = 6.5f;
 GameController::~GameController() {
     if (gameController == this) gameController = nullptr;
     if (profiles::FirstRunFlag::registered == this) profiles::FirstRunFlag::registered = nullptr;
+    if (profiles::DeviceClass::registered == this) profiles::DeviceClass::registered = nullptr;
 }
 
 const char* GameController::DeviceTypeName(DeviceType type) {
@@ -42,6 +43,7 @@ void GameController::OnCreate() {
 
     deviceType = GetDeviceType();
     Log(DeviceTypeName(deviceType));
+    profiles::DeviceClass::registered = this;
 }
 
 float GameController::DeviceDiagonalSizeInInches() const {
