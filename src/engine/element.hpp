@@ -65,7 +65,8 @@ public:
     const std::vector<std::unique_ptr<Element>>& Children() const { return children_; }
     // Creates a child at the end of the children; it is shown at once if this element is shown.
     Element* AddChild(std::string name, bool active = true);
-    // A direct child by name, or a path of names separated by '/'.
+    // A direct child by name, or a path of names separated by '/'. While a scene is built,
+    // a lookup that finds nothing writes one log line naming the path.
     Element* FindChild(std::string_view path) const;
     // The first element of that name anywhere below, depth first.
     Element* FindDescendant(std::string_view name) const;
@@ -210,6 +211,7 @@ private:
     void MarkChildrenChanged();
     void MarkAncestorsForLayout();
     const Transform2D& CachedWorldTransform() const;
+    const Element* Descendant(std::string_view name) const;
 
     std::string name_;
     bool active_ = true;
@@ -237,5 +239,10 @@ private:
     std::vector<std::unique_ptr<Element>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Shows or hides an element that may be unset (a screen field left empty when it was built).
+inline void SetShown(Element* e, bool shown) {
+    if (e) e->SetActive(shown);
+}
 
 }  // namespace engine

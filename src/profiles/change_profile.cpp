@@ -20,9 +20,6 @@ namespace {
 
 constexpr std::string_view kDefaultKey = "id";
 
-void Show(engine::Element* e, bool shown) {
-    if (e) e->SetActive(shown);
-}
 
 // The name folded for a case-insensitive search: code points, each in its simple upper case.
 // Thai has no case, so Thai names are matched as they are.
@@ -91,14 +88,14 @@ engine::Element* ChangeProfile::RowFor(size_t position, int32_t perRow, bool two
 void ChangeProfile::OnShow() {
     flag_onEnable = true;
     Reset();
-    Show(popup_warning, false);
+    engine::SetShown(popup_warning, false);
     index_selectUser = -1;
     ComputeTileWidth();
     DataController::SortByName();
     AddProfileInContent(WholeStore());
     const bool hasDefault = engine::Settings().HasKey(kDefaultKey);
-    Show(btn_forceToSelectUser, !hasDefault);
-    Show(btn_selectUser, hasDefault);
+    engine::SetShown(btn_forceToSelectUser, !hasDefault);
+    engine::SetShown(btn_selectUser, hasDefault);
 }
 
 void ChangeProfile::Reset() {
@@ -113,11 +110,11 @@ void ChangeProfile::AddProfileInContent(const ProfileList& list) {
         const int32_t current = DataController::GetDefaultUserID();
         std::erase_if(offered, [current](const auto& p) { return p.first == current; });
     }
-    Show(panel_row2, true);
+    engine::SetShown(panel_row2, true);
     const int32_t c = GetContentEachRowByScreenSize();
     const bool twoRows = TwoRows();
     if (ScrollRect_paging* paging = Paging()) paging->CalculatePage(static_cast<int32_t>(offered.size()), c, twoRows);
-    if (!twoRows) Show(panel_row2, false);
+    if (!twoRows) engine::SetShown(panel_row2, false);
     if (!prefab_btnProfile) {
         if (!offered.empty()) Log("ChangeProfile: no tile template on " + element()->Name());
         return;
@@ -156,10 +153,10 @@ void ChangeProfile::OnResize() {
     if (list_cloneObject.empty()) return;
     for (const auto& [id, handle] : list_cloneObject)
         if (handle) handle->SetWidth(cal_sizeWidth);
-    Show(panel_row2, true);
+    engine::SetShown(panel_row2, true);
     if (IsTablet()) return;
     const bool portrait = IsPortrait();
-    if (!portrait) Show(panel_row2, false);
+    if (!portrait) engine::SetShown(panel_row2, false);
     const int32_t c = GetContentEachRowByScreenSize();
     if (ScrollRect_paging* paging = Paging()) {
         paging->ResetPage();
@@ -195,11 +192,11 @@ void ChangeProfile::SearchingProfileByName() {
 
 void ChangeProfile::ClickToChangeDefaultUser() {
     if (index_selectUser == -1 || list_cloneObject.empty()) {
-        Show(popup_warning, true);
+        engine::SetShown(popup_warning, true);
         return;
     }
     DataController::SetDefaultUser(index_selectUser);
-    Show(canvas_profile, true);
+    engine::SetShown(canvas_profile, true);
     element()->Screen()->SetActive(false);
 }
 

@@ -5,15 +5,9 @@
 
 namespace profiles {
 
-namespace {
-void Show(engine::Element* e, bool shown) {
-    if (e) e->SetActive(shown);
-}
-}  // namespace
-
 void SetProfile::OnShow() {
-    Show(popup_deleteUser, false);
-    Show(popup_cannotChangeProfile, false);
+    engine::SetShown(popup_deleteUser, false);
+    engine::SetShown(popup_cannotChangeProfile, false);
     if (!DataController::GetDefaultPlayerData()) return;
     if (lb_username) lb_username->text = DataController::GetDefaultUsername();
     if (img_avatar) img_avatar->sprite = DataController::GetDefaultSpriteAvatar();
@@ -21,10 +15,10 @@ void SetProfile::OnShow() {
 
 void SetProfile::ClickToMoveToChangeProfilePage() {
     if (DataController::list_data.Count() <= 1) {
-        Show(popup_cannotChangeProfile, true);
+        engine::SetShown(popup_cannotChangeProfile, true);
         return;
     }
-    Show(canvas_changeProfile, true);
+    engine::SetShown(canvas_changeProfile, true);
     element()->SetActive(false);
 }
 
@@ -36,7 +30,7 @@ void SetProfile::ClickToDeleteProfile() {
         OnShow();
         return;
     }
-    Show(left >= 2 ? canvas_changeProfile : canvas_createAccount, true);
+    engine::SetShown(left >= 2 ? canvas_changeProfile : canvas_createAccount, true);
     element()->Screen()->SetActive(false);
 }
 
