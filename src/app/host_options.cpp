@@ -25,7 +25,8 @@ const char* HostUsage() {
            "  --assets DIR       the asset folder (found beside the program by default)\n"
            "  --ui-tree FILE     keep FILE up to date with the shown elements, as JSON\n"
            "  --language L       choose english or thai at the first start\n"
-           "  --play-stage N     start a game on stage N once the menu is up (demos, screenshots)\n";
+           "  --play-stage N     start a game on stage N once the menu is up (demos, screenshots)\n"
+           "  --press PATH       press the control at PATH once it is shown; repeat for more (screenshots)\n";
 }
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args) {
@@ -74,6 +75,9 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
         } else if (a == "--play-stage") {
             if (!(v = need(i, a))) break;
             if (!Number(*v, o.playStage) || o.playStage < 1) o.error = "--play-stage takes a stage number from 1";
+        } else if (a == "--press") {
+            if (!(v = need(i, a))) break;
+            o.press.push_back(*v);
         } else if (a == "--language") {
             if (!(v = need(i, a))) break;
             o.language = *v;

@@ -17,6 +17,13 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.uiTree, "t.json");
 }
 
+TEST(HostOptions, PressesAreKeptInTheirOrder) {
+    auto o = ParseHostOptions({"--press", "canvas_mainMenu/a", "--press", "canvas_changeProfile/b"});
+    EXPECT_TRUE(o.error.empty()) << o.error;
+    EXPECT_EQ(o.press, (std::vector<std::string>{"canvas_mainMenu/a", "canvas_changeProfile/b"}));
+    EXPECT_FALSE(ParseHostOptions({"--press"}).error.empty());
+}
+
 TEST(HostOptions, WrongValuesAreReported) {
     for (auto args : std::vector<std::vector<std::string>>{
              {"--screen", "1080"}, {"--screen", "0x0"}, {"--dpi", "abc"}, {"--frames"}, {"--bogus"}}) {

@@ -157,6 +157,9 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
         for (const char* name : screens) views.push_back({name, ""});
         views.push_back({"canvas_createAccount", "canvas_createAccount/group_selectAvatar"});
         views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_language"});
+        views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_deleteUser"});
+        views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_cannotChangeProfile"});
+        views.push_back({"canvas_changeProfile", "canvas_changeProfile/popup_warning"});
         views.push_back({"canvas_gamePlay", "canvas_gamePlay/group_result"});
         for (const auto& [name, layer] : views) {
             for (const char* other : screens) g.Find(other)->SetActive(other == name);
