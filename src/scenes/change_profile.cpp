@@ -1,4 +1,6 @@
 // The profile chooser: search by name, the other profiles as tiles on pages, and the choice.
+#include <algorithm>
+
 #include "engine/input_field.hpp"
 #include "engine/linear_layout.hpp"
 #include "profiles/change_profile.hpp"
@@ -85,7 +87,7 @@ engine::Element* BuildPageButton(engine::Element* parent) {
 engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens&) {
     using engine::Vec2;
     engine::Element* screen = NewScreen(root, "canvas_changeProfile");
-    Title(screen, "changeProfile_title");
+    engine::Element* title = Title(screen, "changeProfile_title");
 
     engine::Element* search = Node(screen, "txt_search");
     Panel(search, style::kSearchPanel);
@@ -115,6 +117,7 @@ engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens&) {
     engine::Element* pages = Node(screen, "panel_page");
     auto* pageRow = pages->AddComponent<engine::HorizontalLayout>();
     pageRow->childAlignment = {0.5f, 0.5f};
+    pageRow->spacing = kPageSpacing;  // a tablet keeps it; a phone doubles it sideways
     pages->AddComponent<shell::SetSpacingByScreenOrientation>()->space = kPageSpacing;
     auto* paging = view->AddComponent<profiles::ScrollRect_paging>();
     paging->scroll_content = content;
@@ -167,11 +170,23 @@ engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens&) {
         const float m = style::kMargin;
         const float g = style::kGap;
         const float h = style::kButtonHeight;
-        search->Place({0.5f, 0}, {0, 220}, {portrait ? size.x - 2 * m : 1100, 140});
+        // Upright the search has a line of its own; sideways it sits beside the title, leaving
+        // the height to the grid.
+        float top;
+        if (portrait) {
+            search->Place({0.5f, 0}, {0, 220}, {size.x - 2 * m, 140});
+            title->Place({0.5f, 0}, {0, 50}, {size.x - 2 * (m + 260 + g), 130});
+            top = 400;
+        } else {
+            float searchW = std::min(760.0f, size.x * 0.36f);
+            search->Place({1, 0}, {-m, 40}, {searchW, 140});
+            float left = m + 260 + g;
+            title->Place({0, 0}, {left, 45}, {size.x - left - searchW - m - g, 130});
+            top = 40 + 140 + g;
+        }
         float bw = portrait ? (size.x - 2 * m - g) / 2 : 560;
         add->Place({0, 1}, {m, -m}, {bw, h});
         for (engine::Element* choose : confirms) choose->Place({1, 1}, {-m, -m}, {bw, h});
-        float top = 400;
         float bottom;
         if (portrait) {
             // The page buttons have a band of their own above the controls.

@@ -52,38 +52,6 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     deleteVariants->button_portrait = deleteWide;
     deleteVariants->button_landscape = deleteNarrow;
 
-    engine::Element* confirm = Popup(screen, "popup_deleteUser", {1100, 760});
-    engine::Element* confirmLayer = confirm->Parent();
-    engine::Element* confirmTitle = Node(confirm, "label_title");
-    confirmTitle->Place({0.5f, 0}, {0, 40}, {1000, 110});
-    KeyLabel(confirmTitle, "profile_deleteConfirm_title", style::kHeading, style::kInk)->bold = true;
-    engine::Element* confirmText = Node(confirm, "label_message");
-    confirmText->Stretch(60, 170, 60, 240);
-    KeyLabel(confirmText, "profile_deleteConfirm_message", style::kBody, style::kInk)->wrap = true;
-    engine::Element* keep = Node(confirm, "btn_DisableElement_popup_deleteUser");
-    keep->Place({0, 1}, {60, -48}, {460, style::kButtonHeight});
-    MakeButton(keep, ButtonLook::Secondary, "common_btn_cancel")->AddListener([confirmLayer] {
-        confirmLayer->SetActive(false);
-    });
-    engine::Element* remove = Node(confirm, "btn_DeleteProfile");
-    remove->Place({1, 1}, {-60, -48}, {460, style::kButtonHeight});
-    MakeButton(remove, ButtonLook::Danger, "profile_btn_confirmDelete", "trash")->AddListener([profile] {
-        profile->ClickToDeleteProfile();
-    });
-    for (engine::Element* b : {deleteWide, deleteNarrow})
-        b->GetComponent<engine::Button>()->AddListener([confirmLayer] { confirmLayer->SetActive(true); });
-    profile->popup_deleteUser = confirmLayer;
-
-    engine::Element* alone = Popup(screen, "popup_cannotChangeProfile", {1000, 560});
-    engine::Element* aloneLayer = alone->Parent();
-    engine::Element* aloneText = Node(alone, "label_message");
-    aloneText->Stretch(60, 60, 60, 230);
-    KeyLabel(aloneText, "profile_warning_cannotChange", style::kBody, style::kInk)->wrap = true;
-    engine::Element* aloneOk = Node(alone, "btn_DisableElement_popup_cannotChangeProfile");
-    aloneOk->Place({0.5f, 1}, {0, -48}, {420, style::kButtonHeight});
-    MakeButton(aloneOk, ButtonLook::Primary, "common_btn_ok")->AddListener([aloneLayer] { aloneLayer->SetActive(false); });
-    profile->popup_cannotChangeProfile = aloneLayer;
-
     // The ways to the other screens: pictures with words under them.
     struct Tool {
         const char* name;
@@ -194,6 +162,47 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     close->Place({0.5f, 1}, {0, -44}, {420, style::kButtonHeight});
     MakeButton(close, ButtonLook::Secondary, "common_btn_close")->AddListener([langLayer] { langLayer->SetActive(false); });
     toolButtons.back()->GetComponent<engine::Button>()->AddListener([langLayer] { langLayer->SetActive(true); });
+
+    // The delete confirmation and the note that there is nobody to change to: popups, so built
+    // last, over the rest of the menu.
+    engine::Element* confirm = Popup(screen, "popup_deleteUser", {1100, 760});
+    engine::Element* confirmLayer = confirm->Parent();
+    engine::Element* confirmTitle = Node(confirm, "label_title");
+    confirmTitle->Place({0.5f, 0}, {0, 40}, {1000, 110});
+    KeyLabel(confirmTitle, "profile_deleteConfirm_title", style::kHeading, style::kInk)->bold = true;
+    engine::Element* confirmText = Node(confirm, "label_message");
+    confirmText->Stretch(60, 170, 60, 240);
+    KeyLabel(confirmText, "profile_deleteConfirm_message", style::kBody, style::kInk)->wrap = true;
+    engine::Element* keep = Node(confirm, "btn_DisableElement_popup_deleteUser");
+    keep->Place({0, 1}, {60, -48}, {460, style::kButtonHeight});
+    MakeButton(keep, ButtonLook::Secondary, "common_btn_cancel")->AddListener([confirmLayer] {
+        confirmLayer->SetActive(false);
+    });
+    engine::Element* remove = Node(confirm, "btn_DeleteProfile");
+    remove->Place({1, 1}, {-60, -48}, {460, style::kButtonHeight});
+    MakeButton(remove, ButtonLook::Danger, "profile_btn_confirmDelete", "trash")->AddListener([profile] {
+        profile->ClickToDeleteProfile();
+    });
+    for (engine::Element* b : {deleteWide, deleteNarrow})
+        b->GetComponent<engine::Button>()->AddListener([confirmLayer] { confirmLayer->SetActive(true); });
+    profile->popup_deleteUser = confirmLayer;
+
+    engine::Element* alone = Popup(screen, "popup_cannotChangeProfile", {1000, 560});
+    engine::Element* aloneLayer = alone->Parent();
+    engine::Element* aloneText = Node(alone, "label_message");
+    aloneText->Stretch(60, 60, 60, 230);
+    KeyLabel(aloneText, "profile_warning_cannotChange", style::kBody, style::kInk)->wrap = true;
+    engine::Element* aloneOk = Node(alone, "btn_DisableElement_popup_cannotChangeProfile");
+    aloneOk->Place({0, 1}, {60, -48}, {400, style::kButtonHeight});
+    MakeButton(aloneOk, ButtonLook::Secondary, "common_btn_ok")->AddListener([aloneLayer] { aloneLayer->SetActive(false); });
+    // The message asks for a new profile: the way to make one is right here (wired with the
+    // account screen).
+    engine::Element* aloneNew = Node(alone, "btn_MoveToNextStage_canvas_createAccount");
+    aloneNew->Place({1, 1}, {-60, -48}, {440, style::kButtonHeight});
+    MakeButton(aloneNew, ButtonLook::Primary, "profile_btn_new", "plus")->AddListener([aloneLayer] {
+        aloneLayer->SetActive(false);
+    });
+    profile->popup_cannotChangeProfile = aloneLayer;
 
     OnOrientation(screen, [=](bool portrait, Vec2 size) {
         const float m = style::kMargin;

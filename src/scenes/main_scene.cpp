@@ -92,6 +92,8 @@ void BuildMainScene(engine::Element& root) {
     auto* profile = s.canvas_mainMenu->GetComponent<profiles::SetProfile>();
     profile->canvas_createAccount = s.canvas_createAccount;
     profile->canvas_changeProfile = s.canvas_changeProfile;
+    OnClick(s.canvas_mainMenu->FindChild("popup_cannotChangeProfile/card/btn_MoveToNextStage_canvas_createAccount"),
+            open(s.canvas_createAccount));
     OnClick(tools->FindChild("btn_MoveToNextStage_canvas_changeProfile"), [gc, profile] {
         gc->SetPreviousCanvas();
         profile->ClickToMoveToChangeProfilePage();

@@ -184,6 +184,10 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
                 if (!layer.empty() && layer.find("group_result") == std::string::npos) {
                     engine::Rect card = g.Find(layer + "/card")->WorldRect();
                     EXPECT_TRUE(card.Intersect(r) == r) << "outside its card";
+                    // A popup lies over the whole screen: a press on its control reaches it.
+                    engine::Element* hit = g.f.GetEngine().HitTest(r.Center());
+                    EXPECT_TRUE(hit && (hit == controls[i] || controls[i]->IsAncestorOf(hit)))
+                        << "covered by " << (hit ? hit->Path() : std::string("nothing"));
                 }
                 EXPECT_GE(r.x, -0.5f);
                 EXPECT_GE(r.y, -0.5f);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/engine.hpp"
@@ -13,6 +14,8 @@
 #include "platform/sdl/sdl_resources.hpp"
 
 namespace platform {
+
+class SdlDisplay;
 
 // What the program asks of the host: the emulated device, the window and where things live.
 struct SdlHostConfig {
@@ -57,6 +60,10 @@ public:
 
 private:
     void PumpEvents(bool& quit);
+    // The size pointer positions are given in (the emulated screen, or the window's pixels).
+    engine::Vec2 PointerArea() const;
+    // Turns the emulated screen when the window's shape turns.
+    void FollowWindowShape();
 
     SdlHostConfig options_;
     uint64_t createdAt_;
@@ -70,6 +77,9 @@ private:
     std::filesystem::path dataFolder_;
     std::filesystem::path assetRoot_;
     bool textInputOn_ = false;
+    SdlDisplay* display_ = nullptr;
+    bool mouseIsTouch_ = false;           // SDL_MOUSE_TOUCH_EVENTS=1: the mouse acts as a finger
+    std::optional<SDL_FingerID> finger_;  // the finger that is the pointer
     bool ttf_ = false, img_ = false;
 };
 
