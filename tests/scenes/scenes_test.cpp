@@ -200,6 +200,7 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
                     EXPECT_TRUE(o.w < 1 || o.h < 1) << "overlaps " << controls[k]->Path();
                 }
             }
+            if (!layer.empty()) g.Find(layer)->SetActive(false);  // each layer is looked at alone
         }
     }
 }
