@@ -175,7 +175,8 @@ engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens&) {
         float top;
         if (portrait) {
             search->Place({0.5f, 0}, {0, 220}, {size.x - 2 * m, 140});
-            title->Place({0.5f, 0}, {0, 50}, {size.x - 2 * (m + 260 + g), 130});
+            float left = m + 260 + g;
+            title->Place({0, 0}, {left, 50}, {size.x - left - m, 130});
             top = 400;
         } else {
             float searchW = std::min(760.0f, size.x * 0.36f);

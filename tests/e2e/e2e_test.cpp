@@ -148,7 +148,9 @@ public:
     const std::string& Window() const { return window_; }
     // Letters outside the keyboard's map (Thai) are mapped to a spare key one at a time; a
     // slower pace keeps a loaded machine from reading a letter after its key was mapped again.
-    void Type(const std::string& t, int delayMs = 60) {
+    void Type(const std::string& t, int delayMs = 150) {
+        // The click that focused the field is taken at the game's next frame: let it come first.
+        std::this_thread::sleep_for(300ms);
         Xdo("type --window " + window_ + " --delay " + std::to_string(delayMs) + " '" + t + "'");
     }
 
@@ -358,7 +360,7 @@ bool ClickTile(Session& s, const std::string& name) {
 // Creates a profile from the account screen already shown, then skips the joypad offer if it comes.
 void CreateProfile(Session& s, const std::string& name, const char* saveGroup) {
     ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
-    s.Type(name, 200);
+    s.Type(name);
     ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 5s, name)) << "the typed name did not arrive";
     ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
     ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_selectAvatar/card/grid"));
