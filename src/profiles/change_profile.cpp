@@ -9,6 +9,7 @@
 #include "nrbf/utf8.hpp"
 #include "profiles/data_controller.hpp"
 #include "profiles/device_class.hpp"
+#include "profiles/display_name.hpp"
 #include "profiles/scroll_rect_paging.hpp"
 #include "profiles/user_properties.hpp"
 
@@ -128,7 +129,7 @@ void ChangeProfile::AddProfileInContent(const ProfileList& list) {
         tile->SetWidth(cal_sizeWidth);
         if (auto* props = tile->GetComponent<UserProperties>()) {
             props->id = id;
-            if (props->lb_username) props->lb_username->text = player && player->name ? *player->name : std::string();
+            if (props->lb_username) ShowName(*props->lb_username, player && player->name ? *player->name : std::string());
             if (props->img_avatar) props->img_avatar->sprite = player ? player->GetSpriteAvatar() : nullptr;
         }
         list_cloneObject.emplace_back(id, tile);

@@ -2,6 +2,7 @@
 #include "profiles/set_profile.hpp"
 
 #include "profiles/data_controller.hpp"
+#include "profiles/display_name.hpp"
 
 namespace profiles {
 
@@ -9,7 +10,7 @@ void SetProfile::OnShow() {
     engine::SetShown(popup_deleteUser, false);
     engine::SetShown(popup_cannotChangeProfile, false);
     if (!DataController::GetDefaultPlayerData()) return;
-    if (lb_username) lb_username->text = DataController::GetDefaultUsername();
+    if (lb_username) ShowName(*lb_username, DataController::GetDefaultUsername());
     if (img_avatar) img_avatar->sprite = DataController::GetDefaultSpriteAvatar();
 }
 
