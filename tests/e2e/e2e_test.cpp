@@ -69,13 +69,15 @@ void Stop(pid_t pid) {
 // The X server, the game and the automation view of one run.
 class Session {
 public:
-    Session(const fs::path& work, const fs::path& data, int display, std::vector<std::string> extraEnv = {})
+    // A tablet-sized screen unless another device is named ("2400x1080", dpi "400").
+    Session(const fs::path& work, const fs::path& data, int display, std::vector<std::string> extraEnv = {},
+            const std::string& screen = "1280x720", const std::string& dpi = "160")
         : work_(work), display_(display) {
         tree_ = work / "ui-tree.json";
         fs::remove(tree_);
         env_ = {"DISPLAY=:" + std::to_string(display), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
         env_.insert(env_.end(), extraEnv.begin(), extraEnv.end());
-        game_ = Spawn({FACEMATCH_EXE, "--screen", "1280x720", "--dpi", "160", "--data-dir", data.string(),
+        game_ = Spawn({FACEMATCH_EXE, "--screen", screen, "--dpi", dpi, "--data-dir", data.string(),
                        "--ui-tree", tree_.string()},
                       env_, work / ("game-" + std::to_string(++runs_) + ".log"));
     }
@@ -495,22 +497,27 @@ TEST_F(EndToEnd, ProfilesAreCreatedChangedFilteredAndDeleted) {
     EXPECT_FALSE(st.id);
 }
 
+// P01 to P11 in the save file, P11 the player: ten others to choose from.
+void SeedElevenPlayers(const fs::path& work, const fs::path& data) {
+    std::string store = "[";
+    for (int i = 1; i <= 11; ++i)
+        store += std::string(i > 1 ? "," : "") + "{\"id\": " + std::to_string(i) + ", \"name\": \"P" +
+                 (i < 10 ? "0" : "") + std::to_string(i) + "\", \"avatarName\": \"cat\", \"records\": []}";
+    store += "]";
+    std::ofstream(work / "store.json") << store;
+    ASSERT_EQ(Shell(std::string(FACEMATCH_SAVE_EXE) + " build " + (work / "store.json").string() + " " +
+                    (data / "playerInfo.dat").string() + " >/dev/null; echo $?"),
+              "0\n");
+    std::ofstream(data / "settings.json") << "{\"id\": 11, \"language\": \"english\"}";
+}
+
 // Ten other players fill two pages: a drag past a fifth of the view turns to the second, with
 // the mouse and with a finger (SDL makes the mouse a finger when asked).
 class PagedGrid : public EndToEnd {};
 
 TEST_P(PagedGrid, ADragTurnsThePage) {
     fs::path data = work_ / "data";
-    std::string store = "[";
-    for (int i = 1; i <= 11; ++i)
-        store += std::string(i > 1 ? "," : "") + "{\"id\": " + std::to_string(i) + ", \"name\": \"P" +
-                 (i < 10 ? "0" : "") + std::to_string(i) + "\", \"avatarName\": \"cat\", \"records\": []}";
-    store += "]";
-    std::ofstream(work_ / "store.json") << store;
-    ASSERT_EQ(Shell(std::string(FACEMATCH_SAVE_EXE) + " build " + (work_ / "store.json").string() + " " +
-                    (data / "playerInfo.dat").string() + " >/dev/null; echo $?"),
-              "0\n");
-    std::ofstream(data / "settings.json") << "{\"id\": 11, \"language\": \"english\"}";
+    ASSERT_NO_FATAL_FAILURE(SeedElevenPlayers(work_, data));
     std::vector<std::string> env;
     if (std::string(GetParam().language) == "touch") env.push_back("SDL_MOUSE_TOUCH_EVENTS=1");
     Session s(work_, data, display_, env);
@@ -539,3 +546,39 @@ TEST_P(PagedGrid, ADragTurnsThePage) {
 INSTANTIATE_TEST_SUITE_P(Pointer, PagedGrid,
                          ::testing::Values(Player{"mouse", "", ""}, Player{"touch", "", ""}),
                          [](const ::testing::TestParamInfo<Player>& info) { return std::string(info.param.language); });
+
+// A phone held sideways shows one row of five; the window turned upright turns the phone: the
+// grid takes two rows of three and is back on page 1.
+TEST_F(EndToEnd, TurningTheWindowReLaysTheChooserOnPageOne) {
+    fs::path data = work_ / "data";
+    ASSERT_NO_FATAL_FAILURE(SeedElevenPlayers(work_, data));
+    Session s(work_, data, display_, {}, "2400x1080", "400");
+    ASSERT_TRUE(s.WindowUp());
+    ASSERT_TRUE(s.Click(kChangeTool));
+    ASSERT_TRUE(s.WaitFor(kTileName));
+    EXPECT_EQ(TileNames(s), (std::vector<std::string>{"P01", "P02", "P03", "P04", "P05", "P06", "P07", "P08", "P09", "P10"}));
+    EXPECT_FALSE(s.Find("canvas_changeProfile/scrollView/content/panel_row2"));
+    auto view = s.Find("canvas_changeProfile/scrollView");
+    ASSERT_TRUE(view);
+    int left = (*view)["rect"][0].get<int>();
+    ASSERT_TRUE(s.Drag("canvas_changeProfile/scrollView", -(*view)["rect"][2].get<int>() / 3));
+    std::this_thread::sleep_for(1500ms);
+    auto tile = [&](const std::string& row, const std::string& name) -> std::optional<json> {
+        for (const auto& e : s.All("canvas_changeProfile/scrollView/content/" + row + "/btn_profile/lb_username"))
+            if (e.value("text", "") == name) return e;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(tile("panel_row1", "P01"));
+    EXPECT_LT((*tile("panel_row1", "P01"))["rect"][0].get<int>(), left) << "the drag did not turn the page";
+
+    s.Xdo("windowsize " + s.Window() + " 480 1000");
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (!tile("panel_row2", "P04") && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(tile("panel_row2", "P04")) << "the grid did not take two rows";
+    EXPECT_EQ(TileNames(s), (std::vector<std::string>{"P01", "P02", "P03", "P07", "P08", "P09"}));
+    view = s.Find("canvas_changeProfile/scrollView");
+    ASSERT_TRUE(view);
+    EXPECT_GT((*view)["rect"][3].get<int>(), (*view)["rect"][2].get<int>()) << "the screen did not turn upright";
+    EXPECT_GE((*tile("panel_row1", "P01"))["rect"][0].get<int>(), (*view)["rect"][0].get<int>()) << "not on page 1";
+}
