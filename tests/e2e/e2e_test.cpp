@@ -148,12 +148,26 @@ public:
     }
     void Key(const std::string& k) { Xdo("key --window " + window_ + " " + k); }
     const std::string& Window() const { return window_; }
-    // Letters outside the keyboard's map (Thai) are mapped to a spare key one at a time; a
-    // slower pace keeps a loaded machine from reading a letter after its key was mapped again.
-    void Type(const std::string& t, int delayMs = 150) {
-        // The click that focused the field is taken at the game's next frame: let it come first.
-        std::this_thread::sleep_for(300ms);
-        Xdo("type --window " + window_ + " --delay " + std::to_string(delayMs) + " '" + t + "'");
+    void Type(const std::string& t) { Xdo("type --window " + window_ + " --delay 60 '" + t + "'"); }
+    // Types into a field a letter at a time, each checked in the field. xdotool types a letter
+    // outside the keyboard's map (Thai) by remapping a key for it, and on a busy machine a
+    // letter can get lost in the remapping: a lost one is typed again.
+    bool TypeChecked(const std::string& field, const std::string& text) {
+        std::string sofar;
+        for (size_t at = 0; at < text.size();) {
+            const auto lead = static_cast<unsigned char>(text[at]);
+            const size_t len = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+            const std::string letter = text.substr(at, len);
+            bool arrived = false;
+            for (int attempt = 0; attempt < 5 && !arrived; ++attempt) {
+                Type(letter);
+                arrived = static_cast<bool>(WaitFor(field, 3s, sofar + letter));
+            }
+            if (!arrived) return false;
+            sofar += letter;
+            at += len;
+        }
+        return true;
     }
 
 private:
@@ -223,9 +237,8 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         ASSERT_TRUE(s.Click(std::string("canvas_chooseLanguage/btn_LoadLocalizedText_") + player.language));
         ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 20s)) << "no create-account screen";
         ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
-        s.Type(player.name);
-        ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 5s, player.name))
-            << "the typed name did not arrive";
+        const bool typed = s.TypeChecked("canvas_createAccount/group_form/txt_username", player.name);
+        ASSERT_TRUE(typed) << "the typed name did not arrive";
         ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
         auto grid = s.WaitFor("canvas_createAccount/group_selectAvatar/card/grid");
         ASSERT_TRUE(grid);
@@ -395,8 +408,7 @@ bool ClickTile(Session& s, const std::string& name) {
 // Creates a profile from the account screen already shown, then skips the joypad offer if it comes.
 void CreateProfile(Session& s, const std::string& name, const char* saveGroup) {
     ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
-    s.Type(name);
-    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 5s, name)) << "the typed name did not arrive";
+    ASSERT_TRUE(s.TypeChecked("canvas_createAccount/group_form/txt_username", name)) << "the typed name did not arrive";
     ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
     ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_selectAvatar/card/grid"));
     ASSERT_TRUE(s.Click("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_cat"));
@@ -453,7 +465,7 @@ TEST_F(EndToEnd, ProfilesAreCreatedChangedFilteredAndDeleted) {
     // Find Bob by a part of his name, in the other case.
     ASSERT_TRUE(s.Click(kChangeTool));
     ASSERT_TRUE(s.Click("canvas_changeProfile/txt_search"));
-    s.Type("OB");
+    ASSERT_TRUE(s.TypeChecked("canvas_changeProfile/txt_search", "OB"));
     auto until = std::chrono::steady_clock::now() + 10s;
     while (TileNames(s) != std::vector<std::string>{"Bob"} && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(50ms);
