@@ -27,6 +27,8 @@ public:
     float minFontSize = 20.0f;
     float lineSpacing = 1.0f;
     bool caret = false;  // an input field's caret, drawn after the text
+    // False for text from outside (peripheral names, messages): shown as written, tags and all.
+    bool richText = true;
 
     // The text split at colour tags; unknown or broken tags are shown as written.
     std::vector<Run> Runs() const;

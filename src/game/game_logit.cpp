@@ -30,8 +30,8 @@ std::string ResultLine(const std::string& label, int32_t count) {
 GameLogit::GameLogit() {
     // Registered at construction: "StartGame" may arrive before the first frame.
     OnMessage("StartGame", &GameLogit::StartGame);
-    OnMessage("ClickToCheckCorrectFace", &GameLogit::ClickToCheckCorrectFace);
-    OnMessage("ClickToRestartGame", &GameLogit::ClickToRestartGame);
+    OnMessage(std::string(kClickToCheckCorrectFace), &GameLogit::ClickToCheckCorrectFace);
+    OnMessage(std::string(kClickToRestartGame), &GameLogit::ClickToRestartGame);
 }
 
 void GameLogit::OnFirstFrame() {

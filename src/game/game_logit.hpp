@@ -20,6 +20,9 @@ class GameLogit : public engine::Component {
 public:
     // Where the pictures of stage N are: this path followed by N in decimal.
     static constexpr std::string_view kStagePath = "Game images/group";
+    // Messages this component receives (the joypads send the last two).
+    static constexpr std::string_view kClickToCheckCorrectFace = "ClickToCheckCorrectFace";
+    static constexpr std::string_view kClickToRestartGame = "ClickToRestartGame";
 
     GameLogit();
 
