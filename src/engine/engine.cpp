@@ -61,6 +61,7 @@ void Engine::Frame(float dtUnscaled) {
     scenes_.Update();
     if (services_.audio) services_.audio->Update(dtUnscaled);
     DeliverInput();
+    if (services_.ble) services_.ble->DeliverCallbacks();
     RunFirstFrames();
     ForEachRoot([&](Element& root) { RunFrameSteps(root); });
     ResumeRoutines();

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/engine.hpp"
+#include "engine/headless_ble_central.hpp"
 #include "engine/default_random.hpp"
 #include "engine/memory_settings_store.hpp"
 
@@ -81,6 +82,10 @@ ApplicationService& App() {
 Input& InputState() {
     if (Engine* e = Engine::Current()) return e->GetInput();
     return Fallback<Input>();
+}
+BleCentral& Ble() {
+    if (auto* s = Set(); s && s->ble) return *s->ble;
+    return Fallback<HeadlessBleCentral>();  // no peripherals: scans find nothing
 }
 SceneManager& Scenes() {
     if (Engine* e = Engine::Current()) return e->Scenes();

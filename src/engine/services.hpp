@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ble_central.hpp"
+
 namespace engine {
 
 // --- the application log: plain lines without levels ---
@@ -132,6 +134,7 @@ DisplayService& Display();
 ApplicationService& App();
 Input& InputState();
 SceneManager& Scenes();
+BleCentral& Ble();  // the Bluetooth LE central
 
 // Global time: the scale (0 freezes every scaled wait) and this frame's times.
 float TimeScale();
