@@ -43,6 +43,7 @@ void DeviceController::ShowPanels(bool searching, bool connected, bool finding, 
 void DeviceController::StopSearchRoutines() {
     StopRoutine(connectWait_);
     StopRoutine(scanTimeout_);
+    StopRoutine(scanStarter_);
 }
 
 void DeviceController::SearchingDevice() {
@@ -61,7 +62,7 @@ void DeviceController::SearchingDevice() {
         ShowPanels(false, false, true, false, false, false, false);
         if (navigation && PanelCentral) {
             PanelCentral->Initialize();
-            (void)StartRoutine(WaitInitialToStartScanDevice());
+            scanStarter_ = StartRoutine(WaitInitialToStartScanDevice());
         }
         if (link) link->Initialize(deviceName, address);
         if (navigation) connectWait_ = StartRoutine(WaitToConnectDevice());
@@ -70,7 +71,7 @@ void DeviceController::SearchingDevice() {
     ShowPanels(true, false, false, false, false, true, false);
     if (!navigation || !PanelCentral) return;
     PanelCentral->Initialize();
-    (void)StartRoutine(WaitInitialToStartScanDevice());
+    scanStarter_ = StartRoutine(WaitInitialToStartScanDevice());
     scanTimeout_ = StartRoutine(WaitToTimeOutScanDevice());
 }
 

@@ -68,6 +68,8 @@ private:
 
     engine::RoutineHandle connectWait_;
     engine::RoutineHandle scanTimeout_;
+    // Kept so that a cancelled search does not start its scan a second later.
+    engine::RoutineHandle scanStarter_;
 };
 
 }  // namespace joypad

@@ -237,7 +237,7 @@ TEST(NordicScreen, NothingRememberedSearchesThenTimesOut) {
     EXPECT_TRUE(rig.Ble().IsScanning());
     rig.list->OnScan();  // the player stops the scan
     rig.f.Advance(9.0f);
-    EXPECT_EQ(rig.Shown(), "searching list timeOut");
+    EXPECT_EQ(rig.Shown(), "searching timeOut");
     // The time-out stops a scan but never starts one.
     EXPECT_FALSE(rig.Ble().IsScanning());
     EXPECT_EQ(rig.Calls("Scan"), 1);
@@ -331,6 +331,7 @@ TEST(NordicScreen, CancellingStopsTheReconnection) {
     rig.f.Advance(15.0f);
     EXPECT_FALSE(rig.f.Logged("not found device"));
     EXPECT_EQ(rig.Shown(), "finding");
+    EXPECT_FALSE(rig.Ble().IsScanning());
 }
 
 TEST(NordicScreen, WithoutNavigationNoReconnectionStarts) {
