@@ -7,9 +7,11 @@
 #include "culture/number_format.hpp"
 #include "engine/element.hpp"
 #include "engine/input.hpp"
+#include "game/tutorial_controller.hpp"
 #include "localization/localization_manager.hpp"
 #include "profiles/data_controller.hpp"
 #include "profiles/player_records.hpp"
+#include "shell/fade_in_out_ui.hpp"
 
 namespace game {
 
@@ -29,9 +31,9 @@ std::string ResultLine(const std::string& label, int32_t count) {
 
 GameLogit::GameLogit() {
     // Registered at construction: "StartGame" may arrive before the first frame.
-    OnMessage("StartGame", &GameLogit::StartGame);
-    OnMessage(std::string(kClickToCheckCorrectFace), &GameLogit::ClickToCheckCorrectFace);
-    OnMessage(std::string(kClickToRestartGame), &GameLogit::ClickToRestartGame);
+    OnMessage(kStartGame, &GameLogit::StartGame);
+    OnMessage(kClickToCheckCorrectFace, &GameLogit::ClickToCheckCorrectFace);
+    OnMessage(kClickToRestartGame, &GameLogit::ClickToRestartGame);
 }
 
 void GameLogit::OnFirstFrame() {
@@ -133,7 +135,7 @@ engine::Routine GameLogit::AwakeButton(float timeAwake) {
     }
     ShowButtons(true);
     playExist = true;
-    SendToFace("FadeIn");
+    SendToFace(shell::FadeIn_Out_UI::kFadeIn);
     if (!list_randomFace.empty()) {
         randSecond_face = list_randomFace[0];
         ShowFace(randSecond_face);
@@ -173,7 +175,7 @@ void GameLogit::ClickToCheckCorrectFace(bool correct) {
             ++count_incorrect;
         }
         randInit_face = randSecond_face;
-        SendToFace("FadeOut");
+        SendToFace(shell::FadeIn_Out_UI::kFadeOut);
         if (count_roundNow < limit - 1) StartRoutine(WaitChangeImage(speedFade));
         timeNow = 0.0f;
     }
@@ -217,7 +219,7 @@ void GameLogit::SaveRecord() {
 
 engine::Routine GameLogit::WaitToShowTutorial() {
     co_await engine::WaitSeconds(0.5f);
-    engine::SendMessage(canvas_tutorial, "PauseGame_showScene");
+    engine::SendMessage(canvas_tutorial, TutorialController::kPauseGame_showScene);
 }
 
 engine::Routine GameLogit::fadeSound() {
@@ -247,7 +249,7 @@ void GameLogit::ShowButtons(bool shown) {
     if (btn_incorrect) btn_incorrect->element()->SetActive(shown);
 }
 
-void GameLogit::SendToFace(std::string_view message) {
+void GameLogit::SendToFace(engine::MessageName message) {
     engine::SendMessage(img_face ? img_face->element() : nullptr, message, speedFade);
 }
 

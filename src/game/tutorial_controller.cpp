@@ -7,7 +7,7 @@
 namespace game {
 
 TutorialController::TutorialController() {
-    OnMessage("PauseGame_showScene", &TutorialController::PauseGame_showScene);
+    OnMessage(kPauseGame_showScene, &TutorialController::PauseGame_showScene);
 }
 
 void TutorialController::OnShow() {

@@ -8,10 +8,10 @@
 namespace profiles {
 
 void CreateAccount::OnCreate() {
-    OnMessage("ClickToSaveAccount", &CreateAccount::ClickToSaveAccount);
-    OnMessage("ClickToEditAccount", &CreateAccount::ClickToEditAccount);
-    OnMessage("ClickToSelectAvatar", &CreateAccount::ClickToSelectAvatar);
-    OnMessage("SetUsernameInInputfield", &CreateAccount::SetUsernameInInputfield);
+    OnMessage(kClickToSaveAccount, &CreateAccount::ClickToSaveAccount);
+    OnMessage(kClickToEditAccount, &CreateAccount::ClickToEditAccount);
+    OnMessage(kClickToSelectAvatar, &CreateAccount::ClickToSelectAvatar);
+    OnMessage(kSetUsernameInInputfield, &CreateAccount::SetUsernameInInputfield);
 
     if (engine::Image* image = AvatarImage()) defaultColor = image->color.WithAlpha(1.0f);
     if (txt_username) txt_username->characterLimit = kUsernameCharacterLimit;

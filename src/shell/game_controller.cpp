@@ -6,6 +6,8 @@
 
 #include "engine/engine.hpp"
 #include "engine/services.hpp"
+#include "game/game_logit.hpp"
+#include "game/tutorial_controller.hpp"
 #include "localization/localization_manager.hpp"
 #include "profiles/data_controller.hpp"
 
@@ -34,11 +36,11 @@ void GameController::OnCreate() {
     profiles::FirstRunFlag::registered = this;
 
     // The handlers that take at most one plain argument can also be reached by message.
-    OnMessage("ClickToSelectStage", &GameController::ClickToSelectStage);
-    OnMessage("SetPreviousCanvas", &GameController::SetPreviousCanvas);
-    OnMessage("MoveToPreviousStage", &GameController::MoveToPreviousStage);
-    OnMessage("ClickToOpenURL", &GameController::ClickToOpenURL);
-    OnMessage("ClickToChangeLanguage", &GameController::ClickToChangeLanguage);
+    OnMessage(kClickToSelectStage, &GameController::ClickToSelectStage);
+    OnMessage(kSetPreviousCanvas, &GameController::SetPreviousCanvas);
+    OnMessage(kMoveToPreviousStage, &GameController::MoveToPreviousStage);
+    OnMessage(kClickToOpenURL, &GameController::ClickToOpenURL);
+    OnMessage(kClickToChangeLanguage, &GameController::ClickToChangeLanguage);
 
     deviceType = GetDeviceType();
     Log(DeviceTypeName(deviceType));
@@ -82,12 +84,12 @@ void GameController::OnFirstFrame() {
 void GameController::ClickToSelectStage(int32_t stage) {
     engine::SetShown(canvas_mainMenu, false);
     engine::SetShown(canvas_gamePlay, true);
-    engine::SendMessage(canvas_gamePlay, "StartGame", stage);
+    engine::SendMessage(canvas_gamePlay, game::GameLogit::kStartGame, stage);
     if (firstTimeExist) {
         engine::SetShown(canvas_tutorial, true);
         firstTimeExist = false;
         // The face game has started its countdown: the overlay pauses it before it advances.
-        engine::SendMessage(canvas_tutorial, "PauseGame_showScene");
+        engine::SendMessage(canvas_tutorial, game::TutorialController::kPauseGame_showScene);
     }
 }
 

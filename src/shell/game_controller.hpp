@@ -12,6 +12,13 @@ namespace shell {
 // Also the first-run flag the account screens read (they sit below the shell and cannot see it).
 class GameController : public engine::Component, public profiles::FirstRunFlag {
 public:
+    // The named messages this component takes.
+    static constexpr engine::MessageName kClickToSelectStage{"ClickToSelectStage"};
+    static constexpr engine::MessageName kSetPreviousCanvas{"SetPreviousCanvas"};
+    static constexpr engine::MessageName kMoveToPreviousStage{"MoveToPreviousStage"};
+    static constexpr engine::MessageName kClickToOpenURL{"ClickToOpenURL"};
+    static constexpr engine::MessageName kClickToChangeLanguage{"ClickToChangeLanguage"};
+
     enum class DeviceType : int32_t { Phone = 0, Tablet = 1 };
 
     // The single instance, registered when the component is created and cleared with it.

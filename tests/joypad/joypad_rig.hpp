@@ -24,8 +24,8 @@ public:
     std::vector<std::string> got;
     std::vector<uint64_t> frames;
     AnswerProbe() {
-        OnMessage(std::string(game::GameLogit::kClickToCheckCorrectFace), &AnswerProbe::Answer);
-        OnMessage(std::string(game::GameLogit::kClickToRestartGame), &AnswerProbe::Restart);
+        OnMessage(game::GameLogit::kClickToCheckCorrectFace, &AnswerProbe::Answer);
+        OnMessage(game::GameLogit::kClickToRestartGame, &AnswerProbe::Restart);
     }
     void Answer(bool same) { Note(same ? "same" : "different"); }
     void Restart() { Note("restart"); }

@@ -215,7 +215,7 @@ TEST(GameController, AReturningPlayerNeverSeesTheTutorialAndStagesCanComeByMessa
     auto* tutorial = nav.Screen("canvas_tutorial")->AddComponent<MessageProbe>();
     f.Frame();
     ASSERT_FALSE(nav.gc->firstTimeExist);
-    engine::SendMessage(nav.gc->element(), "ClickToSelectStage", int32_t{1});
+    engine::SendMessage(nav.gc->element(), shell::GameController::kClickToSelectStage, int32_t{1});
     EXPECT_EQ(game->received, std::vector<std::string>{"StartGame 1"});
     EXPECT_TRUE(tutorial->received.empty());
     EXPECT_FALSE(nav.Screen("canvas_tutorial")->IsShown());
