@@ -54,7 +54,10 @@ void DeviceController_ESP32::ShowPanels(bool connected, bool finding, bool canno
 }
 
 void DeviceController_ESP32::SetLabel(engine::Text* label, std::string text) {
-    if (label) label->text = std::move(text);
+    if (!label) return;
+    // What these labels show comes from the joypad: never read as colour markup.
+    label->richText = false;
+    label->text = std::move(text);
 }
 
 void DeviceController_ESP32::SearchingDevice() {
