@@ -14,7 +14,7 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
     Title(screen, "graph_title");
 
     engine::Element* range = Node(screen, "dp_selectTimeRange");
-    Panel(range, style::kCard, true, 28);
+    Panel(range, style::kSearchPanel);
     auto* dropdown = range->AddComponent<engine::Dropdown>();
     engine::Element* caption = Node(range, "label");
     caption->Stretch(32, 0, 90, 0);
@@ -30,7 +30,7 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
         engine::Element* l = Node(screen, name);
         engine::Element* swatch = Node(l, "swatch");
         swatch->Place({0, 0.5f}, {0, 0}, {56, 56});
-        Panel(swatch, c, true, 12);
+        Panel(swatch, style::WithColor(style::kSwatchPanel, c));
         engine::Element* text = Node(l, "label");
         text->Stretch(76, 0, 0, 0);
         KeyLabel(text, key, style::kBody, style::kInk, engine::TextAlign::Left);
@@ -40,7 +40,7 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
     engine::Element* incorrect = legend("legend_incorrect", style::kOrange, "graph_legend_incorrect");
 
     engine::Element* area = Node(screen, "group_graph");
-    Panel(area, style::kCard, true, 40);
+    Panel(area, style::kListPanel);
     area->clipChildren = true;
     engine::Element* empty = Node(area, "label_noRecords");
     empty->Stretch(80, 80, 80, 80);
