@@ -64,6 +64,10 @@ inline constexpr PanelLook kFieldPanel{kFieldFill, 24.0f};
 inline constexpr PanelLook kLanguagePanel{kFieldFill, kRadius};
 inline constexpr PanelLook kSwatchPanel{kCard, 12.0f};   // colour keys of the graphs: give a colour
 inline constexpr PanelLook kBadgePanel{kGreen, 28.0f};   // stage badges: give the stage's colour
+inline constexpr PanelLook kEntryPanel{kCard, 24.0f};    // entries of the joypad scan list
+inline constexpr PanelLook kStatusPanel{kCard, kRadius};  // the menu's joypad status button
+inline constexpr float kListEntryHeight = 150.0f;  // a scan list entry: a fingertip and two lines
+inline constexpr float kListEntryGap = 16.0f;
 inline constexpr float kSameRadius = 90.0f;       // "same" is round ...
 inline constexpr float kDifferentRadius = 14.0f;  // ... "different" square: a cue besides colour
 // The colour of a stage's badge: easier stages green, middle ones blue, the hardest plum.
