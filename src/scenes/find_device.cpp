@@ -190,7 +190,7 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     Title(screen, "joypad_findDevice_title");
     engine::Element* card = Node(screen, "card");
     Panel(card, style::kCardPanel);
-    auto toMenu = [gc = s.controller, menu = &s.canvas_mainMenu] { gc->MoveToNextStage(*menu); };
+    auto toMenu = [&r] { r.controller->MoveToNextStage(r.canvas_mainMenu); };
 
     // --- the ESP32 joypad: it is found and connected by itself ---
     r.group_esp32 = Node(card, "group_esp32", r.esp32Chosen);
@@ -348,6 +348,7 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
 
 void WireJoypad(MainScreens& s) {
     JoypadRoutes& r = *s.joypad;
+    r.canvas_mainMenu = s.canvas_mainMenu;
     r.esp32->gameLogit = s.game;
     r.nordicLink->gameLogit = s.game;
     r.esp32->Canvas_disconnectBluetoothWarning = s.canvas_disconnectWarning;

@@ -32,6 +32,7 @@ namespace scenes {
 struct JoypadRoutes {
     shell::GameController* controller = nullptr;
     engine::Element* canvas_findDevice = nullptr;
+    engine::Element* canvas_mainMenu = nullptr;
     engine::Element* group_esp32 = nullptr;
     engine::Element* group_nordic = nullptr;
     joypad::StartingExample* esp32Link = nullptr;
