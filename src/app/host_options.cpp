@@ -25,7 +25,9 @@ const char* HostUsage() {
            "  --assets DIR       the asset folder (found beside the program by default)\n"
            "  --ui-tree FILE     keep FILE up to date with the shown elements, as JSON\n"
            "  --language L       choose english or thai at the first start\n"
-           "  --play-stage N     start a game on stage N once the menu is up (demos, screenshots)\n";
+           "  --play-stage N     start a game on stage N once the menu is up (demos, screenshots)\n"
+           "  --bluez-bus ADDR   reach BlueZ on this D-Bus address instead of the system bus\n"
+           "                     (the bus that tools/facematch-joypad-sim prints)\n";
 }
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args) {
@@ -74,6 +76,11 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
         } else if (a == "--play-stage") {
             if (!(v = need(i, a))) break;
             if (!Number(*v, o.playStage) || o.playStage < 1) o.error = "--play-stage takes a stage number from 1";
+        } else if (a == "--bluez-bus") {
+            if (!(v = need(i, a))) break;
+            o.bluezBus = *v;
+            if (o.bluezBus.find(':') == std::string::npos)
+                o.error = "--bluez-bus takes a D-Bus address, e.g. unix:path=/tmp/joypad/bus";
         } else if (a == "--language") {
             if (!(v = need(i, a))) break;
             o.language = *v;

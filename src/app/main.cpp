@@ -8,6 +8,7 @@
 #include "app/host_options.hpp"
 #include "app/ui_tree.hpp"
 #include "engine/services.hpp"
+#include "platform/bluez/bluez_central.hpp"
 #include "platform/sdl/sdl_host.hpp"
 #include "scenes/scenes.hpp"
 #include "shell/game_controller.hpp"
@@ -23,22 +24,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "facematch: %s\n%s", options.error.c_str(), app::HostUsage());
         return 2;
     }
-    platform::SdlHostConfig config;
-    config.screenWidth = options.screenWidth;
-    config.screenHeight = options.screenHeight;
-    config.dpi = options.dpi;
-    config.fullscreen = options.fullscreen;
-    config.headless = options.headless;
-    config.screenshot = options.screenshot;
-    config.frames = options.frames;
-    config.dataDir = options.dataDir;
-    config.assets = options.assets;
-    platform::SdlHost host(config);
+    platform::SdlHost host(options);
     std::string error;
     if (!host.Init(error)) {
         std::fprintf(stderr, "facematch: %s\n", error.c_str());
         return 1;
     }
+    auto ble = std::make_unique<platform::BluezCentral>(options.bluezBus);
+    ble->logSink = [](std::string_view l) { std::fprintf(stderr, "ble: %.*s\n", static_cast<int>(l.size()), l.data()); };
+    host.GetEngine().Services().ble = std::move(ble);
     // --language answers the first start's question, as the player would.
     if (!options.language.empty() && !engine::Settings().HasKey("language"))
         engine::Settings().SetString("language", options.language);

@@ -111,6 +111,12 @@ protected:
     // For implementations: a notification from a peripheral, with the untrusted-input rules.
     void DeliverNotification(const DataCallback& data, const std::string& address, const std::string& characteristic,
                              BleBytes bytes);
+    // For implementations, on the main thread: a scan starts or stops. Discovered callbacks carry
+    // the scan they belong to and are dropped at delivery once it is over, so that none arrives
+    // after StopScan even when the peripheral was seen just before.
+    uint64_t NextScan() { return ++scan_; }
+    bool ScanIsCurrent(uint64_t scan) const { return scan == scan_ && scanRunning_; }
+    void SetScanRunning(bool running) { scanRunning_ = running; }
     // Values read from a peripheral are untrusted too: at most kMaxNotificationBytes.
     static void Clip(BleBytes& bytes) {
         if (bytes.size() > kMaxNotificationBytes) bytes.resize(kMaxNotificationBytes);
@@ -118,6 +124,8 @@ protected:
 
 private:
     BleCallbackQueue queue_;
+    uint64_t scan_ = 0;  // main thread only
+    bool scanRunning_ = false;
     mutable std::mutex logMutex_;
     std::deque<std::string> log_;
 };

@@ -22,6 +22,8 @@ void HeadlessBleCentral::Initialize(bool asCentral, bool asPeripheral, std::func
 void HeadlessBleCentral::Deinitialize(std::function<void()> done) {
     calls.emplace_back("Deinitialize");
     scanning_ = false;
+    NextScan();
+    SetScanRunning(false);
     while (!connections_.empty()) EndConnection(connections_.begin()->first);
     initialized_ = false;
     if (done) Deliver(done);
@@ -35,6 +37,8 @@ void HeadlessBleCentral::ScanForPeripherals(const BleScanOptions& options, Disco
         return;
     }
     scanning_ = true;
+    scanId_ = NextScan();
+    SetScanRunning(true);
     scanOptions_ = options;
     discovered_ = std::move(discovered);
     advertised_ = std::move(advertised);
@@ -45,6 +49,8 @@ void HeadlessBleCentral::ScanForPeripherals(const BleScanOptions& options, Disco
 void HeadlessBleCentral::StopScan() {
     calls.emplace_back("StopScan");
     scanning_ = false;
+    NextScan();
+    SetScanRunning(false);
 }
 
 void HeadlessBleCentral::Report(const HeadlessPeripheral& p) {
@@ -56,11 +62,15 @@ void HeadlessBleCentral::Report(const HeadlessPeripheral& p) {
         if (!offered) return;
     }
     if (!p.name.empty() && seen_.insert(p.address).second && discovered_)
-        Deliver([cb = discovered_, a = p.address, n = p.name] { cb(a, n); });
+        Deliver([this, id = scanId_, cb = discovered_, a = p.address, n = p.name] {
+            if (ScanIsCurrent(id)) cb(a, n);
+        });
     if (advertised_ && (scanOptions_.rssiOnly || !p.advertising.empty())) {
         BleBytes data = scanOptions_.rssiOnly ? BleBytes{} : p.advertising;
         Clip(data);
-        Deliver([cb = advertised_, a = p.address, n = p.name, r = p.rssi, d = std::move(data)] { cb(a, n, r, d); });
+        Deliver([this, id = scanId_, cb = advertised_, a = p.address, n = p.name, r = p.rssi, d = std::move(data)] {
+            if (ScanIsCurrent(id)) cb(a, n, r, d);
+        });
     }
 }
 

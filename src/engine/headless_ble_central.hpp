@@ -102,6 +102,7 @@ private:
 
     bool initialized_ = false;
     bool scanning_ = false;
+    uint64_t scanId_ = 0;
     BleScanOptions scanOptions_;
     DiscoveredCallback discovered_;
     AdvertisingCallback advertised_;

@@ -82,7 +82,7 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     });
     engine::Element* toMenu = Node(resultCard, "btn_MoveToNextStage_canvas_mainMenu");
     MakeButton(toMenu, ButtonLook::Secondary, "game1_result_btn_menu", "back");
-    // Wired to the navigation in WireMainScene.
+    // Wired to the navigation by BuildMainScene, once every screen exists.
 
     // --- a stage without pictures ---
     engine::Element* missing = Popup(screen, "popup_missingStage", {1000, 560});

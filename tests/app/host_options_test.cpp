@@ -17,6 +17,13 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.uiTree, "t.json");
 }
 
+TEST(HostOptions, BluezBusNamesTheBusOfASimulatedJoypad) {
+    EXPECT_EQ(ParseHostOptions({}).bluezBus, "") << "the system bus";
+    EXPECT_EQ(ParseHostOptions({"--bluez-bus", "unix:path=/tmp/j/bus"}).bluezBus, "unix:path=/tmp/j/bus");
+    EXPECT_FALSE(ParseHostOptions({"--bluez-bus", "/tmp/j/bus"}).error.empty()) << "a path is not an address";
+    EXPECT_FALSE(ParseHostOptions({"--bluez-bus"}).error.empty());
+}
+
 TEST(HostOptions, WrongValuesAreReported) {
     for (auto args : std::vector<std::vector<std::string>>{
              {"--screen", "1080"}, {"--screen", "0x0"}, {"--dpi", "abc"}, {"--frames"}, {"--bogus"}}) {

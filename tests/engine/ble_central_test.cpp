@@ -165,6 +165,10 @@ TEST(HeadlessBle, ScanReportsEachPeripheralOncePerScanAndNothingAfterStop) {
     r.ble.AddPeripheral(HeadlessBleCentral::NordicJoypad("C8:1F:00:00:00:02"));
     r.f.Frame();
     EXPECT_EQ(found.size(), 4u);
+    scan();
+    r.ble.StopScan();  // before the reports of that scan were delivered
+    r.f.Frame();
+    EXPECT_EQ(found.size(), 4u) << "nothing is discovered after StopScan";
 }
 
 TEST(HeadlessBle, ConnectSubscribeMessagesInOrderAndWriteConfirmed) {
