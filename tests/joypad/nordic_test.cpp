@@ -203,7 +203,7 @@ TEST(NordicLink, ALinkLostBeforeTheSubscriptionCancelsIt) {
     ASSERT_TRUE(rig.RunUntil([&] { return rig.link->SubscribingTimeout() > 0; }, 1));
     rig.Ble().DropConnection(kAddress);
     rig.f.Advance(1.5f);
-    EXPECT_EQ(rig.Calls(std::string("Subscribe ") + kAddress + " " + HeadlessBleCentral::kUartTransmit), 0);
+    for (const std::string& call : rig.Ble().calls) EXPECT_NE(call.rfind("Subscribe", 0), 0u) << call;
     EXPECT_EQ(rig.Shown(), "cannot");
     EXPECT_TRUE(rig.f.Logged("Device cannot connected"));
     EXPECT_TRUE(rig.f.Logged("Disconnect"));

@@ -3,6 +3,7 @@
 
 #include "joypad/device_controller.hpp"
 #include "joypad/device_controller_esp32.hpp"
+#include "joypad/disconnect_warning.hpp"
 #include "joypad/set_enable_by_regis_status.hpp"
 #include "joypad_rig.hpp"
 
@@ -81,6 +82,34 @@ TEST(SetEnableByRegisStatus, ShowsOnlyWhileAJoypadIsRemembered) {
     e->SetActive(false);
     e->SetActive(true);
     EXPECT_FALSE(e->ActiveSelf());
+}
+
+}  // namespace
+}  // namespace joypad
+
+namespace joypad {
+namespace {
+
+TEST(DisconnectWarning, PausesOnlyAGameInPlayAndGivesTheTimeBack) {
+    struct Case {
+        bool gameShown;
+        float scaleBefore;  // 0: a tutorial page holds the game already
+        float scaleWhileShown;
+    } cases[] = {{true, 1.0f, 0.0f}, {true, 0.0f, 0.0f}, {false, 1.0f, 1.0f}};
+    for (const Case& c : cases) {
+        testing::BaseRig rig;
+        rig.game->SetActive(c.gameShown);
+        engine::Element* layer = rig.f.AddScreen("Canvas_disconnectBluetoothWarning", false);
+        auto* warning = layer->AddComponent<DisconnectWarning>();
+        warning->canvas_gamePlay = rig.game;
+        engine::SetTimeScale(c.scaleBefore);
+        layer->SetActive(true);
+        EXPECT_EQ(engine::TimeScale(), c.scaleWhileShown);
+        warning->ClickToClose();
+        EXPECT_FALSE(layer->ActiveSelf());
+        EXPECT_EQ(engine::TimeScale(), c.scaleBefore);
+        engine::SetTimeScale(1.0f);
+    }
 }
 
 }  // namespace
