@@ -23,7 +23,7 @@ void BleCallbackQueue::PostNotification(std::function<void()> fn) {
     ++dropped_;
 }
 
-BleCallbackQueue::DrainResult BleCallbackQueue::Drain() {
+BleCallbackQueue::DrainResult BleCallbackQueue::Drain(const std::function<void(const std::function<void()>&)>& run) {
     std::deque<Entry> batch;
     DrainResult result;
     {
@@ -34,7 +34,7 @@ BleCallbackQueue::DrainResult BleCallbackQueue::Drain() {
         dropped_ = 0;
     }
     for (Entry& e : batch) {
-        if (e.fn) e.fn();
+        if (e.fn) run ? run(e.fn) : e.fn();
         ++result.delivered;
     }
     return result;

@@ -28,7 +28,8 @@ public:
     };
     // Runs, in order, what was queued before the call. Callbacks posted while it runs wait
     // for the next drain, so a callback that calls the service gets its answer a frame later.
-    DrainResult Drain();
+    // `run`, when given, calls each callback (the engine wraps them as it wraps its own steps).
+    DrainResult Drain(const std::function<void(const std::function<void()>&)>& run = {});
 
     size_t Pending() const;
     size_t NotificationCapacity() const { return capacity_; }

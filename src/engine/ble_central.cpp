@@ -5,6 +5,8 @@
 #include <cctype>
 #include <string>
 
+#include "engine/engine.hpp"
+
 namespace engine {
 
 BleCentral::BleCentral(size_t notificationCapacity) : queue_(notificationCapacity) {}
@@ -34,7 +36,12 @@ void BleCentral::ClearLog() {
 }
 
 void BleCentral::DeliverCallbacks() {
-    BleCallbackQueue::DrainResult r = queue_.Drain();
+    // Each callback is engine-driven work like a message handler: what it builds gets its
+    // attach-time steps when it returns.
+    BleCallbackQueue::DrainResult r = queue_.Drain([](const std::function<void()>& fn) {
+        Engine::StepScope scope;
+        fn();
+    });
     if (r.dropped > 0)
         Log("Dropped " + std::to_string(r.dropped) + " notifications: more than " +
             std::to_string(queue_.NotificationCapacity()) + " arrived within one frame");

@@ -26,9 +26,13 @@ struct PointerInput {
 class Input {
 public:
     // --- fed by the host between frames ---
+    // A key went down (not a repeat): GetKeyDown sees it for one frame, GetKey until it goes up.
     void PushKeyDown(Key key);
+    // A key was let go.
     void PushKeyUp(Key key);
+    // A press, move or release of the mouse or a finger, in window pixels (the engine maps them to the canvas).
     void PushPointer(PointerAction action, Vec2 windowPixels) { pointer_.push_back({action, windowPixels}); }
+    // Text the system's keyboard or input method typed, in UTF-8, for the focused input field.
     void PushText(std::string utf8) { text_.push_back(std::move(utf8)); }
 
     // --- read by components during the frame ---

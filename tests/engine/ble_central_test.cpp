@@ -137,6 +137,38 @@ TEST(HeadlessBle, InitializeAnswersOnALaterFrameWithReadyOrError) {
     EXPECT_EQ(&Ble(), &f.Ble()) << "the engine's accessor reaches the fixture's central";
 }
 
+// A list entry made in a callback, with its fields set after AddComponent, as a builder does.
+struct Entry : Component {
+    std::string name;
+    std::string seenAtCreate;
+    void OnCreate() override { seenAtCreate = name; }
+};
+
+TEST(HeadlessBle, AnEngineWithoutACentralStillAnswers) {
+    Engine e{ServiceSet{}};
+    std::string error;
+    Ble().Initialize(true, false, [] {}, [&](const std::string& text) { error = text; });
+    e.Frame(0.016f);
+    EXPECT_EQ(error, "No Bluetooth LE service on this host");
+}
+
+TEST(HeadlessBle, WhatACallbackBuildsIsCreatedWhenTheCallbackReturns) {
+    Radio r;
+    Element* list = r.f.AddScreen("list");
+    std::vector<Entry*> entries;
+    std::vector<std::string> atNextCallback;
+    r.ble.ScanForPeripherals({}, [&](const std::string&, const std::string& n) {
+        if (!entries.empty()) atNextCallback.push_back(entries.back()->seenAtCreate);
+        Entry* e = list->AddChild(n)->AddComponent<Entry>();
+        e->name = n;
+        entries.push_back(e);
+    }, nullptr);
+    r.f.Frame();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(atNextCallback, (std::vector<std::string>{"Vesper Joypad"})) << "created before the next callback ran";
+    EXPECT_EQ(entries[1]->seenAtCreate, "Vesper-01");
+}
+
 TEST(HeadlessBle, ScanReportsEachPeripheralOncePerScanAndNothingAfterStop) {
     Radio r;
     std::vector<std::string> found;

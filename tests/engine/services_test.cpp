@@ -75,6 +75,7 @@ TEST(Resources, PathsStayInsideTheRoot) {
     std::ofstream(f.DataFolder() / "assets" / "avatar" / "b.png") << "x";
     std::ofstream(f.DataFolder() / "assets" / "avatar" / "a.png") << "x";
     std::ofstream(f.DataFolder() / "secret.txt") << "no";
+    std::ofstream(f.DataFolder() / "assets" / "index.txt") << "avatar/a.png\navatar/b.png\n../secret.txt\n";
     FileResourceStore r(f.DataFolder() / "assets");
     EXPECT_EQ(r.LoadText("../secret"), std::nullopt);
     EXPECT_EQ(r.LoadSprite("avatar/../../secret"), nullptr);

@@ -5,6 +5,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <sdbus-c++/sdbus-c++.h>
 
@@ -266,11 +267,13 @@ void BluezCentral::ReadCharacteristic(const std::string& address, const std::str
                 .onInterface(kGattCharacteristic)
                 .withTimeout(kCallTimeout)
                 .withArguments(Properties{})
-                .uponReplyInvoke([this, uuid, value](const sdbus::Error* e, engine::BleBytes bytes) {
+                .uponReplyInvoke([this, path, uuid, value](const sdbus::Error* e, engine::BleBytes bytes) {
+                    ReadAnswered(path, e ? nullptr : &bytes);
                     if (e) return Log("ReadValue on " + uuid + " failed: " + Why(*e));
                     Clip(bytes);
                     if (value) Deliver([value, uuid, bytes = std::move(bytes)] { value(uuid, bytes); });
                 });
+            ++reads_[path].count;
         } catch (const sdbus::Error& e) {
             Log("ReadValue failed: " + Why(e));
         }
@@ -459,6 +462,7 @@ void BluezCentral::Close(bool quiet) {
     services_.clear();
     characteristics_.clear();
     links_.clear();
+    reads_.clear();
     adapter_.clear();
     bus_.reset();
 }
@@ -599,10 +603,8 @@ void BluezCentral::OnPropertiesChanged(sdbus::Message& m) {
     }
     std::string path = m.getPath();
     if (iface == kGattCharacteristic) {
-        auto sub = subscriptions_.find(path);
         engine::BleBytes value;
-        if (sub != subscriptions_.end() && Take(changed, "Value", value))
-            DeliverNotification(sub->second.data, sub->second.address, sub->second.uuid, std::move(value));
+        if (Take(changed, "Value", value)) Notification(path, std::move(value));
         return;
     }
     if (iface != kDevice) return;
@@ -673,6 +675,32 @@ void BluezCentral::ReportServices(const std::string& devicePath) {
                 if (auto cb = link.callbacks.characteristicDiscovered)
                     Deliver([cb, a = link.address, su = svc.uuid, cu = ch.uuid] { cb(a, su, cu); });
     }
+}
+
+void BluezCentral::Notification(const std::string& path, engine::BleBytes value) {
+    auto sub = subscriptions_.find(path);
+    if (sub == subscriptions_.end()) return;
+    auto reading = reads_.find(path);
+    if (reading != reads_.end() && reading->second.count > 0 && reading->second.held.size() < kHeldWhileReading) {
+        reading->second.held.push_back(std::move(value));
+        return;
+    }
+    DeliverNotification(sub->second.data, sub->second.address, sub->second.uuid, std::move(value));
+}
+
+void BluezCentral::ReadAnswered(const std::string& path, const engine::BleBytes* value) {
+    auto it = reads_.find(path);
+    if (it == reads_.end()) return;
+    PendingReads& r = it->second;
+    --r.count;
+    if (value) {
+        auto echo = std::find(r.held.begin(), r.held.end(), *value);
+        if (echo != r.held.end()) r.held.erase(echo);
+    }
+    if (r.count > 0) return;
+    std::vector<engine::BleBytes> held = std::move(r.held);
+    reads_.erase(it);
+    for (auto& v : held) Notification(path, std::move(v));
 }
 
 void BluezCentral::EndLink(const std::string& devicePath, const std::string& why) {

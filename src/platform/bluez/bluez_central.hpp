@@ -71,6 +71,14 @@ private:
         std::string address, uuid;
         DataCallback data;
     };
+    // BlueZ announces the value a read brought as a change of Value, which would look like a
+    // notification: while reads of a characteristic are out, its value changes wait here, and
+    // the one that equals the value read is dropped.
+    struct PendingReads {
+        int count = 0;
+        std::vector<engine::BleBytes> held;
+    };
+    static constexpr size_t kHeldWhileReading = 1024;
 
     // --- main thread ---
     void Post(std::function<void()> command);
@@ -91,6 +99,8 @@ private:
     void Seen(const std::string& path, bool advertisement);
     void ReportServices(const std::string& devicePath);
     void EndLink(const std::string& devicePath, const std::string& why);
+    void Notification(const std::string& path, engine::BleBytes value);
+    void ReadAnswered(const std::string& path, const engine::BleBytes* value);
 
     const std::string busAddress_;
     std::thread worker_;
@@ -109,6 +119,7 @@ private:
     std::map<std::string, Characteristic> characteristics_;
     std::map<std::string, Link> links_;
     std::map<std::string, Subscription> subscriptions_;
+    std::map<std::string, PendingReads> reads_;  // by characteristic path
     bool scanning_ = false;
     uint64_t scanId_ = 0;  // the scan whose callbacks are kept
     engine::BleScanOptions scanOptions_;

@@ -70,7 +70,7 @@ private:
 
 std::filesystem::path DefaultDataFolder() {
     if (const char* env = std::getenv("FACEMATCH_DATA_DIR"); env && *env) return env;
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__ANDROID__)  // Android's clang defines __linux__ too
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "facematch";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "facematch";
@@ -86,6 +86,9 @@ std::filesystem::path DefaultDataFolder() {
 std::filesystem::path FindAssets(const std::filesystem::path& given) {
     std::vector<std::filesystem::path> candidates;
     if (!given.empty()) return given;
+#if defined(__ANDROID__)
+    return {};  // relative paths: SDL_RWops reads them from the APK's assets
+#endif
     if (const char* env = std::getenv("FACEMATCH_ASSETS"); env && *env) candidates.emplace_back(env);
     if (char* base = SDL_GetBasePath()) {
         std::filesystem::path b(base);
@@ -189,9 +192,9 @@ bool SdlHost::Init(std::string& error) {
     engine_ = std::make_unique<engine::Engine>(std::move(s));
     // Services that log need the engine's log, so they come after it.
     engine_->Services().settings = std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json");
-    engine_->Services().audio = std::make_unique<SdlAudio>();
+    engine_->Services().audio = std::make_unique<SdlAudio>(resources_->Files());
     std::error_code aec;
-    if (!std::filesystem::is_directory(assetRoot_, aec))
+    if (!assetRoot_.empty() && !std::filesystem::is_directory(assetRoot_, aec))
         engine::Log("The asset folder " + assetRoot_.string() + " was not found (use --assets DIR)");
     fonts_ = std::make_unique<FontLibrary>();
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *fonts_, *resources_);

@@ -85,7 +85,7 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
 
 SDL_Texture* SdlRenderer::SpriteTexture(const engine::Sprite& sprite) {
     if (sprite.file.empty()) return nullptr;
-    std::string key = sprite.file.string();
+    const std::string& key = sprite.file;
     if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
     SDL_Texture* tex = nullptr;
     if (SDL_Surface* s = resources_.Surface(sprite.file)) {
@@ -133,7 +133,7 @@ SDL_Surface* Reduce(SDL_Surface* src, int w, int h) {
 }  // namespace
 
 SDL_Texture* SdlRenderer::ScaledTexture(const engine::Sprite& sprite, int w, int h) {
-    std::string key = sprite.file.string() + "@" + std::to_string(w) + "x" + std::to_string(h);
+    std::string key = sprite.file + "@" + std::to_string(w) + "x" + std::to_string(h);
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture;

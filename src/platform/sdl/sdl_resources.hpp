@@ -14,13 +14,14 @@ namespace platform {
 
 class SdlResources final : public engine::FileResourceStore {
 public:
-    using engine::FileResourceStore::FileResourceStore;
+    // The asset folder at `root`, read through SDL_RWops (SdlAssetFiles).
+    explicit SdlResources(const std::filesystem::path& root);
     ~SdlResources() override;
     // Decodes the picture (or every picture of a folder) into memory.
     void Preload(std::string_view path) override;
-    // The decoded pixels of a picture file, decoding now if needed; null when unreadable.
-    // The surface stays owned by the store.
-    SDL_Surface* Surface(const std::filesystem::path& file);
+    // The decoded pixels of a picture file (a Sprite's `file`), decoding now if needed; null
+    // when unreadable. The surface stays owned by the store.
+    SDL_Surface* Surface(const std::string& file);
 
 private:
     std::mutex surfacesMutex_;

@@ -147,6 +147,9 @@ TEST(BluezCentral, ConnectSubscribeAndMessagesArriveInOrder) {
     c.ble.ReadCharacteristic(FakeBluez::kEsp32, kService, kTx, [&](const std::string&, const BleBytes& v) { read = Text(v) + "!"; });
     EXPECT_TRUE(c.FramesUntil([&] { return !read.empty(); }));
     EXPECT_EQ(read, "T!");
+    fake.Press(FakeBluez::kEsp32, "end");
+    ASSERT_TRUE(c.FramesUntilEvent("data end"));
+    EXPECT_EQ(std::count(c.events.begin(), c.events.end(), "data T"), 2) << "the value read is no notification";
     EXPECT_FALSE(c.offThread);
 }
 
@@ -293,6 +296,19 @@ TEST(BluezCentral, AdapterRemovedAndDeinitializeEndConnections) {
             EXPECT_TRUE(c.FramesUntilEvent("down"));
         }
     }
+}
+
+TEST(BluezCentral, TheBusGoingAwayEndsTheConnection) {
+    START_FAKE(fake);
+    Central c(fake.Address());
+    ASSERT_EQ(c.Initialize(), "ready");
+    ScanUntilFound(c, FakeBluez::kNordic);
+    c.Subscribe(FakeBluez::kNordic);
+    c.events.clear();
+    fake.StopBus();
+    EXPECT_TRUE(c.FramesUntilEvent(std::string("disconnected ") + FakeBluez::kNordic)) << c.Dump();
+    EXPECT_TRUE(c.ble.Logged("The D-Bus connection was lost: the bus hung up")) << c.Dump();
+    EXPECT_EQ(c.Initialize().rfind("Cannot reach the D-Bus at " + fake.Address(), 0), 0u);
 }
 
 TEST(BluezCentral, KeepAlivesFromTheEsp32Joypad) {

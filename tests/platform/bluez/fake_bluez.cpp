@@ -118,6 +118,13 @@ FakeBluez::~FakeBluez() {
     if (!dir_.empty() && error_.empty()) std::filesystem::remove_all(dir_, ec);
 }
 
+void FakeBluez::StopBus() {
+    control_.reset();
+    bus_.reset();
+    Stop(mock_);
+    Stop(daemon_);
+}
+
 sdbus::IProxy& FakeBluez::Control() {
     if (!control_) control_ = sdbus::createProxy(*bus_, "org.bluez", "/");
     return *control_;

@@ -45,6 +45,8 @@ public:
     void RemoveJoypad(const std::string& address);
     void RemoveAdapter();
     std::vector<std::vector<uint8_t>> Writes(const std::string& address);
+    // The fake BlueZ and the bus itself go away, as when the system's D-Bus stops.
+    void StopBus();
 
 private:
     sdbus::IProxy& Control();

@@ -298,7 +298,10 @@ def stop_notify(char):
 
 
 def read_value(char, _options):
-    return char.props[CHAR_IFACE]['Value']
+    # Like BlueZ, announce the value read as a change of Value before answering.
+    value = char.props[CHAR_IFACE]['Value']
+    emit_changed(char, CHAR_IFACE, {'Value': value})
+    return value
 
 
 def write_value(char, value, options):
