@@ -2,6 +2,7 @@
 #include "app/host_options.hpp"
 
 #include <charconv>
+#include <cmath>
 
 namespace app {
 
@@ -52,12 +53,15 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
             if (!(v = need(i, a))) break;
             size_t x = v->find('x');
             if (x == std::string::npos || !Number(v->substr(0, x), o.screenWidth) ||
-                !Number(v->substr(x + 1), o.screenHeight) || o.screenWidth < 64 || o.screenHeight < 64 ||
-                o.screenWidth > 16384 || o.screenHeight > 16384)
+                !Number(v->substr(x + 1), o.screenHeight) || o.screenWidth < 64 || o.screenHeight < 64)
                 o.error = "--screen takes WIDTHxHEIGHT in pixels, e.g. 1080x1920";
+            else if (o.screenWidth > kMaxScreenSide || o.screenHeight > kMaxScreenSide)
+                // Each frame is drawn at this size: 16384 x 16384 would take gigabytes.
+                o.error = "--screen " + *v + " is too large: each side is at most " + std::to_string(kMaxScreenSide) +
+                          " pixels";
         } else if (a == "--dpi") {
             if (!(v = need(i, a))) break;
-            if (!Number(*v, o.dpi) || o.dpi < 20 || o.dpi > 2000) o.error = "--dpi takes a density from 20 to 2000";
+            if (!Number(*v, o.dpi) || !std::isfinite(o.dpi) || o.dpi < 20 || o.dpi > 2000) o.error = "--dpi takes a density from 20 to 2000";
         } else if (a == "--frames") {
             if (!(v = need(i, a))) break;
             if (!Number(*v, o.frames) || o.frames < 1) o.error = "--frames takes a whole number of at least 1";

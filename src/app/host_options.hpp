@@ -9,6 +9,9 @@
 
 namespace app {
 
+// The largest width or height --screen accepts.
+inline constexpr int kMaxScreenSide = 8192;
+
 // The host's own settings, and what the program itself takes.
 struct HostOptions : platform::SdlHostConfig {
     std::filesystem::path uiTree;

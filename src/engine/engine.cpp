@@ -308,6 +308,11 @@ void Engine::DeliverInput() {
         input_.PendingText().pop_front();
         if (focused_) focused_->InsertText(t);
     }
+    while (!input_.PendingPaste().empty()) {
+        std::string t = std::move(input_.PendingPaste().front());
+        input_.PendingPaste().pop_front();
+        if (focused_) focused_->Paste(t);
+    }
     while (!input_.PendingKeys().empty()) {
         Key k = input_.PendingKeys().front();
         input_.PendingKeys().pop_front();

@@ -27,7 +27,9 @@ public:
     float minFontSize = 20.0f;
     float lineSpacing = 1.0f;
     bool caret = false;  // an input field's caret, drawn after the text
-    // False for text from outside (peripheral names, messages): shown as written, tags and all.
+    // One line: text wider than the rectangle is cut and ends in "…" (names, which can be long).
+    bool ellipsis = false;
+    // Colour tags are read as markup; off for text a player typed, which is shown as written.
     bool richText = true;
 
     // The text split at colour tags; unknown or broken tags are shown as written.

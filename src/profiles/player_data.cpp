@@ -14,6 +14,7 @@ PlayerData::PlayerData(std::string name, std::string avatarName)
 
 void PlayerData::SortRecordsByDate() {
     if (!list_records) return;
+    Changed();
     const Comparator_Date comparator;
     std::sort(list_records->begin(), list_records->end(),
               [&](const PlayerRecords& x, const PlayerRecords& y) { return comparator.Compare(x, y) < 0; });

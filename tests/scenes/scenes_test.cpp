@@ -2,6 +2,8 @@
 // every screen at phone and tablet sizes in both orientations.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -16,7 +18,10 @@
 #include "localization/localization_manager.hpp"
 #include "localization/localized_dropdownlist.hpp"
 #include "localization/localized_text.hpp"
+#include "game/game_logit.hpp"
 #include "profiles/data_controller.hpp"
+#include "profiles/save_file.hpp"
+#include "profiles/save_file_codec.hpp"
 #include "scenes/scenes.hpp"
 #include "shell/game_controller.hpp"
 
@@ -138,6 +143,55 @@ TEST(Scenes, LanguageChangeFromTheMenuRelabelsIt) {
     EXPECT_FALSE(g.Shown("canvas_mainMenu/popup_language"));
     EXPECT_EQ(heading->text, manager->GetLocalizedValue("menu_selectStage"));
     EXPECT_NE(heading->text, "Choose a stage");
+}
+
+// A game the save file cannot take says so on the result screen, in the player's language,
+// and is written with the next game once the save file can be written again.
+TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
+    for (const std::string language : {"english", "thai"}) {
+        SCOPED_TRACE(language);
+        Game g(Options(1920, 1080, 96));
+        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_" + language);
+        ASSERT_TRUE(g.WaitForMainScene());
+        auto* manager = localization::LocalizationManager::instance;
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
+        auto* gc = shell::GameController::gameController;
+        gc->firstTimeExist = false;  // no tutorial in the way
+        gc->MoveToNextStage(g.Find("canvas_mainMenu"));
+        g.f.Frame();
+
+        // A folder where the save file belongs.
+        const std::filesystem::path file = profiles::DataController::SavePath();
+        std::filesystem::remove(file);
+        ASSERT_TRUE(std::filesystem::create_directory(file));
+        g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
+        auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
+        ASSERT_NE(game, nullptr);
+        g.f.Advance(6.0f, 0.05f);
+        for (int round = 0; round < 10; ++round) {
+            game->ClickToCheckCorrectFace(true);
+            g.f.Advance(1.0f, 0.05f);
+        }
+        const std::string notice = "canvas_gamePlay/group_result/card_result/group_saveNotice";
+        ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+        ASSERT_TRUE(g.Shown(notice));
+        EXPECT_TRUE(g.Shown(notice + "/lb_notAFile"));
+        EXPECT_FALSE(g.Shown(notice + "/lb_readOnly"));
+        const std::string text = g.Find(notice + "/lb_notAFile")->GetComponent<engine::Text>()->text;
+        EXPECT_EQ(text, manager->GetLocalizedValue("game1_result_notSaved_notAFile"));
+        EXPECT_NE(text.find("playerInfo.dat"), std::string::npos) << text;
+        EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->list_records->size(), 1u);
+
+        // The folder goes; the next game's start writes the one kept in memory.
+        std::filesystem::remove(file);
+        g.Press("canvas_gamePlay/group_result/card_result/btn_StartGameWithSameStage");
+        const auto bytes = profiles::SaveFile::Read(file);
+        ASSERT_TRUE(bytes);
+        const auto stored = profiles::SaveFileCodec::Decode(*bytes);
+        ASSERT_TRUE(stored && stored->size() == 1u);
+        EXPECT_EQ((*stored)[0].profile.list_records->size(), 1u);
+    }
 }
 
 // Every control on every screen lies on the screen, is big enough for a fingertip and does
@@ -358,4 +412,46 @@ TEST(Scenes, NordicJoypadIsPickedOnceAndThenReconnects) {
     g.f.Ble().Notify(kNordic, engine::HeadlessBleCentral::kUartTransmit, std::string_view("A"));
     g.f.Frame();
     EXPECT_EQ(game->count_correct + game->count_incorrect, 1);
+}
+
+// Without either string table the game cannot start: one screen says what is missing and where.
+TEST(Scenes, MissingStringTablesShowWhatIsMissingAndWhere) {
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / ("facematch-empty-assets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    struct Case {
+        std::filesystem::path root;
+        const char* where;
+    };
+    for (const Case& c : {Case{empty, ""}, Case{empty / "absent", ", which does not exist"}}) {
+        SCOPED_TRACE(c.root.string());
+        engine::testing::FixtureOptions o = Options(1080, 1920);
+        o.assetRoot = c.root;
+        engine::testing::Fixture f(o);
+        const std::string message = scenes::MissingAssets(c.root);
+        EXPECT_EQ(message, "The game's files are missing: neither localizedText_en.json nor localizedText_th.json was found in "
+                           "the asset folder " + c.root.string() + c.where + ". Choose the asset folder with --assets DIR.");
+        scenes::RegisterMissingAssetsScene(f.GetEngine().Scenes(), message);
+        f.GetEngine().Scenes().LoadScene(scenes::kMissingAssetsScene);
+        f.RunFrames(2);
+        engine::Element& root = f.GetEngine().Scenes().Current()->Root();
+        engine::Element* label = root.FindChild("canvas_missingAssets/label_message");
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->IsShown());
+        EXPECT_EQ(label->GetComponent<engine::Text>()->text, message);
+        const engine::Rect r = label->WorldRect();
+        EXPECT_GT(r.w, 0);
+        EXPECT_GT(r.h, 0);
+    }
+    {
+        engine::testing::Fixture f(Options(1920, 1080));
+        EXPECT_EQ(scenes::MissingAssets(std::filesystem::path(FACEMATCH_SOURCE_DIR) / "assets"), "");
+    }
+    // One table is enough to start.
+    engine::testing::FixtureOptions o = Options(1920, 1080);
+    o.assetRoot = empty;
+    engine::testing::Fixture f(o);
+    f.Resources().AddText("localizedText_th", "{}");
+    EXPECT_EQ(scenes::MissingAssets(empty), "");
+    std::filesystem::remove_all(empty);
 }

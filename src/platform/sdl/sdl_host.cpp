@@ -107,6 +107,17 @@ std::filesystem::path FindAssets(const std::filesystem::path& given) {
 }
 }  // namespace
 
+bool IsWindowingVideoDriver(const char* driver) {
+    if (!driver) return false;
+    const std::string_view d(driver);
+    return d != "offscreen" && d != "dummy" && d != "evdev";
+}
+
+bool IsPasteChord(SDL_Keycode key, Uint16 mod) {
+    const bool ctrl = (mod & KMOD_CTRL) != 0, shift = (mod & KMOD_SHIFT) != 0, alt = (mod & KMOD_ALT) != 0;
+    return (key == SDLK_v && ctrl && !shift && !alt) || (key == SDLK_INSERT && shift && !ctrl && !alt);
+}
+
 SdlHost::SdlHost(SdlHostConfig config) : options_(std::move(config)), createdAt_(SDL_GetPerformanceCounter()) {}
 
 SdlHost::~SdlHost() {
@@ -129,6 +140,13 @@ bool SdlHost::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL could not start: ") + SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to a driver that shows nothing: a game nobody can see
+    // that runs until it is killed.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !options_.headless && !IsWindowingVideoDriver(driver)) {
+        error = std::string("no display: the video driver \"") + (driver ? driver : "none") +
+                "\" shows no window; to run without a display, use --headless (and --screenshot FILE for a picture)";
         return false;
     }
     if (TTF_Init() != 0) {
@@ -202,6 +220,11 @@ bool SdlHost::Init(std::string& error) {
     return true;
 }
 
+bool SdlHost::ShowMessageBox(const std::string& title, const std::string& message) {
+    if (options_.headless) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window_) == 0;
+}
+
 engine::Rect SdlHost::CanvasToWindow(const engine::Rect& r) const {
     float s = engine_->CanvasScale();
     float x0 = r.x * s, y0 = r.y * s, x1 = (r.x + r.w) * s, y1 = (r.y + r.h) * s;
@@ -244,6 +267,13 @@ void SdlHost::PumpEvents(bool& quit) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: quit = true; break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (resumed) resumed();
+                break;
+            case SDL_WINDOWEVENT:
+                if ((e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) && resumed)
+                    resumed();
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)
@@ -259,6 +289,13 @@ void SdlHost::PumpEvents(bool& quit) {
                     auto file = dataFolder_ / ("screenshot-" + std::to_string(SDL_GetTicks64()) + ".png");
                     renderer_->Draw(*engine_);
                     if (SaveScreenshot(file)) engine::Log("Screenshot saved as " + file.string());
+                    break;
+                }
+                if (IsPasteChord(e.key.keysym.sym, e.key.keysym.mod)) {
+                    if (char* clip = SDL_GetClipboardText()) {
+                        if (*clip) in.PushPaste(clip);
+                        SDL_free(clip);
+                    }
                     break;
                 }
                 engine::Key k = MapKey(e.key.keysym.sym);

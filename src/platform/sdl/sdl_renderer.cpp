@@ -263,7 +263,8 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
     float size = text.fontSize * scale;
     std::string key = std::to_string(std::lround(size)) + "|" + std::to_string(static_cast<int>(boxW)) + "|" +
                       std::to_string(static_cast<int>(text.shrinkToFit ? boxH : 0)) + "|" + (text.bold ? "b" : "r") +
-                      (text.wrap ? "w" : "n") + std::to_string(static_cast<int>(text.alignment)) + "|" +
+                      (text.wrap ? "w" : "n") + (text.ellipsis ? "e" : "") +
+                      std::to_string(static_cast<int>(text.alignment)) + "|" +
                       std::to_string(text.lineSpacing) + "|";
     for (const auto& r : runs) {
         SDL_Color c = ToSdl(r.color);
@@ -286,6 +287,25 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
             TTF_SizeUTF8(font, s.c_str(), &w, &h);
             return static_cast<float>(w);
         };
+        if (text.ellipsis) {
+            // One line, cut to the box: the runs past the cut are dropped and "…" takes the
+            // colour of the last one kept.
+            std::string line = plain.substr(0, plain.find('\n'));
+            const size_t cut = EllipsisCut(line, std::max(1.0f, boxW), measure);
+            if (cut < plain.size()) {
+                plain = line.substr(0, cut) + (cut < line.size() || line.size() < plain.size() ? "\u2026" : "");
+                std::vector<engine::Text::Run> kept;
+                size_t at = 0;
+                for (auto& r : runs) {
+                    if (at >= cut && !kept.empty()) break;
+                    at += r.text.size();
+                    kept.push_back(std::move(r));
+                }
+                runs = std::move(kept);
+            }
+            lines = {{0, plain.size()}};
+            break;
+        }
         bool cutWord = false;
         lines = text.wrap ? WrapRanges(plain, std::max(1.0f, boxW), measure, &cutWord)
                           : WrapRanges(plain, 1e9f, measure);
