@@ -7,7 +7,8 @@ using app::ParseHostOptions;
 
 TEST(HostOptions, ReadsEveryOption) {
     auto o = ParseHostOptions({"--screen", "1080x1920", "--dpi", "420", "--headless", "--screenshot", "x.png",
-                               "--frames", "12", "--data-dir", "/tmp/d", "--assets", "a", "--ui-tree", "t.json"});
+                               "--frames", "12", "--data-dir", "/tmp/d", "--assets", "a", "--ui-tree", "t.json",
+                               "--frame-log", "frames.tsv"});
     EXPECT_TRUE(o.error.empty()) << o.error;
     EXPECT_EQ(o.screenWidth, 1080);
     EXPECT_EQ(o.screenHeight, 1920);
@@ -15,6 +16,7 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 12);
     EXPECT_EQ(o.uiTree, "t.json");
+    EXPECT_EQ(o.frameLog, "frames.tsv");
 }
 
 TEST(HostOptions, BluezBusNamesTheBusOfASimulatedJoypad) {
@@ -34,6 +36,7 @@ TEST(HostOptions, WrongValuesAreReported) {
                                                            {"--dpi", "inf"},
                                                            {"--dpi", "-inf"},
                                                            {"--frames"},
+                                                           {"--frame-log"},
                                                            {"--bogus"}}) {
         EXPECT_FALSE(ParseHostOptions(args).error.empty()) << args[0] << " " << (args.size() > 1 ? args[1] : "");
     }
