@@ -41,6 +41,8 @@ void BuildMainScene(engine::Element& root) {
     auto* gc = controllerElement->AddComponent<shell::GameController>();
     s.controller = gc;
 
+    s.joypad->controller = gc;
+    BuildJoypadLinks(root, s);
     s.canvas_createAccount = BuildCreateAccountScreen(root, s, false);
     s.canvas_selectDevice = BuildSelectDeviceScreen(root, s);
     s.canvas_findDevice = BuildFindDeviceScreen(root, s);
@@ -49,7 +51,9 @@ void BuildMainScene(engine::Element& root) {
     s.canvas_graph = BuildGraphScreen(root, s);
     s.canvas_editProfile = BuildCreateAccountScreen(root, s, true);
     s.canvas_changeProfile = BuildChangeProfileScreen(root, s);
-    s.canvas_tutorial = BuildTutorialScreen(root, s);  // last: drawn over the gameplay screen
+    s.canvas_tutorial = BuildTutorialScreen(root, s);  // drawn over the gameplay screen
+    s.canvas_disconnectWarning = BuildJoypadWarning(root, s);  // last: over everything
+    AddJoypadStatusButtons(s.canvas_mainMenu, s);
 
     gc->canvas_createAccount = s.canvas_createAccount;
     gc->canvas_selectDevice = s.canvas_selectDevice;
@@ -83,10 +87,7 @@ void BuildMainScene(engine::Element& root) {
                 back);
     }
 
-    OnClick(s.canvas_selectDevice->FindDescendant("btn_MoveToNextStage_canvas_findDevice"), open(s.canvas_findDevice));
     OnClick(s.canvas_selectDevice->FindDescendant("btn_skip"), to(s.canvas_mainMenu));
-    OnClick(s.canvas_findDevice->FindChild("btn_MoveToPreviousStage"), back);
-    OnClick(s.canvas_findDevice->FindDescendant("btn_MoveToNextStage_canvas_mainMenu"), to(s.canvas_mainMenu));
 
     engine::Element* tools = s.canvas_mainMenu->FindChild("group_tools");
     OnClick(tools->FindChild("btn_MoveToNextStage_canvas_graph"), open(s.canvas_graph));
@@ -121,6 +122,7 @@ void BuildMainScene(engine::Element& root) {
     game->canvas_tutorial = s.canvas_tutorial;
     game->bg_tutorial = s.bg_tutorial;
     s.tutorial->btn_back_game = s.btn_back_game;
+    WireJoypad(s);
 }
 
 void RegisterScenes(engine::SceneManager& scenes) {

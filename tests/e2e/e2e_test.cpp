@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -69,17 +71,20 @@ void Stop(pid_t pid) {
 // The X server, the game and the automation view of one run.
 class Session {
 public:
-    // A tablet-sized screen unless another device is named ("2400x1080", dpi "400").
+    // A tablet-sized screen unless another device is named ("2400x1080", dpi "400"); `extraArgs`
+    // go to the program after its own (a simulated joypad's bus).
     Session(const fs::path& work, const fs::path& data, int display, std::vector<std::string> extraEnv = {},
-            const std::string& screen = "1280x720", const std::string& dpi = "160")
+            const std::string& screen = "1280x720", const std::string& dpi = "160",
+            const std::vector<std::string>& extraArgs = {})
         : work_(work), display_(display) {
         tree_ = work / "ui-tree.json";
         fs::remove(tree_);
         env_ = {"DISPLAY=:" + std::to_string(display), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
         env_.insert(env_.end(), extraEnv.begin(), extraEnv.end());
-        game_ = Spawn({FACEMATCH_EXE, "--screen", screen, "--dpi", dpi, "--data-dir", data.string(),
-                       "--ui-tree", tree_.string()},
-                      env_, work / ("game-" + std::to_string(++runs_) + ".log"));
+        std::vector<std::string> args{FACEMATCH_EXE, "--screen", screen, "--dpi", dpi, "--data-dir", data.string(),
+                                      "--ui-tree", tree_.string()};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        game_ = Spawn(args, env_, work / ("game-" + std::to_string(++runs_) + ".log"));
     }
     ~Session() { Stop(game_); }
 
@@ -593,4 +598,200 @@ TEST_F(EndToEnd, TurningTheWindowReLaysTheChooserOnPageOne) {
     ASSERT_TRUE(view);
     EXPECT_GT((*view)["rect"][3].get<int>(), (*view)["rect"][2].get<int>()) << "the screen did not turn upright";
     EXPECT_GE((*tile("panel_row1", "P01"))["rect"][0].get<int>(), (*view)["rect"][0].get<int>()) << "not on page 1";
+}
+
+// The joypads for real: tools/facematch-joypad-sim (a private bus, the fake BlueZ and one
+// simulated joypad) beside the game, which reaches it with --bluez-bus.
+namespace {
+
+class JoypadSim {
+public:
+    JoypadSim(const fs::path& work, const std::string& kind) {
+        int in[2];
+        if (::pipe(in) != 0) return;
+        log_ = work / ("sim-" + kind + "-" + std::to_string(++started_) + ".log");
+        fs::remove(log_);
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            dup2(in[0], 0);
+            ::close(in[1]);
+            FILE* f = std::fopen(log_.c_str(), "w");
+            if (f) dup2(fileno(f), 1);
+            std::string tool = std::string(FACEMATCH_SOURCE_DIR) + "/tools/facematch-joypad-sim";
+            // Keep-alives come from the test, so that it can let the joypad fall silent.
+            execl(tool.c_str(), tool.c_str(), "--kind", kind.c_str(), "--keepalive", "0", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::close(in[0]);
+        in_ = in[1];
+        for (int i = 0; i < 200 && address_.empty(); ++i) {
+            std::ifstream log(log_);
+            for (std::string line; std::getline(log, line);)
+                if (line.rfind("D-Bus address: ", 0) == 0) address_ = line.substr(15, line.find_last_not_of("\r\n") - 14);
+            if (address_.empty()) std::this_thread::sleep_for(50ms);
+        }
+    }
+    ~JoypadSim() {
+        Silence();
+        if (in_ >= 0) ::close(in_);
+        Stop(pid_);
+    }
+    const std::string& Address() const { return address_; }
+    // One message from the joypad.
+    void Say(const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::string line = text + "\n";
+        if (in_ >= 0 && ::write(in_, line.data(), line.size()) < 0) {
+        }
+    }
+    // A keep-alive every second until Silence().
+    void KeepAlive() {
+        talking_ = true;
+        keeper_ = std::thread([this] {
+            while (talking_) {
+                Say("K");
+                for (int i = 0; i < 10 && talking_; ++i) std::this_thread::sleep_for(100ms);
+            }
+        });
+    }
+    void Silence() {
+        talking_ = false;
+        if (keeper_.joinable()) keeper_.join();
+    }
+
+private:
+    fs::path log_;
+    pid_t pid_ = -1;
+    int in_ = -1;
+    std::string address_;
+    std::mutex mutex_;
+    std::atomic<bool> talking_{false};
+    std::thread keeper_;
+    static inline int started_ = 0;
+};
+
+bool HaveBusTools() { return Have("dbus-daemon") && fs::exists("/usr/bin/python3"); }
+
+void CreateProfile(Session& s, const std::string& name) {
+    ASSERT_TRUE(s.Click("canvas_chooseLanguage/btn_LoadLocalizedText_english"));
+    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 20s));
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
+    s.Type(name);
+    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 5s, name));
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl"));
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount"));
+}
+
+// Plays stage 1 from the menu to the result, every answer sent by the joypad.
+void PlayStageOneByJoypad(Session& s, JoypadSim& sim, const char* same, const char* different) {
+    ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
+    if (s.WaitFor("canvas_tutorial/page_1/card/btn_ResumeGame", 5s)) {
+        ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
+        ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s));
+        ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
+    }
+    for (int round = 1; round <= 10; ++round) {
+        auto until = std::chrono::steady_clock::now() + 10s;
+        while (RoundShown(s) < round && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
+        ASSERT_GE(RoundShown(s), round) << "round " << round << " did not come";
+        bool counted = false;
+        for (int attempt = 0; attempt < 4 && !counted; ++attempt) {
+            std::this_thread::sleep_for(250ms);
+            sim.Say(round % 2 ? same : different);
+            auto next = std::chrono::steady_clock::now() + 3s;
+            while (std::chrono::steady_clock::now() < next) {
+                if (RoundShown(s) > round || s.Find("canvas_gamePlay/group_result")) {
+                    counted = true;
+                    break;
+                }
+                std::this_thread::sleep_for(50ms);
+            }
+        }
+        ASSERT_TRUE(counted) << "the joypad's answer in round " << round << " was not taken";
+    }
+    ASSERT_TRUE(s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultCorrect", 10s));
+}
+
+json OneRecordOf(const fs::path& data, const std::string& name) {
+    int status = -1;
+    std::string dump = Shell(std::string(FACEMATCH_SAVE_EXE) + " dump " + (data / "playerInfo.dat").string(), &status);
+    EXPECT_EQ(status, 0) << dump;
+    json store = json::parse(dump, nullptr, false);
+    EXPECT_TRUE(store.is_array() && store.size() == 1u) << dump;
+    if (!store.is_array() || store.empty()) return {};
+    EXPECT_EQ(store[0]["name"], name);
+    EXPECT_EQ(store[0]["records"].size(), 1u);
+    return store[0]["records"].empty() ? json{} : store[0]["records"][0];
+}
+
+class JoypadEndToEnd : public EndToEnd {};
+
+}  // namespace
+
+TEST_F(JoypadEndToEnd, Esp32JoypadPairsPlaysAndIsLost) {
+    if (!HaveBusTools()) GTEST_SKIP() << "dbus-daemon and python3-dbusmock are installed by scripts/setup";
+    fs::path data = work_ / "data";
+    JoypadSim sim(work_, "esp32");
+    ASSERT_FALSE(sim.Address().empty()) << "the simulator did not start";
+    Session s(work_, data, display_, {}, "1280x720", "160", {"--bluez-bus", sim.Address()});
+    ASSERT_TRUE(s.WindowUp());
+    CreateProfile(s, "Ada");
+    ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_SearchingDevice_esp32"));
+    sim.KeepAlive();
+    ASSERT_TRUE(s.WaitFor("canvas_findDevice/card/group_esp32/group_connectedDevice", 20s)) << "the joypad did not connect";
+    EXPECT_TRUE(s.WaitFor("canvas_findDevice/card/group_esp32/group_connectedDevice/group_middle/lb_firmware", 10s,
+                          "Firmware version: 1.4.2"));
+    ASSERT_TRUE(s.Click("canvas_findDevice/card/group_esp32/group_connectedDevice/btn_MoveToNextStage_canvas_mainMenu"));
+    ASSERT_TRUE(s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape", 5s, ""));
+    PlayStageOneByJoypad(s, sim, "T", "F");
+    json record = OneRecordOf(data, "Ada");
+    EXPECT_EQ(record["count_correct"].get<int>() + record["count_incorrect"].get<int>(), 10);
+    // The joypad falls silent: the watchdog lets it go and the warning says so.
+    sim.Silence();
+    ASSERT_TRUE(s.WaitFor("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose", 10s)) << "no lost-joypad warning";
+    ASSERT_TRUE(s.Click("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose"));
+    ASSERT_TRUE(s.Click("canvas_gamePlay/btn_back_game"));
+    EXPECT_TRUE(s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/"
+                          "btn_bluetoothStatus_landscape/label_status",
+                          5s, "Not connected"));
+}
+
+TEST_F(JoypadEndToEnd, NordicJoypadIsPickedPlaysAndIsRememberedNextRun) {
+    if (!HaveBusTools()) GTEST_SKIP() << "dbus-daemon and python3-dbusmock are installed by scripts/setup";
+    fs::path data = work_ / "data";
+    const std::string list = "canvas_findDevice/card/group_nordic/group_searchingDevice/group_middle/group_panelDeviceList";
+    {
+        JoypadSim sim(work_, "nordic");
+        ASSERT_FALSE(sim.Address().empty()) << "the simulator did not start";
+        Session s(work_, data, display_, {}, "1280x720", "160", {"--bluez-bus", sim.Address()});
+        ASSERT_TRUE(s.WindowUp());
+        CreateProfile(s, "Ada");
+        ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_SearchingDevice_nordic"));
+        ASSERT_TRUE(s.WaitFor(list + "/content/btn_OnPeripheralSelected/TextName", 20s, "Vesper-01")) << "not listed";
+        ASSERT_TRUE(s.Click(list + "/content/btn_OnPeripheralSelected"));
+        ASSERT_TRUE(s.WaitFor("canvas_findDevice/card/group_nordic/group_connectedDevice", 20s)) << "no connection";
+        ASSERT_TRUE(
+            s.Click("canvas_findDevice/card/group_nordic/group_connectedDevice/btn_MoveToNextStage_canvas_mainMenu"));
+        std::this_thread::sleep_for(1500ms);  // the subscription follows the connection by a second
+        PlayStageOneByJoypad(s, sim, "A", "S");
+    }
+    json record = OneRecordOf(data, "Ada");
+    EXPECT_EQ(record["count_correct"].get<int>() + record["count_incorrect"].get<int>(), 10);
+    std::ifstream settingsFile(data / "settings.json");
+    json settings = json::parse(settingsFile, nullptr, false);
+    EXPECT_EQ(settings.value("deviceName", ""), "Vesper-01");
+    EXPECT_FALSE(settings.value("address", "").empty());
+
+    // The next run, the joypad switched on again: the menu's status button reconnects to the
+    // remembered joypad, no list.
+    JoypadSim sim(work_, "nordic");
+    ASSERT_FALSE(sim.Address().empty()) << "the simulator did not start";
+    Session again(work_, data, display_, {}, "1280x720", "160", {"--bluez-bus", sim.Address()});
+    ASSERT_TRUE(again.WindowUp());
+    ASSERT_TRUE(again.Click("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/btn_bluetoothStatus_landscape"));
+    ASSERT_TRUE(again.WaitFor("canvas_findDevice/card/group_nordic/group_findingDevice", 5s));
+    ASSERT_TRUE(again.WaitFor("canvas_findDevice/card/group_nordic/group_connectedDevice", 20s)) << "no reconnection";
+    EXPECT_FALSE(again.Find("canvas_findDevice/card/group_nordic/group_searchingDevice"));
 }
