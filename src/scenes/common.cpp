@@ -13,6 +13,21 @@ engine::Element* NewScreen(engine::Element& root, const std::string& name) {
     return screen;
 }
 
+namespace {
+constexpr float kBackWidth = 260.0f;
+// The narrowest a centred title may be; narrower, it gives up the margin on its right.
+constexpr float kMinCentredTitle = 800.0f;
+
+// Marks the back control of a screen, so that the screen's title keeps clear of it.
+class BackCorner : public engine::Component {};
+
+bool HasBackControl(engine::Element* screen) {
+    for (size_t i = 0; i < screen->ChildCount(); ++i)
+        if (screen->Child(i)->GetComponent<BackCorner>()) return true;
+    return false;
+}
+}  // namespace
+
 engine::Element* Title(engine::Element* screen, const std::string& key) {
     engine::Element* title = Node(screen, "label_title");
     title->SetAnchorMin({0, 0});
@@ -21,12 +36,24 @@ engine::Element* Title(engine::Element* screen, const std::string& key) {
     title->SetOffsetMin({300, 50});
     title->SetOffsetMax({-300, 50 + 130});
     KeyLabel(title, key, style::kTitle, style::kInk)->bold = true;
+    // Beside a back control the title keeps clear of it: centred between two margins as wide
+    // as the control where the screen is wide enough, otherwise in the room right of it.
+    if (HasBackControl(screen)) {
+        OnOrientation(title, [title, screen](bool, engine::Vec2) {
+            const float clear = style::kMargin + kBackWidth + style::kGap;
+            const float width = screen->Size().x;
+            const float right = width - 2 * clear >= kMinCentredTitle ? clear : style::kMargin;
+            title->SetOffsetMin({clear, 50});
+            title->SetOffsetMax({-right, 50 + 130});
+        });
+    }
     return title;
 }
 
 engine::Element* BackButton(engine::Element* screen, const std::string& name) {
     engine::Element* back = Node(screen, name);
-    back->Place({0, 0}, {style::kMargin, 40}, {260, style::kButtonHeight});
+    back->Place({0, 0}, {style::kMargin, 40}, {kBackWidth, style::kButtonHeight});
+    back->AddComponent<BackCorner>();
     MakeButton(back, ButtonLook::Quiet, "common_btn_back", "back", style::kBody);
     return back;
 }

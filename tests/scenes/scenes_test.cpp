@@ -14,6 +14,7 @@
 #include "engine/headless_ble_central.hpp"
 #include "game/game_logit.hpp"
 #include "engine/input_field.hpp"
+#include "engine/text.hpp"
 #include "engine/testing/fixture.hpp"
 #include "localization/localization_manager.hpp"
 #include "localization/localized_dropdownlist.hpp"
@@ -263,6 +264,21 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
                     if (controls[i]->IsAncestorOf(controls[k]) || controls[k]->IsAncestorOf(controls[i])) continue;
                     engine::Rect o = controls[k]->WorldRect().Intersect(r);
                     EXPECT_TRUE(o.w < 1 || o.h < 1) << "overlaps " << controls[k]->Path();
+                }
+            }
+            // A text a player reads lies clear of every control but the one it labels: a
+            // title beside the back control, a caption beside a button.
+            std::vector<engine::Text*> texts;
+            g.Find(layer.empty() ? name : layer)->GetComponentsInChildren(texts);
+            for (auto* t : texts) {
+                engine::Element* label = t->element();
+                if (!label->IsShown() || t->PlainText().empty()) continue;
+                engine::Rect r = label->WorldRect();
+                for (engine::Element* c : controls) {
+                    if (c->IsAncestorOf(label) || label->IsAncestorOf(c)) continue;
+                    engine::Rect o = c->WorldRect().Intersect(r);
+                    EXPECT_TRUE(o.w < 1 || o.h < 1) << label->Path() << " (\"" << t->PlainText() << "\") lies under "
+                                                    << c->Path();
                 }
             }
             if (!layer.empty()) g.Find(layer)->SetActive(false);  // each layer is looked at alone
