@@ -266,6 +266,19 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
                     EXPECT_TRUE(o.w < 1 || o.h < 1) << "overlaps " << controls[k]->Path();
                 }
             }
+            // A popup's veil covers every control of the screen beneath it.
+            if (!layer.empty() && layer.find("group_result") == std::string::npos) {
+                std::vector<engine::Button*> beneath;
+                g.Find(name)->GetComponentsInChildren(beneath);
+                engine::Element* veil = g.Find(layer);
+                for (auto* b : beneath) {
+                    engine::Element* c = b->element();
+                    if (!c->IsShown() || c == veil || veil->IsAncestorOf(c)) continue;
+                    engine::Element* hit = g.f.GetEngine().HitTest(c->WorldRect().Center());
+                    EXPECT_TRUE(hit && (hit == veil || veil->IsAncestorOf(hit)))
+                        << c->Path() << " is above the veil of " << layer;
+                }
+            }
             // A text a player reads lies clear of every control but the one it labels: a
             // title beside the back control, a caption beside a button.
             std::vector<engine::Text*> texts;
