@@ -172,21 +172,21 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
 
     // The delete confirmation and the note that there is nobody to change to: popups, so built
     // last, over the rest of the menu.
-    engine::Element* confirm = Popup(screen, "popup_deleteUser", {1100, 760});
+    engine::Element* confirm = Popup(screen, "popup_deleteUser", {1000, 760});  // narrower than an upright phone
     engine::Element* confirmLayer = confirm->Parent();
     engine::Element* confirmTitle = Node(confirm, "label_title");
-    confirmTitle->Place({0.5f, 0}, {0, 40}, {1000, 110});
+    confirmTitle->Place({0.5f, 0}, {0, 40}, {900, 110});
     KeyLabel(confirmTitle, "profile_deleteConfirm_title", style::kHeading, style::kInk)->bold = true;
     engine::Element* confirmText = Node(confirm, "label_message");
     confirmText->Stretch(60, 170, 60, 240);
     KeyLabel(confirmText, "profile_deleteConfirm_message", style::kBody, style::kInk)->wrap = true;
     engine::Element* keep = Node(confirm, "btn_DisableElement_popup_deleteUser");
-    keep->Place({0, 1}, {60, -48}, {460, style::kButtonHeight});
+    keep->Place({0, 1}, {60, -48}, {410, style::kButtonHeight});
     MakeButton(keep, ButtonLook::Secondary, "common_btn_cancel")->AddListener([confirmLayer] {
         confirmLayer->SetActive(false);
     });
     engine::Element* remove = Node(confirm, "btn_DeleteProfile");
-    remove->Place({1, 1}, {-60, -48}, {460, style::kButtonHeight});
+    remove->Place({1, 1}, {-60, -48}, {410, style::kButtonHeight});
     MakeButton(remove, ButtonLook::Danger, "profile_btn_confirmDelete", "trash")->AddListener([profile] {
         profile->ClickToDeleteProfile();
     });

@@ -266,8 +266,12 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
                     EXPECT_TRUE(o.w < 1 || o.h < 1) << "overlaps " << controls[k]->Path();
                 }
             }
-            // A popup's veil covers every control of the screen beneath it.
+            // A popup's card lies inside the screen, and its veil covers every control beneath it.
             if (!layer.empty() && layer.find("group_result") == std::string::npos) {
+                engine::Rect card = g.Find(layer + "/card")->WorldRect();
+                EXPECT_TRUE(card.x >= -0.5f && card.y >= -0.5f && card.Right() <= canvas.x + 0.5f &&
+                            card.Bottom() <= canvas.y + 0.5f)
+                    << layer << "'s card is cut by the screen's edge";
                 std::vector<engine::Button*> beneath;
                 g.Find(name)->GetComponentsInChildren(beneath);
                 engine::Element* veil = g.Find(layer);
