@@ -126,6 +126,50 @@ TEST(Scenes, FirstRunFromLanguageToTheFirstGame) {
     EXPECT_TRUE(g.Shown("canvas_mainMenu"));
 }
 
+// A caregiver renames the player and gives her another picture: the menu shows both at once,
+// the store keeps them, and going back from the edit screen without saving changes nothing.
+TEST(Scenes, AnEditedProfileIsShownOnTheMenu) {
+    Game g(Options(1080, 1920));
+    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
+    ASSERT_TRUE(g.WaitForMainScene());
+    g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
+    g.Press("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl");
+    g.Press("canvas_createAccount/group_form/txt_username");
+    g.f.TypeText("Ada");
+    g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
+    g.Press("canvas_selectDevice/card/btn_skip");
+    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+    auto menuName = [&] { return g.Find("canvas_mainMenu/group_player/lb_username")->GetComponent<engine::Text>()->text; };
+    ASSERT_EQ(menuName(), "Ada");
+
+    // Typed, then left by the back control: nothing changes.
+    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_editProfile");
+    g.Press("canvas_editProfile/group_form/txt_username");
+    g.f.TypeText("xx");
+    g.Press("canvas_editProfile/btn_MoveToPreviousStage");
+    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+    EXPECT_EQ(menuName(), "Ada");
+    EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->name.value_or(""), "Ada");
+
+    // Opened again, the form shows what is stored, not what was typed and left.
+    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_editProfile");
+    auto* field = g.Find("canvas_editProfile/group_form/txt_username")->GetComponent<engine::InputField>();
+    EXPECT_EQ(field->text, "Ada");
+    g.Press("canvas_editProfile/group_form/txt_username");
+    g.f.TypeText(" Lovelace");
+    g.Press("canvas_editProfile/group_form/frame_selectAvatar/btn_selectAvatar");
+    g.Press("canvas_editProfile/group_selectAvatar/card/grid/btn_SelectAvatar_fox");
+    g.Press("canvas_editProfile/group_form/group_btnCreate/btn_EditAccount");
+    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+    EXPECT_EQ(menuName(), "Ada Lovelace");
+    auto* avatar = g.Find("canvas_mainMenu/group_player/img_avatar")->GetComponentInChildren<engine::Image>();
+    ASSERT_TRUE(avatar && avatar->sprite);
+    EXPECT_EQ(avatar->sprite->name, "fox");
+    profiles::PlayerData* p = profiles::DataController::GetDefaultPlayerData();
+    EXPECT_EQ(p->name.value_or(""), "Ada Lovelace");
+    EXPECT_EQ(p->avatarName.value_or(""), "fox");
+}
+
 TEST(Scenes, LanguageChangeFromTheMenuRelabelsIt) {
     Game g(Options(1080, 1920));
     g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
