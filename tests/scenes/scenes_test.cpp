@@ -220,6 +220,9 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
         for (const char* name : screens) views.push_back({name, ""});
         views.push_back({"canvas_createAccount", "canvas_createAccount/group_selectAvatar"});
         views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_language"});
+        views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_deleteUser"});
+        views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_cannotChangeProfile"});
+        views.push_back({"canvas_changeProfile", "canvas_changeProfile/popup_warning"});
         views.push_back({"canvas_gamePlay", "canvas_gamePlay/group_result"});
         for (const auto& [name, layer] : views) {
             for (const char* other : screens) g.Find(other)->SetActive(other == name);
@@ -244,6 +247,10 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
                 if (!layer.empty() && layer.find("group_result") == std::string::npos) {
                     engine::Rect card = g.Find(layer + "/card")->WorldRect();
                     EXPECT_TRUE(card.Intersect(r) == r) << "outside its card";
+                    // A popup lies over the whole screen: a press on its control reaches it.
+                    engine::Element* hit = g.f.GetEngine().HitTest(r.Center());
+                    EXPECT_TRUE(hit && (hit == controls[i] || controls[i]->IsAncestorOf(hit)))
+                        << "covered by " << (hit ? hit->Path() : std::string("nothing"));
                 }
                 EXPECT_GE(r.x, -0.5f);
                 EXPECT_GE(r.y, -0.5f);
@@ -256,6 +263,7 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
                     EXPECT_TRUE(o.w < 1 || o.h < 1) << "overlaps " << controls[k]->Path();
                 }
             }
+            if (!layer.empty()) g.Find(layer)->SetActive(false);  // each layer is looked at alone
         }
     }
 }
