@@ -5,8 +5,10 @@
 #include "engine/services.hpp"
 #include "game/game_logit.hpp"
 #include "game/tutorial_controller.hpp"
+#include "profiles/change_profile.hpp"
 #include "profiles/create_account.hpp"
 #include "profiles/data_controller.hpp"
+#include "profiles/set_profile.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/screens.hpp"
 #include "shell/game_controller.hpp"
@@ -89,11 +91,21 @@ void BuildMainScene(engine::Element& root) {
     engine::Element* tools = s.canvas_mainMenu->FindChild("group_tools");
     OnClick(tools->FindChild("btn_MoveToNextStage_canvas_graph"), open(s.canvas_graph));
     OnClick(tools->FindChild("btn_MoveToNextStage_canvas_editProfile"), open(s.canvas_editProfile));
-    OnClick(tools->FindChild("btn_MoveToNextStage_canvas_changeProfile"), open(s.canvas_changeProfile));
+    // The player panel: the chooser opens only when there is another profile to change to.
+    auto* profile = s.canvas_mainMenu->GetComponent<profiles::SetProfile>();
+    profile->canvas_createAccount = s.canvas_createAccount;
+    profile->canvas_changeProfile = s.canvas_changeProfile;
+    OnClick(s.canvas_mainMenu->FindChild("popup_cannotChangeProfile/card/btn_MoveToNextStage_canvas_createAccount"),
+            open(s.canvas_createAccount));
+    OnClick(tools->FindChild("btn_MoveToNextStage_canvas_changeProfile"), [gc, profile] {
+        gc->SetPreviousCanvas();
+        profile->ClickToMoveToChangeProfilePage();
+    });
     OnClick(tools->FindChild("btn_MoveToNextStage_canvas_selectDevice"), open(s.canvas_selectDevice));
 
     OnClick(s.canvas_graph->FindChild("btn_MoveToPreviousStage"), back);
-    OnClick(s.canvas_changeProfile->FindChild("btn_MoveToPreviousStage"), back);
+    s.canvas_changeProfile->GetComponentInChildren<profiles::ChangeProfile>()->canvas_profile = s.canvas_mainMenu;
+    OnClick(s.canvas_changeProfile->FindChild("group_btnSelectUser/btn_MoveToPreviousStage"), back);
     OnClick(s.canvas_changeProfile->FindChild("btn_MoveToNextStage_canvas_createAccount"), open(s.canvas_createAccount));
 
     // Leaving a game: it is reset (its sounds fade), then the menu opens.

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -68,11 +69,15 @@ void Stop(pid_t pid) {
 // The X server, the game and the automation view of one run.
 class Session {
 public:
-    Session(const fs::path& work, const fs::path& data, int display) : work_(work), display_(display) {
+    // A tablet-sized screen unless another device is named ("2400x1080", dpi "400").
+    Session(const fs::path& work, const fs::path& data, int display, std::vector<std::string> extraEnv = {},
+            const std::string& screen = "1280x720", const std::string& dpi = "160")
+        : work_(work), display_(display) {
         tree_ = work / "ui-tree.json";
         fs::remove(tree_);
         env_ = {"DISPLAY=:" + std::to_string(display), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
-        game_ = Spawn({FACEMATCH_EXE, "--screen", "1280x720", "--dpi", "160", "--data-dir", data.string(),
+        env_.insert(env_.end(), extraEnv.begin(), extraEnv.end());
+        game_ = Spawn({FACEMATCH_EXE, "--screen", screen, "--dpi", dpi, "--data-dir", data.string(),
                        "--ui-tree", tree_.string()},
                       env_, work / ("game-" + std::to_string(++runs_) + ".log"));
     }
@@ -120,8 +125,50 @@ public:
         Xdo("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
         return true;
     }
+    // Presses at the middle of an element, moves sideways by dx window pixels in steps, releases.
+    bool Drag(const std::string& path, int dx) {
+        auto e = WaitFor(path);
+        if (!e) return false;
+        auto r = (*e)["rect"];
+        int x = r[0].get<int>() + r[2].get<int>() / 2, y = r[1].get<int>() + r[3].get<int>() / 2;
+        std::string steps;
+        for (int i = 1; i <= 8; ++i) steps += " mousemove --window " + window_ + " " + std::to_string(x + dx * i / 8) + " " + std::to_string(y) + " sleep 0.03";
+        Xdo("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1 sleep 0.05" + steps +
+            " mouseup 1");
+        return true;
+    }
+    // Every shown element whose path is this one (tiles share their template's name).
+    std::vector<json> All(const std::string& path) {
+        std::vector<json> out;
+        json t = Tree();
+        if (t.contains("elements"))
+            for (const auto& e : t["elements"])
+                if (e["path"] == path) out.push_back(e);
+        return out;
+    }
     void Key(const std::string& k) { Xdo("key --window " + window_ + " " + k); }
+    const std::string& Window() const { return window_; }
     void Type(const std::string& t) { Xdo("type --window " + window_ + " --delay 60 '" + t + "'"); }
+    // Types into a field a letter at a time, each checked in the field. xdotool types a letter
+    // outside the keyboard's map (Thai) by remapping a key for it, and on a busy machine a
+    // letter can get lost in the remapping: a lost one is typed again.
+    bool TypeChecked(const std::string& field, const std::string& text) {
+        std::string sofar;
+        for (size_t at = 0; at < text.size();) {
+            const auto lead = static_cast<unsigned char>(text[at]);
+            const size_t len = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+            const std::string letter = text.substr(at, len);
+            bool arrived = false;
+            for (int attempt = 0; attempt < 5 && !arrived; ++attempt) {
+                Type(letter);
+                arrived = static_cast<bool>(WaitFor(field, 3s, sofar + letter));
+            }
+            if (!arrived) return false;
+            sofar += letter;
+            at += len;
+        }
+        return true;
+    }
 
 private:
     fs::path work_, tree_;
@@ -190,9 +237,8 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         ASSERT_TRUE(s.Click(std::string("canvas_chooseLanguage/btn_LoadLocalizedText_") + player.language));
         ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 20s)) << "no create-account screen";
         ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
-        s.Type(player.name);
-        ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 5s, player.name))
-            << "the typed name did not arrive";
+        const bool typed = s.TypeChecked("canvas_createAccount/group_form/txt_username", player.name);
+        ASSERT_TRUE(typed) << "the typed name did not arrive";
         ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
         auto grid = s.WaitFor("canvas_createAccount/group_selectAvatar/card/grid");
         ASSERT_TRUE(grid);
@@ -306,3 +352,245 @@ TEST_P(EndToEnd, ThePlayersNameIsPastedIntoTheNameField) {
 INSTANTIATE_TEST_SUITE_P(Languages, EndToEnd,
                          ::testing::Values(Player{"english", "Ada", "Correct"}, Player{"thai", "สมศรี", "ตอบถูก"}),
                          [](const ::testing::TestParamInfo<Player>& info) { return std::string(info.param.language); });
+
+namespace {
+
+// What the data folder holds now: the profiles of the save file, and the default player.
+struct Stored {
+    std::vector<std::string> names;
+    std::optional<int> id;
+};
+
+Stored ReadStore(const fs::path& data) {
+    Stored st;
+    int status = -1;
+    std::string dump = Shell(std::string(FACEMATCH_SAVE_EXE) + " dump " + (data / "playerInfo.dat").string(), &status);
+    if (status == 0) {
+        json store = json::parse(dump, nullptr, false);
+        if (store.is_array())
+            for (const auto& p : store) st.names.push_back(p["name"].get<std::string>());
+    }
+    std::ifstream in(data / "settings.json");
+    json settings = json::parse(in, nullptr, false);
+    if (settings.is_object() && settings.contains("id") && settings["id"].is_number_integer()) st.id = settings["id"].get<int>();
+    return st;
+}
+
+const char* kTileName = "canvas_changeProfile/scrollView/content/panel_row1/btn_profile/lb_username";
+const char* kChangeTool = "canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_changeProfile";
+const char* kMenuName = "canvas_mainMenu/group_player/lb_username";
+
+// The names on the chooser's tiles in the first row, left to right.
+std::vector<std::string> TileNames(Session& s) {
+    std::vector<std::pair<int, std::string>> tiles;
+    for (const auto& e : s.All(kTileName)) tiles.push_back({e["rect"][0].get<int>(), e.value("text", "")});
+    std::sort(tiles.begin(), tiles.end());
+    std::vector<std::string> names;
+    for (auto& t : tiles) names.push_back(t.second);
+    return names;
+}
+
+// Clicks the tile that shows this name.
+bool ClickTile(Session& s, const std::string& name) {
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        for (const auto& e : s.All(kTileName)) {
+            if (e.value("text", "") != name) continue;
+            auto r = e["rect"];
+            int x = r[0].get<int>() + r[2].get<int>() / 2, y = r[1].get<int>() + r[3].get<int>() / 2;
+            s.Xdo("mousemove --window " + s.Window() + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+            return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+// Creates a profile from the account screen already shown, then skips the joypad offer if it comes.
+void CreateProfile(Session& s, const std::string& name, const char* saveGroup) {
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
+    ASSERT_TRUE(s.TypeChecked("canvas_createAccount/group_form/txt_username", name)) << "the typed name did not arrive";
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
+    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_selectAvatar/card/grid"));
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_cat"));
+    ASSERT_TRUE(s.Click(std::string("canvas_createAccount/group_form/") + saveGroup + "/btn_SaveAccount"));
+    // Before the first game the joypad is offered after each new profile.
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < until) {
+        if (s.Find("canvas_selectDevice/card/btn_skip")) {
+            ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_skip"));
+            break;
+        }
+        if (s.Find(kMenuName)) break;
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, name)) << "the menu does not greet " << name;
+}
+
+}  // namespace
+
+// Three players share the device: they are created (one with a Thai name), changed between,
+// found by a part of a name and deleted down to none. The files follow each step.
+TEST_F(EndToEnd, ProfilesAreCreatedChangedFilteredAndDeleted) {
+    fs::path data = work_ / "data";
+    Session s(work_, data, display_);
+    ASSERT_TRUE(s.WindowUp()) << "the game window did not appear";
+    ASSERT_TRUE(s.Click("canvas_chooseLanguage/btn_LoadLocalizedText_english"));
+    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 20s));
+    ASSERT_NO_FATAL_FAILURE(CreateProfile(s, "Ada", "group_btnFirstCreate"));
+    EXPECT_EQ(ReadStore(data).names, (std::vector<std::string>{"Ada"}));
+    EXPECT_EQ(ReadStore(data).id, 1);
+
+    // With one profile there is nobody to change to; the popup leads to a new profile.
+    ASSERT_TRUE(s.Click(kChangeTool));
+    ASSERT_TRUE(s.Click("canvas_mainMenu/popup_cannotChangeProfile/card/btn_MoveToNextStage_canvas_createAccount"));
+    ASSERT_NO_FATAL_FAILURE(CreateProfile(s, "Bob", "group_btnCreate"));
+    EXPECT_EQ(ReadStore(data).id, 2);
+    ASSERT_TRUE(s.Click(kChangeTool));
+    ASSERT_TRUE(s.Click("canvas_changeProfile/btn_MoveToNextStage_canvas_createAccount"));
+    ASSERT_NO_FATAL_FAILURE(CreateProfile(s, "สมศรี", "group_btnCreate"));
+    Stored st = ReadStore(data);
+    EXPECT_EQ(st.names, (std::vector<std::string>{"Ada", "Bob", "สมศรี"}));
+    EXPECT_EQ(st.id, 3);
+
+    // Change to Ada: the chooser offers the two others in name order.
+    ASSERT_TRUE(s.Click(kChangeTool));
+    ASSERT_TRUE(s.WaitFor(kTileName));
+    EXPECT_EQ(TileNames(s), (std::vector<std::string>{"Ada", "Bob"}));
+    ASSERT_TRUE(ClickTile(s, "Ada"));
+    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/scrollView/content/panel_row1/btn_profile/anim_flow"));
+    ASSERT_TRUE(s.Click("canvas_changeProfile/group_btnSelectUser/btn_ChangeDefaultUser"));
+    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, "Ada"));
+    EXPECT_EQ(ReadStore(data).id, 1);
+
+    // Find Bob by a part of his name, in the other case.
+    ASSERT_TRUE(s.Click(kChangeTool));
+    ASSERT_TRUE(s.Click("canvas_changeProfile/txt_search"));
+    ASSERT_TRUE(s.TypeChecked("canvas_changeProfile/txt_search", "OB"));
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (TileNames(s) != std::vector<std::string>{"Bob"} && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(TileNames(s), (std::vector<std::string>{"Bob"}));
+    ASSERT_TRUE(ClickTile(s, "Bob"));
+    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/scrollView/content/panel_row1/btn_profile/anim_flow"));
+    ASSERT_TRUE(s.Click("canvas_changeProfile/group_btnSelectUser/btn_ChangeDefaultUser"));
+    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, "Bob"));
+    EXPECT_EQ(ReadStore(data).id, 2);
+
+    // Delete Bob: two are left, so one must be chosen (there is no way back).
+    ASSERT_TRUE(s.Click("canvas_mainMenu/group_player/btn_deleteProfile_landscape"));
+    ASSERT_TRUE(s.Click("canvas_mainMenu/popup_deleteUser/card/btn_DeleteProfile"));
+    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/group_btnForceSelectUser/btn_ChangeDefaultUser"));
+    EXPECT_FALSE(s.Find("canvas_changeProfile/group_btnSelectUser/btn_MoveToPreviousStage"));
+    st = ReadStore(data);
+    EXPECT_EQ(st.names, (std::vector<std::string>{"Ada", "สมศรี"}));
+    EXPECT_FALSE(st.id);
+    ASSERT_TRUE(s.WaitFor(kTileName));
+    EXPECT_EQ(TileNames(s), (std::vector<std::string>{"Ada", "สมศรี"}));
+    ASSERT_TRUE(ClickTile(s, "Ada"));
+    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/scrollView/content/panel_row1/btn_profile/anim_flow"));
+    ASSERT_TRUE(s.Click("canvas_changeProfile/group_btnForceSelectUser/btn_ChangeDefaultUser"));
+    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, "Ada"));
+    EXPECT_EQ(ReadStore(data).id, 1);
+
+    // Delete Ada: the last one left becomes the player at once.
+    ASSERT_TRUE(s.Click("canvas_mainMenu/group_player/btn_deleteProfile_landscape"));
+    ASSERT_TRUE(s.Click("canvas_mainMenu/popup_deleteUser/card/btn_DeleteProfile"));
+    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, "สมศรี"));
+    st = ReadStore(data);
+    EXPECT_EQ(st.names, (std::vector<std::string>{"สมศรี"}));
+    EXPECT_EQ(st.id, 3);
+
+    // And the last: account creation opens.
+    ASSERT_TRUE(s.Click("canvas_mainMenu/group_player/btn_deleteProfile_landscape"));
+    ASSERT_TRUE(s.Click("canvas_mainMenu/popup_deleteUser/card/btn_DeleteProfile"));
+    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount", 10s));
+    st = ReadStore(data);
+    EXPECT_TRUE(st.names.empty());
+    EXPECT_FALSE(st.id);
+}
+
+// P01 to P11 in the save file, P11 the player: ten others to choose from.
+void SeedElevenPlayers(const fs::path& work, const fs::path& data) {
+    std::string store = "[";
+    for (int i = 1; i <= 11; ++i)
+        store += std::string(i > 1 ? "," : "") + "{\"id\": " + std::to_string(i) + ", \"name\": \"P" +
+                 (i < 10 ? "0" : "") + std::to_string(i) + "\", \"avatarName\": \"cat\", \"records\": []}";
+    store += "]";
+    std::ofstream(work / "store.json") << store;
+    ASSERT_EQ(Shell(std::string(FACEMATCH_SAVE_EXE) + " build " + (work / "store.json").string() + " " +
+                    (data / "playerInfo.dat").string() + " >/dev/null; echo $?"),
+              "0\n");
+    std::ofstream(data / "settings.json") << "{\"id\": 11, \"language\": \"english\"}";
+}
+
+// Ten other players fill two pages: a drag past a fifth of the view turns to the second, with
+// the mouse and with a finger (SDL makes the mouse a finger when asked).
+class PagedGrid : public EndToEnd {};
+
+TEST_P(PagedGrid, ADragTurnsThePage) {
+    fs::path data = work_ / "data";
+    ASSERT_NO_FATAL_FAILURE(SeedElevenPlayers(work_, data));
+    std::vector<std::string> env;
+    if (std::string(GetParam().language) == "touch") env.push_back("SDL_MOUSE_TOUCH_EVENTS=1");
+    Session s(work_, data, display_, env);
+    ASSERT_TRUE(s.WindowUp());
+    ASSERT_TRUE(s.Click(kChangeTool));
+    ASSERT_TRUE(s.WaitFor(kTileName));
+    auto firstX = [&] {
+        int x = 1 << 30;
+        for (const auto& e : s.All(kTileName))
+            if (e.value("text", "") == "P01") x = e["rect"][0].get<int>();
+        return x;
+    };
+    int home = firstX();
+    auto view = s.Find("canvas_changeProfile/scrollView");
+    ASSERT_TRUE(view);
+    int width = (*view)["rect"][2].get<int>();
+    // A short drag springs back, a long one turns the page by the view's width.
+    ASSERT_TRUE(s.Drag("canvas_changeProfile/scrollView", -width / 10));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_NEAR(firstX(), home, 2);
+    ASSERT_TRUE(s.Drag("canvas_changeProfile/scrollView", -width / 3));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_NEAR(firstX(), home - width, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointer, PagedGrid,
+                         ::testing::Values(Player{"mouse", "", ""}, Player{"touch", "", ""}),
+                         [](const ::testing::TestParamInfo<Player>& info) { return std::string(info.param.language); });
+
+// A phone held sideways shows one row of five; the window turned upright turns the phone: the
+// grid takes two rows of three and is back on page 1.
+TEST_F(EndToEnd, TurningTheWindowReLaysTheChooserOnPageOne) {
+    fs::path data = work_ / "data";
+    ASSERT_NO_FATAL_FAILURE(SeedElevenPlayers(work_, data));
+    Session s(work_, data, display_, {}, "2400x1080", "400");
+    ASSERT_TRUE(s.WindowUp());
+    ASSERT_TRUE(s.Click(kChangeTool));
+    ASSERT_TRUE(s.WaitFor(kTileName));
+    EXPECT_EQ(TileNames(s), (std::vector<std::string>{"P01", "P02", "P03", "P04", "P05", "P06", "P07", "P08", "P09", "P10"}));
+    EXPECT_FALSE(s.Find("canvas_changeProfile/scrollView/content/panel_row2"));
+    auto view = s.Find("canvas_changeProfile/scrollView");
+    ASSERT_TRUE(view);
+    int left = (*view)["rect"][0].get<int>();
+    ASSERT_TRUE(s.Drag("canvas_changeProfile/scrollView", -(*view)["rect"][2].get<int>() / 3));
+    std::this_thread::sleep_for(1500ms);
+    auto tile = [&](const std::string& row, const std::string& name) -> std::optional<json> {
+        for (const auto& e : s.All("canvas_changeProfile/scrollView/content/" + row + "/btn_profile/lb_username"))
+            if (e.value("text", "") == name) return e;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(tile("panel_row1", "P01"));
+    EXPECT_LT((*tile("panel_row1", "P01"))["rect"][0].get<int>(), left) << "the drag did not turn the page";
+
+    s.Xdo("windowsize " + s.Window() + " 480 1000");
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (!tile("panel_row2", "P04") && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(tile("panel_row2", "P04")) << "the grid did not take two rows";
+    EXPECT_EQ(TileNames(s), (std::vector<std::string>{"P01", "P02", "P03", "P07", "P08", "P09"}));
+    view = s.Find("canvas_changeProfile/scrollView");
+    ASSERT_TRUE(view);
+    EXPECT_GT((*view)["rect"][3].get<int>(), (*view)["rect"][2].get<int>()) << "the screen did not turn upright";
+    EXPECT_GE((*tile("panel_row1", "P01"))["rect"][0].get<int>(), (*view)["rect"][0].get<int>()) << "not on page 1";
+}

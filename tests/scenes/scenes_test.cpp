@@ -146,14 +146,17 @@ TEST(Scenes, LanguageChangeFromTheMenuRelabelsIt) {
 // A game the save file cannot take says so on the result screen, in the player's language,
 // and is written with the next game once the save file can be written again.
 TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
-    for (const std::string language : {"english", "thai"}) {
+    for (const auto& [language, background] : {std::pair{"english", false}, std::pair{"thai", true}}) {
         SCOPED_TRACE(language);
         Game g(Options(1920, 1080, 96));
-        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_" + language);
+        // As the game runs it: the store read and written on the worker's thread.
+        profiles::DataController::SetBackgroundWork(background);
+        g.Press(std::string("canvas_chooseLanguage/btn_LoadLocalizedText_") + language);
         ASSERT_TRUE(g.WaitForMainScene());
         auto* manager = localization::LocalizationManager::instance;
         ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
+        profiles::DataController::FinishWrites();
         auto* gc = shell::GameController::gameController;
         gc->firstTimeExist = false;  // no tutorial in the way
         gc->MoveToNextStage(g.Find("canvas_mainMenu"));
@@ -173,6 +176,11 @@ TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
         }
         const std::string notice = "canvas_gamePlay/group_result/card_result/group_saveNotice";
         ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+        // A write on the worker's thread reports back within a few frames.
+        for (int i = 0; i < 2000 && !g.Shown(notice); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            g.f.Frame();
+        }
         ASSERT_TRUE(g.Shown(notice));
         EXPECT_TRUE(g.Shown(notice + "/lb_notAFile"));
         EXPECT_FALSE(g.Shown(notice + "/lb_readOnly"));
@@ -184,6 +192,7 @@ TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
         // The folder goes; the next game's start writes the one kept in memory.
         std::filesystem::remove(file);
         g.Press("canvas_gamePlay/group_result/card_result/btn_StartGameWithSameStage");
+        profiles::DataController::FinishWrites();
         const auto bytes = profiles::SaveFile::Read(file);
         ASSERT_TRUE(bytes);
         const auto stored = profiles::SaveFileCodec::Decode(*bytes);
@@ -211,6 +220,9 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
         for (const char* name : screens) views.push_back({name, ""});
         views.push_back({"canvas_createAccount", "canvas_createAccount/group_selectAvatar"});
         views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_language"});
+        views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_deleteUser"});
+        views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_cannotChangeProfile"});
+        views.push_back({"canvas_changeProfile", "canvas_changeProfile/popup_warning"});
         views.push_back({"canvas_gamePlay", "canvas_gamePlay/group_result"});
         for (const auto& [name, layer] : views) {
             for (const char* other : screens) g.Find(other)->SetActive(other == name);
@@ -235,6 +247,10 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
                 if (!layer.empty() && layer.find("group_result") == std::string::npos) {
                     engine::Rect card = g.Find(layer + "/card")->WorldRect();
                     EXPECT_TRUE(card.Intersect(r) == r) << "outside its card";
+                    // A popup lies over the whole screen: a press on its control reaches it.
+                    engine::Element* hit = g.f.GetEngine().HitTest(r.Center());
+                    EXPECT_TRUE(hit && (hit == controls[i] || controls[i]->IsAncestorOf(hit)))
+                        << "covered by " << (hit ? hit->Path() : std::string("nothing"));
                 }
                 EXPECT_GE(r.x, -0.5f);
                 EXPECT_GE(r.y, -0.5f);
@@ -247,6 +263,7 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
                     EXPECT_TRUE(o.w < 1 || o.h < 1) << "overlaps " << controls[k]->Path();
                 }
             }
+            if (!layer.empty()) g.Find(layer)->SetActive(false);  // each layer is looked at alone
         }
     }
 }
