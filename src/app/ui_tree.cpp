@@ -34,7 +34,7 @@ void Walk(engine::Element& e, const std::function<engine::Rect(const engine::Rec
             enabled = d->interactable;
         }
         if (!item.contains("text"))
-            if (auto* t = e.GetComponent<engine::Text>(); t && t->shownNotified) item["text"] = t->PlainText();
+            if (auto* t = e.GetComponent<engine::Text>(); t && t->IsShown()) item["text"] = t->PlainText();
         item["control"] = control;
         item["enabled"] = enabled;
         out.push_back(std::move(item));

@@ -53,7 +53,13 @@ bool Component::ReceiveMessage(std::string_view name, const MessageArg& arg) {
 
 void Component::Log(std::string_view line) const { engine::Log(line); }
 
+void FlushAttachSteps() {
+    if (Engine* e = Engine::Current()) e->FlushAttachSteps();
+}
+
 bool SendMessage(Element* target, std::string_view name, MessageArg arg) {
+    FlushAttachSteps();
+    Engine::StepScope scope;
     bool received = false;
     if (target) {
         const auto& comps = target->Components();

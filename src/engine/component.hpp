@@ -54,6 +54,8 @@ public:
     virtual void OnEndDrag(const PointerEvent&) {}
 
     Element* element() const { return element_; }
+    // True between this component's OnShow and OnHide.
+    bool IsShown() const { return shownNotified_; }
     template <class T>
     T* GetComponent() const {
         return element_ ? element_->GetComponent<T>() : nullptr;
@@ -61,7 +63,9 @@ public:
 
     // Starts a routine owned by this component; it runs at once up to its first wait.
     RoutineHandle StartRoutine(Routine routine);
+    // Stops one routine (harmless when it ended); the handle is cleared.
     void StopRoutine(RoutineHandle& handle);
+    // Stops every routine this component started.
     void StopAllRoutines();
     bool IsRunning(RoutineHandle handle) const;
 
@@ -93,14 +97,15 @@ public:
 
     void Log(std::string_view line) const;
 
-    // Engine bookkeeping.
-    void SetElement(Element* e) { element_ = e; }
-    bool created = false;
-    bool shownNotified = false;
-    bool firstFrameDone = false;
-    bool firstFrameQueued = false;
-
 private:
+    friend class Element;
+    friend class Engine;
+    // Which steps this component has seen; the engine alone keeps them.
+    bool created_ = false;
+    bool shownNotified_ = false;
+    bool firstFrameDone_ = false;
+    bool firstFrameQueued_ = false;
+
     struct Handler {
         std::string name;
         const char* argType;
@@ -111,6 +116,12 @@ private:
 };
 
 // Sends a named message to the components of one element; one log line when nothing receives it.
+// Attach-time steps still held are run first, so a subtree just built can receive it.
 bool SendMessage(Element* target, std::string_view name, MessageArg arg = {});
+
+// Runs the attach-time steps held for components added to shown elements (see AddComponent).
+// The engine does this itself when a step returns and at the start of a frame; code outside any
+// step (a test that builds and checks at once) calls it.
+void FlushAttachSteps();
 
 }  // namespace engine

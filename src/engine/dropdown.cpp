@@ -41,17 +41,19 @@ void Dropdown::Open() {
     float h = itemHeight * static_cast<float>(options.size());
     float top = own.Bottom() - screenRect.y;
     if (top + h > screenRect.h) top = std::max(0.0f, own.y - screenRect.y - h);
-    panel->anchorMin = panel->anchorMax = panel->pivot = {0, 0};
-    panel->offsetMin = {own.x - screenRect.x, top};
-    panel->offsetMax = panel->offsetMin + Vec2{own.w, h};
+    panel->SetAnchorMin({0, 0});
+    panel->SetAnchorMax({0, 0});
+    panel->SetPivot({0, 0});
+    panel->SetOffsetMin({own.x - screenRect.x, top});
+    panel->SetOffsetMax(panel->OffsetMin() + Vec2{own.w, h});
     panel->AddComponent<Image>()->color = listColor;
     for (size_t i = 0; i < options.size(); ++i) {
         Element* item = panel->AddChild("option_" + std::to_string(i));
-        item->anchorMin = {0, 0};
-        item->anchorMax = {1, 0};
-        item->pivot = {0, 0};
-        item->offsetMin = {0, itemHeight * static_cast<float>(i)};
-        item->offsetMax = {0, itemHeight * static_cast<float>(i + 1)};
+        item->SetAnchorMin({0, 0});
+        item->SetAnchorMax({1, 0});
+        item->SetPivot({0, 0});
+        item->SetOffsetMin({0, itemHeight * static_cast<float>(i)});
+        item->SetOffsetMax({0, itemHeight * static_cast<float>(i + 1)});
         auto* bg = item->AddComponent<Image>();
         bg->color = static_cast<int>(i) == value_ ? chosenColor : listColor;
         int index = static_cast<int>(i);
@@ -72,9 +74,8 @@ void Dropdown::Open() {
 }
 
 void Dropdown::Close() {
-    if (!list_) return;
-    list_->Destroy();
-    list_ = nullptr;
+    if (Element* list = list_.Get()) list->Destroy();
+    list_.Reset();
 }
 
 }  // namespace engine

@@ -31,8 +31,8 @@ public:
     void RefreshShownValue();
     void Open();
     void Close();
-    bool IsOpen() const { return list_ != nullptr; }
-    Element* List() const { return list_; }
+    bool IsOpen() const { return static_cast<bool>(list_); }
+    Element* List() const { return list_.Get(); }
 
     void OnShow() override { RefreshShownValue(); }
     void OnFirstFrame() override { RefreshShownValue(); }
@@ -45,7 +45,7 @@ public:
 
 private:
     int value_ = 0;
-    Element* list_ = nullptr;
+    ElementHandle list_;  // the opened list; it goes with its screen
 };
 
 }  // namespace engine

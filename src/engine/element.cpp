@@ -9,9 +9,25 @@
 
 namespace engine {
 
+struct ElementHandle::Life {
+    Element* element;
+};
+
+ElementHandle::ElementHandle(Element* e) {
+    if (!e) return;
+    if (!e->life_) e->life_ = std::make_shared<Life>(Life{e});
+    life_ = e->life_;
+}
+
+Element* ElementHandle::Get() const {
+    Element* e = life_ ? life_->element : nullptr;
+    return e && !e->IsDestroyed() ? e : nullptr;
+}
+
 Element::Element(std::string name) : name_(std::move(name)) {}
 
 Element::~Element() {
+    if (life_) life_->element = nullptr;
     // Children first, then this element's components, so no component outlives its element.
     children_.clear();
     components_.clear();
@@ -30,6 +46,8 @@ Element* Element::AddChild(std::string name, bool active) {
     child->parent_ = this;
     Element* raw = child.get();
     children_.push_back(std::move(child));
+    MarkChildrenChanged();
+    raw->MarkLayoutDirty();
     return raw;
 }
 
@@ -76,6 +94,7 @@ void Element::SetSiblingIndex(int index) {
     auto owned = std::move(s[static_cast<size_t>(from)]);
     s.erase(s.begin() + from);
     s.insert(s.begin() + to, std::move(owned));
+    parent_->MarkChildrenChanged();
 }
 
 void Element::SetParent(Element* parent) {
@@ -85,6 +104,8 @@ void Element::SetParent(Element* parent) {
     self->parent_ = parent;
     if (self->destroyed_) ++parent->destroyedChildren_;
     parent->children_.push_back(std::move(self));
+    parent->MarkChildrenChanged();
+    MarkLayoutDirty();
     RefreshShown();
 }
 
@@ -95,6 +116,7 @@ std::unique_ptr<Element> Element::DetachChild(Element* child) {
     children_.erase(it);
     if (owned->destroyed_) --destroyedChildren_;
     owned->parent_ = nullptr;
+    MarkChildrenChanged();
     return owned;
 }
 
@@ -119,6 +141,9 @@ bool Element::IsAncestorOf(const Element* other) const {
 void Element::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    if (parent_) parent_->MarkChildrenChanged();
+    MarkLayoutDirty();
+    Engine::RequestRedraw();
     RefreshShown();
 }
 
@@ -133,7 +158,11 @@ bool Element::IsShown() const {
 void Element::Destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    if (parent_) ++parent_->destroyedChildren_;
+    if (parent_) {
+        ++parent_->destroyedChildren_;
+        parent_->MarkChildrenChanged();
+    }
+    Engine::RequestRedraw();
     RefreshShown();
     if (Engine* e = Engine::Current()) e->QueueDestroy(this);
 }
@@ -146,41 +175,59 @@ void Element::KeepAcrossScenes() {
 }
 
 void Element::AttachComponent(std::unique_ptr<Component> component) {
-    component->SetElement(this);
+    component->element_ = this;
     components_.push_back(std::move(component));
-    if (IsShown()) RefreshShown(true);
+    MarkLayoutDirty();
+    if (!IsShown()) return;
+    // Held until the builder is done setting fields: see AddComponent.
+    Engine* engine = Engine::Current();
+    if (!engine) {
+        RefreshShown();
+        return;
+    }
+    attachPending_ = true;
+    engine->HoldAttachSteps(this);
 }
 
 void Element::SetSceneRoot(Scene* scene, Vec2 canvasSize) {
     scene_ = scene;
     canvasSize_ = canvasSize;
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
-    offsetMin = offsetMax = {0, 0};
-    pivot = {0, 0};
+    anchorMin_ = {0, 0};
+    anchorMax_ = {1, 1};
+    offsetMin_ = offsetMax_ = {0, 0};
+    pivot_ = {0, 0};
+    MarkLayoutDirty();
+}
+
+void Element::SetCanvasSize(Vec2 canvasSize) {
+    if (canvasSize_ == canvasSize) return;
+    canvasSize_ = canvasSize;
+    MarkLayoutDirty();
 }
 
 void Element::RefreshShown() {
+    Engine::StepScope scope;
     bool parentShown = parent_ ? parent_->IsShown() : (scene_ && scene_->running);
     RefreshShown(parentShown);
 }
 
 void Element::RefreshShown(bool parentShown) {
     Engine* engine = Engine::Current();
+    attachPending_ = false;
     bool shown = parentShown && active_ && !destroyed_;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
-        if (shown && !c->shownNotified) {
-            c->shownNotified = true;
-            if (!c->created) {
-                c->created = true;
+        if (shown && !c->shownNotified_) {
+            c->shownNotified_ = true;
+            if (!c->created_) {
+                c->created_ = true;
                 c->OnCreate();
             }
-            if (c->shownNotified) c->OnShow();
-            if (!c->firstFrameDone && !c->firstFrameQueued && engine) engine->QueueFirstFrame(c);
+            if (c->shownNotified_) c->OnShow();
+            if (!c->firstFrameDone_ && !c->firstFrameQueued_ && engine) engine->QueueFirstFrame(c);
             shown = IsShown();  // a step may have hidden its own element
-        } else if (!shown && c->shownNotified) {
-            c->shownNotified = false;
+        } else if (!shown && c->shownNotified_) {
+            c->shownNotified_ = false;
             if (engine) engine->StopRoutinesOf(c);
             c->OnHide();
         }
@@ -209,22 +256,62 @@ void Element::RemoveDestroyedChildren() {
 
 // --- layout ---
 
+void Element::SetLayout(Vec2& field, Vec2 value) {
+    if (field == value) return;
+    field = value;
+    MarkLayoutDirty();
+    // Layout groups place their children by the children's sizes.
+    if (parent_) parent_->MarkChildrenChanged();
+}
+
+void Element::MarkLayoutDirty() {
+    Engine::RequestRedraw();
+    if (!parent_ && !scene_ && !layoutDirty_) {
+        layoutDirty_ = true;
+        return;
+    }
+    // Everything below is placed relative to this element: its cached rectangles go too. An
+    // element whose cache is already gone has none below it either.
+    if (worldValid_) {
+        std::vector<Element*> stack{this};
+        while (!stack.empty()) {
+            Element* e = stack.back();
+            stack.pop_back();
+            if (!e->worldValid_) continue;
+            e->worldValid_ = false;
+            for (const auto& c : e->children_) stack.push_back(c.get());
+        }
+    }
+    if (layoutDirty_) return;
+    layoutDirty_ = true;
+    for (Element* a = parent_; a && !a->childLayoutDirty_; a = a->parent_) a->childLayoutDirty_ = true;
+}
+
+void Element::MarkChildrenChanged() {
+    Engine::RequestRedraw();
+    if (layoutDirty_) return;
+    layoutDirty_ = true;
+    for (Element* a = parent_; a && !a->childLayoutDirty_; a = a->parent_) a->childLayoutDirty_ = true;
+}
+
+void Element::InvalidateLayout() { MarkLayoutDirty(); }
+
 void Element::Stretch(float left, float top, float right, float bottom) {
-    anchorMin = {0, 0};
-    anchorMax = {1, 1};
-    offsetMin = {left, top};
-    offsetMax = {-right, -bottom};
+    SetAnchors({0, 0}, {1, 1});
+    SetOffsetMin({left, top});
+    SetOffsetMax({-right, -bottom});
 }
 
 void Element::Place(Vec2 anchor, Vec2 position, Vec2 size) {
-    anchorMin = anchorMax = pivot = anchor;
-    offsetMin = position - anchor * size;
-    offsetMax = offsetMin + size;
+    SetAnchors(anchor, anchor);
+    SetPivot(anchor);
+    SetOffsetMin(position - anchor * size);
+    SetOffsetMax(position - anchor * size + size);
 }
 
 void Element::SetAnchors(Vec2 min, Vec2 max) {
-    anchorMin = min;
-    anchorMax = max;
+    SetAnchorMin(min);
+    SetAnchorMax(max);
 }
 
 Rect Element::ParentLocalRect() const {
@@ -235,80 +322,114 @@ Rect Element::ParentLocalRect() const {
 Rect Element::RectInParent() const { return RectInParentRect(ParentLocalRect()); }
 
 Rect Element::RectInParentRect(const Rect& pr) const {
-    Vec2 bmin = pr.Min() + anchorMin * pr.Size();
-    Vec2 bmax = pr.Min() + anchorMax * pr.Size();
-    Vec2 mn = bmin + offsetMin;
-    Vec2 mx = bmax + offsetMax;
+    Vec2 bmin = pr.Min() + anchorMin_ * pr.Size();
+    Vec2 bmax = pr.Min() + anchorMax_ * pr.Size();
+    Vec2 mn = bmin + offsetMin_;
+    Vec2 mx = bmax + offsetMax_;
     return {mn.x, mn.y, mx.x - mn.x, mx.y - mn.y};
 }
 
-Vec2 Element::Size() const { return RectInParent().Size(); }
+Vec2 Element::Size() const { return LocalRect().Size(); }
 
 void Element::SetSize(Vec2 size) {
     Rect pr = ParentLocalRect();
     Rect r = RectInParent();
-    Vec2 p = r.Min() + pivot * r.Size();
-    Vec2 mn = p - pivot * size;
+    Vec2 p = r.Min() + pivot_ * r.Size();
+    Vec2 mn = p - pivot_ * size;
     Vec2 mx = mn + size;
-    offsetMin = mn - (pr.Min() + anchorMin * pr.Size());
-    offsetMax = mx - (pr.Min() + anchorMax * pr.Size());
+    SetOffsetMin(mn - (pr.Min() + anchorMin_ * pr.Size()));
+    SetOffsetMax(mx - (pr.Min() + anchorMax_ * pr.Size()));
 }
 
 Vec2 Element::LocalPosition() const {
     Rect r = RectInParent();
-    return r.Min() + pivot * r.Size();
+    return r.Min() + pivot_ * r.Size();
 }
 
 void Element::SetLocalPosition(Vec2 p) { Move(p - LocalPosition()); }
 
 Vec2 Element::AnchoredPosition() const {
     Rect pr = ParentLocalRect();
-    Vec2 bmin = pr.Min() + anchorMin * pr.Size();
-    Vec2 bmax = pr.Min() + anchorMax * pr.Size();
-    return LocalPosition() - (bmin + (bmax - bmin) * pivot);
+    Vec2 bmin = pr.Min() + anchorMin_ * pr.Size();
+    Vec2 bmax = pr.Min() + anchorMax_ * pr.Size();
+    return LocalPosition() - (bmin + (bmax - bmin) * pivot_);
 }
 
 void Element::SetAnchoredPosition(Vec2 p) { Move(p - AnchoredPosition()); }
 
 void Element::Move(Vec2 delta) {
-    offsetMin += delta;
-    offsetMax += delta;
+    if (delta == Vec2{}) return;
+    SetOffsetMin(offsetMin_ + delta);
+    SetOffsetMax(offsetMax_ + delta);
+}
+
+const Transform2D& Element::CachedWorldTransform() const {
+    if (!worldValid_) {
+        Rect pr = parent_ ? parent_->LocalRect() : Rect{0, 0, canvasSize_.x, canvasSize_.y};
+        Rect r = RectInParentRect(pr);
+        Vec2 p = r.Min() + pivot_ * r.Size();
+        localRect_ = {r.x - p.x, r.y - p.y, r.w, r.h};
+        Transform2D parentT = parent_ ? parent_->CachedWorldTransform() : Transform2D{};
+        world_ = {parentT.Apply(p), parentT.scale * localScale_};
+        worldValid_ = true;
+    }
+    return world_;
 }
 
 Rect Element::LocalRect() const {
-    Rect r = RectInParent();
-    Vec2 p = r.Min() + pivot * r.Size();
-    return {r.x - p.x, r.y - p.y, r.w, r.h};
+    CachedWorldTransform();
+    return localRect_;
 }
 
-Transform2D Element::WorldTransform() const {
-    Transform2D parentT = parent_ ? parent_->WorldTransform() : Transform2D{};
-    return {parentT.Apply(LocalPosition()), parentT.scale * localScale};
-}
+Transform2D Element::WorldTransform() const { return CachedWorldTransform(); }
 
 Rect Element::WorldRect() const {
-    Transform2D t = WorldTransform();
-    Rect l = LocalRect();
+    const Transform2D& t = CachedWorldTransform();
+    Rect l = localRect_;
     Vec2 a = t.Apply(l.Min());
     Vec2 b = t.Apply(l.Max());
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
-void Element::ForceLayoutUpdate() { UpdateLayout(); }
+void Element::ForceLayoutUpdate() {
+    // Forced: layout groups whose settings were changed directly place again too.
+    std::vector<Element*> stack{this};
+    while (!stack.empty()) {
+        Element* e = stack.back();
+        stack.pop_back();
+        e->layoutDirty_ = e->childLayoutDirty_ = true;
+        for (const auto& c : e->children_) stack.push_back(c.get());
+    }
+    UpdateLayout();
+}
 
 void Element::UpdateLayout() {
+    // Only where something changed: a layout value, a child, or the size of an ancestor.
     if (!active_ || destroyed_) return;
-    for (size_t i = 0; i < components_.size(); ++i)
-        if (components_[i]->shownNotified) components_[i]->ApplyLayout();
-    Vec2 size = Size();
-    if (size != lastSize_) {
-        bool first = lastSize_.x < 0.0f;
-        lastSize_ = size;
-        if (!first)
-            for (size_t i = 0; i < components_.size(); ++i)
-                if (components_[i]->shownNotified) components_[i]->OnResize();
+    Engine::StepScope scope;
+    if (layoutDirty_) {
+        for (size_t i = 0; i < components_.size(); ++i)
+            if (components_[i]->shownNotified_) components_[i]->ApplyLayout();
+        layoutDirty_ = false;
+        Vec2 size = Size();
+        if (size != lastSize_) {
+            bool first = lastSize_.x < 0.0f;
+            lastSize_ = size;
+            // Children anchored to this rectangle may change size with it.
+            for (const auto& c : children_) c->MarkLayoutDirty();
+            if (!first)
+                for (size_t i = 0; i < components_.size(); ++i)
+                    if (components_[i]->shownNotified_) components_[i]->OnResize();
+        }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->UpdateLayout();
+    if (!childLayoutDirty_) return;
+    childLayoutDirty_ = false;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        Element* c = children_[i].get();
+        if (c->layoutDirty_ || c->childLayoutDirty_) c->UpdateLayout();
+    }
 }
+
+bool Element::LayoutPending() const { return layoutDirty_ || childLayoutDirty_; }
 
 }  // namespace engine

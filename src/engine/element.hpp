@@ -13,7 +13,28 @@
 namespace engine {
 
 class Component;
+class Element;
+class Engine;
 class Scene;
+class SceneManager;
+
+// A weak reference to an element: it gives the element while it lives and is not destroyed,
+// and null after that. Use it for references that outlive a frame.
+class ElementHandle {
+public:
+    ElementHandle() = default;
+    ElementHandle(Element* e);  // NOLINT: a handle stands in for a pointer
+    Element* Get() const;
+    Element* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Element* e) const { return Get() == e; }
+    void Reset() { life_.reset(); }
+
+private:
+    struct Life;
+    friend class Element;
+    std::shared_ptr<Life> life_;
+};
 
 // Maps a point of an element's local space (origin at its pivot) to canvas space.
 struct Transform2D {
@@ -71,6 +92,10 @@ public:
     void KeepAcrossScenes();
 
     // --- components ---
+    // Adds a component. When the element is already shown, the new component's OnCreate and
+    // OnShow are held until control returns to the engine (the step, handler or routine that
+    // added it returns, the next frame starts, a message is sent, or FlushAttachSteps() is
+    // called), so the builder sets its fields first.
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -101,16 +126,23 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
     // --- rectangle ---
-    // The anchor box is the part of the parent's rectangle between anchorMin and anchorMax
-    // (fractions, (0,0) top-left); the edges are the box's edges moved by offsetMin (left, top)
-    // and offsetMax (right, bottom). The pivot is a fraction of the own rectangle; local space
-    // has its origin there, and localScale scales the element and everything below it about it.
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 offsetMin;
-    Vec2 offsetMax;
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 localScale{1.0f, 1.0f};
+    // The anchor box is the part of the parent's rectangle between the anchors (fractions,
+    // (0,0) top-left); the edges are the box's edges moved by the minimum offsets (left, top)
+    // and the maximum offsets (right, bottom). The pivot is a fraction of the own rectangle;
+    // local space has its origin there, and the local scale scales the element and everything
+    // below it about it. World rectangles are cached until one of these changes.
+    Vec2 AnchorMin() const { return anchorMin_; }
+    Vec2 AnchorMax() const { return anchorMax_; }
+    Vec2 OffsetMin() const { return offsetMin_; }
+    Vec2 OffsetMax() const { return offsetMax_; }
+    Vec2 Pivot() const { return pivot_; }
+    Vec2 LocalScale() const { return localScale_; }
+    void SetAnchorMin(Vec2 v) { SetLayout(anchorMin_, v); }
+    void SetAnchorMax(Vec2 v) { SetLayout(anchorMax_, v); }
+    void SetOffsetMin(Vec2 v) { SetLayout(offsetMin_, v); }
+    void SetOffsetMax(Vec2 v) { SetLayout(offsetMax_, v); }
+    void SetPivot(Vec2 v) { SetLayout(pivot_, v); }
+    void SetLocalScale(Vec2 v) { SetLayout(localScale_, v); }
     // Children are drawn and hit only inside this element's rectangle.
     bool clipChildren = false;
 
@@ -148,23 +180,35 @@ public:
     Vec2 ConvertFrom(const Element& from, Vec2 p) const { return WorldToLocal(from.LocalToWorld(p)); }
     // Recomputes the layout of this subtree now (layout groups, resize steps).
     void ForceLayoutUpdate();
+    // Asks the layout pass to place this element and its layout groups again (a layout
+    // component whose settings changed calls it).
+    void InvalidateLayout();
+    bool LayoutPending() const;
 
-    // --- engine internals ---
+private:
+    friend class Engine;
+    friend class Scene;
+    friend class SceneManager;
+    friend class ElementHandle;
+
     void AttachComponent(std::unique_ptr<Component> component);
     void SetSceneRoot(Scene* scene, Vec2 canvasSize);
-    void SetCanvasSize(Vec2 canvasSize) { canvasSize_ = canvasSize; }
+    void SetCanvasSize(Vec2 canvasSize);
     // Calls the show/hide steps of every component below that has not seen its current state.
     void RefreshShown();
-    // Runs layout groups and resize steps from here down.
+    void RefreshShown(bool parentShown);
+    // Runs layout groups and resize steps from here down, where a rectangle changed.
     void UpdateLayout();
     std::unique_ptr<Element> DetachChild(Element* child);
     void RemoveDestroyedChildren();
-    bool HasDestroyedChildren() const { return destroyedChildren_ > 0; }
-
-private:
     Rect ParentLocalRect() const;
-    void RefreshShown(bool parentShown);
     void NotifyDestroyedUp();
+    // A layout value changed: this element and everything below it must be measured again.
+    void SetLayout(Vec2& field, Vec2 value);
+    void MarkLayoutDirty();
+    // A child came, went, moved or changed activity: layout groups here place again.
+    void MarkChildrenChanged();
+    const Transform2D& CachedWorldTransform() const;
 
     std::string name_;
     bool active_ = true;
@@ -174,6 +218,21 @@ private:
     Scene* scene_ = nullptr;  // set on scene roots only
     Vec2 canvasSize_;         // scene roots: the canvas size in reference units
     Vec2 lastSize_{-1.0f, -1.0f};
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 offsetMin_;
+    Vec2 offsetMax_;
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 localScale_{1.0f, 1.0f};
+    // The world transform, valid while layoutDirty_ is false. Dirty marks always reach the
+    // whole subtree, so a clean element has clean ancestors.
+    mutable Transform2D world_;
+    mutable bool worldValid_ = false;
+    mutable Rect localRect_;
+    bool layoutDirty_ = false;       // the layout pass must measure this element
+    bool childLayoutDirty_ = false;  // ... or something below it
+    bool attachPending_ = false;  // components wait for their attach-time steps
+    std::shared_ptr<ElementHandle::Life> life_;
     std::vector<std::unique_ptr<Element>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

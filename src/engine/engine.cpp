@@ -56,6 +56,7 @@ void Engine::Frame(float dtUnscaled) {
     unscaledTime_ += dtUnscaled;
     scaledTime_ += deltaTime_;
 
+    FlushAttachSteps();
     UpdateCanvas();
     scenes_.Update();
     if (services_.audio) services_.audio->Update(dtUnscaled);
@@ -64,26 +65,56 @@ void Engine::Frame(float dtUnscaled) {
     ForEachRoot([&](Element& root) { RunFrameSteps(root); });
     ResumeRoutines();
     RemoveDestroyed();
-    ForEachRoot([&](Element& root) { root.UpdateLayout(); });
+    // A resize step may change other rectangles: a few passes settle them.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool pending = false;
+        ForEachRoot([&](Element& root) {
+            root.UpdateLayout();
+            pending = pending || root.LayoutPending();
+        });
+        if (!pending) break;
+    }
     input_.EndFrame();
 }
 
 // --- frame steps ---
 
 void Engine::QueueFirstFrame(Component* c) {
-    c->firstFrameQueued = true;
+    c->firstFrameQueued_ = true;
     firstFrames_.push_back(c);
 }
 
+void Engine::HoldAttachSteps(Element* e) { heldAttach_.emplace_back(e); }
+
+void Engine::FlushAttachSteps() {
+    if (flushing_) return;  // the running flush picks up what its steps hold
+    flushing_ = true;
+    while (!heldAttach_.empty()) {
+        std::vector<ElementHandle> held = std::move(heldAttach_);
+        heldAttach_.clear();
+        for (const ElementHandle& h : held) {
+            Element* e = h.Get();
+            if (!e || !e->attachPending_) continue;
+            // Parents before children: start from the highest element still waiting.
+            Element* top = e;
+            for (Element* a = e->Parent(); a; a = a->Parent())
+                if (a->attachPending_) top = a;
+            top->RefreshShown();
+        }
+    }
+    flushing_ = false;
+}
+
 void Engine::RunFirstFrames() {
+    StepScope scope;
     for (size_t i = 0; i < firstFrames_.size(); ++i) {
         Component* c = firstFrames_[i];
         if (!c) continue;
         firstFrames_[i] = nullptr;
-        c->firstFrameQueued = false;
+        c->firstFrameQueued_ = false;
         // A component hidden before its first frame is queued again when it is shown.
-        if (c->shownNotified && !c->firstFrameDone) {
-            c->firstFrameDone = true;
+        if (c->shownNotified_ && !c->firstFrameDone_) {
+            c->firstFrameDone_ = true;
             c->OnFirstFrame();
         }
     }
@@ -92,10 +123,11 @@ void Engine::RunFirstFrames() {
 
 void Engine::RunFrameSteps(Element& e) {
     if (!e.ActiveSelf() || e.IsDestroyed()) return;
+    StepScope scope;
     const auto& comps = e.Components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (c->shownNotified && c->firstFrameDone) c->OnFrame();
+        if (c->shownNotified_ && c->firstFrameDone_) c->OnFrame();
     }
     for (size_t i = 0; i < e.ChildCount(); ++i) RunFrameSteps(*e.Child(i));
 }
@@ -118,6 +150,7 @@ RoutineHandle Engine::StartRoutine(Component* owner, Routine routine) {
 }
 
 void Engine::Resume(RoutineRecord& rec) {
+    StepScope scope;
     uint64_t id = rec.id;
     rec.running = true;
     rec.handle.promise().wait = WaitKind::None;
@@ -154,9 +187,11 @@ void Engine::ResumeRoutines() {
     std::erase_if(routines_, [](const RoutineRecord& r) { return !r.handle; });
 }
 
-void Engine::StopRoutine(uint64_t id) {
+template <class Pred>
+void Engine::StopRoutinesWhere(Pred pred) {
     for (auto& r : routines_) {
-        if (r.id != id || !r.handle) continue;
+        if (!r.handle || !pred(r)) continue;
+        // A routine cannot be destroyed while it runs: it ends when it next suspends.
         if (r.running) {
             r.stopRequested = true;
         } else {
@@ -166,16 +201,12 @@ void Engine::StopRoutine(uint64_t id) {
     }
 }
 
+void Engine::StopRoutine(uint64_t id) {
+    StopRoutinesWhere([id](const RoutineRecord& r) { return r.id == id; });
+}
+
 void Engine::StopRoutinesOf(Component* owner) {
-    for (auto& r : routines_) {
-        if (r.owner != owner || !r.handle) continue;
-        if (r.running) {
-            r.stopRequested = true;
-        } else {
-            r.handle.destroy();
-            r.handle = {};
-        }
-    }
+    StopRoutinesWhere([owner](const RoutineRecord& r) { return r.owner == owner; });
 }
 
 bool Engine::IsRunning(uint64_t id) const {
@@ -216,12 +247,7 @@ void Engine::RemoveDestroyed() {
     }
 }
 
-void Engine::ForgetElement(Element* e) {
-    if (selected_ == e) selected_ = nullptr;
-    if (pressTarget_ == e) pressTarget_ = nullptr;
-    if (dragTarget_ == e) dragTarget_ = nullptr;
-    std::erase(destroyQueue_, e);
-}
+void Engine::ForgetElement(Element* e) { std::erase(destroyQueue_, e); }
 
 void Engine::ForgetComponent(Component* c) {
     StopRoutinesOf(c);
@@ -246,7 +272,7 @@ template <class Pred>
 Element* FirstUp(Element* e, Pred pred) {
     for (; e; e = e->Parent())
         for (const auto& c : e->Components())
-            if (c->shownNotified && pred(*c)) return e;
+            if (c->IsShown() && pred(*c)) return e;
     return nullptr;
 }
 
@@ -258,7 +284,7 @@ Element* HitElement(Element& e, Vec2 p) {
             if (Element* hit = HitElement(*e.Child(i), p)) return hit;
     if (e.Parent() && r.Contains(p))
         for (const auto& c : e.Components())
-            if (c->shownNotified && c->IsPointerTarget()) return &e;
+            if (c->IsShown() && c->IsPointerTarget()) return &e;
     return nullptr;
 }
 }  // namespace
@@ -270,6 +296,7 @@ Element* Engine::HitTest(Vec2 canvasPoint) {
 }
 
 void Engine::DeliverInput() {
+    StepScope scope;
     while (!input_.PendingPointer().empty()) {
         PointerInput p = input_.PendingPointer().front();
         input_.PendingPointer().pop_front();
@@ -288,6 +315,7 @@ void Engine::DeliverInput() {
 }
 
 void Engine::Dispatch(const PointerInput& in) {
+    StepScope scope;
     Vec2 pos = WindowToCanvas(in.position);
     PointerEvent ev{pos, pressPos_, pos - lastPos_};
     auto each = [](Element* target, auto&& call, bool drag) {
@@ -295,7 +323,7 @@ void Engine::Dispatch(const PointerInput& in) {
         const auto& comps = target->Components();
         for (size_t i = 0; i < comps.size(); ++i) {
             Component* c = comps[i].get();
-            if (c->shownNotified && (drag ? c->HandlesDrag() : c->HandlesPointer())) call(*c);
+            if (c->IsShown() && (drag ? c->HandlesDrag() : c->HandlesPointer())) call(*c);
         }
     };
     switch (in.action) {
@@ -309,8 +337,8 @@ void Engine::Dispatch(const PointerInput& in) {
             pressTarget_ = FirstUp(hit, [](const Component& c) { return c.HandlesPointer(); });
             dragTarget_ = FirstUp(hit, [](const Component& c) { return c.HandlesDrag(); });
             selected_ = FirstUp(hit, [](const Component& c) { return c.IsSelectable(); });
-            if (focused_ && (!selected_ || selected_ != focused_->element())) SetFocusedField(nullptr);
-            each(pressTarget_, [&](Component& c) { c.OnPointerDown(ev); }, false);
+            if (focused_ && (!selected_ || selected_.Get() != focused_->element())) SetFocusedField(nullptr);
+            each(pressTarget_.Get(), [&](Component& c) { c.OnPointerDown(ev); }, false);
             break;
         }
         case PointerAction::Move: {
@@ -318,27 +346,28 @@ void Engine::Dispatch(const PointerInput& in) {
                 Vec2 d = pos - pressPos_;
                 if (std::hypot(d.x, d.y) > kDragThreshold) {
                     dragging_ = true;
-                    if (dragTarget_ != pressTarget_) clickEligible_ = false;
-                    each(dragTarget_, [&](Component& c) { c.OnBeginDrag(ev); }, true);
+                    if (dragTarget_.Get() != pressTarget_.Get()) clickEligible_ = false;
+                    each(dragTarget_.Get(), [&](Component& c) { c.OnBeginDrag(ev); }, true);
                 }
             }
-            if (dragging_) each(dragTarget_, [&](Component& c) { c.OnDrag(ev); }, true);
+            if (dragging_) each(dragTarget_.Get(), [&](Component& c) { c.OnDrag(ev); }, true);
             lastPos_ = pos;
             break;
         }
         case PointerAction::Up: {
             if (!pointerDown_) break;
             pointerDown_ = false;
-            Element* press = pressTarget_;
+            Element* press = pressTarget_.Get();
             each(press, [&](Component& c) { c.OnPointerUp(ev); }, false);
             if (press && clickEligible_) {
                 Element* hit = HitTest(pos);
                 if (hit == press || press->IsAncestorOf(hit))
                     each(press, [&](Component& c) { c.OnPointerClick(ev); }, false);
             }
-            if (dragging_) each(dragTarget_, [&](Component& c) { c.OnEndDrag(ev); }, true);
+            if (dragging_) each(dragTarget_.Get(), [&](Component& c) { c.OnEndDrag(ev); }, true);
             dragging_ = false;
-            pressTarget_ = dragTarget_ = nullptr;
+            pressTarget_.Reset();
+            dragTarget_.Reset();
             lastPos_ = pos;
             break;
         }

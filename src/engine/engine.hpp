@@ -62,7 +62,7 @@ public:
     void UpdateCanvas();
 
     // --- the selected control and the focused input field ---
-    Element* SelectedControl() const { return selected_; }
+    Element* SelectedControl() const { return selected_.Get(); }
     void SetSelectedControl(Element* e) { selected_ = e; }
     InputField* FocusedField() const { return focused_; }
     void SetFocusedField(InputField* f);
@@ -84,11 +84,21 @@ public:
     bool IsRunning(uint64_t id) const;
     size_t RunningRoutines() const;
 
-    // --- bookkeeping used by elements and components ---
-    void QueueFirstFrame(Component* c);
-    void QueueDestroy(Element* e);
-    void ForgetElement(Element* e);      // an element is being deleted
-    void ForgetComponent(Component* c);  // a component is being deleted
+    // --- attach-time steps held while a builder sets fields (see Element::AddComponent) ---
+    // Marks engine-driven work (a step, a handler, a routine); when the outermost one ends,
+    // the held steps run.
+    struct StepScope {
+        StepScope() {
+            if (current_) ++current_->stepDepth_;
+        }
+        ~StepScope() {
+            if (current_ && --current_->stepDepth_ == 0 && !current_->heldAttach_.empty()) current_->FlushAttachSteps();
+        }
+        StepScope(const StepScope&) = delete;
+        StepScope& operator=(const StepScope&) = delete;
+    };
+    void FlushAttachSteps();
+
     // Elements in drawing order: scene root first, then kept elements, each depth first.
     template <class F>
     void ForEachRoot(F&& f) {
@@ -99,6 +109,16 @@ public:
     Element* HitTest(Vec2 canvasPoint);
 
 private:
+    friend class Element;
+    friend class Component;
+    void QueueFirstFrame(Component* c);
+    void QueueDestroy(Element* e);
+    void ForgetElement(Element* e);      // an element is being deleted
+    void ForgetComponent(Component* c);  // a component is being deleted
+    void HoldAttachSteps(Element* e);
+    template <class Pred>
+    void StopRoutinesWhere(Pred pred);
+
     struct RoutineRecord {
         uint64_t id;
         Component* owner;
@@ -133,11 +153,15 @@ private:
     std::vector<Component*> firstFrames_;
     std::vector<Element*> destroyQueue_;
 
-    Element* selected_ = nullptr;
+    std::vector<ElementHandle> heldAttach_;
+    int stepDepth_ = 0;
+    bool flushing_ = false;
+
+    ElementHandle selected_;
     InputField* focused_ = nullptr;
     // The press in progress.
-    Element* pressTarget_ = nullptr;
-    Element* dragTarget_ = nullptr;
+    ElementHandle pressTarget_;
+    ElementHandle dragTarget_;
     bool pointerDown_ = false;
     bool dragging_ = false;
     bool clickEligible_ = false;

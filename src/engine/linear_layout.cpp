@@ -3,6 +3,14 @@
 
 namespace engine {
 
+void LinearLayout::SetSpacing(float value) {
+    if (spacing == value) return;
+    spacing = value;
+    if (element()) element()->InvalidateLayout();
+}
+
+void LinearLayout::OnShow() { element()->InvalidateLayout(); }
+
 void LinearLayout::ApplyLayout() {
     Element* e = element();
     Vec2 size = e->Size();
@@ -29,10 +37,11 @@ void LinearLayout::ApplyLayout() {
         Vec2 topLeft = horizontal_ ? Vec2{along, paddingTop + (innerH - s.y) * childAlignment.y}
                                    : Vec2{paddingLeft + (innerW - s.x) * childAlignment.x, along};
         (void)box;
-        c->anchorMin = c->anchorMax = {0, 0};
-        Vec2 pivotPos = topLeft + c->pivot * s;
-        c->offsetMin = pivotPos - c->pivot * s;
-        c->offsetMax = c->offsetMin + s;
+        c->SetAnchorMin({0, 0});
+        c->SetAnchorMax({0, 0});
+        Vec2 pivotPos = topLeft + c->Pivot() * s;
+        c->SetOffsetMin(pivotPos - c->Pivot() * s);
+        c->SetOffsetMax(c->OffsetMin() + s);
         along += (horizontal_ ? s.x : s.y) + spacing;
     }
 }

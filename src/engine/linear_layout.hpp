@@ -12,6 +12,10 @@ public:
     // Where the children sit inside the padded box, as fractions (0 start, 0.5 middle, 1 end).
     Vec2 childAlignment{0.0f, 0.0f};
     bool childControlCross = false;  // stretch children across (height of a row, width of a column)
+    // Changes the spacing and places the children again.
+    void SetSpacing(float value);
+    // Settings may have been changed while hidden: place again when shown.
+    void OnShow() override;
     void ApplyLayout() override;
 
 protected:

@@ -14,7 +14,7 @@ class Component;
 // What a suspended routine waits for.
 enum class WaitKind { None, NextFrame, ScaledTime, UnscaledTime, Condition };
 
-class Routine {
+class [[nodiscard]] Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;

@@ -15,11 +15,11 @@ engine::Element* NewScreen(engine::Element& root, const std::string& name) {
 
 engine::Element* Title(engine::Element* screen, const std::string& key) {
     engine::Element* title = Node(screen, "label_title");
-    title->anchorMin = {0, 0};
-    title->anchorMax = {1, 0};
-    title->pivot = {0.5f, 0};
-    title->offsetMin = {300, 50};
-    title->offsetMax = {-300, 50 + 130};
+    title->SetAnchorMin({0, 0});
+    title->SetAnchorMax({1, 0});
+    title->SetPivot({0.5f, 0});
+    title->SetOffsetMin({300, 50});
+    title->SetOffsetMax({-300, 50 + 130});
     KeyLabel(title, key, style::kTitle, style::kInk)->bold = true;
     return title;
 }

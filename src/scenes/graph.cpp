@@ -22,7 +22,7 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
     engine::Element* arrow = Node(range, "icon");
     arrow->Place({1, 0.5f}, {-24, 0}, {56, 56});
     Icon(arrow, "play", style::kInk);
-    arrow->localScale = {1, 1};
+    arrow->SetLocalScale({1, 1});
     range->AddComponent<localization::LocalizedDropdownlist>()->list_key = {"graph_dropdown_day", "graph_dropdown_week",
                                                                           "graph_dropdown_month"};
 

@@ -28,11 +28,11 @@ engine::Image* Panel(engine::Element* e, engine::Color color, bool rounded, floa
 void Shadow(engine::Element* card) {
     engine::Element* parent = card->Parent();
     engine::Element* s = parent->AddChild(card->Name() + "_shadow");
-    s->anchorMin = card->anchorMin;
-    s->anchorMax = card->anchorMax;
-    s->pivot = card->pivot;
-    s->offsetMin = card->offsetMin + engine::Vec2{0, 10};
-    s->offsetMax = card->offsetMax + engine::Vec2{0, 14};
+    s->SetAnchorMin(card->AnchorMin());
+    s->SetAnchorMax(card->AnchorMax());
+    s->SetPivot(card->Pivot());
+    s->SetOffsetMin(card->OffsetMin() + engine::Vec2{0, 10});
+    s->SetOffsetMax(card->OffsetMax() + engine::Vec2{0, 14});
     Panel(s, style::kShadow)->raycastTarget = false;
     s->SetSiblingIndex(card->SiblingIndex());
 }
@@ -99,11 +99,11 @@ engine::Button* MakeButton(engine::Element* e, ButtonLook look, const std::strin
         if (key.empty()) {
             ic->Place({0.5f, 0.5f}, {0, 0}, {iconSize, iconSize});
         } else {
-            ic->anchorMin = {0, 0.5f};
-            ic->anchorMax = {0, 0.5f};
-            ic->pivot = {0, 0.5f};
-            ic->offsetMin = {inset, -iconSize / 2};
-            ic->offsetMax = {inset + iconSize, iconSize / 2};
+            ic->SetAnchorMin({0, 0.5f});
+            ic->SetAnchorMax({0, 0.5f});
+            ic->SetPivot({0, 0.5f});
+            ic->SetOffsetMin({inset, -iconSize / 2});
+            ic->SetOffsetMax({inset + iconSize, iconSize / 2});
         }
         Icon(ic, icon, fg);
     }

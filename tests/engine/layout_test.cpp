@@ -56,7 +56,7 @@ TEST(Layout, SizeAndPositionKeepThePivot) {
     engine::testing::Fixture f;
     Element* e = f.Root().AddChild("e");
     e->Place({0, 0}, {100, 100}, {200, 100});
-    e->pivot = {0.5f, 0.5f};
+    e->SetPivot({0.5f, 0.5f});
     e->SetSize({400, 300});
     ExpectRect(e->WorldRect(), 0, 0, 400, 300);  // centre (200,150) kept
     e->SetAnchoredPosition({0, 0});
@@ -70,7 +70,7 @@ TEST(Layout, ScaleAboutThePivotAppliesToChildren) {
     engine::testing::Fixture f;
     Element* e = f.Root().AddChild("e");
     e->Place({0.5f, 0.5f}, {0, 0}, {200, 100});
-    e->localScale = {2, 0.5f};
+    e->SetLocalScale({2, 0.5f});
     ExpectRect(e->WorldRect(), 960 - 200, 540 - 25, 400, 50);
     Element* c = e->AddChild("c");
     c->Stretch();
@@ -123,4 +123,35 @@ TEST(Layout, HorizontalLayoutPlacesShownChildrenWithSpacing) {
     h->spacing = 40;
     row->ForceLayoutUpdate();
     EXPECT_FLOAT_EQ(row->Child(2)->WorldRect().x, 150);
+}
+
+TEST(Layout, ResizeStepsComeFromSizeChangesOnlyAndCachedRectanglesFollowMoves) {
+    engine::testing::Fixture f;
+    Element* panel = f.AddScreen("screen")->AddChild("panel");
+    panel->Place({0, 0}, {100, 100}, {400, 300});
+    Element* fill = panel->AddChild("fill");
+    fill->Stretch(10, 10, 10, 10);
+    Element* badge = panel->AddChild("badge");
+    badge->Place({0, 0}, {0, 0}, {50, 50});  // a fixed size: its parent's size does not reach it
+    auto* fillSteps = fill->AddComponent<ResizeCounter>();
+    auto* badgeSteps = badge->AddComponent<ResizeCounter>();
+    f.RunFrames(2);
+    ExpectRect(fill->WorldRect(), 110, 110, 380, 280);
+
+    panel->Move({5, 0});  // a move keeps every size
+    f.RunFrames(2);
+    EXPECT_EQ(fillSteps->count, 0);
+    ExpectRect(fill->WorldRect(), 115, 110, 380, 280);
+    ExpectRect(badge->WorldRect(), 105, 100, 50, 50);
+
+    panel->SetSize({600, 300});
+    f.RunFrames(3);
+    EXPECT_EQ(fillSteps->count, 1) << "one step for one change, none for the frames after it";
+    EXPECT_EQ(badgeSteps->count, 0);
+    ExpectRect(fill->WorldRect(), 115, 110, 580, 280);
+
+    f.Display().width = 960;  // a smaller window of the same aspect keeps the canvas
+    f.Display().height = 540;
+    f.RunFrames(2);
+    EXPECT_EQ(fillSteps->count, 1);
 }

@@ -21,7 +21,116 @@ public:
     std::vector<std::string>* journal;
     bool recordFrames = false;
 };
+// Records the value of its field as its steps see it.
+class Probe : public Component {
+public:
+    std::string label;
+    std::vector<std::string>* journal = nullptr;
+    void OnCreate() override {
+        journal->push_back(label + ":create");
+        OnMessage("Ping", &Probe::Ping);
+    }
+    void OnShow() override { journal->push_back(label + ":show"); }
+    void Ping() { journal->push_back(label + ":ping"); }
+};
+
+// Builds a tile with a picture under its own element when asked, setting fields after adding.
+class TileBuilder : public Component {
+public:
+    std::vector<std::string>* journal = nullptr;
+    void OnCreate() override { OnMessage("Build", &TileBuilder::Build); }
+    void Build() {
+        Element* tile = element()->AddChild("tile");
+        Element* picture = tile->AddChild("picture");
+        // The child's component is added before the parent's: the steps still go parent first.
+        auto* inner = picture->AddComponent<Probe>();
+        auto* outer = tile->AddComponent<Probe>();
+        inner->label = "picture";
+        inner->journal = journal;
+        outer->label = "tile";
+        outer->journal = journal;
+        journal->push_back("built");
+    }
+};
 }  // namespace
+
+TEST(Templates, ASubtreeBuiltInAStepStartsWhenTheStepReturnsParentsFirst) {
+    std::vector<std::string> j;
+    engine::testing::Fixture f;
+    auto* builder = f.AddScreen("screen")->AddComponent<TileBuilder>();
+    builder->journal = &j;
+    f.Frame();
+    SendMessage(builder->element(), "Build");
+    EXPECT_EQ(j, (std::vector<std::string>{"built", "tile:create", "tile:show", "picture:create", "picture:show"}));
+}
+
+TEST(Templates, HeldStepsOfCodeOutsideAnyStepRunAtTheNextFrameOrAFlush) {
+    std::vector<std::string> j;
+    engine::testing::Fixture f;
+    Element* screen = f.AddScreen("screen");
+    auto* p = screen->AddChild("a")->AddComponent<Probe>();
+    p->label = "a";
+    p->journal = &j;
+    EXPECT_TRUE(j.empty()) << "nothing runs inside AddComponent";
+    FlushAttachSteps();
+    EXPECT_EQ(j, (std::vector<std::string>{"a:create", "a:show"}));
+
+    auto* q = screen->AddChild("b")->AddComponent<Probe>();
+    q->label = "b";
+    q->journal = &j;
+    f.Frame();
+    EXPECT_EQ(j.back(), "b:show");
+}
+
+TEST(Templates, AMessageToAJustBuiltElementRunsItsStepsFirst) {
+    std::vector<std::string> j;
+    engine::testing::Fixture f;
+    Element* e = f.AddScreen("screen")->AddChild("e");
+    auto* p = e->AddComponent<Probe>();
+    p->label = "e";
+    p->journal = &j;
+    EXPECT_TRUE(SendMessage(e, "Ping"));
+    EXPECT_EQ(j, (std::vector<std::string>{"e:create", "e:show", "e:ping"}));
+}
+
+TEST(Templates, AnElementHiddenOrDestroyedBeforeItsStepsRanNeverStarts) {
+    std::vector<std::string> j;
+    engine::testing::Fixture f;
+    Element* screen = f.AddScreen("screen");
+    for (bool destroy : {false, true}) {
+        Element* e = screen->AddChild("e");
+        auto* p = e->AddComponent<Probe>();
+        p->label = "e";
+        p->journal = &j;
+        destroy ? e->Destroy() : e->SetActive(false);
+    }
+    f.RunFrames(2);
+    EXPECT_TRUE(j.empty());
+}
+
+TEST(Handles, GiveTheElementUntilItIsDestroyedOrDeleted) {
+    engine::testing::Fixture f;
+    Element* screen = f.AddScreen("screen");
+    Element* a = screen->AddChild("a");
+    ElementHandle h(a);
+    ElementHandle copy = h;
+    EXPECT_EQ(h.Get(), a);
+    a->Destroy();
+    EXPECT_EQ(h.Get(), nullptr) << "a destroyed element is gone for its handles at once";
+    f.Frame();
+    EXPECT_EQ(copy.Get(), nullptr);
+    EXPECT_FALSE(ElementHandle().Get());
+}
+
+TEST(Handles, TheSelectedControlIsForgottenWithItsElement) {
+    engine::testing::Fixture f;
+    Element* e = f.AddScreen("screen")->AddChild("button");
+    f.GetEngine().SetSelectedControl(e);
+    EXPECT_EQ(f.GetEngine().SelectedControl(), e);
+    e->Destroy();
+    f.Frame();
+    EXPECT_EQ(f.GetEngine().SelectedControl(), nullptr);
+}
 
 TEST(Lifecycle, CreateThenShowPerComponentParentsBeforeChildren) {
     std::vector<std::string> j;  // outlives the fixture, whose teardown hides everything
@@ -73,6 +182,7 @@ TEST(Lifecycle, FirstFrameWaitsUntilShown) {
     engine::testing::Fixture f;
     Element* e = f.Root().AddChild("e");
     e->AddComponent<Recorder>("r", &j);
+    engine::FlushAttachSteps();
     e->SetActive(false);  // hidden before its first frame
     f.RunFrames(2);
     EXPECT_EQ(j, (std::vector<std::string>{"r:create", "r:show", "r:hide"}));

@@ -28,6 +28,7 @@ GameScreen::GameScreen(engine::testing::Fixture& fixture, GameScreenOptions o) :
     if (o.localization) {
         f.Resources().AddText("localizedText_en", kTable);
         manager = f.Root().AddChild("localization")->AddComponent<localization::LocalizationManager>();
+        engine::FlushAttachSteps();
         manager->LoadLocalizedText("english");
     }
 

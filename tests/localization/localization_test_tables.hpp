@@ -38,7 +38,9 @@ public:
 
     // A manager on an element of its own, created at once (its element is shown).
     LocalizationManager* AddManager(const std::string& name = "localization") {
-        return AddScreen(name)->AddComponent<LocalizationManager>();
+        auto* manager = AddScreen(name)->AddComponent<LocalizationManager>();
+        engine::FlushAttachSteps();
+        return manager;
     }
 };
 

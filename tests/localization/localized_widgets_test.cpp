@@ -19,11 +19,27 @@ using testing::LocalizationFixture;
 // A label on a screen of its own, so that the screen can be shown and hidden.
 engine::Text* AddLabel(LocalizationFixture& fx, const std::string& screen, const std::string& key,
                        bool shown = true) {
-    engine::Element* e = fx.AddScreen(screen, false)->AddChild("label");
+    engine::Element* e = fx.AddScreen(screen, shown)->AddChild("label");
     auto* label = e->AddComponent<engine::Text>();
     e->AddComponent<LocalizedText>()->key = key;
-    e->Parent()->SetActive(shown);
+    engine::FlushAttachSteps();
     return label;
+}
+
+TEST(LocalizedText, AddedUnderAShownScreenWithItsKeySetAfterwardsShowsThatKeysText) {
+    LocalizationFixture fx;
+    fx.AddManager()->LoadLocalizedText("english");
+    engine::Element* screen = fx.AddScreen("menu");
+    fx.Frame();
+    ASSERT_TRUE(screen->IsShown());
+    // Built the way a screen builds at run time: component first, its fields after.
+    engine::Element* e = screen->AddChild("title");
+    auto* label = e->AddComponent<engine::Text>();
+    auto* localized = e->AddComponent<LocalizedText>();
+    localized->key = "menu_title";
+    fx.Frame();
+    EXPECT_EQ(label->text, "Choose a stage");
+    EXPECT_TRUE(fx.LogLines().empty() || fx.LogLines().back() != "Text not found");
 }
 
 TEST(LocalizedText, ShowsTheTextOfTheLanguageCurrentWhenItWasLastShown) {

@@ -47,6 +47,7 @@ TEST(GameController, ClassifiesTheDeviceByDiagonalAndAspect) {
         options.dpi = c.dpi;
         engine::testing::Fixture f(options);
         auto* gc = f.AddScreen("controller")->AddComponent<GameController>();
+        engine::FlushAttachSteps();
         if (std::isinf(c.diagonal))
             EXPECT_TRUE(std::isinf(gc->DeviceDiagonalSizeInInches()));
         else
@@ -64,6 +65,7 @@ TEST(GameController, TheDeviceClassIsFixedAtCreation) {
     options.dpi = 300;
     engine::testing::Fixture f(options);
     auto* gc = f.AddScreen("controller")->AddComponent<GameController>();
+    engine::FlushAttachSteps();
     f.Display().width = 3300;  // 3300 x 1600 is a phone's aspect
     f.Frame();
     EXPECT_EQ(gc->GetDeviceType(), Device::Phone);

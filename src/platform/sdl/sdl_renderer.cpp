@@ -48,15 +48,15 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
                               const SDL_Rect* clip) {
     if (!e.ActiveSelf() || e.IsDestroyed()) return;
     engine::Rect r = e.RectInParentRect(parentLocal);
-    engine::Vec2 p = r.Min() + e.pivot * r.Size();
-    engine::Transform2D t{parentT.Apply(p), parentT.scale * e.localScale};
+    engine::Vec2 p = r.Min() + e.Pivot() * r.Size();
+    engine::Transform2D t{parentT.Apply(p), parentT.scale * e.LocalScale()};
     engine::Rect local{r.x - p.x, r.y - p.y, r.w, r.h};
     engine::Vec2 a = t.Apply(local.Min()) * canvasScale_;
     engine::Vec2 b = t.Apply(local.Max()) * canvasScale_;
     SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 
     for (const auto& c : e.Components()) {
-        if (!c->shownNotified) continue;
+        if (!c->IsShown()) continue;
         if (auto* img = dynamic_cast<const engine::Image*>(c.get()))
             DrawImage(*img, dst);
         else if (auto* txt = dynamic_cast<const engine::Text*>(c.get()))
