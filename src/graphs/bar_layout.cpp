@@ -4,7 +4,7 @@
 namespace graphs {
 
 void SetScale(engine::Element* e, engine::Vec2 scale) {
-    if (e) e->localScale = scale;
+    if (e) e->SetLocalScale(scale);
 }
 
 void ReattachKeepingWorld(engine::Element* e, engine::Element* parent) {
@@ -13,7 +13,7 @@ void ReattachKeepingWorld(engine::Element* e, engine::Element* parent) {
     const engine::Vec2 size = e->LocalRect().Size();
     e->SetParent(parent);
     // A point anchor keeps the size whatever the new parent's size is.
-    e->SetAnchors(e->pivot, e->pivot);
+    e->SetAnchors(e->Pivot(), e->Pivot());
     e->SetSize(size);
     const engine::Transform2D p = parent->WorldTransform();
     SetScale(e, {p.scale.x != 0.0f ? before.scale.x / p.scale.x : before.scale.x,

@@ -162,7 +162,7 @@ void GraphController::ReScaleLabelInBar(Bar* bar, float norm_correct, float norm
 }
 
 void GraphController::RemoveAllBarObject() {
-    for (engine::Element* e : list_objectBar)
+    for (engine::ElementHandle& e : list_objectBar)
         if (e) e->Destroy();
     list_objectBar.clear();
 }

@@ -43,7 +43,7 @@ public:
     // The player shown; null when the screen was shown without a current player.
     profiles::PlayerData* playerClone = nullptr;
     // Everything the last drawing placed directly into object_content.
-    std::vector<engine::Element*> list_objectBar;
+    std::vector<engine::ElementHandle> list_objectBar;
 
     ~GraphController() override;
     void OnCreate() override;

@@ -110,7 +110,7 @@ void GraphController2::DisplayAverages(profiles::PlayerData* player, bool weekly
         const BarValues v = GroupValues(records, g);
         AddBarToBarGroup(group, v.correct, v.incorrect, v.correctFraction, v.incorrectFraction);
     }
-    if (!list_objectBar.empty()) SnapTo(list_objectBar.back());
+    if (!list_objectBar.empty()) SnapTo(list_objectBar.back().Get());
 }
 
 void GraphController2::DisplayGraph_weekly(profiles::PlayerData* player) { DisplayAverages(player, true); }
@@ -150,25 +150,25 @@ void GraphController2::AddBarToBarGroup(engine::Element* barGroup, float avgCorr
 }
 
 void GraphController2::PlaceValueLabels(Bar* bar, float c, float i) {
-    const float x = const_barHeight ? const_barHeight->offsetMax.x : 0.0f;
+    const float x = const_barHeight ? const_barHeight->OffsetMax().x : 0.0f;
     // Layout units grow downwards: the correct label covers the lower c of the bar, the
     // incorrect one the upper i, each reaching one unit above its box.
     if (bar->label_score_correct) {
         engine::Element* l = bar->label_score_correct->element();
         l->SetAnchors({0.0f, 1.0f - c}, {1.0f, 1.0f});
-        l->offsetMin = {x, -1.0f};
-        l->offsetMax = {x, 0.0f};
+        l->SetOffsetMin({x, -1.0f});
+        l->SetOffsetMax({x, 0.0f});
     }
     if (bar->label_score_incorrect) {
         engine::Element* l = bar->label_score_incorrect->element();
         l->SetAnchors({0.0f, 0.0f}, {1.0f, i});
-        l->offsetMin = {x, -1.0f};
-        l->offsetMax = {x, 0.0f};
+        l->SetOffsetMin({x, -1.0f});
+        l->SetOffsetMax({x, 0.0f});
     }
 }
 
 void GraphController2::RemoveAllBarObject() {
-    for (engine::Element* e : list_objectBar)
+    for (engine::ElementHandle& e : list_objectBar)
         if (e) e->Destroy();
     list_objectBar.clear();
 }
@@ -188,7 +188,7 @@ void GraphController2::SnapTo(engine::Element* target) {
 engine::Routine GraphController2::WaitToScroll() {
     if (list_objectBar.empty()) co_return;
     co_await engine::WaitSeconds(0.01f);
-    if (!list_objectBar.empty()) SnapTo(list_objectBar.back());
+    if (!list_objectBar.empty()) SnapTo(list_objectBar.back().Get());
 }
 
 bool GraphController2::IsPhone() {

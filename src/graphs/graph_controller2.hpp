@@ -35,7 +35,7 @@ public:
     engine::Element* object_noRecords = nullptr;
 
     // The groups of the last drawing, in order.
-    std::vector<engine::Element*> list_objectBar;
+    std::vector<engine::ElementHandle> list_objectBar;
     // Day key of the open group while the every-game view is drawn.
     std::string dateNow;
 

@@ -35,7 +35,7 @@ struct Timeline {
         content->AddComponent<engine::HorizontalLayout>();
         graph->object_content = content;
         graph->const_barHeight = screen->AddChild("const_barHeight");
-        graph->const_barHeight->offsetMax = {6, 0};
+        graph->const_barHeight->SetOffsetMax({6, 0});
         graph->prefab_bar = [](engine::Element& p) { return MakeBar(p); };
         graph->prefab_barGroup = MakeGroup;
         graph->object_noRecords = screen->AddChild("label_noRecords", false);
@@ -105,12 +105,12 @@ TEST(GraphController2, OneGameShowsItsCountsFillsAndLabelBoxes) {
     // over the upper 30 %, both moved in by the reference offset.
     engine::Element* lc = bar->label_score_correct->element();
     engine::Element* li = bar->label_score_incorrect->element();
-    EXPECT_FLOAT_EQ(lc->anchorMin.y, 0.3f);
-    EXPECT_FLOAT_EQ(lc->anchorMax.y, 1.0f);
-    EXPECT_FLOAT_EQ(li->anchorMin.y, 0.0f);
-    EXPECT_FLOAT_EQ(li->anchorMax.y, 0.3f);
-    EXPECT_EQ(lc->offsetMin.x, 6.0f);
-    EXPECT_EQ(li->offsetMax.x, 6.0f);
+    EXPECT_FLOAT_EQ(lc->AnchorMin().y, 0.3f);
+    EXPECT_FLOAT_EQ(lc->AnchorMax().y, 1.0f);
+    EXPECT_FLOAT_EQ(li->AnchorMin().y, 0.0f);
+    EXPECT_FLOAT_EQ(li->AnchorMax().y, 0.3f);
+    EXPECT_EQ(lc->OffsetMin().x, 6.0f);
+    EXPECT_EQ(li->OffsetMax().x, 6.0f);
     // The stored values are the averages' business only.
     EXPECT_EQ(bar->value_correctScore, 0.0f);
 }

@@ -99,8 +99,8 @@ TEST(GraphController, SegmentLabelsShowAboveTheirThresholds) {
         f.Frame();
         graphs::Bar* bar = c.BarAt(0);
         SCOPED_TRACE(testing::Message() << lc.correct << "/" << lc.incorrect);
-        EXPECT_FLOAT_EQ(bar->img_barCorrect->element()->localScale.y, lc.scaleCorrect);
-        EXPECT_FLOAT_EQ(bar->img_barIncorrect->element()->localScale.y, lc.scaleIncorrect);
+        EXPECT_FLOAT_EQ(bar->img_barCorrect->element()->LocalScale().y, lc.scaleCorrect);
+        EXPECT_FLOAT_EQ(bar->img_barIncorrect->element()->LocalScale().y, lc.scaleIncorrect);
         EXPECT_EQ(bar->label_score_correct->element()->IsShown(), lc.correctShown);
         EXPECT_EQ(bar->label_score_incorrect->element()->IsShown(), lc.incorrectShown);
         EXPECT_EQ(bar->label_score_correct->text, std::to_string(lc.correct));
@@ -143,7 +143,7 @@ TEST(GraphController, WeeklyAndMonthlyAverages) {
     EXPECT_EQ(drawn[0]->Name(), "bar_week");
     EXPECT_EQ(c.BarAt(0)->label_score_correct->text, "7.5");
     EXPECT_EQ(c.BarAt(0)->label_score_incorrect->text, "2.5");
-    EXPECT_FLOAT_EQ(c.BarAt(0)->img_barCorrect->element()->localScale.y, 0.75f);
+    EXPECT_FLOAT_EQ(c.BarAt(0)->img_barCorrect->element()->LocalScale().y, 0.75f);
     EXPECT_EQ(c.BarAt(1)->label_score_correct->text, "7");
     EXPECT_EQ(c.BarAt(1)->label_score_incorrect->text, "3");
 
@@ -196,6 +196,7 @@ TEST(GraphController, TheFirstInstanceStaysTheOnlyOne) {
     EXPECT_EQ(graphs::GraphController::graphController, c.graph);
     engine::Element* other = f.AddScreen("second");
     other->AddComponent<graphs::GraphController>();
+    engine::FlushAttachSteps();
     EXPECT_TRUE(other->IsDestroyed());
     EXPECT_EQ(graphs::GraphController::graphController, c.graph);
 }

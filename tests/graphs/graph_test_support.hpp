@@ -51,9 +51,9 @@ inline Bar* MakeBar(engine::Element& parent, const std::string& name = "bar") {
     auto segment = [&](const char* n, float pivotY) {
         engine::Element* s = root->AddChild(n);
         s->SetAnchors({0, 0.5f}, {1, 0.5f});
-        s->pivot = {0.5f, pivotY};
-        s->offsetMin = {0, pivotY == 1.0f ? -kBarHeight / 2 : 0};
-        s->offsetMax = {0, pivotY == 1.0f ? 0 : kBarHeight / 2};
+        s->SetPivot({0.5f, pivotY});
+        s->SetOffsetMin({0, pivotY == 1.0f ? -kBarHeight / 2 : 0});
+        s->SetOffsetMax({0, pivotY == 1.0f ? 0 : kBarHeight / 2});
         engine::Element* label = s->AddChild("label");
         label->Stretch();
         s->AddChild("marker")->AddComponent<engine::Image>();
@@ -82,10 +82,10 @@ inline engine::Element* MakeGroup(engine::Element& parent) {
     return g;
 }
 
-inline std::vector<engine::Element*> Shown(const std::vector<engine::Element*>& list) {
+inline std::vector<engine::Element*> Shown(const std::vector<engine::ElementHandle>& list) {
     std::vector<engine::Element*> out;
-    for (engine::Element* e : list)
-        if (e && !e->IsDestroyed()) out.push_back(e);
+    for (const engine::ElementHandle& e : list)
+        if (e && !e->IsDestroyed()) out.push_back(e.Get());
     return out;
 }
 
