@@ -6,6 +6,8 @@
 
 #include "app/host_options.hpp"
 #include "app/ui_tree.hpp"
+#include "engine/button.hpp"
+#include "engine/dropdown.hpp"
 #include "engine/services.hpp"
 #include "platform/sdl/sdl_host.hpp"
 #include "scenes/scenes.hpp"
@@ -51,6 +53,26 @@ int main(int argc, char** argv) {
             if (started || !gc || !gc->canvas_mainMenu || !gc->canvas_mainMenu->IsShown()) return;
             started = true;
             gc->ClickToSelectStage(stage);
+        };
+    }
+    if (!options.showResults.empty()) {
+        // As a player would: the menu's results control, then the view's control.
+        host.beforeFrame = [view = options.showResults, step = 0](engine::Engine&) mutable {
+            auto* gc = shell::GameController::gameController;
+            if (!gc || !gc->canvas_mainMenu || !gc->canvas_graph) return;
+            if (step == 0 && gc->canvas_mainMenu->IsShown()) {
+                gc->DisableElement(gc->canvas_mainMenu);
+                gc->MoveToNextStage(gc->canvas_graph);
+                step = 1;
+            } else if (step == 1 && gc->canvas_graph->IsShown()) {
+                step = 2;
+                if (view == "classic") {
+                    if (auto* b = gc->canvas_graph->FindChild("btn_showClassic")) b->GetComponent<engine::Button>()->Click();
+                } else if (view != "day") {
+                    if (auto* d = gc->canvas_graph->FindChild("dp_selectTimeRange"))
+                        d->GetComponent<engine::Dropdown>()->SetValue(view == "week" ? 1 : 2);
+                }
+            }
         };
     }
     std::unique_ptr<app::UiTreeWriter> uiTree;

@@ -175,7 +175,9 @@ void GraphController2::RemoveAllBarObject() {
 
 void GraphController2::SnapTo(engine::Element* target) {
     if (!target || !scrollRect || !contentPanel) return;
-    if (engine::Element* top = TopOf(element())) top->ForceLayoutUpdate();
+    // A strip that sizes itself to its groups settles over a few passes.
+    if (engine::Element* top = TopOf(element()))
+        for (int pass = 0; pass < 4 && (pass == 0 || top->LayoutPending()); ++pass) top->ForceLayoutUpdate();
     engine::Element* view = scrollRect->element();
     const engine::Vec2 p = view->ConvertFrom(*contentPanel, {0.0f, 0.0f});
     const engine::Vec2 q = view->ConvertFrom(*target, {0.0f, 0.0f});
