@@ -1,4 +1,5 @@
 // facematch: parses the host options, opens the window and runs the game's scenes.
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -47,12 +48,16 @@ int main(int argc, char** argv) {
     scenes::RegisterScenes(scenes);
     scenes.LoadScene(scenes::kStartupScene);
     if (options.playStage > 0) {
-        int stage = options.playStage;
-        host.beforeFrame = [stage, started = false](engine::Engine&) mutable {
-            auto* gc = shell::GameController::gameController;
-            if (started || !gc || !gc->canvas_mainMenu || !gc->canvas_mainMenu->IsShown()) return;
+        // Asks the navigation controller by message once the menu is up, as a stage button would.
+        int32_t stage = options.playStage;
+        host.beforeFrame = [stage, started = false](engine::Engine& e) mutable {
+            engine::Scene* scene = e.Scenes().Current();
+            if (started || !scene || scene->Name() != scenes::kMainScene) return;
+            engine::Element* menu = scene->Root().FindChild(scenes::kMainMenuScreen);
+            if (!menu || !menu->IsShown()) return;
             started = true;
-            gc->ClickToSelectStage(stage);
+            engine::SendMessage(scene->Root().FindChild(scenes::kControllerElement),
+                                shell::GameController::kClickToSelectStage, stage);
         };
     }
     if (!options.showResults.empty()) {

@@ -57,7 +57,8 @@ void FlushAttachSteps() {
     if (Engine* e = Engine::Current()) e->FlushAttachSteps();
 }
 
-bool SendMessage(Element* target, std::string_view name, MessageArg arg) {
+bool SendMessage(Element* target, MessageName message, MessageArg arg) {
+    std::string_view name = message.View();
     FlushAttachSteps();
     Engine::StepScope scope;
     bool received = false;

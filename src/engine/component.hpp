@@ -71,21 +71,21 @@ public:
 
     // Registers an operation that named messages sent to this element can call.
     template <class C>
-    void OnMessage(std::string name, void (C::*method)()) {
+    void OnMessage(MessageName name, void (C::*method)()) {
         C* self = static_cast<C*>(this);
-        handlers_.push_back({std::move(name), "none", [self, method](const MessageArg& arg) {
+        handlers_.push_back({std::string(name.View()), "none", [self, method](const MessageArg& arg) {
                                  if (!std::holds_alternative<std::monostate>(arg)) return false;
                                  (self->*method)();
                                  return true;
                              }});
     }
     template <class C, class A>
-    void OnMessage(std::string name, void (C::*method)(A)) {
+    void OnMessage(MessageName name, void (C::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
         static_assert(std::is_same_v<Arg, int32_t> || std::is_same_v<Arg, float> || std::is_same_v<Arg, bool> ||
                       std::is_same_v<Arg, std::string>);
         C* self = static_cast<C*>(this);
-        handlers_.push_back({std::move(name), MessageArgTypeName(MessageArg(Arg{})),
+        handlers_.push_back({std::string(name.View()), MessageArgTypeName(MessageArg(Arg{})),
                              [self, method](const MessageArg& arg) {
                                  if (!std::holds_alternative<Arg>(arg)) return false;
                                  (self->*method)(std::get<Arg>(arg));
@@ -117,7 +117,7 @@ private:
 
 // Sends a named message to the components of one element; one log line when nothing receives it.
 // Attach-time steps still held are run first, so a subtree just built can receive it.
-bool SendMessage(Element* target, std::string_view name, MessageArg arg = {});
+bool SendMessage(Element* target, MessageName name, MessageArg arg = {});
 
 // Runs the attach-time steps held for components added to shown elements (see AddComponent).
 // The engine does this itself when a step returns and at the start of a frame; code outside any

@@ -237,4 +237,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Shows or hides an element that may be unset (a screen field left empty when it was built).
+inline void SetShown(Element* e, bool shown) {
+    if (e) e->SetActive(shown);
+}
+
 }  // namespace engine

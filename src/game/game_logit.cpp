@@ -7,9 +7,11 @@
 #include "culture/number_format.hpp"
 #include "engine/element.hpp"
 #include "engine/input.hpp"
+#include "game/tutorial_controller.hpp"
 #include "localization/localization_manager.hpp"
 #include "profiles/data_controller.hpp"
 #include "profiles/player_records.hpp"
+#include "shell/fade_in_out_ui.hpp"
 
 namespace game {
 
@@ -19,9 +21,6 @@ void SetText(engine::Text* label, std::string text) {
     if (label) label->text = std::move(text);
 }
 
-void SetShown(engine::Element* e, bool shown) {
-    if (e) e->SetActive(shown);
-}
 
 // "Correct: " with one space more below 10, so one- and two-digit counts line up.
 std::string ResultLine(const std::string& label, int32_t count) {
@@ -32,9 +31,9 @@ std::string ResultLine(const std::string& label, int32_t count) {
 
 GameLogit::GameLogit() {
     // Registered at construction: "StartGame" may arrive before the first frame.
-    OnMessage("StartGame", &GameLogit::StartGame);
-    OnMessage("ClickToCheckCorrectFace", &GameLogit::ClickToCheckCorrectFace);
-    OnMessage("ClickToRestartGame", &GameLogit::ClickToRestartGame);
+    OnMessage(kStartGame, &GameLogit::StartGame);
+    OnMessage(kClickToCheckCorrectFace, &GameLogit::ClickToCheckCorrectFace);
+    OnMessage(kClickToRestartGame, &GameLogit::ClickToRestartGame);
 }
 
 void GameLogit::OnFirstFrame() {
@@ -43,8 +42,8 @@ void GameLogit::OnFirstFrame() {
 }
 
 void GameLogit::Reset() {
-    SetShown(group_game, true);
-    SetShown(group_result, false);
+    engine::SetShown(group_game, true);
+    engine::SetShown(group_result, false);
     ShowButtons(false);
     playExist = false;
     count_roundNow = 0;
@@ -71,20 +70,20 @@ void GameLogit::StartGame(int32_t stage) {
     if (pictures.empty()) {
         // Without a reference face there is no game: the screen says so and nothing moves.
         Log("Stage " + std::to_string(stage) + " has no pictures under " + path);
-        SetShown(popup_missingStage, true);
+        engine::SetShown(popup_missingStage, true);
         return;
     }
     if (count_roundLimit < 1)
         Log("count_roundLimit is " + std::to_string(count_roundLimit) + "; a game has 1 round");
 
     clickable = true;
-    SetShown(bg_tutorial, false);
+    engine::SetShown(bg_tutorial, false);
     indexStage = stage;
     sprites_face = std::move(pictures);
     randInit_face = RandomFace();
     RandomFaceAll();
     ShowFace(randInit_face);
-    SetText(label_imgCount, GetLocalizedValue("game1_gamePlay_ready"));
+    SetText(label_imgCount, localization::LocalizationManager::LocalizedValue("game1_gamePlay_ready"));
     countdown_ = StartRoutine(AwakeButton(5.0f));
 }
 
@@ -136,7 +135,7 @@ engine::Routine GameLogit::AwakeButton(float timeAwake) {
     }
     ShowButtons(true);
     playExist = true;
-    SendToFace("FadeIn");
+    SendToFace(shell::FadeIn_Out_UI::kFadeIn);
     if (!list_randomFace.empty()) {
         randSecond_face = list_randomFace[0];
         ShowFace(randSecond_face);
@@ -152,7 +151,7 @@ void GameLogit::OnFrame() {
         SetText(label_timeCount, culture::FormatNumber(timeNow, "F2"));
     }
     // The keys are not passed on while the ready text is up (the countdown).
-    if (label_imgCount && label_imgCount->text == GetLocalizedValue("game1_gamePlay_ready")) return;
+    if (label_imgCount && label_imgCount->text == localization::LocalizationManager::LocalizedValue("game1_gamePlay_ready")) return;
     engine::Input& input = engine::InputState();
     if (input.GetKeyDown(engine::Key::A))
         ClickToCheckCorrectFace(true);
@@ -176,7 +175,7 @@ void GameLogit::ClickToCheckCorrectFace(bool correct) {
             ++count_incorrect;
         }
         randInit_face = randSecond_face;
-        SendToFace("FadeOut");
+        SendToFace(shell::FadeIn_Out_UI::kFadeOut);
         if (count_roundNow < limit - 1) StartRoutine(WaitChangeImage(speedFade));
         timeNow = 0.0f;
     }
@@ -187,11 +186,11 @@ void GameLogit::ClickToCheckCorrectFace(bool correct) {
 void GameLogit::EndGame() {
     Log("End Game");
     playExist = false;
-    SetShown(group_game, false);
-    SetShown(group_result, true);
+    engine::SetShown(group_game, false);
+    engine::SetShown(group_result, true);
     InstantiateSound(count_correct < 6 ? sound_smallClap : sound_bigClap);
-    SetText(label_resultCorrect, ResultLine(GetLocalizedValue("game1_gamePlay_correct"), count_correct));
-    SetText(label_resultIncorrect, ResultLine(GetLocalizedValue("game1_gamePlay_incorrect"), count_incorrect));
+    SetText(label_resultCorrect, ResultLine(localization::LocalizationManager::LocalizedValue("game1_gamePlay_correct"), count_correct));
+    SetText(label_resultIncorrect, ResultLine(localization::LocalizationManager::LocalizedValue("game1_gamePlay_incorrect"), count_incorrect));
     SaveRecord();
 }
 
@@ -220,7 +219,7 @@ void GameLogit::SaveRecord() {
 
 engine::Routine GameLogit::WaitToShowTutorial() {
     co_await engine::WaitSeconds(0.5f);
-    engine::SendMessage(canvas_tutorial, "PauseGame_showScene");
+    engine::SendMessage(canvas_tutorial, TutorialController::kPauseGame_showScene);
 }
 
 engine::Routine GameLogit::fadeSound() {
@@ -250,17 +249,12 @@ void GameLogit::ShowButtons(bool shown) {
     if (btn_incorrect) btn_incorrect->element()->SetActive(shown);
 }
 
-void GameLogit::SendToFace(std::string_view message) {
+void GameLogit::SendToFace(engine::MessageName message) {
     engine::SendMessage(img_face ? img_face->element() : nullptr, message, speedFade);
 }
 
 std::string GameLogit::RoundLabel() const {
-    return GetLocalizedValue("game1_gamePlay_round") + " " + std::to_string(count_roundNow + 1);
-}
-
-std::string GameLogit::GetLocalizedValue(std::string_view key) const {
-    auto* manager = localization::LocalizationManager::instance;
-    return manager ? manager->GetLocalizedValue(key) : std::string(localization::LocalizationManager::kMissingText);
+    return localization::LocalizationManager::LocalizedValue("game1_gamePlay_round") + " " + std::to_string(count_roundNow + 1);
 }
 
 }  // namespace game

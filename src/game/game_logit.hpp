@@ -18,6 +18,11 @@ namespace game {
 
 class GameLogit : public engine::Component {
 public:
+    // The named messages this component takes.
+    static constexpr engine::MessageName kStartGame{"StartGame"};
+    static constexpr engine::MessageName kClickToCheckCorrectFace{"ClickToCheckCorrectFace"};
+    static constexpr engine::MessageName kClickToRestartGame{"ClickToRestartGame"};
+
     // Where the pictures of stage N are: this path followed by N in decimal.
     static constexpr std::string_view kStagePath = "Game images/group";
 
@@ -98,10 +103,9 @@ private:
     void ShowFace(int32_t index);
     void NoteFaceUsed(int32_t round);
     void ShowButtons(bool shown);
-    void SendToFace(std::string_view message);
+    // The face fades by messages, so the face game does not depend on how the fade is made.
+    void SendToFace(engine::MessageName message);
     std::string RoundLabel() const;
-    // The registered manager's text for `key`, or the missing-text answer while none is.
-    std::string GetLocalizedValue(std::string_view key) const;
 
     engine::RoutineHandle countdown_;
 };

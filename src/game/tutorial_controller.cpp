@@ -6,19 +6,13 @@
 
 namespace game {
 
-namespace {
-void SetShown(engine::Element* e, bool shown) {
-    if (e) e->SetActive(shown);
-}
-}  // namespace
-
 TutorialController::TutorialController() {
-    OnMessage("PauseGame_showScene", &TutorialController::PauseGame_showScene);
+    OnMessage(kPauseGame_showScene, &TutorialController::PauseGame_showScene);
 }
 
 void TutorialController::OnShow() {
     index_scene = 0;
-    for (engine::Element* page : list_tutorialScene) SetShown(page, false);
+    for (engine::Element* page : list_tutorialScene) engine::SetShown(page, false);
     PauseGame_showScene();
 }
 
@@ -28,18 +22,18 @@ bool TutorialController::HasPage() const {
 
 void TutorialController::PauseGame_showScene() {
     if (!HasPage()) return;
-    SetShown(list_tutorialScene[static_cast<size_t>(index_scene)], true);
-    SetShown(btn_back_game, false);
-    SetShown(bg_tutorial, true);
+    engine::SetShown(list_tutorialScene[static_cast<size_t>(index_scene)], true);
+    engine::SetShown(btn_back_game, false);
+    engine::SetShown(bg_tutorial, true);
     engine::SetTimeScale(0.0f);
     pauseExist = true;
 }
 
 void TutorialController::ResumeGame() {
     if (!HasPage()) return;
-    SetShown(list_tutorialScene[static_cast<size_t>(index_scene)], false);
-    SetShown(btn_back_game, true);
-    SetShown(bg_tutorial, false);
+    engine::SetShown(list_tutorialScene[static_cast<size_t>(index_scene)], false);
+    engine::SetShown(btn_back_game, true);
+    engine::SetShown(bg_tutorial, false);
     engine::SetTimeScale(1.0f);
     pauseExist = false;
     ++index_scene;

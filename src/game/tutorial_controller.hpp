@@ -10,6 +10,9 @@ namespace game {
 
 class TutorialController : public engine::Component {
 public:
+    // The named messages this component takes.
+    static constexpr engine::MessageName kPauseGame_showScene{"PauseGame_showScene"};
+
     TutorialController();
 
     // --- set when the screen is built ---

@@ -7,17 +7,11 @@
 
 namespace profiles {
 
-namespace {
-void Show(engine::Element* e, bool shown) {
-    if (e) e->SetActive(shown);
-}
-}  // namespace
-
 void CreateAccount::OnCreate() {
-    OnMessage("ClickToSaveAccount", &CreateAccount::ClickToSaveAccount);
-    OnMessage("ClickToEditAccount", &CreateAccount::ClickToEditAccount);
-    OnMessage("ClickToSelectAvatar", &CreateAccount::ClickToSelectAvatar);
-    OnMessage("SetUsernameInInputfield", &CreateAccount::SetUsernameInInputfield);
+    OnMessage(kClickToSaveAccount, &CreateAccount::ClickToSaveAccount);
+    OnMessage(kClickToEditAccount, &CreateAccount::ClickToEditAccount);
+    OnMessage(kClickToSelectAvatar, &CreateAccount::ClickToSelectAvatar);
+    OnMessage(kSetUsernameInInputfield, &CreateAccount::SetUsernameInInputfield);
 
     if (engine::Image* image = AvatarImage()) defaultColor = image->color.WithAlpha(1.0f);
     if (txt_username) txt_username->characterLimit = kUsernameCharacterLimit;
@@ -30,25 +24,25 @@ engine::Image* CreateAccount::AvatarImage() const {
 std::string CreateAccount::Username() const { return txt_username ? txt_username->text : std::string(); }
 
 void CreateAccount::OnShow() {
-    Show(group_selectAvatar, false);
-    Show(group_popupWarning, false);
-    Show(group_popupWarning_account, false);
+    engine::SetShown(group_selectAvatar, false);
+    engine::SetShown(group_popupWarning, false);
+    engine::SetShown(group_popupWarning_account, false);
     if (enableEditAccount) {
         // The edit screen's second component fills the name and the picture after this step.
-        Show(btn_selectAvatar_text, false);
+        engine::SetShown(btn_selectAvatar_text, false);
         selectAvatarExist = true;
     } else {
         if (engine::Image* image = AvatarImage()) {
             image->color = defaultColor;
             image->sprite = nullptr;
         }
-        Show(btn_selectAvatar_text, true);
+        engine::SetShown(btn_selectAvatar_text, true);
         if (txt_username) txt_username->SetText("");
         selectAvatarExist = false;
     }
     bool hasProfiles = !DataController::list_data.Empty();
-    Show(group_btnFirstCreate, !hasProfiles);
-    Show(group_btnCreate, hasProfiles);
+    engine::SetShown(group_btnFirstCreate, !hasProfiles);
+    engine::SetShown(group_btnCreate, hasProfiles);
 }
 
 void CreateAccount::ClickToSelectAvatar() {
@@ -67,8 +61,8 @@ void CreateAccount::SetAvatarByImageName(std::shared_ptr<const engine::Sprite> s
         image->color = engine::kWhite;
         image->sprite = std::move(sprite);
     }
-    Show(btn_selectAvatar_text, false);
-    Show(group_selectAvatar, false);
+    engine::SetShown(btn_selectAvatar_text, false);
+    engine::SetShown(group_selectAvatar, false);
     selectAvatarExist = true;
 }
 
@@ -79,15 +73,15 @@ void CreateAccount::SetUsernameInInputfield(std::string text) {
 bool CreateAccount::CheckForm() {
     if (!Username().empty() && selectAvatarExist) return true;
     Log("fill username please and avatar image");
-    Show(group_popupWarning, true);
+    engine::SetShown(group_popupWarning, true);
     return false;
 }
 
 void CreateAccount::ShowNextScreen() {
     const FirstRunFlag* flag = FirstRunFlag::registered;
     bool firstRun = flag && flag->FirstTimeExist();
-    Show(canvas_nextScene, firstRun);
-    Show(canvas_nextScene_skipBTE, !firstRun);
+    engine::SetShown(canvas_nextScene, firstRun);
+    engine::SetShown(canvas_nextScene_skipBTE, !firstRun);
     element()->SetActive(false);
 }
 
@@ -100,7 +94,7 @@ void CreateAccount::ClickToSaveAccount() {
         return;
     }
     // The only refusal left once the name is checked: the store is full. The form stays filled.
-    Show(group_popupWarning_account, true);
+    engine::SetShown(group_popupWarning_account, true);
     Log("Cannot add more user");
 }
 

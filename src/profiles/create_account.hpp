@@ -14,6 +14,12 @@ namespace profiles {
 
 class CreateAccount : public engine::Component {
 public:
+    // The named messages this component takes.
+    static constexpr engine::MessageName kClickToSaveAccount{"ClickToSaveAccount"};
+    static constexpr engine::MessageName kClickToEditAccount{"ClickToEditAccount"};
+    static constexpr engine::MessageName kClickToSelectAvatar{"ClickToSelectAvatar"};
+    static constexpr engine::MessageName kSetUsernameInInputfield{"SetUsernameInInputfield"};
+
     // Names longer than this are cut; counted in characters, so Thai counts as any script.
     static constexpr size_t kUsernameCharacterLimit = 24;
 

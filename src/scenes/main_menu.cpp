@@ -3,6 +3,7 @@
 #include "engine/services.hpp"
 #include "localization/set_popup_change_language.hpp"
 #include "profiles/set_user_detail.hpp"
+#include "scenes/scenes.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
@@ -17,7 +18,7 @@ constexpr int kStages = 6;
 
 engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     using engine::Vec2;
-    engine::Element* screen = NewScreen(root, "canvas_mainMenu");
+    engine::Element* screen = NewScreen(root, kMainMenuScreen);
 
     // Who is playing.
     engine::Element* player = Node(screen, "group_player");

@@ -32,7 +32,7 @@ void PrepareMainScene(engine::LoadProgress& progress) {
 
 void BuildMainScene(engine::Element& root) {
     MainScreens s;
-    engine::Element* controllerElement = root.AddChild("gameController");
+    engine::Element* controllerElement = root.AddChild(kControllerElement);
     auto* gc = controllerElement->AddComponent<shell::GameController>();
     s.controller = gc;
 

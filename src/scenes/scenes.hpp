@@ -7,6 +7,9 @@ namespace scenes {
 
 inline constexpr const char* kStartupScene = "startup";
 inline constexpr const char* kMainScene = "main";
+// Elements of the main scene that the host reaches by name (demos, automation).
+inline constexpr const char* kControllerElement = "gameController";
+inline constexpr const char* kMainMenuScreen = "canvas_mainMenu";
 
 // Registers both scenes with the engine; the game starts by loading kStartupScene.
 void RegisterScenes(engine::SceneManager& scenes);

@@ -6,8 +6,8 @@
 namespace shell {
 
 FadeIn_Out_UI::FadeIn_Out_UI() {
-    OnMessage("FadeIn", &FadeIn_Out_UI::FadeIn);
-    OnMessage("FadeOut", &FadeIn_Out_UI::FadeOut);
+    OnMessage(kFadeIn, &FadeIn_Out_UI::FadeIn);
+    OnMessage(kFadeOut, &FadeIn_Out_UI::FadeOut);
 }
 
 engine::Image* FadeIn_Out_UI::FadableImage() {

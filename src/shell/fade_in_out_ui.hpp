@@ -8,6 +8,10 @@ namespace shell {
 
 class FadeIn_Out_UI : public engine::Component {
 public:
+    // The named messages this component takes.
+    static constexpr engine::MessageName kFadeIn{"FadeIn"};
+    static constexpr engine::MessageName kFadeOut{"FadeOut"};
+
     FadeIn_Out_UI();
 
     // From transparent to fully visible over `speed` seconds of scaled time.

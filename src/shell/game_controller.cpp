@@ -6,6 +6,8 @@
 
 #include "engine/engine.hpp"
 #include "engine/services.hpp"
+#include "game/game_logit.hpp"
+#include "game/tutorial_controller.hpp"
 #include "localization/localization_manager.hpp"
 #include "profiles/data_controller.hpp"
 
@@ -34,11 +36,11 @@ void GameController::OnCreate() {
     profiles::FirstRunFlag::registered = this;
 
     // The handlers that take at most one plain argument can also be reached by message.
-    OnMessage("ClickToSelectStage", &GameController::ClickToSelectStage);
-    OnMessage("SetPreviousCanvas", &GameController::SetPreviousCanvas);
-    OnMessage("MoveToPreviousStage", &GameController::MoveToPreviousStage);
-    OnMessage("ClickToOpenURL", &GameController::ClickToOpenURL);
-    OnMessage("ClickToChangeLanguage", &GameController::ClickToChangeLanguage);
+    OnMessage(kClickToSelectStage, &GameController::ClickToSelectStage);
+    OnMessage(kSetPreviousCanvas, &GameController::SetPreviousCanvas);
+    OnMessage(kMoveToPreviousStage, &GameController::MoveToPreviousStage);
+    OnMessage(kClickToOpenURL, &GameController::ClickToOpenURL);
+    OnMessage(kClickToChangeLanguage, &GameController::ClickToChangeLanguage);
 
     deviceType = GetDeviceType();
     Log(DeviceTypeName(deviceType));
@@ -67,27 +69,27 @@ GameController::DeviceType GameController::GetDeviceType() const {
 void GameController::OnFirstFrame() {
     // The key is only looked at when a store was read: a missing or unreadable file is a first run.
     bool returning = profiles::DataController::LoadPlayerData() && engine::Settings().HasKey("id");
-    Show(canvas_createAccount, !returning);
-    Show(canvas_selectDevice, false);
-    Show(canvas_findDevice, false);
-    Show(canvas_mainMenu, returning);
-    Show(canvas_gamePlay, false);
-    Show(canvas_graph, false);
-    Show(canvas_tutorial, false);
-    Show(canvas_editProfile, false);
-    Show(canvas_changeProfile, false);
+    engine::SetShown(canvas_createAccount, !returning);
+    engine::SetShown(canvas_selectDevice, false);
+    engine::SetShown(canvas_findDevice, false);
+    engine::SetShown(canvas_mainMenu, returning);
+    engine::SetShown(canvas_gamePlay, false);
+    engine::SetShown(canvas_graph, false);
+    engine::SetShown(canvas_tutorial, false);
+    engine::SetShown(canvas_editProfile, false);
+    engine::SetShown(canvas_changeProfile, false);
     firstTimeExist = !returning;
 }
 
 void GameController::ClickToSelectStage(int32_t stage) {
-    Show(canvas_mainMenu, false);
-    Show(canvas_gamePlay, true);
-    engine::SendMessage(canvas_gamePlay, "StartGame", stage);
+    engine::SetShown(canvas_mainMenu, false);
+    engine::SetShown(canvas_gamePlay, true);
+    engine::SendMessage(canvas_gamePlay, game::GameLogit::kStartGame, stage);
     if (firstTimeExist) {
-        Show(canvas_tutorial, true);
+        engine::SetShown(canvas_tutorial, true);
         firstTimeExist = false;
         // The face game has started its countdown: the overlay pauses it before it advances.
-        engine::SendMessage(canvas_tutorial, "PauseGame_showScene");
+        engine::SendMessage(canvas_tutorial, game::TutorialController::kPauseGame_showScene);
     }
 }
 
@@ -100,8 +102,8 @@ engine::Element* GameController::SelectedScreen() {
 void GameController::MoveToNextStage(engine::Element* canvas_next) {
     // The screen is looked up before showing the next one, which may change the selection.
     engine::Element* current = SelectedScreen();
-    Show(canvas_next, true);
-    Show(current, false);
+    engine::SetShown(canvas_next, true);
+    engine::SetShown(current, false);
 }
 
 void GameController::SetPreviousCanvas() {
@@ -111,13 +113,13 @@ void GameController::SetPreviousCanvas() {
 void GameController::MoveToPreviousStage() {
     engine::Element* current = SelectedScreen();
     if (!current) return;
-    Show(current, false);
-    Show(canvas_previous, true);
+    engine::SetShown(current, false);
+    engine::SetShown(canvas_previous.Get(), true);
 }
 
-void GameController::EnableElement(engine::Element* e) { Show(e, true); }
+void GameController::EnableElement(engine::Element* e) { engine::SetShown(e, true); }
 
-void GameController::DisableElement(engine::Element* e) { Show(e, false); }
+void GameController::DisableElement(engine::Element* e) { engine::SetShown(e, false); }
 
 void GameController::ClickToOpenURL(std::string url) { engine::App().OpenURL(url); }
 
@@ -131,8 +133,5 @@ void GameController::ClickToChangeLanguage(std::string lang) {
     manager->LoadLocalizedText(lang);
 }
 
-void GameController::Show(engine::Element* e, bool shown) {
-    if (e) e->SetActive(shown);
-}
 
 }  // namespace shell

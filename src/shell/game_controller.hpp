@@ -12,6 +12,13 @@ namespace shell {
 // Also the first-run flag the account screens read (they sit below the shell and cannot see it).
 class GameController : public engine::Component, public profiles::FirstRunFlag {
 public:
+    // The named messages this component takes.
+    static constexpr engine::MessageName kClickToSelectStage{"ClickToSelectStage"};
+    static constexpr engine::MessageName kSetPreviousCanvas{"SetPreviousCanvas"};
+    static constexpr engine::MessageName kMoveToPreviousStage{"MoveToPreviousStage"};
+    static constexpr engine::MessageName kClickToOpenURL{"ClickToOpenURL"};
+    static constexpr engine::MessageName kClickToChangeLanguage{"ClickToChangeLanguage"};
+
     enum class DeviceType : int32_t { Phone = 0, Tablet = 1 };
 
     // The single instance, registered when the component is created and cleared with it.
@@ -30,7 +37,7 @@ public:
     // True from a start without a usable default player until the first game is started.
     bool firstTimeExist = false;
     // The screen remembered by SetPreviousCanvas.
-    engine::Element* canvas_previous = nullptr;
+    engine::ElementHandle canvas_previous;
     // Fixed when the component is created: turning the device does not change its class.
     DeviceType deviceType = DeviceType::Phone;
 
@@ -60,7 +67,6 @@ public:
 private:
     // The screen of the control pressed last; null when no control is selected.
     static engine::Element* SelectedScreen();
-    static void Show(engine::Element* e, bool shown);
 };
 
 }  // namespace shell

@@ -6,6 +6,12 @@
 using namespace engine;
 
 namespace {
+constexpr MessageName kPing{"Ping"};
+constexpr MessageName kBuild{"Build"};
+constexpr MessageName kStart{"StartGame"};
+constexpr MessageName kPause{"PauseGame_showScene"};
+constexpr MessageName kRestart{"ClickToRestartGame"};
+
 // Appends "<name>:<step>" to a shared journal for every step it sees.
 class Recorder : public Component {
 public:
@@ -28,7 +34,7 @@ public:
     std::vector<std::string>* journal = nullptr;
     void OnCreate() override {
         journal->push_back(label + ":create");
-        OnMessage("Ping", &Probe::Ping);
+        OnMessage(kPing, &Probe::Ping);
     }
     void OnShow() override { journal->push_back(label + ":show"); }
     void Ping() { journal->push_back(label + ":ping"); }
@@ -38,7 +44,7 @@ public:
 class TileBuilder : public Component {
 public:
     std::vector<std::string>* journal = nullptr;
-    void OnCreate() override { OnMessage("Build", &TileBuilder::Build); }
+    void OnCreate() override { OnMessage(kBuild, &TileBuilder::Build); }
     void Build() {
         Element* tile = element()->AddChild("tile");
         Element* picture = tile->AddChild("picture");
@@ -60,7 +66,7 @@ TEST(Templates, ASubtreeBuiltInAStepStartsWhenTheStepReturnsParentsFirst) {
     auto* builder = f.AddScreen("screen")->AddComponent<TileBuilder>();
     builder->journal = &j;
     f.Frame();
-    SendMessage(builder->element(), "Build");
+    SendMessage(builder->element(), kBuild);
     EXPECT_EQ(j, (std::vector<std::string>{"built", "tile:create", "tile:show", "picture:create", "picture:show"}));
 }
 
@@ -89,7 +95,7 @@ TEST(Templates, AMessageToAJustBuiltElementRunsItsStepsFirst) {
     auto* p = e->AddComponent<Probe>();
     p->label = "e";
     p->journal = &j;
-    EXPECT_TRUE(SendMessage(e, "Ping"));
+    EXPECT_TRUE(SendMessage(e, kPing));
     EXPECT_EQ(j, (std::vector<std::string>{"e:create", "e:show", "e:ping"}));
 }
 
@@ -195,8 +201,8 @@ namespace {
 class Receiver : public Component {
 public:
     void OnCreate() override {
-        OnMessage("StartGame", &Receiver::StartGame);
-        OnMessage("PauseGame_showScene", &Receiver::Pause);
+        OnMessage(kStart, &Receiver::StartGame);
+        OnMessage(kPause, &Receiver::Pause);
     }
     void StartGame(int32_t stage) { stages.push_back(stage); }
     void Pause() { ++pauses; }
@@ -209,8 +215,8 @@ TEST(Messages, DeliveredByNameWithTheirArgument) {
     engine::testing::Fixture f;
     Element* e = f.Root().AddChild("game");
     auto* r = e->AddComponent<Receiver>();
-    EXPECT_TRUE(SendMessage(e, "StartGame", int32_t{3}));
-    EXPECT_TRUE(SendMessage(e, "PauseGame_showScene"));
+    EXPECT_TRUE(SendMessage(e, kStart, int32_t{3}));
+    EXPECT_TRUE(SendMessage(e, kPause));
     EXPECT_EQ(r->stages, std::vector<int32_t>{3});
     EXPECT_EQ(r->pauses, 1);
     EXPECT_TRUE(f.LogLines().empty());
@@ -220,7 +226,7 @@ TEST(Messages, NoReceiverLogsOneLine) {
     engine::testing::Fixture f;
     Element* e = f.Root().AddChild("menu");
     e->AddComponent<Receiver>();
-    EXPECT_FALSE(SendMessage(e, "ClickToRestartGame"));
+    EXPECT_FALSE(SendMessage(e, kRestart));
     ASSERT_EQ(f.LogLines().size(), 1u);
     EXPECT_NE(f.LogLines()[0].find("ClickToRestartGame"), std::string::npos);
 }
@@ -229,7 +235,7 @@ TEST(Messages, WrongArgumentTypeIsLoggedNotCalled) {
     engine::testing::Fixture f;
     Element* e = f.Root().AddChild("game");
     auto* r = e->AddComponent<Receiver>();
-    SendMessage(e, "StartGame", std::string("3"));
+    SendMessage(e, kStart, std::string("3"));
     EXPECT_TRUE(r->stages.empty());
     EXPECT_EQ(f.LogLines().size(), 1u);
 }

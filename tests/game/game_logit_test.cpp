@@ -76,7 +76,7 @@ TEST(GameLogit, AnswersOutsideTheAnsweringStatesChangeNothing) {
     ASSERT_TRUE(s.game->playExist);
     s.game->ClickToCheckCorrectFace(true);
     Score once = ScoreOf(s);
-    engine::SendMessage(s.screen, "ClickToCheckCorrectFace", true);
+    engine::SendMessage(s.screen, game::GameLogit::kClickToCheckCorrectFace, true);
     EXPECT_EQ(ScoreOf(s), once) << "a second answer to the same face";
     f.Advance(0.35f, 0.05f);  // the new face is up (0.3 s), answers open at 0.45 s
     ASSERT_FALSE(s.game->imgUsed[1].empty());
@@ -180,7 +180,7 @@ TEST(GameLogit, AStageWithoutPicturesDoesNotStart) {
     GameScreen s(f);
     f.Frame(0.05f);
     f.ClearLog();
-    engine::SendMessage(s.screen, "StartGame", int32_t{7});
+    engine::SendMessage(s.screen, game::GameLogit::kStartGame, int32_t{7});
     EXPECT_EQ(f.LogLines(), std::vector<std::string>{"Stage 7 has no pictures under Game images/group7"});
     EXPECT_TRUE(s.popup->ActiveSelf());
     f.Advance(8.0f, 0.05f);
@@ -248,17 +248,17 @@ TEST(GameLogit, ARestartRequestIsTakenOnlyWhileTheResultIsShown) {
     s.Start();
     f.Advance(2.0f, 0.05f);
     f.ClearLog();
-    engine::SendMessage(s.screen, "ClickToRestartGame");
+    engine::SendMessage(s.screen, game::GameLogit::kClickToRestartGame);
     EXPECT_TRUE(f.LogLines().empty()) << "received, and ignored";
     EXPECT_EQ(s.timeCount->text, "4");
     f.Advance(4.0f, 0.05f);
-    engine::SendMessage(s.screen, "ClickToRestartGame");
+    engine::SendMessage(s.screen, game::GameLogit::kClickToRestartGame);
     EXPECT_TRUE(s.game->playExist) << "ignored while answering too";
 
     s.game->ClickToCheckCorrectFace(true);
     ASSERT_TRUE(s.groupResult->ActiveSelf());
     f.Advance(1.0f, 0.05f);  // the applause plays on
-    engine::SendMessage(s.screen, "ClickToRestartGame");
+    engine::SendMessage(s.screen, game::GameLogit::kClickToRestartGame);
     EXPECT_FALSE(s.groupResult->ActiveSelf());
     EXPECT_TRUE(s.groupGame->ActiveSelf());
     EXPECT_EQ(s.game->indexStage, 1);
@@ -280,7 +280,7 @@ TEST(GameLogit, TheTutorialPausesAtTheFirstFaceAndAnAnswerWaitsForTheResume) {
     // A first run: the stage selection starts the game and opens the overlay.
     s.Start();
     t.screen->SetActive(true);
-    engine::SendMessage(t.screen, "PauseGame_showScene");
+    engine::SendMessage(t.screen, game::TutorialController::kPauseGame_showScene);
     f.Advance(3.0f, 0.05f);
     EXPECT_EQ(s.timeCount->text, "5") << "the first page holds the countdown";
     t.tutorial->ResumeGame();

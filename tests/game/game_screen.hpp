@@ -37,7 +37,7 @@ public:
     GameScreen(engine::testing::Fixture& f, GameScreenOptions options = {});
 
     // "StartGame" with the stage, as the navigation controller sends it.
-    void Start() { engine::SendMessage(screen, "StartGame", options.stage); }
+    void Start() { engine::SendMessage(screen, game::GameLogit::kStartGame, options.stage); }
     // One frame of `dt` with keys down in it.
     void FrameWithKeys(std::initializer_list<engine::Key> keys, float dt = 0.05f);
     // The names of the stage's pictures in the order the game loads them.

@@ -32,12 +32,12 @@ TEST(TutorialController, PagesComeOneAtATimeAndRunOutAfterTheLast) {
     t.screen->SetActive(true);
     const Seen pausedOnFirst{{true, false}, true, false, 0.0f, true, 0};
     EXPECT_EQ(Look(t), pausedOnFirst) << "showing the overlay pauses on the first page";
-    engine::SendMessage(t.screen, "PauseGame_showScene");
+    engine::SendMessage(t.screen, game::TutorialController::kPauseGame_showScene);
     EXPECT_EQ(Look(t), pausedOnFirst) << "asking again changes nothing";
 
     t.tutorial->ResumeGame();
     EXPECT_EQ(Look(t), (Seen{{false, false}, false, true, 1.0f, false, 1}));
-    engine::SendMessage(t.screen, "PauseGame_showScene");
+    engine::SendMessage(t.screen, game::TutorialController::kPauseGame_showScene);
     EXPECT_EQ(Look(t), (Seen{{false, true}, true, false, 0.0f, true, 1}));
     t.tutorial->ResumeGame();
     const Seen done{{false, false}, false, true, 1.0f, false, 2};
@@ -67,7 +67,7 @@ TEST(TutorialController, ShowingAgainStartsOverAtTheFirstPage) {
 TEST(TutorialController, WithoutPagesNothingIsShownOrPaused) {
     engine::testing::Fixture f;
     TutorialScreen t(f, 0, true);
-    engine::SendMessage(t.screen, "PauseGame_showScene");
+    engine::SendMessage(t.screen, game::TutorialController::kPauseGame_showScene);
     EXPECT_EQ(Look(t), (Seen{{}, false, true, 1.0f, false, 0}));
 }
 

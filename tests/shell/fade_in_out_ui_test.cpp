@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(FadeTest, FadeOutIsTransparentAtItsLengthAndVisibleAgainATenthLater) {
-    engine::SendMessage(face, "FadeOut", 0.3f);
+    engine::SendMessage(face, shell::FadeIn_Out_UI::kFadeOut, 0.3f);
     EXPECT_FLOAT_EQ(image->DisplayOpacity(), 1.0f);
     Run(0.15f);
     EXPECT_NEAR(image->DisplayOpacity(), 0.5f, 1e-4);
@@ -38,7 +38,7 @@ TEST_F(FadeTest, FadeOutIsTransparentAtItsLengthAndVisibleAgainATenthLater) {
 }
 
 TEST_F(FadeTest, FadeInStartsTransparentAndReachesFullOpacityAtItsLength) {
-    engine::SendMessage(face, "FadeIn", 0.3f);
+    engine::SendMessage(face, shell::FadeIn_Out_UI::kFadeIn, 0.3f);
     EXPECT_FLOAT_EQ(image->DisplayOpacity(), 0.0f);
     Run(0.15f);
     EXPECT_NEAR(image->DisplayOpacity(), 0.5f, 1e-4);

@@ -134,7 +134,7 @@ TEST(GameController, ScreenMovesFollowTheControlPressedLast) {
 
     f.Click(fromMenu);
     EXPECT_EQ(nav.ShownScreens(), std::vector<std::string>{"canvas_graph"});
-    EXPECT_EQ(gc->canvas_previous, nav.Screen("canvas_mainMenu"));
+    EXPECT_EQ(gc->canvas_previous.Get(), nav.Screen("canvas_mainMenu"));
     f.Click(back);
     EXPECT_EQ(nav.ShownScreens(), std::vector<std::string>{"canvas_mainMenu"});
 
@@ -155,7 +155,7 @@ TEST(GameController, WithoutASelectedControlOnlyTheNamedScreenChanges) {
     ASSERT_EQ(f.GetEngine().SelectedControl(), nullptr);
 
     gc->SetPreviousCanvas();
-    EXPECT_EQ(gc->canvas_previous, nullptr);
+    EXPECT_EQ(gc->canvas_previous.Get(), nullptr);
     gc->MoveToNextStage(nav.Screen("canvas_graph"));
     EXPECT_EQ(nav.ShownScreens(), (std::vector<std::string>{"canvas_mainMenu", "canvas_graph"}));
     gc->MoveToPreviousStage();
@@ -171,7 +171,7 @@ TEST(GameController, WithoutASelectedControlOnlyTheNamedScreenChanges) {
     gc->canvas_previous = nav.Screen("canvas_graph");
     f.GetEngine().SetSelectedControl(nullptr);
     gc->SetPreviousCanvas();
-    EXPECT_EQ(gc->canvas_previous, nav.Screen("canvas_graph"));
+    EXPECT_EQ(gc->canvas_previous.Get(), nav.Screen("canvas_graph"));
 
     gc->EnableElement(nav.Screen("canvas_findDevice"));
     EXPECT_TRUE(nav.Screen("canvas_findDevice")->IsShown());
@@ -215,7 +215,7 @@ TEST(GameController, AReturningPlayerNeverSeesTheTutorialAndStagesCanComeByMessa
     auto* tutorial = nav.Screen("canvas_tutorial")->AddComponent<MessageProbe>();
     f.Frame();
     ASSERT_FALSE(nav.gc->firstTimeExist);
-    engine::SendMessage(nav.gc->element(), "ClickToSelectStage", int32_t{1});
+    engine::SendMessage(nav.gc->element(), shell::GameController::kClickToSelectStage, int32_t{1});
     EXPECT_EQ(game->received, std::vector<std::string>{"StartGame 1"});
     EXPECT_TRUE(tutorial->received.empty());
     EXPECT_FALSE(nav.Screen("canvas_tutorial")->IsShown());

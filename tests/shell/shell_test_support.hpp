@@ -9,6 +9,8 @@
 #include "engine/button.hpp"
 #include "engine/services.hpp"
 #include "engine/testing/fixture.hpp"
+#include "game/game_logit.hpp"
+#include "game/tutorial_controller.hpp"
 #include "profiles/data_controller.hpp"
 #include "shell/game_controller.hpp"
 
@@ -26,8 +28,8 @@ public:
     bool pauses = false;
 
     void OnCreate() override {
-        OnMessage("StartGame", &MessageProbe::StartGame);
-        OnMessage("PauseGame_showScene", &MessageProbe::PauseGame_showScene);
+        OnMessage(game::GameLogit::kStartGame, &MessageProbe::StartGame);
+        OnMessage(game::TutorialController::kPauseGame_showScene, &MessageProbe::PauseGame_showScene);
     }
     void StartGame(int32_t stage) { received.push_back("StartGame " + std::to_string(stage)); }
     void PauseGame_showScene() {
