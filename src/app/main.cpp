@@ -61,20 +61,23 @@ int main(int argc, char** argv) {
         };
     }
     if (!options.showResults.empty()) {
-        // As a player would: the menu's results control, then the view's control.
-        host.beforeFrame = [view = options.showResults, step = 0](engine::Engine&) mutable {
-            auto* gc = shell::GameController::gameController;
-            if (!gc || !gc->canvas_mainMenu || !gc->canvas_graph) return;
-            if (step == 0 && gc->canvas_mainMenu->IsShown()) {
-                gc->DisableElement(gc->canvas_mainMenu);
-                gc->MoveToNextStage(gc->canvas_graph);
+        // As a player would: the menu's results control once the menu is up, then the view's.
+        host.beforeFrame = [view = options.showResults, step = 0](engine::Engine& e) mutable {
+            engine::Scene* scene = e.Scenes().Current();
+            if (step == 2 || !scene || scene->Name() != scenes::kMainScene) return;
+            engine::Element* menu = scene->Root().FindChild(scenes::kMainMenuScreen);
+            engine::Element* graph = scene->Root().FindChild(scenes::kGraphScreen);
+            if (!menu || !graph) return;
+            if (step == 0 && menu->IsShown()) {
                 step = 1;
-            } else if (step == 1 && gc->canvas_graph->IsShown()) {
+                if (auto* open = menu->FindDescendant("btn_MoveToNextStage_canvas_graph"))
+                    if (auto* b = open->GetComponent<engine::Button>()) b->Click();
+            } else if (step == 1 && graph->IsShown()) {
                 step = 2;
                 if (view == "classic") {
-                    if (auto* b = gc->canvas_graph->FindChild("btn_showClassic")) b->GetComponent<engine::Button>()->Click();
+                    if (auto* b = graph->FindChild("btn_showClassic")) b->GetComponent<engine::Button>()->Click();
                 } else if (view != "day") {
-                    if (auto* d = gc->canvas_graph->FindChild("dp_selectTimeRange"))
+                    if (auto* d = graph->FindChild("dp_selectTimeRange"))
                         d->GetComponent<engine::Dropdown>()->SetValue(view == "week" ? 1 : 2);
                 }
             }

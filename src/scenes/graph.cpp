@@ -9,6 +9,7 @@
 #include "graphs/graph_controller2.hpp"
 #include "localization/localized_dropdownlist.hpp"
 #include "profiles/set_user_detail.hpp"
+#include "scenes/scenes.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
@@ -203,7 +204,7 @@ Element* ClassicGroup(Element& parent) {
 }  // namespace
 
 engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
-    Element* screen = NewScreen(root, "canvas_graph");
+    Element* screen = NewScreen(root, kGraphScreen);
     BackButton(screen, "btn_MoveToPreviousStage");
     Title(screen, "graph_title");
 
