@@ -59,7 +59,6 @@ inline constexpr Color kGraphGroup = Color::Hex(0xEDE9E0);  // 14:1 with ink
 inline constexpr float kGraphValue = 40.0f;
 inline constexpr float kGraphDate = 36.0f;
 inline constexpr float kGraphAxis = 40.0f;
-inline constexpr float kGraphGroupRadius = 24.0f;
 inline constexpr float kGraphFieldRadius = 28.0f;  // the view choice
 inline constexpr float kGraphCardRadius = 40.0f;   // the graph's card
 inline constexpr float kGraphSwatchRadius = 12.0f;

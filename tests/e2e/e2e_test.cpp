@@ -253,7 +253,7 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         ASSERT_TRUE(s.Click("canvas_gamePlay/group_result/card_result/btn_MoveToNextStage_canvas_mainMenu"));
         ASSERT_TRUE(s.Click("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph"));
         const std::string strip = "canvas_graph/group_graph/group_timeline/scroll_strip/contentPanel/object_content/";
-        ASSERT_TRUE(s.WaitFor(strip + "barGroup/bars/bar/track/label_score_correct", 10s)) << "no bar on the graph";
+        ASSERT_TRUE(s.WaitFor(strip + "barGroup/bars/bar/label_score_correct", 10s)) << "no bar on the graph";
         EXPECT_FALSE(s.Find("canvas_graph/group_graph/label_noRecords"));
         json shown = s.Tree();
         for (const auto& e : shown["elements"]) {
