@@ -5,18 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/host_config.hpp"
+
 namespace app {
 
-struct HostOptions {
-    int screenWidth = 0;  // 0: the window's own size
-    int screenHeight = 0;
-    float dpi = 0.0f;  // 0: what the display reports
-    bool fullscreen = false;
-    bool headless = false;
-    std::filesystem::path screenshot;
-    int frames = 30;
-    std::filesystem::path dataDir;
-    std::filesystem::path assets;
+// The host's own settings, and what the program itself takes.
+struct HostOptions : platform::SdlHostConfig {
     std::filesystem::path uiTree;
     std::string language;  // choose a language at start ("english" or "thai"), as a player would
     int playStage = 0;     // start a game on this stage as soon as the menu is up (demos, screenshots)

@@ -25,17 +25,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "facematch: %s\n%s", options.error.c_str(), app::HostUsage());
         return 2;
     }
-    platform::SdlHostConfig config;
-    config.screenWidth = options.screenWidth;
-    config.screenHeight = options.screenHeight;
-    config.dpi = options.dpi;
-    config.fullscreen = options.fullscreen;
-    config.headless = options.headless;
-    config.screenshot = options.screenshot;
-    config.frames = options.frames;
-    config.dataDir = options.dataDir;
-    config.assets = options.assets;
-    platform::SdlHost host(config);
+    platform::SdlHost host(options);
     std::string error;
     if (!host.Init(error)) {
         std::fprintf(stderr, "facematch: %s\n", error.c_str());

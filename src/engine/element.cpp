@@ -51,7 +51,17 @@ Element* Element::AddChild(std::string name, bool active) {
     return raw;
 }
 
+namespace {
+void ReportMissing(const Element& from, std::string_view what) {
+    Engine* e = Engine::Current();
+    if (!e || !e->BuildingScene()) return;
+    std::string where = from.Path().empty() ? from.Name() : from.Path();
+    Log("Not found while building: " + std::string(what) + " under " + where);
+}
+}  // namespace
+
 Element* Element::FindChild(std::string_view path) const {
+    const std::string_view asked = path;
     const Element* at = this;
     while (!path.empty() && at) {
         size_t slash = path.find('/');
@@ -65,15 +75,25 @@ Element* Element::FindChild(std::string_view path) const {
         at = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     }
-    return const_cast<Element*>(at == this ? nullptr : at);
+    if (!at || at == this) {
+        ReportMissing(*this, asked);
+        return nullptr;
+    }
+    return const_cast<Element*>(at);
+}
+
+const Element* Element::Descendant(std::string_view name) const {
+    for (const auto& c : children_) {
+        if (c->name_ == name) return c.get();
+        if (const Element* found = c->Descendant(name)) return found;
+    }
+    return nullptr;
 }
 
 Element* Element::FindDescendant(std::string_view name) const {
-    for (const auto& c : children_) {
-        if (c->name_ == name) return c.get();
-        if (Element* found = c->FindDescendant(name)) return found;
-    }
-    return nullptr;
+    const Element* found = Descendant(name);
+    if (!found) ReportMissing(*this, name);
+    return const_cast<Element*>(found);
 }
 
 int Element::SiblingIndex() const {

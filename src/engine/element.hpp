@@ -65,7 +65,8 @@ public:
     const std::vector<std::unique_ptr<Element>>& Children() const { return children_; }
     // Creates a child at the end of the children; it is shown at once if this element is shown.
     Element* AddChild(std::string name, bool active = true);
-    // A direct child by name, or a path of names separated by '/'.
+    // A direct child by name, or a path of names separated by '/'. While a scene is built,
+    // a lookup that finds nothing writes one log line naming the path.
     Element* FindChild(std::string_view path) const;
     // The first element of that name anywhere below, depth first.
     Element* FindDescendant(std::string_view name) const;
@@ -209,6 +210,7 @@ private:
     // A child came, went, moved or changed activity: layout groups here place again.
     void MarkChildrenChanged();
     const Transform2D& CachedWorldTransform() const;
+    const Element* Descendant(std::string_view name) const;
 
     std::string name_;
     bool active_ = true;

@@ -99,6 +99,10 @@ public:
     };
     void FlushAttachSteps();
 
+    // True while a scene's screens are being built: a lookup that finds nothing then is a
+    // wiring fault, and is logged.
+    bool BuildingScene() const { return buildingScene_ > 0; }
+
     // Elements in drawing order: scene root first, then kept elements, each depth first.
     template <class F>
     void ForEachRoot(F&& f) {
@@ -111,6 +115,7 @@ public:
 private:
     friend class Element;
     friend class Component;
+    friend class SceneManager;
     void QueueFirstFrame(Component* c);
     void QueueDestroy(Element* e);
     void ForgetElement(Element* e);      // an element is being deleted
@@ -155,6 +160,7 @@ private:
 
     std::vector<ElementHandle> heldAttach_;
     int stepDepth_ = 0;
+    int buildingScene_ = 0;
     bool flushing_ = false;
 
     ElementHandle selected_;

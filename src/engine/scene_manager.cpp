@@ -104,7 +104,9 @@ void SceneManager::Activate(const std::string& name) {
     auto scene = std::make_unique<Scene>(name);
     Scene* raw = scene.get();
     current_ = std::move(scene);
+    if (Engine* e = Engine::Current()) ++e->buildingScene_;
     definitions_[name].build(raw->Root());
+    if (Engine* e = Engine::Current()) --e->buildingScene_;
     raw->running = true;
     raw->Root().RefreshShown();
     raw->Root().UpdateLayout();

@@ -13,14 +13,14 @@ engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens&) {
     Title(screen, "changeProfile_title");
 
     engine::Element* search = Node(screen, "txt_search");
-    Panel(search, style::kCard, true, 28);
+    Panel(search, style::kSearchPanel);
     TextField(search, "changeProfile_searchPlaceholder", style::kBody, 120, 24);
     engine::Element* icon = Node(search, "icon");
     icon->Place({0, 0.5f}, {24, 0}, {70, 70});
     Icon(icon, "search", style::kInkSoft);
 
     engine::Element* tiles = Node(screen, "group_profiles");
-    Panel(tiles, style::kCard, true, 40);
+    Panel(tiles, style::kListPanel);
     tiles->clipChildren = true;
 
     engine::Element* add = Node(screen, "btn_MoveToNextStage_canvas_createAccount");

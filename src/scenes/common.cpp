@@ -9,7 +9,7 @@ namespace scenes {
 engine::Element* NewScreen(engine::Element& root, const std::string& name) {
     engine::Element* screen = Node(&root, name, false);
     screen->Stretch();
-    Panel(screen, style::kPage, false);
+    Panel(screen, style::kPagePanel);
     return screen;
 }
 

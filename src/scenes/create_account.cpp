@@ -25,18 +25,18 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens&, b
     Title(screen, edit ? "account_edit_title" : "account_create_title");
 
     engine::Element* form = Node(screen, "group_form");
-    Panel(form, style::kCard, true, 48);
+    Panel(form, style::kCardPanel);
 
     // The picture: a big round button that opens the choice of pictures.
     // A round frame; the button inside it shows the chosen avatar (pictures are discs too).
     engine::Element* avatar = Node(form, "frame_selectAvatar");
     auto* frame = avatar->AddComponent<engine::Image>();
     frame->sprite = engine::Resources().LoadSprite("ui/circle");
-    frame->color = engine::Color::Hex(0xE4DFD3);
+    frame->color = style::kQuiet;
     engine::Element* avatarControl = Node(avatar, "btn_selectAvatar");
     avatarControl->SetAnchors({0.146f, 0.146f}, {0.854f, 0.854f});
     auto* avatarImage = avatarControl->AddComponent<engine::Image>();
-    avatarImage->color = engine::Color::Hex(0xE4DFD3);
+    avatarImage->color = style::kQuiet;
     avatarImage->preserveAspect = true;
     auto* avatarButton = avatarControl->AddComponent<engine::Button>();
     avatarButton->targetGraphic = avatarImage;
@@ -47,7 +47,7 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens&, b
     engine::Element* nameLabel = Node(form, "label_name");
     KeyLabel(nameLabel, "account_nameLabel", style::kBody, style::kInk, engine::TextAlign::Left)->bold = true;
     engine::Element* name = Node(form, "txt_username");
-    Panel(name, engine::Color::Hex(0xF7F5F0), true, 24);
+    Panel(name, style::kFieldPanel);
     engine::InputField* field = TextField(name, "account_namePlaceholder", style::kHeading, 32, kNameLimit);
 
     // The save buttons: the first profile of the device, or a further one; the edit screen has one.

@@ -12,14 +12,14 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens&) {
     BackButton(screen, "btn_MoveToPreviousStage");
     Title(screen, "joypad_findDevice_title");
     engine::Element* card = Node(screen, "card");
-    Panel(card, style::kCard, true, 48);
+    Panel(card, style::kCardPanel);
     engine::Element* hint = Node(card, "label_hint");
     KeyLabel(hint, "joypad_findDevice_hint", style::kBody, style::kInk)->wrap = true;
     engine::Element* searching = Node(card, "label_searching");
     Label(searching, style::kHeading, style::kInkSoft);
     searching->AddComponent<shell::AnimateDotText>();  // its text is set when a search starts
     engine::Element* list = Node(card, "group_deviceList");
-    Panel(list, engine::Color::Hex(0xF7F5F0), true, 24);
+    Panel(list, style::kFieldPanel);
     engine::Element* done = Node(card, "btn_MoveToNextStage_canvas_mainMenu");
     MakeButton(done, ButtonLook::Primary, "joypad_btn_done", "check");
     OnOrientation(screen, [=](bool portrait, Vec2 size) {

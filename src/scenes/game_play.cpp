@@ -35,7 +35,7 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     engine::Text* timerText = Label(timer, style::kTimer, style::kInkSoft);
 
     engine::Element* card = Node(play, "card_face");
-    Panel(card, style::kCard, true, 48);
+    Panel(card, style::kCardPanel);
     engine::Element* face = Node(card, "img_face");
     face->Stretch(24, 24, 24, 24);
     auto* faceImage = face->AddComponent<engine::Image>();
@@ -47,11 +47,11 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     KeyLabel(question, "game1_gamePlay_question", style::kBody, style::kInk);
 
     engine::Element* same = Node(play, "btn_correct");
-    engine::Button* sameButton = MakeButton(same, ButtonLook::Same, "game1_gamePlay_btn_same", "equals", 64);
+    engine::Button* sameButton = MakeButton(same, ButtonLook::Same, "game1_gamePlay_btn_same", "equals", style::kAnswerText);
     sameButton->AddListener([game] { game->ClickToCheckCorrectFace(true); });
     engine::Element* different = Node(play, "btn_incorrect");
     engine::Button* differentButton =
-        MakeButton(different, ButtonLook::Different, "game1_gamePlay_btn_different", "not_equals", 64);
+        MakeButton(different, ButtonLook::Different, "game1_gamePlay_btn_different", "not_equals", style::kAnswerText);
     differentButton->AddListener([game] { game->ClickToCheckCorrectFace(false); });
 
     engine::Element* hint = Node(play, "label_keyHint");
@@ -61,7 +61,7 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     engine::Element* result = Node(screen, "group_result", false);
     result->Stretch();
     engine::Element* resultCard = Node(result, "card_result");
-    Panel(resultCard, style::kCard, true, 48);
+    Panel(resultCard, style::kCardPanel);
     engine::Element* trophy = Node(resultCard, "img_trophy");
     trophy->Place({0.5f, 0}, {0, 48}, {180, 180});
     Icon(trophy, "trophy", style::kOrange);
@@ -82,7 +82,7 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     });
     engine::Element* toMenu = Node(resultCard, "btn_MoveToNextStage_canvas_mainMenu");
     MakeButton(toMenu, ButtonLook::Secondary, "game1_result_btn_menu", "back");
-    // Wired to the navigation in WireMainScene.
+    // Wired to the navigation by BuildMainScene, once every screen exists.
 
     // --- a stage without pictures ---
     engine::Element* missing = Popup(screen, "popup_missingStage", {1000, 560});

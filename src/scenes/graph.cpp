@@ -100,7 +100,7 @@ void Axis(Element* parent, std::initializer_list<std::pair<const char*, float>> 
 Element* TimelineGroup(Element& parent) {
     Element* g = Node(&parent, "barGroup");
     g->Place({0, 0}, {0, 0}, {kGroupWidth, 100});
-    Panel(g, style::kGraphGroup, false)->raycastTarget = false;
+    Panel(g, style::kGraphGroupPanel)->raycastTarget = false;
     // Everything of a group lies inside it, so a group scrolled out of view costs nothing to draw.
     g->clipChildren = true;
     Element* bars = Node(g, "bars");
@@ -130,7 +130,7 @@ graphs::Bar* TimelineBar(Element& parent) {
     // on one element, drawn in this order, keep a strip of thousands of bars light.
     Element* b = Node(&parent, "bar");
     b->Place({0, 0}, {0, 0}, {kBarWidth, 100});
-    Panel(b, style::kGraphTrack, false)->raycastTarget = false;
+    Panel(b, style::kGraphTrackPanel)->raycastTarget = false;
     auto* bar = b->AddComponent<graphs::Bar>();
     auto segment = [&](engine::Color color, int origin) {
         auto* img = b->AddComponent<engine::Image>();
@@ -187,7 +187,7 @@ graphs::Bar* ClassicBar(Element& parent, const std::string& name, float bottomIn
 Element* ClassicGroup(Element& parent) {
     Element* g = Node(&parent, "barGroup");
     g->Place({0, 0}, {0, 0}, {kClassicBarWidth + 2 * kClassicGroupPad, 100});
-    Panel(g, style::kGraphGroup, false)->raycastTarget = false;
+    Panel(g, style::kGraphGroupPanel)->raycastTarget = false;
     g->clipChildren = true;
     Element* bars = Node(g, "bars");
     bars->Stretch(0, kStripTop, 0, kDateHeight);
@@ -212,7 +212,7 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
     Title(screen, "graph_title");
 
     Element* range = Node(screen, "dp_selectTimeRange");
-    Panel(range, style::kCard, true, style::kGraphFieldRadius);
+    Panel(range, style::kSearchPanel);
     auto* dropdown = range->AddComponent<engine::Dropdown>();
     Element* caption = Node(range, "label");
     caption->Stretch(32, 0, 90, 0);
@@ -241,14 +241,14 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
     MakeButton(toTimeline, ButtonLook::Secondary, "graph_btn_timeline", "chart", style::kBody);
 
     Element* area = Node(screen, "group_graph");
-    Panel(area, style::kCard, true, style::kGraphCardRadius);
+    Panel(area, style::kListPanel);
 
     auto legend = [&](const std::string& key, const std::string& icon, engine::Color c, float x) {
         Element* l = Node(area, "legend_" + icon);
         l->Place({0, 0}, {x, 24}, {380, 72});
         Element* swatch = Node(l, "swatch");
         swatch->Place({0, 0.5f}, {0, 0}, {72, 72});
-        Panel(swatch, c, true, style::kGraphSwatchRadius);
+        Panel(swatch, style::WithColor(style::kSwatchPanel, c));
         Element* mark = Node(swatch, "mark");
         mark->Stretch(12, 12, 12, 12);
         Icon(mark, icon, style::kInk);

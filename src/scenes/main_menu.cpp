@@ -22,7 +22,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
 
     // Who is playing.
     engine::Element* player = Node(screen, "group_player");
-    Panel(player, style::kCard, true, 48);
+    Panel(player, style::kCardPanel);
     auto* detail = player->AddComponent<profiles::SetUserDetail>();
     engine::Element* avatar = Node(player, "img_avatar");
     avatar->Place({0, 0.5f}, {20, 0}, {150, 150});
@@ -58,7 +58,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     std::vector<engine::Element*> toolButtons;
     for (const auto& t : tools) {
         engine::Element* b = Node(toolbar, t.name);
-        Panel(b, style::kCard, true, 36);
+        Panel(b, style::kToolPanel);
         b->AddComponent<engine::Button>();
         engine::Element* icon = Node(b, "icon");
         icon->SetAnchorMin({0.5f, 0});
@@ -72,7 +72,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
         label->SetAnchorMax({1, 1});
         label->SetOffsetMin({8, -70});
         label->SetOffsetMax({-8, -10});
-        KeyLabel(label, t.key, 34, style::kInk);
+        KeyLabel(label, t.key, style::kToolText, style::kInk);
         toolButtons.push_back(b);
     }
 
@@ -84,7 +84,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     std::vector<engine::Element*> cards;
     for (int i = 1; i <= kStages; ++i) {
         engine::Element* card = Node(stages, "btn_SelectStage_" + std::to_string(i));
-        Panel(card, style::kCard, true, 40);
+        Panel(card, style::kListPanel);
         card->AddComponent<engine::Button>()->AddListener([gc = s.controller, i] { gc->ClickToSelectStage(i); });
         engine::Element* preview = Node(card, "img_preview");
         auto* img = preview->AddComponent<engine::Image>();
@@ -95,7 +95,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
         if (!group.empty()) img->sprite = group.front();
         preview->AddComponent<shell::SetRandomImage>()->indexStage = i;
         engine::Element* badge = Node(card, "label_stage");
-        Panel(badge, i <= 2 ? style::kGreen : i <= 4 ? style::kBlue : engine::Color::Hex(0x7A3E63), true, 28);
+        Panel(badge, style::WithColor(style::kBadgePanel, style::StageColor(i)));
         KeyLabel(badge, "menu_stage" + std::to_string(i), style::kBody, style::kOnDark)->bold = true;
         // Harder stages carry more stars, so the order does not rest on colour alone.
         engine::Element* stars = Node(card, "group_stars");
@@ -125,7 +125,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     for (const Lang& l : {Lang{"english", "language_english", 190}, Lang{"thai", "language_thai", 370}}) {
         engine::Element* b = Node(langCard, std::string("btn_ChangeLanguage_") + l.code);
         b->Place({0.5f, 0}, {0, l.y}, {760, style::kButtonHeight});
-        Panel(b, engine::Color::Hex(0xF7F5F0), true, 36);
+        Panel(b, style::kLanguagePanel);
         engine::Element* mark = Node(b, "img_mark");
         mark->Place({0, 0.5f}, {30, 0}, {90, 90});
         auto* markImage = mark->AddComponent<engine::Image>();

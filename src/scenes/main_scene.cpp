@@ -72,8 +72,10 @@ void BuildMainScene(engine::Element& root) {
         bool edit = screen == s.canvas_editProfile;
         account->canvas_nextScene = edit ? s.canvas_mainMenu : s.canvas_selectDevice;
         account->canvas_nextScene_skipBTE = s.canvas_mainMenu;
-        OnClick(screen->FindChild("btn_MoveToPreviousStage"), back);
-        OnClick(screen->FindChild("group_form/group_btnCreate/btn_MoveToPreviousStage"), back);
+        // The edit screen goes back from its top corner; a further profile is given up by its
+        // cancel button beside the save button.
+        OnClick(screen->FindChild(edit ? "btn_MoveToPreviousStage" : "group_form/group_btnCreate/btn_MoveToPreviousStage"),
+                back);
     }
 
     OnClick(s.canvas_selectDevice->FindDescendant("btn_MoveToNextStage_canvas_findDevice"), open(s.canvas_findDevice));

@@ -34,7 +34,7 @@ struct MainScreens {
 };
 
 // Each builder makes its screen hidden, under the scene's root; wiring that reaches other
-// screens happens in WireMainScene once all of them exist.
+// screens happens in BuildMainScene once all of them exist.
 engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s, bool edit);
 engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens& s);
 engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s);

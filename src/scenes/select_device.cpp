@@ -10,7 +10,7 @@ engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens&) {
     engine::Element* screen = NewScreen(root, "canvas_selectDevice");
     Title(screen, "joypad_selectDevice_title");
     engine::Element* card = Node(screen, "card");
-    Panel(card, style::kCard, true, 48);
+    Panel(card, style::kCardPanel);
     engine::Element* icon = Node(card, "img_joypad");
     Icon(icon, "bluetooth", style::kBlue);
     engine::Element* message = Node(card, "label_message");

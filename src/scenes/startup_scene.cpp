@@ -14,7 +14,7 @@ void BuildStartupScene(engine::Element& root) {
     // is already stored. No table is loaded yet, so its texts are fixed, each in its own language.
     engine::Element* choose = Node(&root, "canvas_chooseLanguage");
     choose->Stretch();
-    Panel(choose, style::kPage, false);
+    Panel(choose, style::kPagePanel);
     engine::Element* logo = Node(choose, "img_logo");
     // A friendly face from the first stage greets the player.
     auto* logoImage = logo->AddComponent<engine::Image>();
@@ -33,7 +33,7 @@ void BuildStartupScene(engine::Element& root) {
     loading->Stretch();
     engine::Element* label = Node(loading, "lb_loading");
     label->Stretch();
-    Panel(label, style::kPage, false);
+    Panel(label, style::kPagePanel);
     engine::Element* loadingTitle = Node(label, "label_title");
     Label(loadingTitle, style::kTitle, style::kInk)->text = "facematch";
     loadingTitle->GetComponent<engine::Text>()->bold = true;

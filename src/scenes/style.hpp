@@ -24,6 +24,9 @@ inline constexpr Color kYellow = Color::Hex(0xF0E442);
 inline constexpr Color kPurple = Color::Hex(0xCC79A7);
 inline constexpr Color kVeil = Color::Hex(0x000000, 0.55f);  // behind popups
 inline constexpr Color kFieldLine = Color::Hex(0x767676);
+inline constexpr Color kFieldFill = Color::Hex(0xF7F5F0);   // text fields and inset lists
+inline constexpr Color kQuiet = Color::Hex(0xE4DFD3);       // quiet buttons, empty pictures
+inline constexpr Color kPlum = Color::Hex(0x7A3E63);        // the hardest stages: 8:1 with white
 
 // Type sizes in canvas units (the canvas is at least 1920 × 1080 or 1080 × 1920).
 inline constexpr float kTitle = 84.0f;
@@ -33,6 +36,8 @@ inline constexpr float kSmall = 44.0f;
 inline constexpr float kButtonText = 56.0f;
 inline constexpr float kCountdown = 200.0f;
 inline constexpr float kTimer = 72.0f;
+inline constexpr float kAnswerText = 64.0f;  // the two answer buttons
+inline constexpr float kToolText = 34.0f;    // captions under the menu's tool icons
 
 // Controls: a 6-inch phone shows 1 canvas unit per pixel at about 400 dpi, so 150 units is
 // about 9.5 mm, above the 9 mm a fingertip needs.
@@ -42,6 +47,32 @@ inline constexpr float kAnswerHeight = 220.0f;
 inline constexpr float kRadius = 36.0f;   // corner radius of cards and buttons
 inline constexpr float kMargin = 56.0f;   // distance from the screen's edges
 inline constexpr float kGap = 32.0f;      // between controls
+
+// Filled rectangles: a colour and the radius of the corners (0: square corners).
+struct PanelLook {
+    Color color;
+    float radius = 0.0f;
+};
+inline constexpr PanelLook kPagePanel{kPage};
+inline constexpr PanelLook kVeilPanel{kVeil};
+inline constexpr PanelLook kShadowPanel{kShadow, kRadius};
+inline constexpr PanelLook kCardPanel{kCard, 48.0f};     // a screen's main card, popups
+inline constexpr PanelLook kListPanel{kCard, 40.0f};     // lists, stage cards, graphs
+inline constexpr PanelLook kToolPanel{kCard, kRadius};   // the menu's tool buttons
+inline constexpr PanelLook kSearchPanel{kCard, 28.0f};   // search and range boxes
+inline constexpr PanelLook kFieldPanel{kFieldFill, 24.0f};
+inline constexpr PanelLook kLanguagePanel{kFieldFill, kRadius};
+inline constexpr PanelLook kSwatchPanel{kCard, 12.0f};   // colour keys of the graphs: give a colour
+inline constexpr PanelLook kBadgePanel{kGreen, 28.0f};   // stage badges: give the stage's colour
+inline constexpr float kSameRadius = 90.0f;       // "same" is round ...
+inline constexpr float kDifferentRadius = 14.0f;  // ... "different" square: a cue besides colour
+// The colour of a stage's badge: easier stages green, middle ones blue, the hardest plum.
+constexpr Color StageColor(int stage) { return stage <= 2 ? kGreen : stage <= 4 ? kBlue : kPlum; }
+// A look with another colour (swatches and badges take the colour they stand for).
+constexpr PanelLook WithColor(PanelLook look, Color color) {
+    look.color = color;
+    return look;
+}
 
 // The rounded-rectangle picture's corner, in its own pixels (it is drawn as nine slices).
 inline constexpr float kRoundedSliceBorder = 32.0f;
@@ -59,8 +90,7 @@ inline constexpr Color kGraphGroup = Color::Hex(0xEDE9E0);  // 14:1 with ink
 inline constexpr float kGraphValue = 40.0f;
 inline constexpr float kGraphDate = 36.0f;
 inline constexpr float kGraphAxis = 40.0f;
-inline constexpr float kGraphFieldRadius = 28.0f;  // the view choice
-inline constexpr float kGraphCardRadius = 40.0f;   // the graph's card
-inline constexpr float kGraphSwatchRadius = 12.0f;
+inline constexpr PanelLook kGraphGroupPanel{kGraphGroup};  // square: cheap to draw by the thousand
+inline constexpr PanelLook kGraphTrackPanel{kGraphTrack};
 
 }  // namespace scenes::style

@@ -14,7 +14,7 @@ engine::Element* BuildTutorialScreen(engine::Element& root, MainScreens& s) {
     screen->Stretch();
     engine::Element* backdrop = Node(screen, "bg_tutorial", false);
     backdrop->Stretch();
-    Panel(backdrop, style::kVeil, false);
+    Panel(backdrop, style::kVeilPanel);
     s.bg_tutorial = backdrop;
 
     auto* tutorial = screen->AddComponent<game::TutorialController>();
@@ -31,7 +31,7 @@ engine::Element* BuildTutorialScreen(engine::Element& root, MainScreens& s) {
         engine::Element* page = Node(screen, "page_" + std::to_string(i + 1), false);
         page->Stretch();
         engine::Element* card = Node(page, "card");
-        Panel(card, style::kCard, true, 48);
+        Panel(card, style::kCardPanel);
         engine::Element* title = Node(card, "label_title");
         KeyLabel(title, "tutorial_title", style::kHeading, style::kInk)->bold = true;
         engine::Element* picture = Node(card, "img_page");

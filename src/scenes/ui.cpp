@@ -11,10 +11,11 @@ engine::Element* Node(engine::Element* parent, const std::string& name, bool act
     return parent->AddChild(name, active);
 }
 
-engine::Image* Panel(engine::Element* e, engine::Color color, bool rounded, float radius) {
+engine::Image* Panel(engine::Element* e, const style::PanelLook& look) {
     auto* img = e->AddComponent<engine::Image>();
-    img->color = color;
-    if (rounded) {
+    img->color = look.color;
+    const float radius = look.radius;
+    if (radius > 0.0f) {
         // Large corners come from the circle picture, so they stay sharp when scaled up.
         bool large = radius > style::kRoundedSliceBorder * 1.5f;
         img->sprite = engine::Resources().LoadSprite(large ? "ui/circle" : "ui/rounded_rect");
@@ -33,7 +34,7 @@ void Shadow(engine::Element* card) {
     s->SetPivot(card->Pivot());
     s->SetOffsetMin(card->OffsetMin() + engine::Vec2{0, 10});
     s->SetOffsetMax(card->OffsetMax() + engine::Vec2{0, 14});
-    Panel(s, style::kShadow)->raycastTarget = false;
+    Panel(s, style::kShadowPanel)->raycastTarget = false;
     s->SetSiblingIndex(card->SiblingIndex());
 }
 
@@ -69,8 +70,8 @@ engine::Color LookBackground(ButtonLook look) {
         case ButtonLook::Same: return style::kBlue;
         case ButtonLook::Different: return style::kOrange;
         case ButtonLook::Danger: return style::kVermillion;
-        case ButtonLook::Quiet: return engine::Color::Hex(0xE4DFD3);
-        case ButtonLook::Secondary: return engine::Color::Hex(0xE4DFD3);
+        case ButtonLook::Quiet: return style::kQuiet;
+        case ButtonLook::Secondary: return style::kQuiet;
     }
     return style::kCard;
 }
@@ -86,8 +87,8 @@ engine::Color LookText(ButtonLook look) {
 engine::Button* MakeButton(engine::Element* e, ButtonLook look, const std::string& key, const std::string& icon,
                            float textSize) {
     // "Different" has squarer corners than "Same": the two answers differ in shape, not only colour.
-    float radius = look == ButtonLook::Same ? 90.0f : look == ButtonLook::Different ? 14.0f : style::kRadius;
-    engine::Image* bg = Panel(e, LookBackground(look), true, radius);
+    float radius = look == ButtonLook::Same ? style::kSameRadius : look == ButtonLook::Different ? style::kDifferentRadius : style::kRadius;
+    engine::Image* bg = Panel(e, {LookBackground(look), radius});
     auto* button = e->AddComponent<engine::Button>();
     button->targetGraphic = bg;
     engine::Color fg = LookText(look);
@@ -134,11 +135,11 @@ engine::InputField* TextField(engine::Element* e, const std::string& placeholder
 engine::Element* Popup(engine::Element* screen, const std::string& name, engine::Vec2 cardSize) {
     engine::Element* layer = Node(screen, name, false);
     layer->Stretch();
-    Panel(layer, style::kVeil, false);  // takes presses, so the screen below is not touched
+    Panel(layer, style::kVeilPanel);  // takes presses, so the screen below is not touched
     layer->AddComponent<engine::Button>()->pressedTint = engine::kWhite;
     engine::Element* card = Node(layer, "card");
     card->Place({0.5f, 0.5f}, {0, 0}, cardSize);
-    Panel(card, style::kCard);
+    Panel(card, style::kCardPanel);
     return card;
 }
 

@@ -16,8 +16,11 @@ enum class ButtonLook { Primary, Secondary, Same, Different, Quiet, Danger };
 
 // A child element, hidden when asked (screens are built hidden and shown by navigation).
 engine::Element* Node(engine::Element* parent, const std::string& name, bool active = true);
-// A rounded rectangle (or a plain one with `rounded` false) filling the element.
-engine::Image* Panel(engine::Element* e, engine::Color color, bool rounded = true, float radius = 36.0f);
+namespace style {
+struct PanelLook;
+}
+// A filled rectangle with the look's colour and corners, filling the element.
+engine::Image* Panel(engine::Element* e, const style::PanelLook& look);
 // A soft shadow under a card: a sibling placed just below and behind it.
 void Shadow(engine::Element* card);
 // A label filling its element. With a key it takes the current language's text when shown.

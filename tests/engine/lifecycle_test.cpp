@@ -308,3 +308,21 @@ TEST(Destroy, ADestroyedElementMovedElsewhereIsStillRemoved) {
     EXPECT_EQ(a->ChildCount(), 0u);
     EXPECT_EQ(b->ChildCount(), 0u);
 }
+
+TEST(Tree, ALookupThatFindsNothingWhileASceneIsBuiltIsLoggedWithItsPath) {
+    engine::testing::Fixture f;
+    f.GetEngine().Scenes().Register("s", {nullptr, [](Element& root) {
+                                              Element* menu = root.AddChild("menu");
+                                              menu->AddChild("group")->AddChild("btn_ok");
+                                              EXPECT_NE(menu->FindChild("group/btn_ok"), nullptr);
+                                              EXPECT_EQ(menu->FindChild("group/btn_no"), nullptr);
+                                              EXPECT_EQ(menu->FindDescendant("btn_gone"), nullptr);
+                                          }});
+    f.GetEngine().Scenes().LoadScene("s");
+    f.Frame();
+    EXPECT_EQ(f.LogLines(), (std::vector<std::string>{"Not found while building: group/btn_no under menu",
+                                                      "Not found while building: btn_gone under menu"}));
+    f.LogLines().clear();
+    EXPECT_EQ(f.GetEngine().Scenes().Current()->Root().FindChild("nothing"), nullptr);
+    EXPECT_TRUE(f.LogLines().empty()) << "lookups at play time may find nothing";
+}

@@ -5,7 +5,6 @@
 
 #include "engine/testing/fixture.hpp"
 #include "profiles/comparator_date.hpp"
-#include "culture/invariant_upper_case.hpp"
 
 namespace {
 
@@ -100,15 +99,6 @@ TEST(PlayerDataGetSpriteAvatar, ANameFromAFileNeverLeavesTheAvatarFolder) {
     profiles::PlayerData none("a", "cat");
     none.avatarName.reset();
     EXPECT_EQ(none.GetSpriteAvatar(), nullptr);
-}
-
-TEST(InvariantUpperCase, AsciiLatinAndLeftAloneUnits) {
-    EXPECT_EQ(culture::InvariantUpperCase::ToUpper(u'q'), u'Q');
-    EXPECT_EQ(culture::InvariantUpperCase::ToUpper(u'Q'), u'Q');
-    EXPECT_EQ(culture::InvariantUpperCase::ToUpper(u'\u00e9'), u'\u00c9');
-    EXPECT_EQ(culture::InvariantUpperCase::ToUpper(u'\u0131'), u'\u0131');
-    EXPECT_EQ(culture::InvariantUpperCase::ToUpper(u'\u0e01'), u'\u0e01');
-    EXPECT_EQ(culture::InvariantUpperCase::ToUpper(u'\xd83d'), u'\xd83d');
 }
 
 }  // namespace

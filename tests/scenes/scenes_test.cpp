@@ -38,7 +38,12 @@ public:
         f.GetEngine().Scenes().LoadScene(scenes::kStartupScene);
         f.Frame();
     }
-    ~Game() { profiles::DataController::ResetForTests(); }
+    ~Game() {
+        profiles::DataController::ResetForTests();
+        // Screens are wired by names: a name that finds nothing is a broken wire.
+        for (const std::string& line : f.LogLines())
+            EXPECT_EQ(line.rfind("Not found while building:", 0), std::string::npos) << line;
+    }
     engine::Element& Root() { return f.GetEngine().Scenes().Current()->Root(); }
     engine::Element* Find(const std::string& path) { return Root().FindChild(path); }
     bool Shown(const std::string& path) {

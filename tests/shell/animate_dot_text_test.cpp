@@ -20,11 +20,11 @@ std::string Expected(int plainDots) {
 class DotsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        label_element = f.AddScreen("screen")->AddChild("label", false);
+        label_element = f.AddScreen("screen")->AddChild("label");
         label = label_element->AddComponent<engine::Text>();
         dots = label_element->AddComponent<shell::AnimateDotText>();
         dots->describeText = "Loading";
-        label_element->SetActive(true);
+        engine::FlushAttachSteps();
     }
     engine::testing::Fixture f;
     engine::Element* label_element = nullptr;

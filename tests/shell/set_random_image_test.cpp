@@ -16,11 +16,10 @@ struct Preview {
     Preview(engine::testing::Fixture& f, int pictures) {
         for (int i = 0; i < pictures; ++i) f.Resources().AddSprite("Game images/group3/face_" + std::to_string(i));
         f.Resources().AddSprite("elsewhere/built");
-        element = f.AddScreen("menu")->AddChild("preview", false);
+        element = f.AddScreen("menu")->AddChild("preview");
         image = element->AddComponent<engine::Image>();
         image->sprite = f.Resources().LoadSprite("elsewhere/built");
         element->AddComponent<shell::SetRandomImage>()->indexStage = 3;
-        element->SetActive(true);
         f.Frame();
     }
     // Hides and shows the preview again, and gives the name of the picture it then shows.
