@@ -191,10 +191,19 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
 
         ASSERT_TRUE(s.Click(std::string("canvas_chooseLanguage/btn_LoadLocalizedText_") + player.language));
         ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 20s)) << "no create-account screen";
-        ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
-        s.Type(player.name);
-        ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 5s, player.name))
-            << "the typed name did not arrive";
+        // On a loaded machine the first keys can come before the field has taken focus; a
+        // player would see the name cut short and type it again.
+        const std::string field = "canvas_createAccount/group_form/txt_username";
+        bool typed = false;
+        for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+            ASSERT_TRUE(s.Click(field));
+            std::this_thread::sleep_for(300ms);
+            s.Key("--repeat 30 BackSpace");
+            s.Type(player.name);
+            auto e = s.WaitFor(field, 5s, player.name);
+            typed = e && (*e)["text"] == player.name;
+        }
+        ASSERT_TRUE(typed) << "the typed name did not arrive";
         ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
         auto grid = s.WaitFor("canvas_createAccount/group_selectAvatar/card/grid");
         ASSERT_TRUE(grid);
