@@ -95,7 +95,9 @@ fs::path SaveFile::BackupPath(const fs::path& file) {
 }
 
 std::optional<std::vector<uint8_t>> SaveFile::Read(const fs::path& file, std::string* error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes; the type is
+    // checked on the open descriptor, so nothing can swap the file in between.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (error) *error = Errno("cannot open", file);
         return std::nullopt;

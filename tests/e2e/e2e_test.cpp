@@ -303,6 +303,39 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
     EXPECT_FALSE(again.Find("canvas_createAccount"));
 }
 
+// Ctrl+V and Shift+Insert put the clipboard into the name field: control characters are
+// dropped and the field keeps to its 24 characters.
+TEST_P(EndToEnd, ThePlayersNameIsPastedIntoTheNameField) {
+    if (!Have("xclip")) GTEST_SKIP() << "xclip is installed by scripts/setup";
+    const Player& player = GetParam();
+    Session s(work_, work_ / "data", display_);
+    ASSERT_TRUE(s.WindowUp()) << "the game window did not appear";
+    ASSERT_TRUE(s.Click(std::string("canvas_chooseLanguage/btn_LoadLocalizedText_") + player.language));
+    const std::string field = "canvas_createAccount/group_form/txt_username";
+    ASSERT_TRUE(s.WaitFor(field, 20s)) << "no create-account screen";
+    ASSERT_TRUE(s.Click(field));
+    // xclip serves the clipboard until the X server goes at the end of the test.
+    auto copy = [&](const std::string& text) {
+        const fs::path file = work_ / "clipboard.txt";
+        std::ofstream(file, std::ios::binary) << text;
+        Shell("DISPLAY=:" + std::to_string(display_) + " xclip -selection clipboard -i " + file.string() +
+              " >/dev/null 2>&1");
+    };
+    copy(std::string(player.name) + "\t\r\n");
+    s.Key("ctrl+v");
+    ASSERT_TRUE(s.WaitFor(field, 5s, player.name)) << "Ctrl+V pasted nothing";
+    EXPECT_EQ((*s.Find(field))["text"], player.name) << "control characters are dropped";
+
+    copy(std::string(30, 'x'));
+    s.Key("shift+Insert");
+    ASSERT_TRUE(s.WaitFor(field, 5s, "xxx")) << "Shift+Insert pasted nothing";
+    const std::string text = (*s.Find(field))["text"];
+    std::size_t characters = 0;
+    for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+    EXPECT_EQ(characters, 24u) << text;
+    EXPECT_TRUE(text.starts_with(player.name)) << text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, EndToEnd,
                          ::testing::Values(Player{"english", "Ada", "Correct"}, Player{"thai", "สมศรี", "ตอบถูก"}),
                          [](const ::testing::TestParamInfo<Player>& info) { return std::string(info.param.language); });

@@ -2,6 +2,8 @@
 #include "profiles/data_controller.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -219,6 +221,30 @@ TEST_F(DataControllerTest, UnreadableFilesLoadAsAnEmptyStoreAndAreKeptAsideBefor
         ASSERT_TRUE(profiles::DataController::SaveUsername("second", "cat"));
         EXPECT_TRUE(fixture_.LogLines().empty());
     }
+}
+
+TEST_F(DataControllerTest, AFifoInPlaceOfTheSaveFileIsUnreadableAndKeptAsideWithoutBlockingTheStart) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    // In a child first: a load that waits for a writer would hang the whole suite.
+    ASSERT_EXIT(
+        {
+            ::alarm(10);
+            std::_Exit(profiles::DataController::LoadPlayerData() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    fixture_.ClearLog();
+    EXPECT_FALSE(profiles::DataController::LoadPlayerData());
+    ASSERT_GE(fixture_.LogLines().size(), 3u);
+    EXPECT_EQ(fixture_.LogLines()[2], "The save file cannot be read: not a regular file: " + File().string());
+
+    fixture_.ClearLog();
+    ASSERT_TRUE(profiles::DataController::SaveUsername("new", "cat"));
+    ASSERT_EQ(fixture_.LogLines().size(), 1u);
+    const std::string prefix = "The unreadable save file was kept as ";
+    ASSERT_TRUE(fixture_.LogLines()[0].starts_with(prefix)) << fixture_.LogLines()[0];
+    EXPECT_TRUE(fs::is_fifo(fixture_.LogLines()[0].substr(prefix.size())));
+    EXPECT_TRUE(fs::is_regular_file(File()));
+    EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:new"}));
 }
 
 TEST_F(DataControllerTest, MonoFileLoadsInItsSequenceAndTheNextWriteKeepsItAsTheBackup) {

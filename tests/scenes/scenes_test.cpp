@@ -2,6 +2,8 @@
 // every screen at phone and tablet sizes in both orientations.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -287,4 +289,46 @@ TEST(Scenes, EveryKeyTheScreensCarryIsInBothTables) {
         std::set<std::string> present = TableKeys(table);
         for (const auto& k : keys) EXPECT_TRUE(present.count(k)) << k << " is missing from " << table;
     }
+}
+
+// Without either string table the game cannot start: one screen says what is missing and where.
+TEST(Scenes, MissingStringTablesShowWhatIsMissingAndWhere) {
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / ("facematch-empty-assets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    struct Case {
+        std::filesystem::path root;
+        const char* where;
+    };
+    for (const Case& c : {Case{empty, ""}, Case{empty / "absent", ", which does not exist"}}) {
+        SCOPED_TRACE(c.root.string());
+        engine::testing::FixtureOptions o = Options(1080, 1920);
+        o.assetRoot = c.root;
+        engine::testing::Fixture f(o);
+        const std::string message = scenes::MissingAssets(c.root);
+        EXPECT_EQ(message, "The game's files are missing: neither localizedText_en.json nor localizedText_th.json was found in "
+                           "the asset folder " + c.root.string() + c.where + ". Choose the asset folder with --assets DIR.");
+        scenes::RegisterMissingAssetsScene(f.GetEngine().Scenes(), message);
+        f.GetEngine().Scenes().LoadScene(scenes::kMissingAssetsScene);
+        f.RunFrames(2);
+        engine::Element& root = f.GetEngine().Scenes().Current()->Root();
+        engine::Element* label = root.FindChild("canvas_missingAssets/label_message");
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->IsShown());
+        EXPECT_EQ(label->GetComponent<engine::Text>()->text, message);
+        const engine::Rect r = label->WorldRect();
+        EXPECT_GT(r.w, 0);
+        EXPECT_GT(r.h, 0);
+    }
+    {
+        engine::testing::Fixture f(Options(1920, 1080));
+        EXPECT_EQ(scenes::MissingAssets(std::filesystem::path(FACEMATCH_SOURCE_DIR) / "assets"), "");
+    }
+    // One table is enough to start.
+    engine::testing::FixtureOptions o = Options(1920, 1080);
+    o.assetRoot = empty;
+    engine::testing::Fixture f(o);
+    f.Resources().AddText("localizedText_th", "{}");
+    EXPECT_EQ(scenes::MissingAssets(empty), "");
+    std::filesystem::remove_all(empty);
 }

@@ -1,5 +1,6 @@
 // facematch-save as players and support run it: dump, build, check, csv and restore, good input and bad.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,9 @@ TEST_F(FacematchSave, BuildRefusesJsonThatDoesNotFitAndWritesNothing) {
     };
     const std::vector<Case> cases = {
         {"[{\"id\": 1,", "malformed JSON"},
+        {"[1e400]", "number overflow parsing '1e400'"},
+        {profile("1", "[" + std::string(record).replace(record.find("\"timeSpent\": []"), 15, "\"timeSpent\": [-1e400]") + "]"),
+         "number overflow"},
         {"{}", "not an array of profiles"},
         {"[{\"id\": 1, \"name\": \"a\", \"avatarName\": \"b\"}]", "lacks the key \"records\""},
         {profile("1", "[] , \"extra\": 1"), "unknown key \"extra\""},
@@ -170,6 +174,24 @@ TEST_F(FacematchSave, CheckSaysWhetherTheFileLoadsAndWhatItHolds) {
     }
 }
 
+TEST_F(FacematchSave, AFifoIsRefusedAtOnceNotWaitedOn) {
+    const fs::path fifo = dir_ / "playerInfo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(profiles::SaveFile::BackupPath(fifo).c_str(), 0644), 0);
+    // `timeout` ends a tool that waits for a writer (status 124) instead of hanging the suite.
+    const auto run = [](std::vector<std::string> args) {
+        args.insert(args.begin(), {"/usr/bin/timeout", "10", FACEMATCH_SAVE});
+        return RunProcess(args);
+    };
+    const auto check = run({"check", fifo.string()});
+    EXPECT_EQ(check.exit_code, 1);
+    EXPECT_EQ(check.out, fifo.string() + ": does not load: not a regular file: " + fifo.string() + "\n");
+    ExpectOneErrorLine(run({"dump", fifo.string()}), "not a regular file");
+    ExpectOneErrorLine(run({"csv", fifo.string()}), "not a regular file");
+    ExpectOneErrorLine(run({"build", fifo.string(), (dir_ / "out.dat").string()}), "not a regular file");
+    ExpectOneErrorLine(run({"restore", dir_.string()}), "no backup to restore: not a regular file");
+}
+
 TEST_F(FacematchSave, CsvHasOneLinePerAnsweredRound) {
     EXPECT_EQ(Run({"csv", Fixture("mono_store.bin")}).out,
               "player_id,name,date,round,face,seconds,correct\r\n"
@@ -185,6 +207,26 @@ TEST_F(FacematchSave, CsvHasOneLinePerAnsweredRound) {
               "player_id,name,date,round,face,seconds,correct\r\n"
               "4,\"Smith, \"\"Jo\"\"\",d,1,x,0.25,false\r\n"
               "4,\"Smith, \"\"Jo\"\"\",d,2,,3,true\r\n");
+}
+
+TEST_F(FacematchSave, CsvCellsThatASpreadsheetWouldRunAsFormulasGetALeadingApostrophe) {
+    struct Case {
+        const char* name;  // as JSON text
+        const char* cell;  // as the CSV holds it
+    };
+    for (const Case& c : {Case{"=1+2", "'=1+2"}, Case{"+1", "'+1"}, Case{"-2", "'-2"}, Case{"@SUM(A1)", "'@SUM(A1)"},
+                          Case{"\\t=1", "'\t=1"}, Case{"\\r=1", "\"'\r=1\""}, Case{"=HYPERLINK(\\\"x\\\",1)", "\"'=HYPERLINK(\"\"x\"\",1)\""},
+                          Case{"a=1", "a=1"}, Case{" =1", " =1"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.name);
+        const std::string json = std::string(R"([{"id": 4, "name": ")") + c.name + R"(", "avatarName": null, "records": [
+          {"date": "-d", "imgInit": null, "count_correct": 0, "count_incorrect": 0, "timeSpent": [-0.5], "correctAnswer": [true], "imgUsed": ["=f"]}]}])";
+        const auto built = Run({"build", "-", (dir_ / "s.dat").string()}, json);
+        ASSERT_EQ(built.exit_code, 0) << built.err;
+        EXPECT_EQ(Run({"csv", (dir_ / "s.dat").string()}).out, std::string("player_id,name,date,round,face,seconds,correct\r\n") +
+                                                                 "4," + c.cell + ",'-d,1,'=f,-0.5,true\r\n");
+        fs::remove(dir_ / "s.dat");
+        fs::remove(profiles::SaveFile::BackupPath(dir_ / "s.dat"));
+    }
 }
 
 TEST_F(FacematchSave, RestorePutsTheBackupBackAndKeepsTheFileItReplaces) {

@@ -122,10 +122,7 @@ int Restore(const fs::path& folder) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+int Main(const std::vector<std::string>& args) {
     const auto usage = [] {
         std::cerr << kUsage;
         return 2;
@@ -142,4 +139,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever a file holds, the tool ends with a message and a status, never an abort.
+    try {
+        return Main(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        return Error(std::string("unexpected failure: ") + e.what());
+    }
 }

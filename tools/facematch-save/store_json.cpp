@@ -202,6 +202,10 @@ std::optional<std::vector<profiles::SaveFileCodec::Profile>> StoreJson::Read(std
     } catch (const json::parse_error& e) {
         if (error) *error = std::string("malformed JSON: ") + e.what();
         return std::nullopt;
+    } catch (const json::exception& e) {
+        // Not only syntax: a number beyond a double (1e400) is out_of_range, and so on.
+        if (error) *error = std::string("unusable JSON: ") + e.what();
+        return std::nullopt;
     }
     try {
         if (!doc.is_array()) Fail("the JSON is not an array of profiles");

@@ -90,7 +90,7 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
 
 SDL_Texture* SdlRenderer::SpriteTexture(const engine::Sprite& sprite) {
     if (sprite.file.empty()) return nullptr;
-    std::string key = sprite.file.string();
+    const std::string& key = sprite.file;
     if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
     SDL_Texture* tex = nullptr;
     if (SDL_Surface* s = resources_.Surface(sprite.file)) {
@@ -138,7 +138,7 @@ SDL_Surface* Reduce(SDL_Surface* src, int w, int h) {
 }  // namespace
 
 SDL_Texture* SdlRenderer::ScaledTexture(const engine::Sprite& sprite, int w, int h) {
-    std::string key = sprite.file.string() + "@" + std::to_string(w) + "x" + std::to_string(h);
+    std::string key = sprite.file + "@" + std::to_string(w) + "x" + std::to_string(h);
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture;
@@ -268,7 +268,8 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
     float size = text.fontSize * scale;
     std::string key = std::to_string(std::lround(size)) + "|" + std::to_string(static_cast<int>(boxW)) + "|" +
                       std::to_string(static_cast<int>(text.shrinkToFit ? boxH : 0)) + "|" + (text.bold ? "b" : "r") +
-                      (text.wrap ? "w" : "n") + std::to_string(static_cast<int>(text.alignment)) + "|" +
+                      (text.wrap ? "w" : "n") + (text.ellipsis ? "e" : "") +
+                      std::to_string(static_cast<int>(text.alignment)) + "|" +
                       std::to_string(text.lineSpacing) + "|";
     for (const auto& r : runs) {
         SDL_Color c = ToSdl(r.color);
@@ -291,6 +292,25 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
             TTF_SizeUTF8(font, s.c_str(), &w, &h);
             return static_cast<float>(w);
         };
+        if (text.ellipsis) {
+            // One line, cut to the box: the runs past the cut are dropped and "…" takes the
+            // colour of the last one kept.
+            std::string line = plain.substr(0, plain.find('\n'));
+            const size_t cut = EllipsisCut(line, std::max(1.0f, boxW), measure);
+            if (cut < plain.size()) {
+                plain = line.substr(0, cut) + (cut < line.size() || line.size() < plain.size() ? "\u2026" : "");
+                std::vector<engine::Text::Run> kept;
+                size_t at = 0;
+                for (auto& r : runs) {
+                    if (at >= cut && !kept.empty()) break;
+                    at += r.text.size();
+                    kept.push_back(std::move(r));
+                }
+                runs = std::move(kept);
+            }
+            lines = {{0, plain.size()}};
+            break;
+        }
         bool cutWord = false;
         lines = text.wrap ? WrapRanges(plain, std::max(1.0f, boxW), measure, &cutWord)
                           : WrapRanges(plain, 1e9f, measure);
