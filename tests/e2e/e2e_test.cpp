@@ -122,7 +122,11 @@ public:
         return true;
     }
     void Key(const std::string& k) { Xdo("key --window " + window_ + " " + k); }
-    void Type(const std::string& t) { Xdo("type --window " + window_ + " --delay 60 '" + t + "'"); }
+    // xdotool maps each Thai letter to a spare key code in turn; on a busy machine a short delay
+    // lets a key be read after its code was mapped to the next letter, so letters go missing.
+    void Type(const std::string& t, int delayMs = 60) {
+        Xdo("type --window " + window_ + " --delay " + std::to_string(delayMs) + " '" + t + "'");
+    }
 
 private:
     fs::path work_, tree_;
@@ -199,7 +203,7 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
             ASSERT_TRUE(s.Click(field));
             std::this_thread::sleep_for(300ms);
             s.Key("--repeat 30 BackSpace");
-            s.Type(player.name);
+            s.Type(player.name, 60 + 120 * attempt);
             auto e = s.WaitFor(field, 5s, player.name);
             typed = e && (*e)["text"] == player.name;
         }
