@@ -12,6 +12,7 @@
 #include "engine/services.hpp"
 #include "platform/bluez/bluez_central.hpp"
 #include "platform/sdl/sdl_host.hpp"
+#include "profiles/data_controller.hpp"
 #include "scenes/scenes.hpp"
 #include "shell/game_controller.hpp"
 
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     // --language answers the first start's question, as the player would.
     if (!options.language.empty() && !engine::Settings().HasKey("language"))
         engine::Settings().SetString("language", options.language);
+    // The save file is read and written off the frame loop; coming back to the foreground
+    // writes again what could not be written.
+    profiles::DataController::SetBackgroundWork(true);
+    host.resumed = [] { profiles::DataController::RetryUnsaved(); };
     engine::SceneManager& scenes = host.GetEngine().Scenes();
     // Without a string table there is no game to show: say what is missing and where it was
     // looked for, and end with a failing status however the window is closed.
@@ -97,5 +102,8 @@ int main(int argc, char** argv) {
             uiTree->Write(e, [&](const engine::Rect& r) { return host.CanvasToWindow(r); });
         };
     }
-    return host.Run();
+    // A clean exit waits for the last write of the save file.
+    const int code = host.Run();
+    profiles::DataController::FinishWrites();
+    return code;
 }

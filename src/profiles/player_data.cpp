@@ -22,6 +22,7 @@ void PlayerData::SortRecordsByDate() {
     for (size_t i = 0; i < records.size(); ++i) keys.push_back(Comparator_Date::Key(records[i], i));
     auto less = [](const DateKey& a, const DateKey& b) { return Comparator_Date::Compare(a, b) < 0; };
     if (std::is_sorted(keys.begin(), keys.end(), less)) return;
+    Changed();  // the order reaches the save file with the next write
     std::sort(keys.begin(), keys.end(), less);
     std::vector<PlayerRecords> sorted;
     sorted.reserve(records.size());

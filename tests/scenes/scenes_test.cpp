@@ -17,7 +17,10 @@
 #include "localization/localization_manager.hpp"
 #include "localization/localized_dropdownlist.hpp"
 #include "localization/localized_text.hpp"
+#include "game/game_logit.hpp"
 #include "profiles/data_controller.hpp"
+#include "profiles/save_file.hpp"
+#include "profiles/save_file_codec.hpp"
 #include "scenes/scenes.hpp"
 #include "shell/game_controller.hpp"
 
@@ -196,6 +199,55 @@ TEST(Scenes, MyResultsDrawsThePlayersGamesInBothViews) {
     g.f.Frame();
     EXPECT_TRUE(g.Shown("canvas_graph/group_graph/label_noRecords"));
     EXPECT_EQ(shownChildren(strip), 0u);
+}
+
+// A game the save file cannot take says so on the result screen, in the player's language,
+// and is written with the next game once the save file can be written again.
+TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
+    for (const std::string language : {"english", "thai"}) {
+        SCOPED_TRACE(language);
+        Game g(Options(1920, 1080, 96));
+        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_" + language);
+        ASSERT_TRUE(g.WaitForMainScene());
+        auto* manager = localization::LocalizationManager::instance;
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
+        auto* gc = shell::GameController::gameController;
+        gc->firstTimeExist = false;  // no tutorial in the way
+        gc->MoveToNextStage(g.Find("canvas_mainMenu"));
+        g.f.Frame();
+
+        // A folder where the save file belongs.
+        const std::filesystem::path file = profiles::DataController::SavePath();
+        std::filesystem::remove(file);
+        ASSERT_TRUE(std::filesystem::create_directory(file));
+        g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
+        auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
+        ASSERT_NE(game, nullptr);
+        g.f.Advance(6.0f, 0.05f);
+        for (int round = 0; round < 10; ++round) {
+            game->ClickToCheckCorrectFace(true);
+            g.f.Advance(1.0f, 0.05f);
+        }
+        const std::string notice = "canvas_gamePlay/group_result/card_result/group_saveNotice";
+        ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+        ASSERT_TRUE(g.Shown(notice));
+        EXPECT_TRUE(g.Shown(notice + "/lb_notAFile"));
+        EXPECT_FALSE(g.Shown(notice + "/lb_readOnly"));
+        const std::string text = g.Find(notice + "/lb_notAFile")->GetComponent<engine::Text>()->text;
+        EXPECT_EQ(text, manager->GetLocalizedValue("game1_result_notSaved_notAFile"));
+        EXPECT_NE(text.find("playerInfo.dat"), std::string::npos) << text;
+        EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->list_records->size(), 1u);
+
+        // The folder goes; the next game's start writes the one kept in memory.
+        std::filesystem::remove(file);
+        g.Press("canvas_gamePlay/group_result/card_result/btn_StartGameWithSameStage");
+        const auto bytes = profiles::SaveFile::Read(file);
+        ASSERT_TRUE(bytes);
+        const auto stored = profiles::SaveFileCodec::Decode(*bytes);
+        ASSERT_TRUE(stored && stored->size() == 1u);
+        EXPECT_EQ((*stored)[0].profile.list_records->size(), 1u);
+    }
 }
 
 // Every control on every screen lies on the screen, is big enough for a fingertip and does

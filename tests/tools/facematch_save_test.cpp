@@ -80,7 +80,7 @@ TEST_F(FacematchSave, DumpAndBuildRoundTripEveryKindOfValue) {
     "name": "สมชาย \"😀\" \\ tab\t",
     "avatarName": "แมว",
     "records": [
-      {"date": null, "imgInit": null, "count_correct": -2147483648, "count_incorrect": 2147483647, "timeSpent": ["NaN", "Infinity", "-Infinity", -0.0, 1e-45, 3.4028235e+38, 7.038531e-26, 0.1, 16777216], "correctAnswer": [true, false], "imgUsed": ["", "face_01"]},
+      {"date": null, "imgInit": null, "count_correct": -2147483648, "count_incorrect": 2147483647, "timeSpent": ["NaN", "Infinity", "-Infinity", -0.0, 1e-45, 3.4028235e+38, 7.038531e-26, 0.1, 16777216], "correctAnswer": [true, false], "imgUsed": ["", null, "face_01", null]},
       {"date": "03/01/2024 09:00:00", "imgInit": "f", "count_correct": 0, "count_incorrect": 0, "timeSpent": null, "correctAnswer": null, "imgUsed": null}
     ]
   },
@@ -138,8 +138,8 @@ TEST_F(FacematchSave, BuildRefusesJsonThatDoesNotFitAndWritesNothing) {
          "the text \"fast\", not a number"},
         {profile("1", "[" + std::string(record).replace(record.find("\"correctAnswer\": []"), 19, "\"correctAnswer\": [1]") + "]"),
          "is not true or false"},
-        {profile("1", "[" + std::string(record).replace(record.find("\"imgUsed\": []"), 13, "\"imgUsed\": [null]") + "]"),
-         "imgUsed[0] is not a text"},
+        {profile("1", "[" + std::string(record).replace(record.find("\"imgUsed\": []"), 13, "\"imgUsed\": [7]") + "]"),
+         "imgUsed[0] is neither a text nor null"},
     };
     for (const auto& c : cases) {
         const auto r = Run({"build", "-", (dir_ / "out.dat").string()}, c.json);
@@ -250,6 +250,33 @@ TEST_F(FacematchSave, RestorePutsTheBackupBackAndKeepsTheFileItReplaces) {
     ASSERT_EQ(replaced.size(), 1u);
     EXPECT_EQ(Read(replaced[0]), newer);
     EXPECT_NE(r.out.find("kept the current file as " + replaced[0].string()), std::string::npos) << r.out;
+
+    // The backup lacks the newest player: the default player becomes one it holds.
+    const fs::path settings = dir_ / "settings.json";
+    struct Case {
+        const char* name;
+        std::string before;  // settings.json before the restore; empty: none
+        std::string after;
+    };
+    const std::vector<Case> cases{
+        {"an id the backup lacks", "{\n  \"id\": 7,\n  \"language\": \"thai\"\n}\n",
+         "{\n  \"id\": 3,\n  \"language\": \"thai\"\n}\n"},
+        {"an id stored as text", "{\n  \"id\": \"1\"\n}\n", "{\n  \"id\": 3\n}\n"},
+        {"no settings at all", "", "{\n  \"id\": 3\n}\n"},
+        {"an id the backup holds stays", "{\n  \"id\": 1\n}\n", "{\n  \"id\": 1\n}\n"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run({"build", "-", file.string()}, kMonoStoreJson).exit_code, 0);
+        ASSERT_EQ(Run({"build", "-", file.string()}, "[]").exit_code, 0);
+        fs::remove(settings);
+        if (!c.before.empty()) Write(settings, c.before);
+        const auto restored = Run({"restore", dir_.string()});
+        ASSERT_EQ(restored.exit_code, 0) << c.name << ": " << restored.err;
+        EXPECT_EQ(Read(settings), c.after) << c.name;
+        if (c.before != c.after) {
+            EXPECT_NE(restored.out.find("the default player is now 3 (bob)"), std::string::npos) << c.name << ": " << restored.out;
+        }
+    }
 
     // A backup that does not load changes nothing.
     Write(profiles::SaveFile::BackupPath(file), "garbage");

@@ -54,7 +54,7 @@ std::string RecordsCsv::Write(const std::vector<profiles::SaveFileCodec::Profile
                 out += ',';
                 out += std::to_string(i + 1);
                 out += ',';
-                Field(out, r.imgUsed && i < r.imgUsed->size() ? (*r.imgUsed)[i] : std::string());
+                Field(out, r.imgUsed && i < r.imgUsed->size() ? (*r.imgUsed)[i].value_or(std::string()) : std::string());
                 out += ',';
                 Seconds(out, (*r.timeSpent)[i]);
                 out += ',';

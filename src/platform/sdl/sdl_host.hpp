@@ -40,6 +40,8 @@ public:
     std::function<void(engine::Engine&)> beforeFrame;
     // Called after every frame is drawn (the automation view of the tree is written here).
     std::function<void(engine::Engine&)> afterFrame;
+    // Called when the app comes back to the foreground or its window regains focus.
+    std::function<void()> resumed;
     // Runs frames until the window closes (or, with --screenshot, until the picture is written).
     int Run();
     // Draws the current state and writes it as a PNG.
