@@ -25,7 +25,8 @@ const char* HostUsage() {
            "  --assets DIR       the asset folder (found beside the program by default)\n"
            "  --ui-tree FILE     keep FILE up to date with the shown elements, as JSON\n"
            "  --language L       choose english or thai at the first start\n"
-           "  --play-stage N     start a game on stage N once the menu is up (demos, screenshots)\n";
+           "  --play-stage N     start a game on stage N once the menu is up (demos, screenshots)\n"
+           "  --show-results V   open My results once the menu is up, in view V: day, week, month or classic\n";
 }
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args) {
@@ -74,6 +75,12 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
         } else if (a == "--play-stage") {
             if (!(v = need(i, a))) break;
             if (!Number(*v, o.playStage) || o.playStage < 1) o.error = "--play-stage takes a stage number from 1";
+        } else if (a == "--show-results") {
+            if (!(v = need(i, a))) break;
+            o.showResults = *v;
+            if (o.showResults != "day" && o.showResults != "week" && o.showResults != "month" &&
+                o.showResults != "classic")
+                o.error = "--show-results takes day, week, month or classic";
         } else if (a == "--language") {
             if (!(v = need(i, a))) break;
             o.language = *v;

@@ -14,6 +14,7 @@ struct HostOptions : platform::SdlHostConfig {
     std::filesystem::path uiTree;
     std::string language;  // choose a language at start ("english" or "thai"), as a player would
     int playStage = 0;     // start a game on this stage as soon as the menu is up (demos, screenshots)
+    std::string showResults;  // open "My results" in this view once the menu is up: day, week, month, classic
     bool help = false;
     std::string error;  // set when the options could not be read
 };
