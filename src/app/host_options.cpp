@@ -2,6 +2,7 @@
 #include "app/host_options.hpp"
 
 #include <charconv>
+#include <cmath>
 
 namespace app {
 
@@ -26,6 +27,8 @@ const char* HostUsage() {
            "  --ui-tree FILE     keep FILE up to date with the shown elements, as JSON\n"
            "  --language L       choose english or thai at the first start\n"
            "  --play-stage N     start a game on stage N once the menu is up (demos, screenshots)\n"
+           "  --bluez-bus ADDR   reach BlueZ on this D-Bus address instead of the system bus\n"
+           "                     (the bus that tools/facematch-joypad-sim prints)\n"
            "  --show-results V   open My results once the menu is up, in view V: day, week, month or classic\n";
 }
 
@@ -51,12 +54,15 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
             if (!(v = need(i, a))) break;
             size_t x = v->find('x');
             if (x == std::string::npos || !Number(v->substr(0, x), o.screenWidth) ||
-                !Number(v->substr(x + 1), o.screenHeight) || o.screenWidth < 64 || o.screenHeight < 64 ||
-                o.screenWidth > 16384 || o.screenHeight > 16384)
+                !Number(v->substr(x + 1), o.screenHeight) || o.screenWidth < 64 || o.screenHeight < 64)
                 o.error = "--screen takes WIDTHxHEIGHT in pixels, e.g. 1080x1920";
+            else if (o.screenWidth > kMaxScreenSide || o.screenHeight > kMaxScreenSide)
+                // Each frame is drawn at this size: 16384 x 16384 would take gigabytes.
+                o.error = "--screen " + *v + " is too large: each side is at most " + std::to_string(kMaxScreenSide) +
+                          " pixels";
         } else if (a == "--dpi") {
             if (!(v = need(i, a))) break;
-            if (!Number(*v, o.dpi) || o.dpi < 20 || o.dpi > 2000) o.error = "--dpi takes a density from 20 to 2000";
+            if (!Number(*v, o.dpi) || !std::isfinite(o.dpi) || o.dpi < 20 || o.dpi > 2000) o.error = "--dpi takes a density from 20 to 2000";
         } else if (a == "--frames") {
             if (!(v = need(i, a))) break;
             if (!Number(*v, o.frames) || o.frames < 1) o.error = "--frames takes a whole number of at least 1";
@@ -75,6 +81,11 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
         } else if (a == "--play-stage") {
             if (!(v = need(i, a))) break;
             if (!Number(*v, o.playStage) || o.playStage < 1) o.error = "--play-stage takes a stage number from 1";
+        } else if (a == "--bluez-bus") {
+            if (!(v = need(i, a))) break;
+            o.bluezBus = *v;
+            if (o.bluezBus.find(':') == std::string::npos)
+                o.error = "--bluez-bus takes a D-Bus address, e.g. unix:path=/tmp/joypad/bus";
         } else if (a == "--show-results") {
             if (!(v = need(i, a))) break;
             o.showResults = *v;

@@ -9,10 +9,14 @@
 
 namespace app {
 
+// The largest width or height --screen accepts.
+inline constexpr int kMaxScreenSide = 8192;
+
 // The host's own settings, and what the program itself takes.
 struct HostOptions : platform::SdlHostConfig {
     std::filesystem::path uiTree;
     std::string language;  // choose a language at start ("english" or "thai"), as a player would
+    std::string bluezBus;  // D-Bus address of the BlueZ to use (a simulated joypad); empty: the system bus
     int playStage = 0;     // start a game on this stage as soon as the menu is up (demos, screenshots)
     std::string showResults;  // open "My results" in this view once the menu is up: day, week, month, classic
     bool help = false;

@@ -10,7 +10,9 @@
 #include "engine/button.hpp"
 #include "engine/dropdown.hpp"
 #include "engine/services.hpp"
+#include "platform/bluez/bluez_central.hpp"
 #include "platform/sdl/sdl_host.hpp"
+#include "profiles/data_controller.hpp"
 #include "scenes/scenes.hpp"
 #include "shell/game_controller.hpp"
 
@@ -31,10 +33,30 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "facematch: %s\n", error.c_str());
         return 1;
     }
+    auto ble = std::make_unique<platform::BluezCentral>(options.bluezBus);
+    ble->logSink = [](std::string_view l) { std::fprintf(stderr, "ble: %.*s\n", static_cast<int>(l.size()), l.data()); };
+    host.GetEngine().Services().ble = std::move(ble);
     // --language answers the first start's question, as the player would.
     if (!options.language.empty() && !engine::Settings().HasKey("language"))
         engine::Settings().SetString("language", options.language);
+    // The save file is read and written off the frame loop; coming back to the foreground
+    // writes again what could not be written.
+    profiles::DataController::SetBackgroundWork(true);
+    host.resumed = [] { profiles::DataController::RetryUnsaved(); };
     engine::SceneManager& scenes = host.GetEngine().Scenes();
+    // Without a string table there is no game to show: say what is missing and where it was
+    // looked for, and end with a failing status however the window is closed.
+    if (const std::string missing = scenes::MissingAssets(host.AssetRoot()); !missing.empty()) {
+        std::fprintf(stderr, "facematch: %s\n", missing.c_str());
+        if (!host.HasFont()) {
+            host.ShowMessageBox("facematch cannot start", missing);
+            return 1;
+        }
+        scenes::RegisterMissingAssetsScene(scenes, missing);
+        scenes.LoadScene(scenes::kMissingAssetsScene);
+        host.Run();
+        return 1;
+    }
     scenes::RegisterScenes(scenes);
     scenes.LoadScene(scenes::kStartupScene);
     if (options.playStage > 0) {
@@ -80,5 +102,8 @@ int main(int argc, char** argv) {
             uiTree->Write(e, [&](const engine::Rect& r) { return host.CanvasToWindow(r); });
         };
     }
-    return host.Run();
+    // A clean exit waits for the last write of the save file.
+    const int code = host.Run();
+    profiles::DataController::FinishWrites();
+    return code;
 }

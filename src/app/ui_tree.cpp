@@ -57,7 +57,12 @@ void UiTreeWriter::Write(engine::Engine& engine, const std::function<engine::Rec
     last_ = tree;
     std::string doc = "{\"frame\": " + std::to_string(engine.FrameCount()) + ", \"elements\": " + tree + "}\n";
     std::string err;
-    if (!engine::WriteFileAtomically(file_, doc, &err)) engine::Log("UI tree not written: " + err);
+    const bool written = engine::WriteFileAtomically(file_, doc, &err);
+    // The tree changes at nearly every frame of an animation: one line when writing starts
+    // failing, one when it works again, not a line a frame.
+    if (!written && !failing_) engine::Log("UI tree not written: " + err + " (reported once until it works again)");
+    if (written && failing_) engine::Log("UI tree written again to " + file_.string());
+    failing_ = !written;
 }
 
 }  // namespace app

@@ -22,6 +22,7 @@ public:
 private:
     std::filesystem::path file_;
     std::string last_;
+    bool failing_ = false;
 };
 
 }  // namespace app

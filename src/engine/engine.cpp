@@ -61,6 +61,7 @@ void Engine::Frame(float dtUnscaled) {
     scenes_.Update();
     if (services_.audio) services_.audio->Update(dtUnscaled);
     DeliverInput();
+    if (services_.ble) services_.ble->DeliverCallbacks();
     RunFirstFrames();
     ForEachRoot([&](Element& root) { RunFrameSteps(root); });
     ResumeRoutines();
@@ -306,6 +307,11 @@ void Engine::DeliverInput() {
         std::string t = std::move(input_.PendingText().front());
         input_.PendingText().pop_front();
         if (focused_) focused_->InsertText(t);
+    }
+    while (!input_.PendingPaste().empty()) {
+        std::string t = std::move(input_.PendingPaste().front());
+        input_.PendingPaste().pop_front();
+        if (focused_) focused_->Paste(t);
     }
     while (!input_.PendingKeys().empty()) {
         Key k = input_.PendingKeys().front();

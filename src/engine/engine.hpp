@@ -24,6 +24,7 @@ struct ServiceSet {
     std::unique_ptr<RandomService> random;
     std::unique_ptr<DisplayService> display;
     std::unique_ptr<ApplicationService> app;
+    std::unique_ptr<BleCentral> ble;
 };
 
 // Reference canvas sizes: screens are laid out for these and scaled to the window.

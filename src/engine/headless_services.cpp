@@ -30,7 +30,7 @@ void MemoryResourceStore::AddAudio(const std::string& path, float seconds) {
 
 std::shared_ptr<const Sprite> MemoryResourceStore::LoadSprite(std::string_view path) {
     if (auto it = memSprites_.find(path); it != memSprites_.end()) return it->second;
-    return root_.empty() ? nullptr : FileResourceStore::LoadSprite(path);
+    return onDisk_ ? FileResourceStore::LoadSprite(path) : nullptr;
 }
 
 std::vector<std::shared_ptr<const Sprite>> MemoryResourceStore::LoadAllSprites(std::string_view folder) {
@@ -39,19 +39,19 @@ std::vector<std::shared_ptr<const Sprite>> MemoryResourceStore::LoadAllSprites(s
     std::vector<std::shared_ptr<const Sprite>> out;
     for (const auto& [path, s] : memSprites_)
         if (path.rfind(prefix, 0) == 0 && path.find('/', prefix.size()) == std::string::npos) out.push_back(s);
-    if (out.empty() && !root_.empty()) return FileResourceStore::LoadAllSprites(folder);
+    if (out.empty() && onDisk_) return FileResourceStore::LoadAllSprites(folder);
     std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->name < b->name; });
     return out;
 }
 
 std::shared_ptr<const AudioClip> MemoryResourceStore::LoadAudio(std::string_view path) {
     if (auto it = audio_.find(path); it != audio_.end()) return it->second;
-    return root_.empty() ? nullptr : FileResourceStore::LoadAudio(path);
+    return onDisk_ ? FileResourceStore::LoadAudio(path) : nullptr;
 }
 
 std::optional<std::string> MemoryResourceStore::LoadText(std::string_view path) {
     if (auto it = texts_.find(path); it != texts_.end()) return it->second;
-    return root_.empty() ? std::nullopt : FileResourceStore::LoadText(path);
+    return onDisk_ ? FileResourceStore::LoadText(path) : std::nullopt;
 }
 
 uint64_t HeadlessAudio::Play(const AudioClip& clip, float volume) {

@@ -19,10 +19,11 @@ public:
     bool echo = false;  // also print to stderr
 };
 
-// Resources added in memory, looked up before an optional folder on disk.
+// Resources added in memory, looked up before an optional asset folder on disk (with its index).
 class MemoryResourceStore final : public FileResourceStore {
 public:
-    explicit MemoryResourceStore(std::filesystem::path root = {}) : FileResourceStore(std::move(root)) {}
+    explicit MemoryResourceStore(std::filesystem::path root = {})
+        : FileResourceStore(root), onDisk_(!root.empty()) {}
     void AddSprite(const std::string& path, int width = 64, int height = 64);
     void AddText(const std::string& path, std::string text) { texts_[path] = std::move(text); }
     void AddAudio(const std::string& path, float seconds);
@@ -36,6 +37,7 @@ private:
     std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> memSprites_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> audio_;
     std::map<std::string, std::string, std::less<>> texts_;
+    bool onDisk_;
 };
 
 // Plays nothing, but keeps each playback "playing" for the clip's length of real time.

@@ -26,10 +26,16 @@ struct PointerInput {
 class Input {
 public:
     // --- fed by the host between frames ---
+    // A key went down (not a repeat): GetKeyDown sees it for one frame, GetKey until it goes up.
     void PushKeyDown(Key key);
+    // A key was let go.
     void PushKeyUp(Key key);
+    // A press, move or release of the mouse or a finger, in window pixels (the engine maps them to the canvas).
     void PushPointer(PointerAction action, Vec2 windowPixels) { pointer_.push_back({action, windowPixels}); }
+    // Text the system's keyboard or input method typed, in UTF-8, for the focused input field.
     void PushText(std::string utf8) { text_.push_back(std::move(utf8)); }
+    // The clipboard's text, pasted into the focused input field (Ctrl+V, Shift+Insert).
+    void PushPaste(std::string utf8) { paste_.push_back(std::move(utf8)); }
 
     // --- read by components during the frame ---
     bool GetKeyDown(Key key) const { return down_.count(key) != 0; }  // pressed this frame
@@ -40,6 +46,7 @@ public:
     // --- engine ---
     std::deque<PointerInput>& PendingPointer() { return pointer_; }
     std::deque<std::string>& PendingText() { return text_; }
+    std::deque<std::string>& PendingPaste() { return paste_; }
     std::deque<Key>& PendingKeys() { return keys_; }
     void SetPointerState(bool held, Vec2 canvasPos) { pointerHeld_ = held; pointerPos_ = canvasPos; }
     void EndFrame() { down_.clear(); }
@@ -49,6 +56,7 @@ private:
     std::set<Key> held_;
     std::deque<PointerInput> pointer_;
     std::deque<std::string> text_;
+    std::deque<std::string> paste_;
     std::deque<Key> keys_;  // keys pressed since the last frame, in order, for text editing
     bool pointerHeld_ = false;
     Vec2 pointerPos_;

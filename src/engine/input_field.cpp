@@ -41,14 +41,31 @@ void InputField::Focus() {
 
 bool InputField::IsFocused() const { return Engine::Current() && Engine::Current()->FocusedField() == this; }
 
+std::string InputField::WithoutControlCharacters(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7F) continue;
+        // U+0080 to U+009F are 0xC2 0x80 to 0xC2 0x9F in UTF-8.
+        if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(s[i + 1]) <= 0x9F) {
+            ++i;
+            continue;
+        }
+        out += s[i];
+    }
+    return out;
+}
+
 void InputField::InsertText(const std::string& utf8) {
-    std::string clean;
-    for (char c : utf8)
-        if (c != '\n' && c != '\r' && c != '\t') clean += c;
+    std::string clean = WithoutControlCharacters(utf8);
     if (clean.empty()) return;
     if (characterLimit > 0 && CountCharacters(text) >= characterLimit) return;
-    SetText(text + clean);
+    SetText(text + clean);  // cut to the limit there
 }
+
+void InputField::Paste(const std::string& utf8) { InsertText(utf8); }
 
 void InputField::HandleKey(Key key) {
     if (key == Key::Backspace && !text.empty()) {

@@ -30,6 +30,8 @@ public:
 
     // Called by the engine with typed text and editing keys while focused.
     void InsertText(const std::string& utf8);
+    // Pasted text: inserted like typed text, as much of it as the limit leaves room for.
+    void Paste(const std::string& utf8);
     void HandleKey(Key key);
     void OnFocusChanged(bool focused);
 
@@ -42,6 +44,8 @@ public:
     // Counting and cutting UTF-8 by characters.
     static size_t CountCharacters(std::string_view utf8);
     static std::string TruncateCharacters(std::string_view utf8, size_t limit);
+    // The text without control characters (C0, DEL and C1): a name is one plain line.
+    static std::string WithoutControlCharacters(std::string_view utf8);
 
 private:
     void Show();

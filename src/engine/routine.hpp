@@ -64,7 +64,9 @@ double UnscaledTimeNow();
 uint64_t FrameNow();
 
 // Waits this many seconds of scaled time (frozen while the time scale is 0).
+// (Constructors rather than an aggregate: clang before 16 has no aggregate init from parentheses.)
 struct WaitSeconds {
+    explicit WaitSeconds(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
@@ -77,6 +79,7 @@ struct WaitSeconds {
 
 // Waits this many seconds of real time, whatever the time scale.
 struct WaitSecondsRealtime {
+    explicit WaitSecondsRealtime(float s) : seconds(s) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/engine.hpp"
+#include "engine/headless_ble_central.hpp"
 #include "engine/default_random.hpp"
 #include "engine/memory_settings_store.hpp"
 
@@ -50,6 +51,28 @@ T& Fallback() {
 ServiceSet* Set() { return Engine::Current() ? &Engine::Current()->Services() : nullptr; }
 }  // namespace
 
+bool IsAssetPath(std::string_view file) {
+    if (file.empty() || file.front() == '/' || file.find_first_of("\\:") != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= file.size()) {
+        size_t end = file.find('/', start);
+        if (end == std::string_view::npos) end = file.size();
+        if (file.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> ReadAll(ByteStream& stream) {
+    std::string out;
+    if (int64_t size = stream.Size(); size > 0) out.reserve(static_cast<size_t>(size));
+    char buffer[16384];
+    while (size_t n = stream.Read(buffer, sizeof buffer)) out.append(buffer, n);
+    // A short read is the end or a failure; a stream that knows its size tells them apart.
+    if (int64_t size = stream.Size(); size >= 0 && static_cast<int64_t>(out.size()) != size) return std::nullopt;
+    return out;
+}
+
 void Log(std::string_view line) {
     if (auto* s = Set(); s && s->log) return s->log->Write(line);
     Fallback<StderrLog>().Write(line);
@@ -81,6 +104,21 @@ ApplicationService& App() {
 Input& InputState() {
     if (Engine* e = Engine::Current()) return e->GetInput();
     return Fallback<Input>();
+}
+BleCentral& Ble() {
+    // A host without a radio still answers every call (the engine drains what it set here):
+    // initialize reports that there is none, and a connect attempt ends at once.
+    auto none = [] {
+        auto b = std::make_unique<HeadlessBleCentral>();
+        b->initializeError = "No Bluetooth LE service on this host";
+        return b;
+    };
+    if (auto* s = Set()) {
+        if (!s->ble) s->ble = none();
+        return *s->ble;
+    }
+    static std::unique_ptr<HeadlessBleCentral> outside = none();
+    return *outside;
 }
 SceneManager& Scenes() {
     if (Engine* e = Engine::Current()) return e->Scenes();

@@ -11,33 +11,73 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ble_central.hpp"
+
 namespace engine {
+
+// Each interface below has a real implementation (platform/ or engine/) and a headless one for
+// tests; every call says what it is for.
 
 // --- the application log: plain lines without levels ---
 class LogService {
 public:
     virtual ~LogService() = default;
-    virtual void Write(std::string_view line) = 0;  // one line, no trailing newline
+    // Writes one line of the log (no trailing newline): what a player or support reads later.
+    virtual void Write(std::string_view line) = 0;
 };
 
 // --- persistent key-value settings ---
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;
+    // Whether a value is stored under the key, of either kind.
     virtual bool HasKey(std::string_view key) const = 0;
-    virtual int32_t GetInt(std::string_view key, int32_t fallback = 0) const = 0;  // fallback when absent or a text
+    // The integer under the key; the fallback when absent or a text.
+    virtual int32_t GetInt(std::string_view key, int32_t fallback = 0) const = 0;
+    // Stores an integer under the key, replacing what was there; kept across runs.
     virtual void SetInt(std::string_view key, int32_t value) = 0;
+    // The text under the key; the fallback when absent or an integer.
     virtual std::string GetString(std::string_view key, std::string_view fallback = {}) const = 0;
+    // Stores a text under the key, replacing what was there; kept across runs.
     virtual void SetString(std::string_view key, std::string_view value) = 0;
+    // Forgets the key and its value; nothing happens when it is absent.
     virtual void DeleteKey(std::string_view key) = 0;
 };
+
+// --- the asset folder's files as byte streams ---
+// One open file of the asset folder, read front to back. On Android the files sit inside the
+// APK, so there is no path to hand to a decoder: every resource is read through this.
+class ByteStream {
+public:
+    virtual ~ByteStream() = default;
+    // Reads up to `size` bytes into `out`; how many were read (fewer only at the end or on an error).
+    virtual size_t Read(void* out, size_t size) = 0;
+    // The file's whole length in bytes; -1 when the platform cannot tell.
+    virtual int64_t Size() = 0;
+};
+
+// Opens the asset folder's files. An APK's assets cannot be listed, so what the folder holds
+// is read from its asset index (engine/asset_index.hpp), never by listing.
+class AssetFiles {
+public:
+    virtual ~AssetFiles() = default;
+    // Opens a file by its path under the asset root ("avatar/cat.png"); null when it cannot be
+    // opened or the path is not an asset path (IsAssetPath).
+    virtual std::unique_ptr<ByteStream> Open(std::string_view file) = 0;
+};
+
+// A relative path with '/' separators that stays inside the asset root: not empty, no leading
+// '/', no '\\' or ':', no ".." part.
+bool IsAssetPath(std::string_view file);
+// The whole of a stream just opened; nullopt when reading fails before its end.
+std::optional<std::string> ReadAll(ByteStream& stream);
 
 // --- pictures and sounds ---
 // A picture resource. The renderer decodes it from `file` on first use.
 struct Sprite {
-    std::string name;            // file name without extension: what records and profiles store
-    std::string path;            // resource path, e.g. "avatar/cat"
-    std::filesystem::path file;  // where the pixels are; empty for pictures made in memory
+    std::string name;  // file name without extension: what records and profiles store
+    std::string path;  // resource path, e.g. "avatar/cat"
+    std::string file;  // the file under the asset root ("avatar/cat.png"); empty for pictures made in memory
     int width = 0;
     int height = 0;
 };
@@ -45,7 +85,7 @@ struct Sprite {
 struct AudioClip {
     std::string name;
     std::string path;
-    std::filesystem::path file;
+    std::string file;  // the file under the asset root; empty for sounds made in memory
     float seconds = 0.0f;  // length, when known
 };
 
@@ -56,8 +96,9 @@ public:
     virtual std::shared_ptr<const Sprite> LoadSprite(std::string_view path) = 0;
     // Every picture directly under a resource folder, sorted by file name.
     virtual std::vector<std::shared_ptr<const Sprite>> LoadAllSprites(std::string_view folder) = 0;
+    // A sound by resource path without extension ("sounds/correct"); null when absent.
     virtual std::shared_ptr<const AudioClip> LoadAudio(std::string_view path) = 0;
-    // A text resource ("localizedText_en" reads localizedText_en.json or .txt).
+    // A text resource ("localizedText_en" reads localizedText_en.json or .txt); nullopt when absent.
     virtual std::optional<std::string> LoadText(std::string_view path) = 0;
     // Decodes a picture or sound ahead of use; may be called from a background thread.
     virtual void Preload(std::string_view path) { (void)path; }
@@ -69,8 +110,11 @@ public:
     virtual ~AudioService() = default;
     // Starts a clip; the id names this playback for the calls below (0 when nothing plays).
     virtual uint64_t Play(const AudioClip& clip, float volume) = 0;
+    // Changes a playback's volume (0 to 1) while it plays; an ended playback is left alone.
     virtual void SetVolume(uint64_t playback, float volume) = 0;
+    // Whether the playback is still sounding: what waits for a sound's end ask.
     virtual bool IsPlaying(uint64_t playback) const = 0;
+    // Silences the playback now; an ended one is left alone.
     virtual void Stop(uint64_t playback) = 0;
     // Called once per frame with the real time that passed.
     virtual void Update(float dtUnscaled) { (void)dtUnscaled; }
@@ -80,6 +124,7 @@ public:
 class RandomService {
 public:
     virtual ~RandomService() = default;
+    // Restarts the sequence: the same seed gives the same draws (tests, replays).
     virtual void Seed(uint64_t seed) = 0;
     // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     virtual int32_t Range(int32_t minInclusive, int32_t maxExclusive) = 0;
@@ -93,9 +138,13 @@ enum class Orientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeR
 class DisplayService {
 public:
     virtual ~DisplayService() = default;
-    virtual int Width() const = 0;   // pixels
-    virtual int Height() const = 0;  // pixels
+    // The screen's width in pixels, as the layout sees it (the emulated device's on the desktop).
+    virtual int Width() const = 0;
+    // The screen's height in pixels; taller than wide is portrait.
+    virtual int Height() const = 0;
+    // Pixels per inch: tells a phone from a tablet.
     virtual float Dpi() const = 0;
+    // How the screen is turned now; by default read from its shape.
     virtual Orientation CurrentOrientation() const { return Width() >= Height() ? Orientation::LandscapeLeft : Orientation::Portrait; }
     // Asks the platform to turn the screen (a no-op on the desktop, where the window decides).
     virtual void SetOrientation(Orientation o) { requested_ = o; }
@@ -113,8 +162,11 @@ private:
 class ApplicationService {
 public:
     virtual ~ApplicationService() = default;
-    virtual std::filesystem::path DataFolder() const = 0;  // where the save file and settings live
+    // The per-user folder where the save file and settings live.
+    virtual std::filesystem::path DataFolder() const = 0;
+    // Opens a web address in the system's browser (only http and https leave the game).
     virtual void OpenURL(std::string_view url) = 0;
+    // Ends the application after the current frame.
     virtual void Quit() {}
 };
 
@@ -132,6 +184,7 @@ DisplayService& Display();
 ApplicationService& App();
 Input& InputState();
 SceneManager& Scenes();
+BleCentral& Ble();  // the Bluetooth LE central
 
 // Global time: the scale (0 freezes every scaled wait) and this frame's times.
 float TimeScale();

@@ -39,6 +39,10 @@ bool Text::ParseColor(std::string_view spec, Color& out) {
 
 std::vector<Text::Run> Text::Runs() const {
     std::vector<Run> runs;
+    if (!richText) {
+        if (!text.empty()) runs.push_back({text, color});
+        return runs;
+    }
     std::vector<Color> stack{color};
     std::string current;
     auto flush = [&] {

@@ -27,6 +27,10 @@ public:
     float minFontSize = 20.0f;
     float lineSpacing = 1.0f;
     bool caret = false;  // an input field's caret, drawn after the text
+    // One line: text wider than the rectangle is cut and ends in "…" (names, which can be long).
+    bool ellipsis = false;
+    // Colour tags are read as markup; off for text a player typed, which is shown as written.
+    bool richText = true;
 
     // The text split at colour tags; unknown or broken tags are shown as written.
     std::vector<Run> Runs() const;

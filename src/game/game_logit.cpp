@@ -66,6 +66,8 @@ void GameLogit::ResetGame() {
 }
 
 void GameLogit::StartGame(int32_t stage) {
+    // Games the save file could not take yet are written again as a new one begins.
+    profiles::DataController::RetryUnsaved();
     std::string path = std::string(kStagePath) + std::to_string(stage);
     auto pictures = engine::Resources().LoadAllSprites(path);
     if (pictures.empty()) {

@@ -84,6 +84,7 @@ void GraphController::DisplayGraph_all(profiles::PlayerData* player) {
                 list_objectBar.push_back(bar->element());
                 DrawBar(bar, GameValues(*records[k].record));
             }
+            datePrevious.clear();  // a lone bar closes the open group
             continue;
         }
         engine::Element* group = prefab_barGroup(*object_content);
@@ -100,7 +101,6 @@ void GraphController::DisplayGraph_all(profiles::PlayerData* player) {
             if (k > day.first) group->SetSize(group->Size() + engine::Vec2{bar->element()->Size().x + kGroupGap, 0});
         }
     }
-    datePrevious.clear();
 }
 
 void GraphController::DisplayAverages(profiles::PlayerData* player, const BarTemplate& prefab, bool weekly) {

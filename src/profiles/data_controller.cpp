@@ -1,8 +1,10 @@
-// The player store's operations, in the order the screens rely on, and its save-file writes.
+// The player store's operations, in the order the screens rely on, and its save-file reads and writes.
 #include "profiles/data_controller.hpp"
 
+#include <cerrno>
 #include <limits>
 #include <system_error>
+#include <unordered_map>
 
 #include "engine/services.hpp"
 #include "profiles/save_file.hpp"
@@ -10,44 +12,257 @@
 
 namespace profiles {
 
+namespace fs = std::filesystem;
+
 namespace {
 
 constexpr std::string_view kDefaultKey = "id";
 
-}  // namespace
+using ProfileCopy = std::shared_ptr<const SavedProfile>;
 
-std::filesystem::path DataController::SavePath() { return engine::App().DataFolder() / "playerInfo.dat"; }
-
-void DataController::ResetForTests() {
-    list_data.Clear();
-    file_state_ = FileState::Unknown;
+// The copies a write encodes, one per profile, made again only when the profile changed.
+struct CachedCopy {
+    uint64_t revision = 0;
+    ProfileCopy copy;
+};
+std::unordered_map<uint64_t, CachedCopy>& Copies() {
+    static std::unordered_map<uint64_t, CachedCopy> copies;
+    return copies;
 }
 
+bool SameAs(const SavedProfile& copy, const PlayerData& live) {
+    // The revision covers changes made through the store; the cheap fields catch the rest.
+    return copy.name == live.name && copy.avatarName == live.avatarName &&
+           copy.list_records.has_value() == live.list_records.has_value() &&
+           (!copy.list_records || copy.list_records->size() == live.list_records->size());
+}
+
+std::vector<std::pair<int32_t, ProfileCopy>> TakeSnapshot(const PlayerMap& map) {
+    auto& copies = Copies();
+    std::unordered_map<uint64_t, CachedCopy> next;
+    next.reserve(map.Count());
+    std::vector<std::pair<int32_t, ProfileCopy>> snapshot;
+    snapshot.reserve(map.Count());
+    for (const auto& e : map) {
+        const PlayerData* live = e.value.get();
+        const auto it = copies.find(live->Serial());
+        CachedCopy cached;
+        if (it != copies.end() && it->second.revision == live->Revision() && SameAs(*it->second.copy, *live)) {
+            cached = std::move(it->second);
+        } else {
+            cached = {live->Revision(), std::make_shared<const SavedProfile>(static_cast<const SavedProfile&>(*live))};
+        }
+        snapshot.emplace_back(e.key, cached.copy);
+        next.emplace(live->Serial(), std::move(cached));
+    }
+    copies = std::move(next);
+    return snapshot;
+}
+
+DataController::SaveProblem Classify(int error_number) {
+    switch (error_number) {
+    case EROFS:
+    case EACCES:
+    case EPERM: return DataController::SaveProblem::ReadOnly;
+    case ENOSPC:
+    case EDQUOT: return DataController::SaveProblem::DiskFull;
+    default: return DataController::SaveProblem::Other;
+    }
+}
+
+std::string Join(const std::vector<std::string>& items) {
+    std::string out;
+    for (const auto& item : items) out += (out.empty() ? "" : "; ") + item;
+    return out;
+}
+
+}  // namespace
+
+// What a read of the save file found; filled off the main thread, applied on it.
+struct DataController::LoadResult {
+    std::string folder;
+    bool exists = false;
+    std::optional<std::vector<SaveFileCodec::Profile>> profiles;
+    std::string error;
+    std::vector<std::string> unread;
+    bool finished = false;  // set on the main thread when the follow-up ran
+
+    void Read(const fs::path& path) {
+        std::error_code ec;
+        exists = fs::exists(path, ec);
+        if (!exists) return;
+        const auto bytes = SaveFile::Read(path, &error);
+        profiles = bytes ? SaveFileCodec::Decode(*bytes, &error, &unread) : std::nullopt;
+    }
+};
+
+// What a write did; filled off the main thread, applied on it.
+struct DataController::WriteOutcome {
+    uint64_t changes = 0;  // the changes the write covers
+    bool ok = false;
+    SaveProblem problem = SaveProblem::None;
+    FileState state = FileState::Unknown;  // what lies at the save path afterwards
+    bool unread_kept = false;              // the file with what was not read is kept aside
+    std::vector<std::string> log;
+
+    void Write(const fs::path& path, const std::vector<std::pair<int32_t, ProfileCopy>>& snapshot,
+               const std::vector<std::string>& unread) {
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        const auto status = fs::status(path, ec);
+        if (fs::is_directory(status)) {
+            // A folder in the save file's place is never replaced. Anything else that is not a
+            // regular file (a pipe, a device) counts as unreadable and is kept aside below.
+            problem = SaveProblem::NotAFile;
+            log.push_back("Cannot write the save file: " + path.string() + " is not a file");
+            return;
+        }
+        std::vector<std::string> notes = unread;
+        if (state == FileState::Unknown) {
+            // Never loaded this run: find out what is there before anything replaces it.
+            const auto bytes = SaveFile::Read(path);
+            if (!fs::exists(path, ec)) {
+                state = FileState::Absent;
+            } else {
+                notes.clear();
+                const bool readable = bytes && SaveFileCodec::Decode(*bytes, nullptr, &notes);
+                state = !readable ? FileState::Unreadable : notes.empty() ? FileState::Good : FileState::Hidden;
+            }
+        }
+        if (state == FileState::Unreadable || state == FileState::Hidden) {
+            // History the game cannot see is kept under another name before the first write over it.
+            const bool unreadable = state == FileState::Unreadable;
+            std::string error;
+            errno = 0;
+            const auto aside = SaveFile::CopyAside(path, unreadable ? "unreadable" : "hidden-data", &error);
+            if (!aside) {
+                problem = Classify(errno);
+                log.push_back(std::string(unreadable ? "Cannot keep the unreadable save file aside"
+                                                     : "Cannot keep the save file with unread data aside") +
+                              ", so it is not replaced: " + error);
+                return;
+            }
+            log.push_back(unreadable ? "The unreadable save file was kept as " + aside->string()
+                                     : "The save file holds what this game does not read (" + Join(notes) +
+                                           "); it was kept as " + aside->string());
+            state = FileState::KeptAside;
+            unread_kept = true;
+        }
+        std::vector<SaveFileCodec::Entry> entries;
+        entries.reserve(snapshot.size());
+        for (const auto& [id, copy] : snapshot) entries.push_back({id, copy.get()});
+        const auto result = SaveFile::Write(path, SaveFileCodec::Encode(entries), state == FileState::Good);
+        if (!result.ok) {
+            problem = Classify(result.error_number);
+            log.push_back("Cannot write the save file: " + result.error);
+            return;
+        }
+        if (!result.warning.empty()) log.push_back("Save file written, " + result.warning);
+        state = FileState::Good;
+        ok = true;
+    }
+};
+
+fs::path DataController::SavePath() { return engine::App().DataFolder() / "playerInfo.dat"; }
+
+void DataController::ResetForTests() {
+    worker_.Discard();
+    worker_.SetBackground(false);
+    list_data.Clear();
+    file_state_ = FileState::Unknown;
+    unread_.clear();
+    load_.reset();
+    changes_ = 0;
+    saved_ = 0;
+    writing_ = false;
+    writes_ = 0;
+    failure_ = SaveProblem::None;
+    kept_records_.clear();
+    Copies().clear();
+}
+
+void DataController::SetBackgroundWork(bool background) { worker_.SetBackground(background); }
+
+void DataController::BeginLoadPlayerData() {
+    if (!worker_.Background() || load_) return;
+    auto result = std::make_shared<LoadResult>();
+    result->folder = engine::App().DataFolder().string();
+    load_ = result;
+    worker_.Post([result, path = SavePath()] { result->Read(path); }, [result] { result->finished = true; });
+}
+
+bool DataController::IsLoadingPlayerData() {
+    Update();
+    return load_ && !load_->finished;
+}
+
+void DataController::WaitForBackgroundWork() { worker_.WaitIdle(); }
+
+void DataController::Update() { worker_.Collect(); }
+
 bool DataController::LoadPlayerData() {
-    const std::filesystem::path folder = engine::App().DataFolder();
-    engine::Log(folder.string());
-    const std::filesystem::path path = SavePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    std::shared_ptr<LoadResult> result = std::move(load_);
+    load_.reset();
+    if (!result) {
+        result = std::make_shared<LoadResult>();
+        result->folder = engine::App().DataFolder().string();
+        result->Read(SavePath());
+        result->finished = true;
+    }
+    while (!result->finished) {
+        worker_.WaitIdle();
+        Update();
+    }
+    return ApplyLoad(*result);
+}
+
+bool DataController::ApplyLoad(LoadResult& result) {
+    engine::Log(result.folder);
+    if (!result.exists) {
         engine::Log("No file");
         file_state_ = FileState::Absent;
         return false;
     }
-    std::string error;
-    const auto bytes = SaveFile::Read(path, &error);
-    auto profiles = bytes ? SaveFileCodec::Decode(*bytes, &error) : std::nullopt;
-    if (!profiles) {
+    if (!result.profiles) {
         engine::Log("No Data");
-        engine::Log("The save file cannot be read: " + error);
+        engine::Log("The save file cannot be read: " + result.error);
         list_data.Clear();
         file_state_ = FileState::Unreadable;
         return false;
     }
     PlayerMap loaded;
-    for (auto& p : *profiles) loaded.Add(p.id, std::make_unique<PlayerData>(std::move(p.profile)));
+    for (auto& p : *result.profiles) loaded.Add(p.id, std::make_unique<PlayerData>(std::move(p.profile)));
     list_data = std::move(loaded);
-    file_state_ = FileState::Good;
+    unread_ = std::move(result.unread);
+    file_state_ = unread_.empty() ? FileState::Good : FileState::Hidden;
     return true;
+}
+
+DataController::StartScreen DataController::ResolveDefaultPlayer() {
+    if (GetDefaultPlayerData()) return StartScreen::MainMenu;
+    auto& settings = engine::Settings();
+    std::string stale = "none";
+    if (settings.HasKey(kDefaultKey)) {
+        constexpr int32_t kText = std::numeric_limits<int32_t>::min();
+        const int32_t value = settings.GetInt(kDefaultKey, kText);
+        stale = value != kText ? std::to_string(value) : "the text \"" + settings.GetString(kDefaultKey) + "\"";
+    }
+    if (list_data.Count() == 1) {
+        const int32_t id = list_data.ElementAt(0).key;
+        engine::Log("The default player (" + stale + ") is not in the save file: its only profile, " + std::to_string(id) +
+                    ", is the default player now");
+        SetDefaultUser(id);
+        return StartScreen::MainMenu;
+    }
+    const bool had = settings.HasKey(kDefaultKey);
+    if (had) settings.DeleteKey(kDefaultKey);
+    if (list_data.Count() > 1) {
+        engine::Log("The default player (" + stale + ") is not in the save file: the player chooses one of its " +
+                    std::to_string(list_data.Count()) + " profiles");
+        return StartScreen::ChooseProfile;
+    }
+    if (had) engine::Log("The default player (" + stale + ") is not in the save file, which holds no profile");
+    return StartScreen::CreateAccount;
 }
 
 bool DataController::SaveUsername(const std::string& name, const std::string& avatarName) {
@@ -65,6 +280,7 @@ bool DataController::SaveUsername(const std::string& name, const std::string& av
     list_data.Add(id, std::make_unique<PlayerData>(name, avatarName));
     WriteFile();
     engine::Settings().SetInt(kDefaultKey, id);
+    AdoptKeptRecords();
     return true;
 }
 
@@ -77,17 +293,36 @@ void DataController::EditUsername(int32_t id, const std::string& name, const std
     }
     player->name = name;
     player->avatarName = avatarName;
+    player->Changed();
     WriteFile();
 }
 
 void DataController::SaveRecordOfCurrentUser(PlayerRecords record) {
     PlayerData* player = GetDefaultPlayerData();
     if (!player) {
-        engine::Log("Cannot save the record: there is no default player");
+        // Never dropped: the game waits in memory for the next player chosen or created.
+        kept_records_.push_back(std::move(record));
+        engine::Log("Cannot save the record: there is no default player; the game is kept until a player is chosen");
         return;
     }
+    AdoptKeptRecords();
     if (!player->list_records) player->list_records.emplace();
     player->list_records->push_back(std::move(record));
+    player->Changed();
+    WriteFile();
+}
+
+void DataController::AdoptKeptRecords() {
+    if (kept_records_.empty()) return;
+    PlayerData* player = GetDefaultPlayerData();
+    if (!player) return;
+    if (!player->list_records) player->list_records.emplace();
+    const std::size_t count = kept_records_.size();
+    for (auto& record : kept_records_) player->list_records->push_back(std::move(record));
+    kept_records_.clear();
+    player->Changed();
+    engine::Log(std::to_string(count) + (count == 1 ? " game kept" : " games kept") + " for want of a player went to player " +
+                std::to_string(GetDefaultUserID()));
     WriteFile();
 }
 
@@ -97,7 +332,10 @@ void DataController::DeleteDefaultUser() {
     engine::Settings().DeleteKey(kDefaultKey);
 }
 
-void DataController::SetDefaultUser(int32_t id) { engine::Settings().SetInt(kDefaultKey, id); }
+void DataController::SetDefaultUser(int32_t id) {
+    engine::Settings().SetInt(kDefaultKey, id);
+    AdoptKeptRecords();
+}
 
 int32_t DataController::GetDefaultUserID() {
     auto& settings = engine::Settings();
@@ -123,39 +361,56 @@ void DataController::SortByID() { list_data.SortByKey(); }
 
 void DataController::SortByName() { list_data.SortByValue(); }
 
+DataController::SaveProblem DataController::GetSaveProblem() {
+    if (!kept_records_.empty()) return SaveProblem::NoPlayer;
+    return changes_ > saved_ ? failure_ : SaveProblem::None;
+}
+
 void DataController::WriteFile() {
-    const std::filesystem::path path = SavePath();
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (file_state_ == FileState::Unknown) {
-        // Never loaded this run: find out what is there before anything replaces it.
-        const auto bytes = SaveFile::Read(path);
-        if (!std::filesystem::exists(path, ec)) {
-            file_state_ = FileState::Absent;
-        } else {
-            file_state_ = bytes && SaveFileCodec::Decode(*bytes) ? FileState::Good : FileState::Unreadable;
-        }
-    }
-    if (file_state_ == FileState::Unreadable) {
-        // The history in an unreadable file is kept under another name before the first write.
-        std::string error;
-        const auto aside = SaveFile::CopyAside(path, "unreadable", &error);
-        if (!aside) {
-            engine::Log("Cannot keep the unreadable save file aside, so it is not replaced: " + error);
-            return;
-        }
-        engine::Log("The unreadable save file was kept as " + aside->string());
-    }
-    std::vector<SaveFileCodec::Entry> entries;
-    entries.reserve(list_data.Count());
-    for (const auto& e : list_data) entries.push_back({e.key, e.value.get()});
-    const auto result = SaveFile::Write(path, SaveFileCodec::Encode(entries), file_state_ == FileState::Good);
-    if (!result.ok) {
-        engine::Log("Cannot write the save file: " + result.error);
+    ++changes_;
+    // A write under way takes no more changes: they go into the write that follows it.
+    if (!writing_) StartWrite();
+}
+
+void DataController::StartWrite() {
+    writing_ = true;
+    auto outcome = std::make_shared<WriteOutcome>();
+    outcome->changes = changes_;
+    outcome->state = file_state_;
+    worker_.Post(
+        [outcome, path = SavePath(), snapshot = TakeSnapshot(list_data), unread = unread_] {
+            outcome->Write(path, snapshot, unread);
+        },
+        [outcome] { FinishWrite(*outcome); });
+}
+
+void DataController::FinishWrite(const WriteOutcome& outcome) {
+    for (const auto& line : outcome.log) engine::Log(line);
+    writing_ = false;
+    ++writes_;
+    file_state_ = outcome.state;
+    if (outcome.unread_kept) unread_.clear();
+    if (!outcome.ok) {
+        failure_ = outcome.problem;
         return;
     }
-    if (!result.warning.empty()) engine::Log("Save file written, " + result.warning);
-    file_state_ = FileState::Good;
+    saved_ = std::max(saved_, outcome.changes);
+    failure_ = SaveProblem::None;
+    if (changes_ > saved_) StartWrite();
+}
+
+void DataController::RetryUnsaved() {
+    Update();
+    AdoptKeptRecords();
+    if (changes_ > saved_ && !writing_) StartWrite();
+}
+
+void DataController::FinishWrites() {
+    RetryUnsaved();
+    while (writing_) {
+        worker_.WaitIdle();
+        Update();
+    }
 }
 
 }  // namespace profiles

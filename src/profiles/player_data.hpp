@@ -29,6 +29,21 @@ public:
     // Negative, zero or positive as this name sorts before, with or after the other's:
     // case-insensitive ordinal order of UTF-16 units; a null name sorts first.
     int32_t CompareTo(const PlayerData& other) const;
+
+    // Counts the changes made through the store and SortRecordsByDate, so that the copy the
+    // save file is written from is made again only for profiles that changed.
+    void Changed() { ++revision_; }
+    uint64_t Revision() const { return revision_; }
+    // Unique to this profile object for the whole run, unlike its address.
+    uint64_t Serial() const { return serial_; }
+
+private:
+    static uint64_t NextSerial() {
+        static uint64_t next = 0;
+        return ++next;
+    }
+    uint64_t revision_ = 0;
+    uint64_t serial_ = NextSerial();
 };
 
 }  // namespace profiles

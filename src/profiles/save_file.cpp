@@ -35,22 +35,27 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
     return true;
 }
 
-// Writes `bytes` to a new file at `path` and flushes it to disk.
-bool WriteDurably(const fs::path& path, std::span<const uint8_t> bytes, std::string& error) {
+// Writes `bytes` to a new file at `path` and flushes it to disk; on failure `error_number`
+// keeps the errno of the step that failed.
+bool WriteDurably(const fs::path& path, std::span<const uint8_t> bytes, std::string& error, int* error_number = nullptr) {
+    const auto fail = [&](const char* what) {
+        if (error_number) *error_number = errno;
+        error = Errno(what, path);
+    };
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = Errno("cannot create", path);
+        fail("cannot create");
         return false;
     }
     bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    if (!ok) error = Errno("cannot write", path);
+    if (!ok) fail("cannot write");
     if (ok && ::fsync(fd) != 0) {
         ok = false;
-        error = Errno("cannot flush", path);
+        fail("cannot flush");
     }
     if (::close(fd) != 0 && ok) {
         ok = false;
-        error = Errno("cannot close", path);
+        fail("cannot close");
     }
     if (!ok) ::unlink(path.c_str());
     return ok;
@@ -95,7 +100,9 @@ fs::path SaveFile::BackupPath(const fs::path& file) {
 }
 
 std::optional<std::vector<uint8_t>> SaveFile::Read(const fs::path& file, std::string* error) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes; the type is
+    // checked on the open descriptor, so nothing can swap the file in between.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (error) *error = Errno("cannot open", file);
         return std::nullopt;
@@ -133,13 +140,14 @@ SaveFile::WriteResult SaveFile::Write(const fs::path& file, std::span<const uint
     WriteResult result;
     fs::path temporary = file;
     temporary += ".tmp";
-    if (!WriteDurably(temporary, bytes, result.error)) return result;
+    if (!WriteDurably(temporary, bytes, result.error, &result.error_number)) return result;
     std::error_code ec;
     if (keep_backup && fs::is_regular_file(file, ec)) {
         std::string backup_error;
         if (!Backup(file, BackupPath(file), backup_error)) result.warning = "no backup kept: " + backup_error;
     }
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        result.error_number = errno;
         result.error = Errno("cannot rename", temporary) + " over " + file.filename().string();
         ::unlink(temporary.c_str());
         return result;

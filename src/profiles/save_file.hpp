@@ -17,6 +17,7 @@ public:
         bool ok = false;
         std::string error;    // why the write failed; the old file is untouched then
         std::string warning;  // the write succeeded, but the backup could not be made
+        int error_number = 0;  // errno of the failing step (ENOSPC, EROFS, ...); 0 when it has none
     };
 
     // "playerInfo.dat.bak" beside "playerInfo.dat".

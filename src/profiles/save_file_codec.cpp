@@ -200,7 +200,7 @@ public:
                 if (record.correctAnswer) w_.Booleans(array_ids[3 * r + 1], *record.correctAnswer);
                 if (record.imgUsed) {
                     w_.StringArray(array_ids[3 * r + 2], static_cast<int32_t>(record.imgUsed->size()));
-                    for (const std::string& name : *record.imgUsed) Text(name);
+                    for (const auto& name : *record.imgUsed) Text(name);
                 }
                 ++r;
             }
@@ -287,8 +287,11 @@ enum class Kind : uint8_t { Unknown, Dictionary, Pair, Player, List, Record, Oth
 
 class Decoder {
 public:
-    Decoder(const nrbf::Document& doc, std::size_t input_size)
-        : doc_(doc), kinds_(doc.ClassCount(), Kind::Unknown), budget_(input_size * 32 + (std::size_t{64} << 20)) {}
+    Decoder(const nrbf::Document& doc, std::size_t input_size, std::vector<std::string>* unread)
+        : doc_(doc),
+          kinds_(doc.ClassCount(), Kind::Unknown),
+          budget_(input_size * 32 + (std::size_t{64} << 20)),
+          unread_(unread) {}
 
     std::vector<SaveFileCodec::Profile> Run() {
         const Node& root = doc_.node(doc_.root());
@@ -298,8 +301,19 @@ public:
         const auto hash_size = Int(root, "HashSize", "the player map");
         if (hash_size < 0) Fail("the player map's HashSize is negative (" + std::to_string(hash_size) + ")");
         std::vector<SaveFileCodec::Profile> profiles;
-        if (hash_size == 0) return profiles;
         const Value* pairs_value = doc_.Member(root, "KeyValuePairs");
+        if (hash_size == 0) {
+            // .NET's reader takes HashSize 0 for an empty map and never looks at the entries.
+            const Node* pairs = pairs_value ? doc_.Target(*pairs_value) : nullptr;
+            if (pairs && pairs->kind == NodeKind::Array) {
+                const std::size_t held = NonNull(doc_.Values(*pairs), 0);
+                if (held > 0) {
+                    Unread("the player map declares HashSize 0 but holds " + std::to_string(held) +
+                           (held == 1 ? " entry" : " entries") + ", which are not read");
+                }
+            }
+            return profiles;
+        }
         if (!pairs_value) Fail("the player map has a HashSize but no KeyValuePairs");
         const Node* pairs = doc_.Target(*pairs_value);
         if (!pairs || pairs->kind != NodeKind::Array) Fail("the player map's KeyValuePairs is not an array");
@@ -324,6 +338,15 @@ public:
     }
 
 private:
+    void Unread(std::string what) {
+        if (unread_) unread_->push_back(std::move(what));
+    }
+    static std::size_t NonNull(std::span<const Value> elements, std::size_t from) {
+        std::size_t n = 0;
+        for (std::size_t i = from; i < elements.size(); ++i) n += elements[i].IsNull() ? 0 : 1;
+        return n;
+    }
+
     std::string Describe(const Node& node) const {
         switch (node.kind) {
         case NodeKind::Object: return "a " + doc_.Class(node).name;
@@ -417,6 +440,12 @@ private:
             }
             records.push_back(Record(*record, owner + "'s record " + std::to_string(i)));
         }
+        // Like .NET, the list is its first _size items; whatever lies past them is not read.
+        const std::size_t past = NonNull(elements, static_cast<std::size_t>(size));
+        if (past > 0) {
+            Unread(owner + "'s list_records declares " + std::to_string(size) + (size == 1 ? " record" : " records") +
+                   " but holds " + std::to_string(past) + " more past them, which are not read");
+        }
         return p;
     }
 
@@ -482,7 +511,7 @@ private:
         return Primitives<bool>(v, PrimitiveType::Boolean, what);
     }
 
-    std::optional<std::vector<std::string>> Strings(const Value& v, const std::string& what) {
+    std::optional<PlayerRecords::Names> Strings(const Value& v, const std::string& what) {
         if (v.IsNull()) return std::nullopt;
         const Node* node = doc_.Target(v);
         if (!node || node->kind != NodeKind::Array || doc_.Array(*node).lengths.size() > 1) {
@@ -490,25 +519,24 @@ private:
         }
         const auto elements = doc_.Values(*node);
         Spend(elements.size() * 32 + 16);
-        std::vector<std::string> out;
+        PlayerRecords::Names out;
         out.reserve(elements.size());
-        for (const Value& e : elements) {
-            auto text = Text(e, what + "'s element");
-            out.push_back(text ? std::move(*text) : std::string());
-        }
+        for (const Value& e : elements) out.push_back(Text(e, what + "'s element"));
         return out;
     }
 
     const nrbf::Document& doc_;
     std::vector<Kind> kinds_;
     std::size_t budget_;
+    std::vector<std::string>* unread_;
 };
 
 }  // namespace
 
 std::vector<uint8_t> SaveFileCodec::Encode(std::span<const Entry> entries) { return Encoder(entries).Run(); }
 
-std::optional<std::vector<SaveFileCodec::Profile>> SaveFileCodec::Decode(std::span<const uint8_t> bytes, std::string* error) {
+std::optional<std::vector<SaveFileCodec::Profile>> SaveFileCodec::Decode(std::span<const uint8_t> bytes, std::string* error,
+                                                                          std::vector<std::string>* unread) {
     nrbf::ReadError read_error;
     const auto doc = nrbf::Reader::Read(bytes, &read_error);
     if (!doc) {
@@ -516,7 +544,10 @@ std::optional<std::vector<SaveFileCodec::Profile>> SaveFileCodec::Decode(std::sp
         return std::nullopt;
     }
     try {
-        return Decoder(*doc, bytes.size()).Run();
+        std::vector<std::string> notes;
+        auto profiles = Decoder(*doc, bytes.size(), &notes).Run();
+        if (unread) *unread = std::move(notes);
+        return profiles;
     } catch (const DecodeFailure& f) {
         if (error) *error = f.message;
     } catch (const std::bad_alloc&) {

@@ -33,8 +33,11 @@ public:
 
     // The profiles in the file's sequence; nullopt, with the reason in `error`, when the bytes
     // are not a readable player map. Classes and members are found by name. A null name in a
-    // record's imgUsed reads as an empty text; a null profile or record fails the file.
-    static std::optional<std::vector<Profile>> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr);
+    // record's imgUsed stays null; a null profile or record fails the file. The file is read
+    // as .NET reads it: entries of a map that declares HashSize 0 and records past a list's
+    // _size are left out, and `unread` says what was left out (empty when nothing was).
+    static std::optional<std::vector<Profile>> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr,
+                                                      std::vector<std::string>* unread = nullptr);
 };
 
 }  // namespace profiles

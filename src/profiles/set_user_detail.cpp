@@ -2,12 +2,13 @@
 #include "profiles/set_user_detail.hpp"
 
 #include "profiles/data_controller.hpp"
+#include "profiles/display_name.hpp"
 
 namespace profiles {
 
 void SetUserDetail::OnShow() {
     if (!DataController::GetDefaultPlayerData()) return;
-    if (lb_username) lb_username->text = DataController::GetDefaultUsername();
+    if (lb_username) ShowName(*lb_username, DataController::GetDefaultUsername());
     if (img_avatar) img_avatar->sprite = DataController::GetDefaultSpriteAvatar();
 }
 

@@ -2,6 +2,7 @@
 #include "engine/audio_source.hpp"
 #include "engine/services.hpp"
 #include "game/game_logit.hpp"
+#include "profiles/save_notice.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
@@ -75,6 +76,23 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     incorrect->Place({0.5f, 0}, {0, 470}, {900, 90});
     engine::Text* incorrectText = Label(incorrect, style::kHeading, style::kInk);
 
+    // Shown only while this game is not in the save file yet, with the reason.
+    engine::Element* saveNotice = Node(resultCard, "group_saveNotice", false);
+    Panel(saveNotice, style::kNoticePanel);
+    auto* notice = result->AddComponent<profiles::SaveNotice>();
+    notice->group_notice = saveNotice;
+    const auto noticeLine = [saveNotice](const std::string& name, const std::string& key) {
+        engine::Element* line = Node(saveNotice, name, false);
+        line->Stretch(32, 16, 32, 16);
+        KeyLabel(line, key, style::kSmall, style::kInk)->wrap = true;
+        return line;
+    };
+    notice->lb_noPlayer = noticeLine("lb_noPlayer", "game1_result_notSaved_noPlayer");
+    notice->lb_readOnly = noticeLine("lb_readOnly", "game1_result_notSaved_readOnly");
+    notice->lb_diskFull = noticeLine("lb_diskFull", "game1_result_notSaved_diskFull");
+    notice->lb_notAFile = noticeLine("lb_notAFile", "game1_result_notSaved_notAFile");
+    notice->lb_otherFailure = noticeLine("lb_otherFailure", "game1_result_notSaved_other");
+
     engine::Element* again = Node(resultCard, "btn_StartGameWithSameStage");
     MakeButton(again, ButtonLook::Primary, "game1_result_btn_playAgain", "play")->AddListener([game] {
         game->ResetGame();
@@ -144,6 +162,7 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
             resultCard->Place({0.5f, 0.5f}, {0, 0}, {1100, 960});
         }
         float cw = resultCard->Size().x;
+        saveNotice->Place({0.5f, 0}, {0, 568}, {cw - 2 * style::kMargin, 150});
         float bw = std::min(460.0f, (cw - 3 * style::kGap) / 2);
         again->Place({0.5f, 1}, {-(bw / 2 + style::kGap / 2), -60}, {bw, style::kButtonHeight});
         toMenu->Place({0.5f, 1}, {bw / 2 + style::kGap / 2, -60}, {bw, style::kButtonHeight});

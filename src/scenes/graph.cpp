@@ -35,9 +35,9 @@ constexpr float kClassicGroupPad = 8;
 constexpr float kAxisWidth = 130;
 
 // The ✓ or ✗ mark: with the two colours it tells the segments apart without colour.
-void Mark(Element* parent, const std::string& name, const std::string& icon, bool top) {
+void Mark(Element* parent, const std::string& name, const std::string& icon, bool top, float inset) {
     Element* m = Node(parent, name);
-    m->Place({0.5f, top ? 0.0f : 1.0f}, {0, 0}, {kMarkRoom - 8, kMarkRoom - 8});
+    m->Place({0.5f, top ? 0.0f : 1.0f}, {0, top ? inset : -inset}, {kMarkRoom - 8, kMarkRoom - 8});
     Icon(m, icon, style::kInk);
 }
 
@@ -86,8 +86,10 @@ void Axis(Element* parent, std::initializer_list<std::pair<const char*, float>> 
     axis->SetOffsetMax({kAxisWidth - 16, -(kDateHeight + kMarkRoom)});
     for (auto [name, at] : marks) {
         Element* l = Node(axis, name);
-        l->Place({1, at}, {0, 0}, {kAxisWidth - 16, 60});
-        l->SetPivot({1, 0.5f});  // centred on its level
+        // Centred on its level.
+        l->SetAnchors({1, at}, {1, at});
+        l->SetOffsetMin({-(kAxisWidth - 16), -30});
+        l->SetOffsetMax({0, 30});
         engine::Text* t = Label(l, style::kGraphAxis, style::kInk, engine::TextAlign::Right);
         if (labels) labels->push_back(t);
     }
@@ -98,15 +100,22 @@ void Axis(Element* parent, std::initializer_list<std::pair<const char*, float>> 
 Element* TimelineGroup(Element& parent) {
     Element* g = Node(&parent, "barGroup");
     g->Place({0, 0}, {0, 0}, {kGroupWidth, 100});
-    Panel(g, style::kGraphGroup, true, style::kGraphGroupRadius)->raycastTarget = false;
+    Panel(g, style::kGraphGroupPanel)->raycastTarget = false;
     // Everything of a group lies inside it, so a group scrolled out of view costs nothing to draw.
     g->clipChildren = true;
     Element* bars = Node(g, "bars");
-    bars->Stretch(0, kStripTop, 0, kDateHeight);
+    bars->Stretch(0, kStripTop + kMarkRoom, 0, kDateHeight + kMarkRoom);
     auto* row = bars->AddComponent<engine::HorizontalLayout>();
     row->spacing = kBarSpacing;
     row->childAlignment = {0.5f, 0};
     row->childControlCross = true;
+    // The incorrect segments hang from the top of the bars, the correct ones stand on the bottom.
+    Element* wrong = Node(g, "mark_incorrect");
+    wrong->Place({0.5f, 0}, {0, kStripTop + 4}, {kMarkRoom - 8, kMarkRoom - 8});
+    Icon(wrong, "cross", style::kInk);
+    Element* right = Node(g, "mark_correct");
+    right->Place({0.5f, 1}, {0, -kDateHeight - 4}, {kMarkRoom - 8, kMarkRoom - 8});
+    Icon(right, "check", style::kInk);
     Element* date = Node(g, "label_date");
     date->SetAnchors({0, 1}, {1, 1});
     date->SetPivot({0.5f, 1});
@@ -117,17 +126,14 @@ Element* TimelineGroup(Element& parent) {
 }
 
 graphs::Bar* TimelineBar(Element& parent) {
+    // The bar is its own track, and the two segments fill it from either end: three pictures
+    // on one element, drawn in this order, keep a strip of thousands of bars light.
     Element* b = Node(&parent, "bar");
     b->Place({0, 0}, {0, 0}, {kBarWidth, 100});
+    Panel(b, style::kGraphTrackPanel)->raycastTarget = false;
     auto* bar = b->AddComponent<graphs::Bar>();
-    Mark(b, "mark_incorrect", "cross", true);
-    Element* track = Node(b, "track");
-    track->Stretch(0, kMarkRoom, 0, kMarkRoom);
-    Panel(track, style::kGraphTrack, false)->raycastTarget = false;
-    auto segment = [&](const char* name, engine::Color color, int origin) {
-        Element* s = Node(track, name);
-        s->Stretch();
-        auto* img = s->AddComponent<engine::Image>();
+    auto segment = [&](engine::Color color, int origin) {
+        auto* img = b->AddComponent<engine::Image>();
         img->color = color;
         img->type = engine::ImageType::Filled;
         img->fillMethod = engine::FillMethod::Vertical;
@@ -135,11 +141,10 @@ graphs::Bar* TimelineBar(Element& parent) {
         img->raycastTarget = false;
         return img;
     };
-    bar->img_barCorrect = segment("bar_correct", style::kGraphCorrect, 0);      // from the bottom
-    bar->img_barIncorrect = segment("bar_incorrect", style::kGraphIncorrect, 1);  // from the top
-    bar->label_score_correct = ValueLabel(Node(track, "label_score_correct"));
-    bar->label_score_incorrect = ValueLabel(Node(track, "label_score_incorrect"));
-    Mark(b, "mark_correct", "check", false);
+    bar->img_barCorrect = segment(style::kGraphCorrect, 0);      // from the bottom
+    bar->img_barIncorrect = segment(style::kGraphIncorrect, 1);  // from the top
+    bar->label_score_correct = ValueLabel(Node(b, "label_score_correct"));
+    bar->label_score_incorrect = ValueLabel(Node(b, "label_score_incorrect"));
     return bar;
 }
 
@@ -149,10 +154,8 @@ graphs::Bar* ClassicBar(Element& parent, const std::string& name, float bottomIn
     Element* b = Node(&parent, name);
     b->Place({0, 0}, {0, 0}, {kClassicBarWidth, 100});
     auto* bar = b->AddComponent<graphs::Bar>();
-    Element* area = Node(b, "area");
-    area->Stretch(0, bottomInset > 0 ? kStripTop : 0, 0, bottomInset);
-    Mark(area, "mark_correct", "check", true);
-    Mark(area, "mark_incorrect", "cross", false);
+    Mark(b, "mark_correct", "check", true, bottomInset > 0 ? kStripTop : 0);
+    Mark(b, "mark_incorrect", "cross", false, bottomInset);
     // The segments hang from the bar's direct children, as the classic graph expects; their
     // boxes are the two halves of the area between the marks.
     auto segment = [&](const char* name, engine::Color color, bool up) {
@@ -184,7 +187,7 @@ graphs::Bar* ClassicBar(Element& parent, const std::string& name, float bottomIn
 Element* ClassicGroup(Element& parent) {
     Element* g = Node(&parent, "barGroup");
     g->Place({0, 0}, {0, 0}, {kClassicBarWidth + 2 * kClassicGroupPad, 100});
-    Panel(g, style::kGraphGroup, true, style::kGraphGroupRadius)->raycastTarget = false;
+    Panel(g, style::kGraphGroupPanel)->raycastTarget = false;
     g->clipChildren = true;
     Element* bars = Node(g, "bars");
     bars->Stretch(0, kStripTop, 0, kDateHeight);
@@ -208,13 +211,8 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
     BackButton(screen, "btn_MoveToPreviousStage");
     Title(screen, "graph_title");
 
-<<<<<<< HEAD
-    engine::Element* range = Node(screen, "dp_selectTimeRange");
-    Panel(range, style::kSearchPanel);
-=======
     Element* range = Node(screen, "dp_selectTimeRange");
-    Panel(range, style::kCard, true, style::kGraphFieldRadius);
->>>>>>> graphs
+    Panel(range, style::kSearchPanel);
     auto* dropdown = range->AddComponent<engine::Dropdown>();
     Element* caption = Node(range, "label");
     caption->Stretch(32, 0, 90, 0);
@@ -225,26 +223,6 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
     range->AddComponent<localization::LocalizedDropdownlist>()->list_key = {"graph_dropdown_day", "graph_dropdown_week",
                                                                           "graph_dropdown_month"};
 
-<<<<<<< HEAD
-    auto legend = [&](const std::string& name, engine::Color c, const std::string& key) {
-        engine::Element* l = Node(screen, name);
-        engine::Element* swatch = Node(l, "swatch");
-        swatch->Place({0, 0.5f}, {0, 0}, {56, 56});
-        Panel(swatch, style::WithColor(style::kSwatchPanel, c));
-        engine::Element* text = Node(l, "label");
-        text->Stretch(76, 0, 0, 0);
-        KeyLabel(text, key, style::kBody, style::kInk, engine::TextAlign::Left);
-        return l;
-    };
-    engine::Element* correct = legend("legend_correct", style::kBlue, "graph_legend_correct");
-    engine::Element* incorrect = legend("legend_incorrect", style::kOrange, "graph_legend_incorrect");
-
-    engine::Element* area = Node(screen, "group_graph");
-    Panel(area, style::kListPanel);
-    area->clipChildren = true;
-    engine::Element* empty = Node(area, "label_noRecords");
-    empty->Stretch(80, 80, 80, 80);
-=======
     // The player whose games these are.
     Element* player = Node(screen, "group_player");
     auto* detail = player->AddComponent<profiles::SetUserDetail>();
@@ -263,14 +241,14 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
     MakeButton(toTimeline, ButtonLook::Secondary, "graph_btn_timeline", "chart", style::kBody);
 
     Element* area = Node(screen, "group_graph");
-    Panel(area, style::kCard, true, style::kGraphCardRadius);
+    Panel(area, style::kListPanel);
 
     auto legend = [&](const std::string& key, const std::string& icon, engine::Color c, float x) {
         Element* l = Node(area, "legend_" + icon);
         l->Place({0, 0}, {x, 24}, {380, 72});
         Element* swatch = Node(l, "swatch");
         swatch->Place({0, 0.5f}, {0, 0}, {72, 72});
-        Panel(swatch, c, true, style::kGraphSwatchRadius);
+        Panel(swatch, style::WithColor(style::kSwatchPanel, c));
         Element* mark = Node(swatch, "mark");
         mark->Stretch(12, 12, 12, 12);
         Icon(mark, icon, style::kInk);
@@ -283,7 +261,6 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
 
     Element* empty = Node(area, "label_noRecords", false);
     empty->Stretch(80, 140, 80, 80);
->>>>>>> graphs
     KeyLabel(empty, "graph_noRecords", style::kBody, style::kInkSoft)->wrap = true;
 
     // The timeline, the main view.

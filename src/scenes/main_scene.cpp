@@ -6,6 +6,7 @@
 #include "game/game_logit.hpp"
 #include "game/tutorial_controller.hpp"
 #include "profiles/create_account.hpp"
+#include "profiles/data_controller.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/screens.hpp"
 #include "shell/game_controller.hpp"
@@ -28,6 +29,8 @@ void PrepareMainScene(engine::LoadProgress& progress) {
         engine::Resources().Preload(folders[i]);
         progress.Set(static_cast<float>(i + 1) / static_cast<float>(folders.size()));
     }
+    // The screens that need the store come up with it: its background read is done first.
+    profiles::DataController::WaitForBackgroundWork();
 }
 
 void BuildMainScene(engine::Element& root) {

@@ -1,12 +1,16 @@
 // The game's two scenes: the start-up scene (language, loading) and the main scene.
 #pragma once
 
+#include <filesystem>
+#include <string>
+
 #include "engine/scene_manager.hpp"
 
 namespace scenes {
 
 inline constexpr const char* kStartupScene = "startup";
 inline constexpr const char* kMainScene = "main";
+inline constexpr const char* kMissingAssetsScene = "missingAssets";
 // Elements of the main scene that the host reaches by name (demos, automation).
 inline constexpr const char* kControllerElement = "gameController";
 inline constexpr const char* kMainMenuScreen = "canvas_mainMenu";
@@ -19,5 +23,12 @@ void BuildStartupScene(engine::Element& root);
 void BuildMainScene(engine::Element& root);
 // The main scene's background work: decoding the pictures its screens show.
 void PrepareMainScene(engine::LoadProgress& progress);
+
+// What keeps the game from starting with the assets under `assetRoot` (both string tables
+// missing), as a message naming what and where; empty when the game can start.
+std::string MissingAssets(const std::filesystem::path& assetRoot);
+// A scene that shows that message, and nothing else, in place of the game.
+void BuildMissingAssetsScene(engine::Element& root, const std::string& message);
+void RegisterMissingAssetsScene(engine::SceneManager& scenes, std::string message);
 
 }  // namespace scenes

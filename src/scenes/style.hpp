@@ -27,6 +27,7 @@ inline constexpr Color kFieldLine = Color::Hex(0x767676);
 inline constexpr Color kFieldFill = Color::Hex(0xF7F5F0);   // text fields and inset lists
 inline constexpr Color kQuiet = Color::Hex(0xE4DFD3);       // quiet buttons, empty pictures
 inline constexpr Color kPlum = Color::Hex(0x7A3E63);        // the hardest stages: 8:1 with white
+inline constexpr Color kNotice = Color::Hex(0xFCEFD2);  // a calm note on a card: pale amber, ink on it 15:1
 
 // Type sizes in canvas units (the canvas is at least 1920 × 1080 or 1080 × 1920).
 inline constexpr float kTitle = 84.0f;
@@ -62,6 +63,7 @@ inline constexpr PanelLook kToolPanel{kCard, kRadius};   // the menu's tool butt
 inline constexpr PanelLook kSearchPanel{kCard, 28.0f};   // search and range boxes
 inline constexpr PanelLook kFieldPanel{kFieldFill, 24.0f};
 inline constexpr PanelLook kLanguagePanel{kFieldFill, kRadius};
+inline constexpr PanelLook kNoticePanel{kNotice, kRadius};  // the result screen's note that a game is not saved
 inline constexpr PanelLook kSwatchPanel{kCard, 12.0f};   // colour keys of the graphs: give a colour
 inline constexpr PanelLook kBadgePanel{kGreen, 28.0f};   // stage badges: give the stage's colour
 inline constexpr float kSameRadius = 90.0f;       // "same" is round ...
@@ -90,9 +92,7 @@ inline constexpr Color kGraphGroup = Color::Hex(0xEDE9E0);  // 14:1 with ink
 inline constexpr float kGraphValue = 40.0f;
 inline constexpr float kGraphDate = 36.0f;
 inline constexpr float kGraphAxis = 40.0f;
-inline constexpr float kGraphGroupRadius = 24.0f;
-inline constexpr float kGraphFieldRadius = 28.0f;  // the view choice
-inline constexpr float kGraphCardRadius = 40.0f;   // the graph's card
-inline constexpr float kGraphSwatchRadius = 12.0f;
+inline constexpr PanelLook kGraphGroupPanel{kGraphGroup};  // square: cheap to draw by the thousand
+inline constexpr PanelLook kGraphTrackPanel{kGraphTrack};
 
 }  // namespace scenes::style

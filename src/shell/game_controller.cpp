@@ -67,18 +67,44 @@ GameController::DeviceType GameController::GetDeviceType() const {
 }
 
 void GameController::OnFirstFrame() {
-    // The key is only looked at when a store was read: a missing or unreadable file is a first run.
-    bool returning = profiles::DataController::LoadPlayerData() && engine::Settings().HasKey("id");
-    engine::SetShown(canvas_createAccount, !returning);
+    // The store is read in the background from the start-up scene on: if it is not in yet, no
+    // screen shows until it is, and the frames go on meanwhile.
+    profiles::DataController::BeginLoadPlayerData();
+    if (!profiles::DataController::IsLoadingPlayerData()) {
+        OpenFirstScreen();
+        return;
+    }
+    for (engine::Element* screen : {canvas_createAccount, canvas_selectDevice, canvas_findDevice, canvas_mainMenu,
+                                    canvas_gamePlay, canvas_graph, canvas_tutorial, canvas_editProfile, canvas_changeProfile})
+        engine::SetShown(screen, false);
+    StartRoutine(WaitToOpenFirstScreen());
+}
+
+void GameController::OnFrame() { profiles::DataController::Update(); }
+
+engine::Routine GameController::WaitToOpenFirstScreen() {
+    while (profiles::DataController::IsLoadingPlayerData()) co_await engine::NextFrame();
+    OpenFirstScreen();
+}
+
+void GameController::OpenFirstScreen() {
+    // A returning start needs the default player in the store; without it the only profile
+    // becomes the default, several ask the player to choose, and none is a first run.
+    profiles::DataController::LoadPlayerData();
+    using Start = profiles::DataController::StartScreen;
+    const Start start = profiles::DataController::ResolveDefaultPlayer();
+    engine::SetShown(canvas_createAccount, start == Start::CreateAccount);
     engine::SetShown(canvas_selectDevice, false);
     engine::SetShown(canvas_findDevice, false);
-    engine::SetShown(canvas_mainMenu, returning);
+    engine::SetShown(canvas_mainMenu, start == Start::MainMenu);
     engine::SetShown(canvas_gamePlay, false);
     engine::SetShown(canvas_graph, false);
     engine::SetShown(canvas_tutorial, false);
     engine::SetShown(canvas_editProfile, false);
-    engine::SetShown(canvas_changeProfile, false);
-    firstTimeExist = !returning;
+    engine::SetShown(canvas_changeProfile, start == Start::ChooseProfile);
+    firstTimeExist = start == Start::CreateAccount;
+    // The player must pick a profile: the chooser's back control leads back to the chooser.
+    if (start == Start::ChooseProfile) canvas_previous = canvas_changeProfile;
 }
 
 void GameController::ClickToSelectStage(int32_t stage) {

@@ -45,6 +45,8 @@ public:
 
     void OnCreate() override;
     void OnFirstFrame() override;
+    // Delivers the store's finished background work (log lines, write results) on the main thread.
+    void OnFrame() override;
 
     bool FirstTimeExist() const override { return firstTimeExist; }
 
@@ -67,6 +69,9 @@ public:
 private:
     // The screen of the control pressed last; null when no control is selected.
     static engine::Element* SelectedScreen();
+    // Shows the screen the loaded store leads to.
+    void OpenFirstScreen();
+    engine::Routine WaitToOpenFirstScreen();
 };
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include "engine/scene_manager.hpp"
 #include "engine/services.hpp"
 #include "localization/localization_manager.hpp"
+#include "profiles/data_controller.hpp"
 
 namespace shell {
 
@@ -12,7 +13,12 @@ std::string StartupManager::LoadingText(float progress) {
     return "Loading: " + culture::FormatNumber(progress * 100.0f, "F2") + " %";
 }
 
-void StartupManager::OnFirstFrame() { StartRoutine(WaitToLoad()); }
+void StartupManager::OnFirstFrame() {
+    // The save file is read in the background while the player chooses a language and the
+    // main scene loads, so that the navigation controller finds the store ready.
+    profiles::DataController::BeginLoadPlayerData();
+    StartRoutine(WaitToLoad());
+}
 
 void StartupManager::ShowLabel(bool shown) {
     if (lb_loading && lb_loading->element()) lb_loading->element()->SetActive(shown);

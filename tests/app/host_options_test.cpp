@@ -19,9 +19,40 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.showResults, "week");
 }
 
+TEST(HostOptions, BluezBusNamesTheBusOfASimulatedJoypad) {
+    EXPECT_EQ(ParseHostOptions({}).bluezBus, "") << "the system bus";
+    EXPECT_EQ(ParseHostOptions({"--bluez-bus", "unix:path=/tmp/j/bus"}).bluezBus, "unix:path=/tmp/j/bus");
+    EXPECT_FALSE(ParseHostOptions({"--bluez-bus", "/tmp/j/bus"}).error.empty()) << "a path is not an address";
+    EXPECT_FALSE(ParseHostOptions({"--bluez-bus"}).error.empty());
+}
+
 TEST(HostOptions, WrongValuesAreReported) {
-    for (auto args : std::vector<std::vector<std::string>>{
-             {"--screen", "1080"}, {"--screen", "0x0"}, {"--dpi", "abc"}, {"--frames"}, {"--bogus"}, {"--show-results", "year"}}) {
-        EXPECT_FALSE(ParseHostOptions(args).error.empty()) << args[0];
+    for (auto args : std::vector<std::vector<std::string>>{{"--screen", "1080"},
+                                                           {"--screen", "0x0"},
+                                                           {"--dpi", "abc"},
+                                                           {"--dpi", "0"},
+                                                           {"--dpi", "nan"},
+                                                           {"--dpi", "NaN"},
+                                                           {"--dpi", "inf"},
+                                                           {"--dpi", "-inf"},
+                                                           {"--frames"},
+                                                           {"--bogus"},
+                                                           {"--show-results", "year"}}) {
+        EXPECT_FALSE(ParseHostOptions(args).error.empty()) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    }
+}
+
+TEST(HostOptions, EachSideOfTheScreenIsAtMost8192) {
+    struct Case {
+        const char* screen;
+        bool accepted;
+    };
+    for (const Case& c : {Case{"8192x8192", true}, Case{"8193x1080", false}, Case{"1080x8193", false},
+                          Case{"16384x16384", false}}) {
+        const auto o = ParseHostOptions({"--screen", c.screen});
+        EXPECT_EQ(o.error.empty(), c.accepted) << c.screen << ": " << o.error;
+        if (!c.accepted) {
+            EXPECT_EQ(o.error, std::string("--screen ") + c.screen + " is too large: each side is at most 8192 pixels");
+        }
     }
 }

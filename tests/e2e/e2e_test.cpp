@@ -122,7 +122,11 @@ public:
         return true;
     }
     void Key(const std::string& k) { Xdo("key --window " + window_ + " " + k); }
-    void Type(const std::string& t) { Xdo("type --window " + window_ + " --delay 60 '" + t + "'"); }
+    // xdotool maps each Thai letter to a spare key code in turn; on a busy machine a short delay
+    // lets a key be read after its code was mapped to the next letter, so letters go missing.
+    void Type(const std::string& t, int delayMs = 60) {
+        Xdo("type --window " + window_ + " --delay " + std::to_string(delayMs) + " '" + t + "'");
+    }
 
 private:
     fs::path work_, tree_;
@@ -191,10 +195,19 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
 
         ASSERT_TRUE(s.Click(std::string("canvas_chooseLanguage/btn_LoadLocalizedText_") + player.language));
         ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 20s)) << "no create-account screen";
-        ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
-        s.Type(player.name);
-        ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 5s, player.name))
-            << "the typed name did not arrive";
+        // On a loaded machine the first keys can come before the field has taken focus; a
+        // player would see the name cut short and type it again.
+        const std::string field = "canvas_createAccount/group_form/txt_username";
+        bool typed = false;
+        for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+            ASSERT_TRUE(s.Click(field));
+            std::this_thread::sleep_for(300ms);
+            s.Key("--repeat 30 BackSpace");
+            s.Type(player.name, 60 + 120 * attempt);
+            auto e = s.WaitFor(field, 5s, player.name);
+            typed = e && (*e)["text"] == player.name;
+        }
+        ASSERT_TRUE(typed) << "the typed name did not arrive";
         ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
         auto grid = s.WaitFor("canvas_createAccount/group_selectAvatar/card/grid");
         ASSERT_TRUE(grid);
@@ -253,7 +266,7 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         ASSERT_TRUE(s.Click("canvas_gamePlay/group_result/card_result/btn_MoveToNextStage_canvas_mainMenu"));
         ASSERT_TRUE(s.Click("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph"));
         const std::string strip = "canvas_graph/group_graph/group_timeline/scroll_strip/contentPanel/object_content/";
-        ASSERT_TRUE(s.WaitFor(strip + "barGroup/bars/bar/track/label_score_correct", 10s)) << "no bar on the graph";
+        ASSERT_TRUE(s.WaitFor(strip + "barGroup/bars/bar/label_score_correct", 10s)) << "no bar on the graph";
         EXPECT_FALSE(s.Find("canvas_graph/group_graph/label_noRecords"));
         json shown = s.Tree();
         for (const auto& e : shown["elements"]) {
@@ -292,6 +305,39 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
     EXPECT_TRUE(again.WaitFor("canvas_mainMenu/group_stages/btn_SelectStage_1", 20s));
     EXPECT_FALSE(again.Find("canvas_chooseLanguage"));
     EXPECT_FALSE(again.Find("canvas_createAccount"));
+}
+
+// Ctrl+V and Shift+Insert put the clipboard into the name field: control characters are
+// dropped and the field keeps to its 24 characters.
+TEST_P(EndToEnd, ThePlayersNameIsPastedIntoTheNameField) {
+    if (!Have("xclip")) GTEST_SKIP() << "xclip is installed by scripts/setup";
+    const Player& player = GetParam();
+    Session s(work_, work_ / "data", display_);
+    ASSERT_TRUE(s.WindowUp()) << "the game window did not appear";
+    ASSERT_TRUE(s.Click(std::string("canvas_chooseLanguage/btn_LoadLocalizedText_") + player.language));
+    const std::string field = "canvas_createAccount/group_form/txt_username";
+    ASSERT_TRUE(s.WaitFor(field, 20s)) << "no create-account screen";
+    ASSERT_TRUE(s.Click(field));
+    // xclip serves the clipboard until the X server goes at the end of the test.
+    auto copy = [&](const std::string& text) {
+        const fs::path file = work_ / "clipboard.txt";
+        std::ofstream(file, std::ios::binary) << text;
+        Shell("DISPLAY=:" + std::to_string(display_) + " xclip -selection clipboard -i " + file.string() +
+              " >/dev/null 2>&1");
+    };
+    copy(std::string(player.name) + "\t\r\n");
+    s.Key("ctrl+v");
+    ASSERT_TRUE(s.WaitFor(field, 5s, player.name)) << "Ctrl+V pasted nothing";
+    EXPECT_EQ((*s.Find(field))["text"], player.name) << "control characters are dropped";
+
+    copy(std::string(30, 'x'));
+    s.Key("shift+Insert");
+    ASSERT_TRUE(s.WaitFor(field, 5s, "xxx")) << "Shift+Insert pasted nothing";
+    const std::string text = (*s.Find(field))["text"];
+    std::size_t characters = 0;
+    for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+    EXPECT_EQ(characters, 24u) << text;
+    EXPECT_TRUE(text.starts_with(player.name)) << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EndToEnd,

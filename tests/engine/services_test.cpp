@@ -1,7 +1,11 @@
 // The settings file and atomic writes: nothing lost, an unreadable file kept aside.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <functional>
 
 #include "engine/atomic_file.hpp"
 #include "engine/default_random.hpp"
@@ -55,6 +59,46 @@ TEST(Settings, UnreadableFileIsKeptAsideNotOverwritten) {
     EXPECT_EQ(FileSettingsStore(file).GetInt("id"), 1);
 }
 
+TEST(Settings, AFileThatIsNoSettingsFileIsKeptAsideWithoutWaitingOrReadingItWhole) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }, "not a regular file"},
+        {"over a megabyte",
+         [](const std::filesystem::path& p) { std::ofstream(p) << "{\"id\": 4" << std::string(1 << 20, ' ') << "}"; },
+         "too large for a settings file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::testing::Fixture f;
+        auto file = f.DataFolder() / "settings.json";
+        c.make(file);
+        // In a child first: a reader that blocks on the FIFO would hang the whole suite.
+        ASSERT_EXIT(
+            {
+                ::alarm(10);
+                FileSettingsStore probe(file);
+                std::_Exit(probe.HasKey("id") ? 1 : 0);
+            },
+            ::testing::ExitedWithCode(0), "");
+        std::filesystem::remove_all(f.DataFolder());  // the child kept it aside already
+        std::filesystem::create_directories(f.DataFolder());
+        c.make(file);
+        FileSettingsStore s(file);
+        EXPECT_FALSE(s.HasKey("id"));
+        ASSERT_EQ(f.LogLines().size(), 1u);
+        EXPECT_NE(f.LogLines()[0].find(c.reason), std::string::npos) << f.LogLines()[0];
+        EXPECT_NE(f.LogLines()[0].find("kept as " + file.string() + ".unreadable-"), std::string::npos) << f.LogLines()[0];
+        EXPECT_FALSE(std::filesystem::exists(file));
+        s.SetInt("id", 1);
+        EXPECT_EQ(FileSettingsStore(file).GetInt("id"), 1);
+    }
+}
+
 TEST(AtomicFile, ReplacesWholeAndLeavesNoTemporaryFiles) {
     engine::testing::Fixture f;
     auto file = f.DataFolder() / "x.dat";
@@ -75,6 +119,7 @@ TEST(Resources, PathsStayInsideTheRoot) {
     std::ofstream(f.DataFolder() / "assets" / "avatar" / "b.png") << "x";
     std::ofstream(f.DataFolder() / "assets" / "avatar" / "a.png") << "x";
     std::ofstream(f.DataFolder() / "secret.txt") << "no";
+    std::ofstream(f.DataFolder() / "assets" / "index.txt") << "avatar/a.png\navatar/b.png\n../secret.txt\n";
     FileResourceStore r(f.DataFolder() / "assets");
     EXPECT_EQ(r.LoadText("../secret"), std::nullopt);
     EXPECT_EQ(r.LoadSprite("avatar/../../secret"), nullptr);

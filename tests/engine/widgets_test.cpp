@@ -110,6 +110,43 @@ TEST(InputField, TypingCountsCharactersNotBytes) {
     EXPECT_FALSE(f.GetEngine().WantsTextInput());
 }
 
+TEST(InputField, PasteDropsControlCharactersAndKeepsToTheLimit) {
+    engine::testing::Fixture f;
+    Element* e = f.Root().AddChild("input");
+    e->Place({0, 0}, {0, 0}, {600, 100});
+    e->AddComponent<Image>();
+    auto* field = e->AddComponent<InputField>();
+    field->characterLimit = 24;
+    f.Frame();
+    auto paste = [&](const std::string& s) {
+        f.GetEngine().GetInput().PushPaste(s);
+        f.Frame();
+    };
+    paste("ignored");  // not focused
+    EXPECT_EQ(field->text, "");
+    f.Click(e);
+    struct Case {
+        std::string start, clipboard, result;
+    };
+    const std::vector<Case> cases = {
+        {"", "Somchai", "Somchai"},
+        {"", "line one\r\nline\ttwo\x1b[31m\x7f", "line onelinetwo[31m"},
+        {"", "a\xc2\x85" "b\xc2\xa0" "c", "ab\xc2\xa0" "c"},  // NEL (C1) dropped, no-break space kept
+        {"สม", "ชาย", "สมชาย"},
+        {"", std::string(30, 'x'), std::string(24, 'x')},
+        {"abcdefghij", "ก" + std::string(20, 'y'), "abcdefghijก" + std::string(13, 'y')},
+        {std::string(24, 'z'), "more", std::string(24, 'z')},
+        {"ab", "\n\x01", "ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clipboard);
+        field->SetText(c.start);
+        paste(c.clipboard);
+        EXPECT_EQ(field->text, c.result);
+        EXPECT_LE(InputField::CountCharacters(field->text), 24u);
+    }
+}
+
 TEST(Image, CrossFadeRunsInScaledTime) {
     engine::testing::Fixture f;
     auto* img = f.Root().AddChild("face")->AddComponent<Image>();

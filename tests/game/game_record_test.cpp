@@ -83,7 +83,7 @@ TEST(GameRecord, AFullGameByKeysAppendsOneRecordToTheDefaultPlayer) {
         ASSERT_EQ(record.timeSpent->size(), static_cast<size_t>(rounds));
         for (size_t k = 0; k < times.size(); ++k) EXPECT_NEAR((*record.timeSpent)[k], times[k], 1e-4) << k;
         EXPECT_EQ(*record.correctAnswer, rights);
-        EXPECT_EQ(*record.imgUsed, faces);
+        EXPECT_EQ(*record.imgUsed, profiles::PlayerRecords::Names(faces.begin(), faces.end()));
         EXPECT_EQ(*record.imgInit, faces.back()) << "the record's face is the face of the last round";
         auto when = culture::ParseDateTime(*record.date);
         ASSERT_TRUE(when) << *record.date;

@@ -21,7 +21,9 @@ constexpr float kDt = 0.05f;
 struct Event {
     long frame;
     std::string what;
-    auto operator<=>(const Event&) const = default;
+    bool operator==(const Event&) const = default;
+    // Spelt out: libc++ 14's std::string has no three-way comparison to default to.
+    bool operator<(const Event& o) const { return frame != o.frame ? frame < o.frame : what < o.what; }
 };
 
 std::ostream& operator<<(std::ostream& os, const Event& e) { return os << e.frame * kDt << "s " << e.what; }

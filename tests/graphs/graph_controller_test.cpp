@@ -66,7 +66,7 @@ TEST(GraphController, DayGroupsAndLoneBarsInStoredOrder) {
     EXPECT_EQ(c.graph->label_name->text, "Ann");
     EXPECT_EQ(c.graph->label_graph_maxCorrect->text, "10");
     EXPECT_EQ(c.graph->label_graph_maxIncorrect->text, "-10");
-    EXPECT_TRUE(c.graph->datePrevious.empty());
+    EXPECT_EQ(c.graph->datePrevious, "05 Mar 2020");  // the day group still open at the end
 
     // Stored order is drawn as it is: the same days apart are three lone bars.
     profiles::DataController::ResetForTests();

@@ -2,11 +2,24 @@
 #include "profiles/data_controller.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "canonical_store.hpp"
+#include "map_document.hpp"
 #include "engine/testing/fixture.hpp"
 #include "profiles/save_file.hpp"
 #include "profiles/save_file_codec.hpp"
@@ -221,6 +234,30 @@ TEST_F(DataControllerTest, UnreadableFilesLoadAsAnEmptyStoreAndAreKeptAsideBefor
     }
 }
 
+TEST_F(DataControllerTest, AFifoInPlaceOfTheSaveFileIsUnreadableAndKeptAsideWithoutBlockingTheStart) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0644), 0);
+    // In a child first: a load that waits for a writer would hang the whole suite.
+    ASSERT_EXIT(
+        {
+            ::alarm(10);
+            std::_Exit(profiles::DataController::LoadPlayerData() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    fixture_.ClearLog();
+    EXPECT_FALSE(profiles::DataController::LoadPlayerData());
+    ASSERT_GE(fixture_.LogLines().size(), 3u);
+    EXPECT_EQ(fixture_.LogLines()[2], "The save file cannot be read: not a regular file: " + File().string());
+
+    fixture_.ClearLog();
+    ASSERT_TRUE(profiles::DataController::SaveUsername("new", "cat"));
+    ASSERT_EQ(fixture_.LogLines().size(), 1u);
+    const std::string prefix = "The unreadable save file was kept as ";
+    ASSERT_TRUE(fixture_.LogLines()[0].starts_with(prefix)) << fixture_.LogLines()[0];
+    EXPECT_TRUE(fs::is_fifo(fixture_.LogLines()[0].substr(prefix.size())));
+    EXPECT_TRUE(fs::is_regular_file(File()));
+    EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:new"}));
+}
+
 TEST_F(DataControllerTest, MonoFileLoadsInItsSequenceAndTheNextWriteKeepsItAsTheBackup) {
     WriteFileBytes(Fixture("mono_store.bin"));
     ASSERT_TRUE(profiles::DataController::LoadPlayerData());
@@ -275,3 +312,289 @@ TEST_F(DataControllerTest, TheDefaultAvatarIsThePictureUnderTheAvatarFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+using Problem = profiles::DataController::SaveProblem;
+
+// The records the save file holds for a player, or -1 when the file or the player is missing.
+int FileRecords(const fs::path& file, int32_t id) {
+    const auto bytes = profiles::SaveFile::Read(file);
+    const auto profiles = bytes ? profiles::SaveFileCodec::Decode(*bytes) : std::nullopt;
+    if (!profiles) return -1;
+    for (const auto& p : *profiles) {
+        if (p.id == id) return p.profile.list_records ? static_cast<int>(p.profile.list_records->size()) : -1;
+    }
+    return -1;
+}
+
+// The files of a folder whose names start so.
+std::vector<fs::path> FilesStartingWith(const fs::path& folder, const std::string& start) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        if (e.path().filename().string().starts_with(start)) out.push_back(e.path());
+    }
+    return out;
+}
+
+// Makes a folder refuse new files, for root too (the immutable flag); false where it cannot.
+bool SetReadOnly(const fs::path& folder, bool read_only) {
+    if (::geteuid() != 0) {
+        std::error_code ec;
+        fs::permissions(folder, read_only ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all, ec);
+        return !ec;
+    }
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = read_only ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+TEST_F(DataControllerTest, AGameWithoutAPlayerIsKeptToldAndGoesToThePlayerChosenOrCreatedNext) {
+    using profiles::DataController;
+    struct Case {
+        const char* name;
+        std::function<void()> then;  // how a player comes
+        int32_t player;
+    };
+    const std::vector<Case> cases{
+        {"a player chosen", [] { DataController::SetDefaultUser(2); }, 2},
+        {"a player created", [] { ASSERT_TRUE(DataController::SaveUsername("Cy", "owl")); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataController::ResetForTests();
+        fs::remove(File());
+        Create({"Ann", "Bob"});
+        fixture_.Settings().SetInt("id", 7);  // a default player the store lacks
+        fixture_.ClearLog();
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:05:00"));
+        EXPECT_EQ(DataController::GetSaveProblem(), Problem::NoPlayer);
+        EXPECT_TRUE(fixture_.Logged("Cannot save the record: there is no default player; the game is kept until a player is chosen"));
+        EXPECT_EQ(FileRecords(File(), 1), 0);
+        EXPECT_EQ(FileRecords(File(), 2), 0);
+
+        c.then();
+        EXPECT_EQ(DataController::GetSaveProblem(), Problem::None);
+        EXPECT_EQ(FileRecords(File(), c.player), 2);
+        EXPECT_TRUE(fixture_.Logged("2 games kept for want of a player went to player " + std::to_string(c.player)));
+    }
+}
+
+TEST_F(DataControllerTest, AFailedSaveSaysWhyKeepsTheGamesAndTheNextSaveAfterTheFixHoldsThemAll) {
+    using profiles::DataController;
+    struct Case {
+        const char* name;
+        std::function<bool()> fault;  // false: this machine cannot make the fault
+        std::function<void()> fix;
+        Problem problem;
+    };
+    const fs::path folder = fixture_.DataFolder();
+    const fs::path file = File();
+    const std::vector<Case> cases{
+        {"a folder named playerInfo.dat",
+         [&] {
+             fs::remove(file);
+             return fs::create_directory(file);
+         },
+         [&] { fs::remove(file); }, Problem::NotAFile},
+        {"a read-only folder", [&] { return SetReadOnly(folder, true); }, [&] { SetReadOnly(folder, false); }, Problem::ReadOnly},
+        {"something else", [&] { return fs::create_directory(folder / "playerInfo.dat.tmp"); },
+         [&] { fs::remove(folder / "playerInfo.dat.tmp"); }, Problem::Other},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataController::ResetForTests();
+        fs::remove_all(file);
+        Create({"Ann"});
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+        if (!c.fault()) {
+            ADD_FAILURE() << "cannot make the fault here";
+            continue;
+        }
+        fixture_.ClearLog();
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:05:00"));
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:10:00"));
+        EXPECT_EQ(DataController::GetSaveProblem(), c.problem);
+        ASSERT_FALSE(fixture_.LogLines().empty());
+        EXPECT_TRUE(fixture_.LogLines()[0].starts_with("Cannot write the save file: ")) << fixture_.LogLines()[0];
+        EXPECT_EQ(DataController::list_data.Find(1)->list_records->size(), 3u) << "the games stay in memory";
+
+        // Retried as the game resumes, and held by the next write once the fault is gone.
+        DataController::RetryUnsaved();
+        EXPECT_EQ(DataController::GetSaveProblem(), c.problem);
+        c.fix();
+        DataController::RetryUnsaved();
+        EXPECT_EQ(DataController::GetSaveProblem(), Problem::None);
+        EXPECT_EQ(FileRecords(file, 1), 3);
+    }
+}
+
+TEST_F(DataControllerTest, AFullDiskIsToldAndOnceSpaceIsFreedTheNextSaveHoldsEveryGame) {
+    // A small file system of its own, in a mount namespace of a child process.
+    const fs::path folder = fixture_.DataFolder();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int failures = 0;
+        const auto check = [&](bool ok, const char* what) {
+            if (!ok) {
+                std::fprintf(stderr, "FAILED: %s\n", what);
+                ++failures;
+            }
+        };
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0) {
+            std::_Exit(77);
+        }
+        using profiles::DataController;
+        DataController::ResetForTests();
+        check(DataController::SaveUsername("Ann", "cat"), "a profile");
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+        {
+            // Ballast up to the last byte.
+            std::ofstream ballast(folder / "ballast", std::ios::binary);
+            const std::string block(4096, 'x');
+            while (ballast.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+            }
+        }
+        std::ofstream(folder / "ballast2", std::ios::binary) << std::string(4096, 'x');
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:05:00"));
+        check(DataController::GetSaveProblem() == Problem::DiskFull, "the full disk is the reason");
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:10:00"));
+        check(FileRecords(folder / "playerInfo.dat", 1) == 1, "the file keeps the game written before");
+        fs::remove(folder / "ballast");
+        fs::remove(folder / "ballast2");
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:15:00"));
+        check(DataController::GetSaveProblem() == Problem::None, "no problem once there is space");
+        check(FileRecords(folder / "playerInfo.dat", 1) == 4, "the next save holds every game");
+        DataController::ResetForTests();
+        std::_Exit(failures == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace for a small file system here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(DataControllerTest, AFileHidingEntriesOrRecordsIsReadAsDotNetReadsItAndKeptAsideBeforeTheFirstWrite) {
+    using profiles::DataController;
+    using profiles_testing::MapDocument;
+    using nrbf::Value;
+    struct Case {
+        const char* name;
+        std::function<std::vector<uint8_t>(MapDocument&)> file;
+        std::size_t profiles;
+        std::string note;
+    };
+    const auto record = [](MapDocument& m) { return Value::Object(m.Record(Value::Null())); };
+    const std::vector<Case> cases{
+        {"a map of HashSize 0 holding an entry",
+         [](MapDocument& m) {
+             const Value list = Value::Object(m.List({}, 0));
+             const Value pair = Value::Object(m.Pair(Value::Int32(1), Value::Object(m.Player("Ann", list))));
+             return m.Bytes(m.Map(Value::Int32(0), Value::Object(m.Pairs({pair}))));
+         },
+         0, "the player map declares HashSize 0 but holds 1 entry, which are not read"},
+        {"a list holding records past its _size",
+         [&](MapDocument& m) {
+             const Value list = Value::Object(m.List({record(m), record(m), record(m)}, 1));
+             const Value pair = Value::Object(m.Pair(Value::Int32(1), Value::Object(m.Player("Ann", list))));
+             return m.Bytes(m.Map(Value::Int32(3), Value::Object(m.Pairs({pair}))));
+         },
+         1, "player 1's list_records declares 1 record but holds 2 more past them, which are not read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataController::ResetForTests();
+        for (const auto& e : fs::directory_iterator(fixture_.DataFolder())) fs::remove(e.path());
+        MapDocument m;
+        const auto bytes = c.file(m);
+        WriteFileBytes(bytes);
+        ASSERT_TRUE(DataController::LoadPlayerData());
+        EXPECT_EQ(DataController::list_data.Count(), c.profiles);
+
+        fixture_.ClearLog();
+        ASSERT_TRUE(DataController::SaveUsername("Bo", "cat"));
+        const auto aside = FilesStartingWith(fixture_.DataFolder(), "playerInfo.dat.hidden-data-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(aside[0].filename().string().size(), std::string("playerInfo.dat.hidden-data-YYYYMMDD-HHMMSS").size());
+        EXPECT_EQ(*profiles::SaveFile::Read(aside[0]), bytes);
+        ASSERT_EQ(fixture_.LogLines().size(), 1u);
+        EXPECT_EQ(fixture_.LogLines()[0],
+                  "The save file holds what this game does not read (" + c.note + "); it was kept as " + aside[0].string());
+
+        // Two more saves rotate the backup; the original stays where it was kept.
+        ASSERT_TRUE(DataController::SaveUsername("Cy", "cat"));
+        ASSERT_TRUE(DataController::SaveUsername("Di", "cat"));
+        EXPECT_EQ(FilesStartingWith(fixture_.DataFolder(), "playerInfo.dat.hidden-data-").size(), 1u);
+        EXPECT_EQ(*profiles::SaveFile::Read(aside[0]), bytes);
+    }
+}
+
+TEST_F(DataControllerTest, BackgroundWritesTakeChangesMadeMeanwhileAndReportOnTheMainThreadInOrder) {
+    using profiles::DataController;
+    Create({"Ann"});
+    DataController::SetBackgroundWork(true);
+    const uint64_t before = DataController::WriteCount();
+    for (int i = 0; i < 200; ++i) DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+    DataController::FinishWrites();
+    EXPECT_EQ(FileRecords(File(), 1), 200);
+    EXPECT_LT(DataController::WriteCount() - before, 200u) << "changes asked for while a write ran went into one write";
+    EXPECT_EQ(DataController::GetSaveProblem(), Problem::None);
+
+    // A failure's lines reach the log only on the main thread, in Update, in the order made.
+    fs::create_directory(fixture_.DataFolder() / "playerInfo.dat.tmp");
+    fixture_.ClearLog();
+    DataController::EditUsername(1, "Anna", "dog");
+    DataController::WaitForBackgroundWork();
+    EXPECT_TRUE(fixture_.LogLines().empty());
+    EXPECT_EQ(DataController::GetSaveProblem(), Problem::None) << "not known before the result is delivered";
+    DataController::Update();
+    ASSERT_EQ(fixture_.LogLines().size(), 1u);
+    EXPECT_TRUE(fixture_.LogLines()[0].starts_with("Cannot write the save file: cannot create")) << fixture_.LogLines()[0];
+    EXPECT_EQ(DataController::GetSaveProblem(), Problem::Other);
+
+    // A clean exit writes once more what is not saved, and waits for it.
+    fs::remove(fixture_.DataFolder() / "playerInfo.dat.tmp");
+    DataController::FinishWrites();
+    EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:Anna"}));
+    EXPECT_EQ(DataController::GetSaveProblem(), Problem::None);
+}
+
+TEST_F(DataControllerTest, WritesInTheBackgroundSeeEveryChangeOfAProfileTheyCopied) {
+    using profiles::DataController;
+    DataController::SetBackgroundWork(true);
+    Create({"Ann", "Bob"});
+    DataController::SetDefaultUser(1);
+    DataController::SaveRecordOfCurrentUser(Game("03/02/2024 10:00:00"));
+    DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+    DataController::FinishWrites();
+    // Sorting a profile, editing another, deleting one and creating one in its place.
+    DataController::list_data.Find(1)->SortRecordsByDate();
+    DataController::EditUsername(2, "Bea", "fox");
+    DataController::FinishWrites();
+    const auto bytes = profiles::SaveFile::Read(File());
+    const auto stored = profiles::SaveFileCodec::Decode(*bytes);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ((*stored)[0].profile.list_records->size(), 2u);
+    EXPECT_EQ((*stored)[0].profile.list_records->front().date, "03/01/2024 10:00:00");
+    EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:Ann", "2:Bea"}));
+
+    DataController::SetDefaultUser(2);
+    DataController::DeleteDefaultUser();
+    ASSERT_TRUE(DataController::SaveUsername("Bea", "fox"));
+    DataController::SaveRecordOfCurrentUser(Game("03/03/2024 10:00:00"));
+    DataController::FinishWrites();
+    EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:Ann", "2:Bea"}));
+    EXPECT_EQ(FileRecords(File(), 2), 1);
+    EXPECT_EQ(FileRecords(File(), 1), 2);
+}

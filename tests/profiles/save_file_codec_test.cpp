@@ -6,10 +6,12 @@
 #include <bit>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 
 #include "canonical_store.hpp"
+#include "map_document.hpp"
 #include "nrbf/document_writer.hpp"
 #include "nrbf/reader.hpp"
 #include "nrbf/writer.hpp"
@@ -84,7 +86,7 @@ TEST(SaveFileCodecRoundTrip, EveryFieldNullsAndOddFloatsSurvive) {
                       std::vector<float>{std::numeric_limits<float>::quiet_NaN(), -0.0f,
                                          std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min(),
                                          std::bit_cast<float>(0xFFC00001u)},
-                      std::nullopt, std::vector<std::string>{"", "x"});
+                      std::nullopt, profiles::PlayerRecords::Names{"", std::nullopt, "x", std::nullopt});
     profiles::PlayerRecords empty_arrays("d", "i", 0, 0, std::vector<float>{}, std::vector<bool>{}, std::vector<std::string>{});
     profiles[3] = {2147483647, {"max", "a\"b\\c\n", std::vector<profiles::PlayerRecords>{odd, empty_arrays}}};
 
@@ -106,67 +108,7 @@ TEST(SaveFileCodecRoundTrip, EqualTextsAreRecordedOnce) {
     EXPECT_EQ(CanonicalStore(Decode(bytes)), CanonicalStore(profiles));
 }
 
-// A document shaped like a player map, for the cases no writer of ours makes.
-struct MapDocument {
-    Document doc;
-    int32_t lib = doc.AddLibrary("SomeOtherLibrary, Version=9.9.9.9");
-    uint32_t dictionary_class = 0;
-
-    static std::string Int() { return "[System.Int32, mscorlib]"; }
-    static std::string PlayerArg() { return "[PlayerData, SomeOtherLibrary]"; }
-
-    uint32_t Map(std::optional<Value> hash_size, std::optional<Value> pairs, bool extra_member = false) {
-        nrbf::ClassInfo info{"System.Collections.Generic.Dictionary`2[" + Int() + "," + PlayerArg() + "]", -1, {}, {}, false};
-        std::vector<Value> values;
-        if (extra_member) {
-            info.member_names.push_back("Unrelated");
-            values.push_back(Value::Int32(5));
-        }
-        if (pairs) {
-            info.member_names.push_back("KeyValuePairs");
-            values.push_back(*pairs);
-        }
-        if (hash_size) {
-            info.member_names.push_back("HashSize");
-            values.push_back(*hash_size);
-        }
-        return doc.AddObject(doc.AddClass(info), values);
-    }
-    uint32_t Pairs(const std::vector<Value>& elements) {
-        nrbf::ArrayInfo info;
-        return doc.AddArray(doc.AddArrayInfo(info), elements);
-    }
-    uint32_t Pair(Value key, Value player) {
-        // Members in another order than .NET's, with an unrelated one among them.
-        nrbf::ClassInfo info{"System.Collections.Generic.KeyValuePair`2[" + Int() + "," + PlayerArg() + "]", -1,
-                             {"value", "note", "key"}, {}, false};
-        return doc.AddObject(doc.AddClass(info), std::vector{player, Value::Null(), key}, true);
-    }
-    uint32_t Player(const char* name, Value list) {
-        nrbf::ClassInfo info{"PlayerData", lib, {"list_records", "avatarName", "name"}, {}, false};
-        return doc.AddObject(doc.AddClass(info), std::vector{list, Value::Null(), Value::Object(doc.AddString(name))});
-    }
-    uint32_t List(std::vector<Value> items, int32_t size) {
-        nrbf::ArrayInfo array;
-        const uint32_t a = doc.AddArray(doc.AddArrayInfo(array), items);
-        nrbf::ClassInfo info{"System.Collections.Generic.List`1[[PlayerRecords, x]]", -1, {"_size", "_items"}, {}, false};
-        return doc.AddObject(doc.AddClass(info), std::vector{Value::Int32(size), Value::Object(a)});
-    }
-    uint32_t Record(Value img_used) {
-        nrbf::ClassInfo info{"PlayerRecords", lib,
-                             {"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"},
-                             {}, false};
-        return doc.AddObject(doc.AddClass(info), std::vector{Value::Object(doc.AddString("d")), Value::Null(), Value::Int32(1),
-                                                           Value::Int32(2), Value::Null(), Value::Null(), img_used});
-    }
-    std::vector<uint8_t> Bytes(uint32_t root) {
-        doc.SetRoot(root);
-        std::string error;
-        auto bytes = nrbf::DocumentWriter::Write(doc, &error);
-        EXPECT_TRUE(bytes) << error;
-        return bytes.value_or(std::vector<uint8_t>{});
-    }
-};
+using profiles_testing::MapDocument;
 
 TEST(SaveFileCodecByName, OtherLibraryMemberOrderAndUnrelatedMembersDoNotMatter) {
     MapDocument m;
@@ -180,8 +122,59 @@ TEST(SaveFileCodecByName, OtherLibraryMemberOrderAndUnrelatedMembersDoNotMatter)
     EXPECT_EQ(profiles[0].id, 4);
     EXPECT_EQ(profiles[0].profile.name, "p");
     ASSERT_EQ(profiles[0].profile.list_records->size(), 1u);
-    // A null among a record's face names reads as an empty name.
-    EXPECT_EQ((*profiles[0].profile.list_records)[0].imgUsed, (std::vector<std::string>{"f", ""}));
+    // A null among a record's face names stays null, as .NET keeps it.
+    EXPECT_EQ((*profiles[0].profile.list_records)[0].imgUsed, (profiles::PlayerRecords::Names{"f", std::nullopt}));
+}
+
+TEST(SaveFileCodecByName, EntriesAndRecordsTheReaderSkipsAreLeftOutAsDotNetDoesAndNamed) {
+    struct Case {
+        const char* name;
+        std::function<std::vector<uint8_t>(MapDocument&)> file;
+        std::size_t profiles;
+        std::size_t records;  // of the first profile
+        std::vector<std::string> unread;
+    };
+    const auto record = [](MapDocument& m) { return Value::Object(m.Record(Value::Null())); };
+    const auto player = [](MapDocument& m, Value list) {
+        return Value::Object(m.Pair(Value::Int32(1), Value::Object(m.Player("p", list))));
+    };
+    const std::vector<Case> cases{
+        {"HashSize 0 over two entries",
+         [&](MapDocument& m) {
+             const Value list = Value::Object(m.List({}, 0));
+             return m.Bytes(m.Map(Value::Int32(0), Value::Object(m.Pairs({player(m, list), player(m, list)}))));
+         },
+         0, 0, {"the player map declares HashSize 0 but holds 2 entries, which are not read"}},
+        {"records past _size",
+         [&](MapDocument& m) {
+             const Value list = Value::Object(m.List({record(m), record(m), Value::Null(), record(m)}, 1));
+             return m.Bytes(m.Map(Value::Int32(3), Value::Object(m.Pairs({player(m, list)}))));
+         },
+         1, 1, {"player 1's list_records declares 1 record but holds 2 more past them, which are not read"}},
+        {"nulls past _size hide nothing",
+         [&](MapDocument& m) {
+             const Value list = Value::Object(m.List({record(m), Value::Null(), Value::Null()}, 1));
+             return m.Bytes(m.Map(Value::Int32(3), Value::Object(m.Pairs({player(m, list)}))));
+         },
+         1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        MapDocument m;
+        const auto bytes = c.file(m);
+        std::string error;
+        std::vector<std::string> unread{"stale"};
+        const auto profiles = profiles::SaveFileCodec::Decode(bytes, &error, &unread);
+        ASSERT_TRUE(profiles) << c.name << ": " << error;
+        EXPECT_EQ(profiles->size(), c.profiles) << c.name;
+        if (!profiles->empty()) {
+            EXPECT_EQ((*profiles)[0].profile.list_records->size(), c.records) << c.name;
+        }
+        EXPECT_EQ(unread, c.unread) << c.name;
+    }
+    // Our own files hide nothing.
+    std::vector<std::string> unread;
+    ASSERT_TRUE(profiles::SaveFileCodec::Decode(Fixture("mono_store.bin"), nullptr, &unread));
+    EXPECT_TRUE(unread.empty());
 }
 
 TEST(SaveFileCodecByName, HashSizeZeroAndAnEmptyPairArrayAreBothAnEmptyMap) {

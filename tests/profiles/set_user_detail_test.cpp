@@ -46,4 +46,18 @@ TEST(SetUserDetail, ShowsTheDefaultPlayerAsItIsWhenShown) {
     EXPECT_EQ(p.detail->img_avatar->sprite->name, "owl");
 }
 
+TEST(SetUserDetail, ANameIsShownOnOneLineCutToTheBoxWithControlCharactersAsSpaces) {
+    profiles::testing::AccountFixture fx;
+    Panel p(fx.f);
+    const std::string stored = std::string("Ann\tB\x01\x7f" "C\xc2\x85" "D\n<color=red>E</color>") + std::string(5000, 'x');
+    ASSERT_TRUE(profiles::DataController::SaveUsername(stored, "cat"));
+    p.ShowAgain();
+    const engine::Text& label = *p.detail->lb_username;
+    EXPECT_EQ(label.text, "Ann B  C D <color=red>E</color>" + std::string(5000, 'x'));
+    EXPECT_EQ(label.PlainText(), label.text) << "a name is no markup";
+    EXPECT_TRUE(label.ellipsis);
+    EXPECT_FALSE(label.wrap);
+    EXPECT_EQ(profiles::DataController::GetDefaultUsername(), stored) << "the store keeps the name as it is";
+}
+
 }  // namespace

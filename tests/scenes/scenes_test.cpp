@@ -2,6 +2,8 @@
 // every screen at phone and tablet sizes in both orientations.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,12 +11,16 @@
 #include <thread>
 
 #include "engine/button.hpp"
+#include "engine/dropdown.hpp"
 #include "engine/input_field.hpp"
 #include "engine/testing/fixture.hpp"
 #include "localization/localization_manager.hpp"
 #include "localization/localized_dropdownlist.hpp"
 #include "localization/localized_text.hpp"
+#include "game/game_logit.hpp"
 #include "profiles/data_controller.hpp"
+#include "profiles/save_file.hpp"
+#include "profiles/save_file_codec.hpp"
 #include "scenes/scenes.hpp"
 #include "shell/game_controller.hpp"
 
@@ -138,6 +144,112 @@ TEST(Scenes, LanguageChangeFromTheMenuRelabelsIt) {
     EXPECT_NE(heading->text, "Choose a stage");
 }
 
+// My results for a returning player: the timeline by day and week, the classic view and back,
+// and "no results" only for a player without a readable game.
+TEST(Scenes, MyResultsDrawsThePlayersGamesInBothViews) {
+    Game g(Options(1920, 1080, 96));
+    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
+    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
+    auto game = [](const char* date, int right) {
+        return profiles::PlayerRecords(date, "face_1_01", right, 10 - right, std::vector<float>(10, 1.0f),
+                                       std::vector<bool>(10, true), std::vector<std::string>(10, "face_1_01"));
+    };
+    for (auto r : {game("03/04/2026 10:00:00", 7), game("03/04/2026 18:00:00", 9), game("not a date", 5),
+                   game("03/09/2026 09:00:00", 6)})
+        profiles::DataController::SaveRecordOfCurrentUser(r);
+    shell::GameController::gameController->MoveToNextStage(g.Find("canvas_mainMenu"));
+    g.f.Frame();
+
+    const std::string strip = "canvas_graph/group_graph/group_timeline/scroll_strip/contentPanel/object_content";
+    auto shownChildren = [&](const std::string& path) {
+        size_t n = 0;
+        for (const auto& c : g.Find(path)->Children()) n += c->IsShown() ? 1 : 0;
+        return n;
+    };
+    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph");
+    g.f.RunFrames(3);
+    ASSERT_TRUE(g.Shown("canvas_graph/group_graph/group_timeline"));
+    EXPECT_FALSE(g.Shown("canvas_graph/group_graph/label_noRecords"));
+    EXPECT_EQ(shownChildren(strip), 2u);  // two days; the unreadable game is left out
+    EXPECT_EQ(g.Find("canvas_graph/group_player/label_name")->GetComponent<engine::Text>()->text, "Ada");
+    auto* dropdown = g.Find("canvas_graph/dp_selectTimeRange")->GetComponent<engine::Dropdown>();
+    dropdown->SetValue(2);
+    g.f.Frame();
+    EXPECT_EQ(shownChildren(strip), 1u);  // one month
+
+    g.Press("canvas_graph/btn_showClassic");
+    EXPECT_FALSE(g.Shown("canvas_graph/group_graph/group_timeline"));
+    ASSERT_TRUE(g.Shown("canvas_graph/group_graph/group_classic"));
+    const std::string bars = "canvas_graph/group_graph/group_classic/scroll_strip/contentPanel/object_content";
+    g.f.Frame();
+    EXPECT_EQ(dropdown->Value(), 0);
+    EXPECT_EQ(shownChildren(bars), 2u);  // a day group of two and a lone bar
+    dropdown->SetValue(1);
+    g.f.Frame();
+    EXPECT_EQ(shownChildren(bars), 2u);  // two weeks
+    g.Press("canvas_graph/btn_showTimeline");
+    EXPECT_TRUE(g.Shown("canvas_graph/group_graph/group_timeline"));
+    g.Press("canvas_graph/btn_MoveToPreviousStage");
+    EXPECT_TRUE(g.Shown("canvas_mainMenu"));
+
+    // Another player with no game: the graph says so.
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Bo", "owl"));
+    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph");
+    g.f.Frame();
+    EXPECT_TRUE(g.Shown("canvas_graph/group_graph/label_noRecords"));
+    EXPECT_EQ(shownChildren(strip), 0u);
+}
+
+// A game the save file cannot take says so on the result screen, in the player's language,
+// and is written with the next game once the save file can be written again.
+TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
+    for (const std::string language : {"english", "thai"}) {
+        SCOPED_TRACE(language);
+        Game g(Options(1920, 1080, 96));
+        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_" + language);
+        ASSERT_TRUE(g.WaitForMainScene());
+        auto* manager = localization::LocalizationManager::instance;
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
+        auto* gc = shell::GameController::gameController;
+        gc->firstTimeExist = false;  // no tutorial in the way
+        gc->MoveToNextStage(g.Find("canvas_mainMenu"));
+        g.f.Frame();
+
+        // A folder where the save file belongs.
+        const std::filesystem::path file = profiles::DataController::SavePath();
+        std::filesystem::remove(file);
+        ASSERT_TRUE(std::filesystem::create_directory(file));
+        g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
+        auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
+        ASSERT_NE(game, nullptr);
+        g.f.Advance(6.0f, 0.05f);
+        for (int round = 0; round < 10; ++round) {
+            game->ClickToCheckCorrectFace(true);
+            g.f.Advance(1.0f, 0.05f);
+        }
+        const std::string notice = "canvas_gamePlay/group_result/card_result/group_saveNotice";
+        ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+        ASSERT_TRUE(g.Shown(notice));
+        EXPECT_TRUE(g.Shown(notice + "/lb_notAFile"));
+        EXPECT_FALSE(g.Shown(notice + "/lb_readOnly"));
+        const std::string text = g.Find(notice + "/lb_notAFile")->GetComponent<engine::Text>()->text;
+        EXPECT_EQ(text, manager->GetLocalizedValue("game1_result_notSaved_notAFile"));
+        EXPECT_NE(text.find("playerInfo.dat"), std::string::npos) << text;
+        EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->list_records->size(), 1u);
+
+        // The folder goes; the next game's start writes the one kept in memory.
+        std::filesystem::remove(file);
+        g.Press("canvas_gamePlay/group_result/card_result/btn_StartGameWithSameStage");
+        const auto bytes = profiles::SaveFile::Read(file);
+        ASSERT_TRUE(bytes);
+        const auto stored = profiles::SaveFileCodec::Decode(*bytes);
+        ASSERT_TRUE(stored && stored->size() == 1u);
+        EXPECT_EQ((*stored)[0].profile.list_records->size(), 1u);
+    }
+}
+
 // Every control on every screen lies on the screen, is big enough for a fingertip and does
 // not cover another control, on phones and tablets held either way.
 TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
@@ -229,4 +341,46 @@ TEST(Scenes, EveryKeyTheScreensCarryIsInBothTables) {
         std::set<std::string> present = TableKeys(table);
         for (const auto& k : keys) EXPECT_TRUE(present.count(k)) << k << " is missing from " << table;
     }
+}
+
+// Without either string table the game cannot start: one screen says what is missing and where.
+TEST(Scenes, MissingStringTablesShowWhatIsMissingAndWhere) {
+    const std::filesystem::path empty =
+        std::filesystem::temp_directory_path() / ("facematch-empty-assets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    struct Case {
+        std::filesystem::path root;
+        const char* where;
+    };
+    for (const Case& c : {Case{empty, ""}, Case{empty / "absent", ", which does not exist"}}) {
+        SCOPED_TRACE(c.root.string());
+        engine::testing::FixtureOptions o = Options(1080, 1920);
+        o.assetRoot = c.root;
+        engine::testing::Fixture f(o);
+        const std::string message = scenes::MissingAssets(c.root);
+        EXPECT_EQ(message, "The game's files are missing: neither localizedText_en.json nor localizedText_th.json was found in "
+                           "the asset folder " + c.root.string() + c.where + ". Choose the asset folder with --assets DIR.");
+        scenes::RegisterMissingAssetsScene(f.GetEngine().Scenes(), message);
+        f.GetEngine().Scenes().LoadScene(scenes::kMissingAssetsScene);
+        f.RunFrames(2);
+        engine::Element& root = f.GetEngine().Scenes().Current()->Root();
+        engine::Element* label = root.FindChild("canvas_missingAssets/label_message");
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->IsShown());
+        EXPECT_EQ(label->GetComponent<engine::Text>()->text, message);
+        const engine::Rect r = label->WorldRect();
+        EXPECT_GT(r.w, 0);
+        EXPECT_GT(r.h, 0);
+    }
+    {
+        engine::testing::Fixture f(Options(1920, 1080));
+        EXPECT_EQ(scenes::MissingAssets(std::filesystem::path(FACEMATCH_SOURCE_DIR) / "assets"), "");
+    }
+    // One table is enough to start.
+    engine::testing::FixtureOptions o = Options(1920, 1080);
+    o.assetRoot = empty;
+    engine::testing::Fixture f(o);
+    f.Resources().AddText("localizedText_th", "{}");
+    EXPECT_EQ(scenes::MissingAssets(empty), "");
+    std::filesystem::remove_all(empty);
 }

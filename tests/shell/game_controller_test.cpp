@@ -1,7 +1,9 @@
 // GameController: device class, opening screen, screen moves, stage selection and its tutorial.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <limits>
 #include <memory>
 #include <string>
@@ -11,6 +13,8 @@
 #include "engine/testing/fixture.hpp"
 #include "localization/localization_manager.hpp"
 #include "profiles/data_controller.hpp"
+#include "profiles/save_file.hpp"
+#include "profiles/save_file_codec.hpp"
 #include "shell/game_controller.hpp"
 #include "shell_test_support.hpp"
 
@@ -84,23 +88,50 @@ TEST(GameController, ASingleInstanceIsRegisteredAtCreationAndClearedWithIt) {
     EXPECT_EQ(profiles::FirstRunFlag::registered, nullptr);
 }
 
-TEST(GameController, OpeningScreenDependsOnTheStoreAndTheDefaultPlayer) {
+TEST(GameController, OpeningScreenDependsOnTheStoreAndWhetherItHoldsTheDefaultPlayer) {
+    using profiles::DataController;
+    // The settings key "id" as the case leaves it: absent, a number, or a text.
+    struct Id {
+        enum { Absent, Number, Text } kind = Absent;
+        int32_t number = 0;
+        std::string text;
+    };
     struct Case {
         const char* what;
+        std::vector<const char*> profiles;  // created in this order, ids 1, 2, ...; none: no save file
         bool saveFile;
-        bool defaultPlayer;
+        Id before;
         const char* opened;
+        Id after;
     };
-    for (Case c : {Case{"no save file", false, false, "canvas_createAccount"},
-                   Case{"a save file without a default player", true, false, "canvas_createAccount"},
-                   Case{"a returning player", true, true, "canvas_mainMenu"}}) {
+    const Id absent;
+    const auto number = [](int32_t n) { return Id{Id::Number, n, {}}; };
+    const auto text = [](std::string t) { return Id{Id::Text, 0, std::move(t)}; };
+    const std::vector<Case> cases{
+        {"no save file", {}, false, absent, "canvas_createAccount", absent},
+        {"a returning player", {"Ann", "Bob"}, true, number(2), "canvas_mainMenu", number(2)},
+        {"one profile and no default player", {"Ann"}, true, absent, "canvas_mainMenu", number(1)},
+        // A backup restored from before the newest profile, or a profile whose write failed.
+        {"one profile, the default player missing", {"Ann"}, true, number(2), "canvas_mainMenu", number(1)},
+        {"several profiles, the default player missing", {"Ann", "Bob"}, true, number(3), "canvas_changeProfile", absent},
+        {"several profiles and no default player", {"Ann", "Bob"}, true, absent, "canvas_changeProfile", absent},
+        {"an empty store naming a default player", {}, true, number(1), "canvas_createAccount", absent},
+        {"the default player stored as text, one profile", {"Ann"}, true, text("1"), "canvas_mainMenu", number(1)},
+        {"the default player stored as text, two profiles", {"Ann", "Bob"}, true, text("2"), "canvas_changeProfile", absent},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         engine::testing::Fixture f;
         shell::testing::ResetStore();
-        if (c.saveFile) {
-            ASSERT_TRUE(profiles::DataController::SaveUsername("Ann", "cat"));
+        for (const char* name : c.profiles) ASSERT_TRUE(DataController::SaveUsername(name, "cat"));
+        if (c.saveFile && c.profiles.empty()) {
+            // A store with an empty dictionary: a profile made and deleted again.
+            ASSERT_TRUE(DataController::SaveUsername("gone", "cat"));
+            DataController::DeleteDefaultUser();
         }
-        if (!c.defaultPlayer) f.Settings().DeleteKey("id");
+        f.Settings().DeleteKey("id");
+        if (c.before.kind == Id::Number) f.Settings().SetInt("id", c.before.number);
+        if (c.before.kind == Id::Text) f.Settings().SetString("id", c.before.text);
         shell::testing::ResetStore();
         Navigation nav(f);
         // Every screen starts shown, so that the controller has to hide them.
@@ -108,7 +139,53 @@ TEST(GameController, OpeningScreenDependsOnTheStoreAndTheDefaultPlayer) {
         EXPECT_EQ(nav.ShownScreens(), std::vector<std::string>{c.opened});
         EXPECT_EQ(nav.gc->firstTimeExist, std::string(c.opened) == "canvas_createAccount");
         EXPECT_EQ(f.Logged("No file"), !c.saveFile);
+        EXPECT_EQ(f.Settings().HasKey("id"), c.after.kind != Id::Absent);
+        if (c.after.kind == Id::Number) {
+            EXPECT_EQ(f.Settings().GetInt("id", -1), c.after.number);
+        }
+        EXPECT_EQ(DataController::GetDefaultPlayerData() != nullptr, std::string(c.opened) == "canvas_mainMenu");
+        if (std::string(c.opened) == "canvas_changeProfile") {
+            // No way around the choice: going back from the chooser stays on it.
+            engine::Element* back = nav.AddButton("canvas_changeProfile", "btn_back", [gc = nav.gc] { gc->MoveToPreviousStage(); });
+            f.Click(back);
+            EXPECT_EQ(nav.ShownScreens(), std::vector<std::string>{"canvas_changeProfile"});
+        }
     }
+}
+
+TEST(GameController, TheFirstScreenWaitsForTheStoreReadInTheBackgroundWhileFramesGoOn) {
+    using profiles::DataController;
+    engine::testing::Fixture f;
+    shell::testing::ResetStore();
+    ASSERT_TRUE(DataController::SaveUsername("Ann", "cat"));
+    shell::testing::ResetStore();
+    DataController::SetBackgroundWork(true);
+    // A big store: its read takes long enough to see frames run meanwhile.
+    {
+        profiles::SavedProfile big{"Ann", "cat", std::vector<profiles::PlayerRecords>{}};
+        for (int i = 0; i < 50000; ++i)
+            big.list_records->emplace_back("03/01/2024 10:00:00", "face_1_01", 5, 5, std::vector<float>(10, 1.5f),
+                                           std::vector<bool>(10, true), std::vector<std::string>(10, "face_1_0" + std::to_string(i % 10)));
+        const profiles::SaveFileCodec::Entry entry{1, &big};
+        ASSERT_TRUE(profiles::SaveFile::Write(DataController::SavePath(), profiles::SaveFileCodec::Encode(std::span(&entry, 1)), false).ok);
+    }
+    DataController::BeginLoadPlayerData();  // as the start-up scene does
+    Navigation nav(f);
+    // Frames go on while the store is read, with no screen shown; then the menu opens.
+    bool waited = false;
+    for (int frames = 0; frames < 10000; ++frames) {
+        f.Frame();
+        if (!nav.ShownScreens().empty()) break;
+        waited = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the rest of a frame's time
+    }
+    EXPECT_TRUE(waited) << "the first frame did not wait for the read";
+    EXPECT_EQ(nav.ShownScreens(), std::vector<std::string>{"canvas_mainMenu"});
+    ASSERT_NE(DataController::GetDefaultPlayerData(), nullptr);
+    EXPECT_EQ(DataController::GetDefaultPlayerData()->list_records->size(), 50000u);
+    // The log says what a read on the main thread said, in the same order.
+    EXPECT_TRUE(f.Logged(f.DataFolder().string()));
+    shell::testing::ResetStore();
 }
 
 TEST(GameController, ScreenMovesFollowTheControlPressedLast) {

@@ -1,5 +1,6 @@
 // facematch-save as players and support run it: dump, build, check, csv and restore, good input and bad.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -79,7 +80,7 @@ TEST_F(FacematchSave, DumpAndBuildRoundTripEveryKindOfValue) {
     "name": "สมชาย \"😀\" \\ tab\t",
     "avatarName": "แมว",
     "records": [
-      {"date": null, "imgInit": null, "count_correct": -2147483648, "count_incorrect": 2147483647, "timeSpent": ["NaN", "Infinity", "-Infinity", -0.0, 1e-45, 3.4028235e+38, 7.038531e-26, 0.1, 16777216], "correctAnswer": [true, false], "imgUsed": ["", "face_01"]},
+      {"date": null, "imgInit": null, "count_correct": -2147483648, "count_incorrect": 2147483647, "timeSpent": ["NaN", "Infinity", "-Infinity", -0.0, 1e-45, 3.4028235e+38, 7.038531e-26, 0.1, 16777216], "correctAnswer": [true, false], "imgUsed": ["", null, "face_01", null]},
       {"date": "03/01/2024 09:00:00", "imgInit": "f", "count_correct": 0, "count_incorrect": 0, "timeSpent": null, "correctAnswer": null, "imgUsed": null}
     ]
   },
@@ -117,6 +118,9 @@ TEST_F(FacematchSave, BuildRefusesJsonThatDoesNotFitAndWritesNothing) {
     };
     const std::vector<Case> cases = {
         {"[{\"id\": 1,", "malformed JSON"},
+        {"[1e400]", "number overflow parsing '1e400'"},
+        {profile("1", "[" + std::string(record).replace(record.find("\"timeSpent\": []"), 15, "\"timeSpent\": [-1e400]") + "]"),
+         "number overflow"},
         {"{}", "not an array of profiles"},
         {"[{\"id\": 1, \"name\": \"a\", \"avatarName\": \"b\"}]", "lacks the key \"records\""},
         {profile("1", "[] , \"extra\": 1"), "unknown key \"extra\""},
@@ -134,8 +138,8 @@ TEST_F(FacematchSave, BuildRefusesJsonThatDoesNotFitAndWritesNothing) {
          "the text \"fast\", not a number"},
         {profile("1", "[" + std::string(record).replace(record.find("\"correctAnswer\": []"), 19, "\"correctAnswer\": [1]") + "]"),
          "is not true or false"},
-        {profile("1", "[" + std::string(record).replace(record.find("\"imgUsed\": []"), 13, "\"imgUsed\": [null]") + "]"),
-         "imgUsed[0] is not a text"},
+        {profile("1", "[" + std::string(record).replace(record.find("\"imgUsed\": []"), 13, "\"imgUsed\": [7]") + "]"),
+         "imgUsed[0] is neither a text nor null"},
     };
     for (const auto& c : cases) {
         const auto r = Run({"build", "-", (dir_ / "out.dat").string()}, c.json);
@@ -170,6 +174,24 @@ TEST_F(FacematchSave, CheckSaysWhetherTheFileLoadsAndWhatItHolds) {
     }
 }
 
+TEST_F(FacematchSave, AFifoIsRefusedAtOnceNotWaitedOn) {
+    const fs::path fifo = dir_ / "playerInfo.dat";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(profiles::SaveFile::BackupPath(fifo).c_str(), 0644), 0);
+    // `timeout` ends a tool that waits for a writer (status 124) instead of hanging the suite.
+    const auto run = [](std::vector<std::string> args) {
+        args.insert(args.begin(), {"/usr/bin/timeout", "10", FACEMATCH_SAVE});
+        return RunProcess(args);
+    };
+    const auto check = run({"check", fifo.string()});
+    EXPECT_EQ(check.exit_code, 1);
+    EXPECT_EQ(check.out, fifo.string() + ": does not load: not a regular file: " + fifo.string() + "\n");
+    ExpectOneErrorLine(run({"dump", fifo.string()}), "not a regular file");
+    ExpectOneErrorLine(run({"csv", fifo.string()}), "not a regular file");
+    ExpectOneErrorLine(run({"build", fifo.string(), (dir_ / "out.dat").string()}), "not a regular file");
+    ExpectOneErrorLine(run({"restore", dir_.string()}), "no backup to restore: not a regular file");
+}
+
 TEST_F(FacematchSave, CsvHasOneLinePerAnsweredRound) {
     EXPECT_EQ(Run({"csv", Fixture("mono_store.bin")}).out,
               "player_id,name,date,round,face,seconds,correct\r\n"
@@ -185,6 +207,26 @@ TEST_F(FacematchSave, CsvHasOneLinePerAnsweredRound) {
               "player_id,name,date,round,face,seconds,correct\r\n"
               "4,\"Smith, \"\"Jo\"\"\",d,1,x,0.25,false\r\n"
               "4,\"Smith, \"\"Jo\"\"\",d,2,,3,true\r\n");
+}
+
+TEST_F(FacematchSave, CsvCellsThatASpreadsheetWouldRunAsFormulasGetALeadingApostrophe) {
+    struct Case {
+        const char* name;  // as JSON text
+        const char* cell;  // as the CSV holds it
+    };
+    for (const Case& c : {Case{"=1+2", "'=1+2"}, Case{"+1", "'+1"}, Case{"-2", "'-2"}, Case{"@SUM(A1)", "'@SUM(A1)"},
+                          Case{"\\t=1", "'\t=1"}, Case{"\\r=1", "\"'\r=1\""}, Case{"=HYPERLINK(\\\"x\\\",1)", "\"'=HYPERLINK(\"\"x\"\",1)\""},
+                          Case{"a=1", "a=1"}, Case{" =1", " =1"}, Case{"", ""}}) {
+        SCOPED_TRACE(c.name);
+        const std::string json = std::string(R"([{"id": 4, "name": ")") + c.name + R"(", "avatarName": null, "records": [
+          {"date": "-d", "imgInit": null, "count_correct": 0, "count_incorrect": 0, "timeSpent": [-0.5], "correctAnswer": [true], "imgUsed": ["=f"]}]}])";
+        const auto built = Run({"build", "-", (dir_ / "s.dat").string()}, json);
+        ASSERT_EQ(built.exit_code, 0) << built.err;
+        EXPECT_EQ(Run({"csv", (dir_ / "s.dat").string()}).out, std::string("player_id,name,date,round,face,seconds,correct\r\n") +
+                                                                 "4," + c.cell + ",'-d,1,'=f,-0.5,true\r\n");
+        fs::remove(dir_ / "s.dat");
+        fs::remove(profiles::SaveFile::BackupPath(dir_ / "s.dat"));
+    }
 }
 
 TEST_F(FacematchSave, RestorePutsTheBackupBackAndKeepsTheFileItReplaces) {
@@ -208,6 +250,33 @@ TEST_F(FacematchSave, RestorePutsTheBackupBackAndKeepsTheFileItReplaces) {
     ASSERT_EQ(replaced.size(), 1u);
     EXPECT_EQ(Read(replaced[0]), newer);
     EXPECT_NE(r.out.find("kept the current file as " + replaced[0].string()), std::string::npos) << r.out;
+
+    // The backup lacks the newest player: the default player becomes one it holds.
+    const fs::path settings = dir_ / "settings.json";
+    struct Case {
+        const char* name;
+        std::string before;  // settings.json before the restore; empty: none
+        std::string after;
+    };
+    const std::vector<Case> cases{
+        {"an id the backup lacks", "{\n  \"id\": 7,\n  \"language\": \"thai\"\n}\n",
+         "{\n  \"id\": 3,\n  \"language\": \"thai\"\n}\n"},
+        {"an id stored as text", "{\n  \"id\": \"1\"\n}\n", "{\n  \"id\": 3\n}\n"},
+        {"no settings at all", "", "{\n  \"id\": 3\n}\n"},
+        {"an id the backup holds stays", "{\n  \"id\": 1\n}\n", "{\n  \"id\": 1\n}\n"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run({"build", "-", file.string()}, kMonoStoreJson).exit_code, 0);
+        ASSERT_EQ(Run({"build", "-", file.string()}, "[]").exit_code, 0);
+        fs::remove(settings);
+        if (!c.before.empty()) Write(settings, c.before);
+        const auto restored = Run({"restore", dir_.string()});
+        ASSERT_EQ(restored.exit_code, 0) << c.name << ": " << restored.err;
+        EXPECT_EQ(Read(settings), c.after) << c.name;
+        if (c.before != c.after) {
+            EXPECT_NE(restored.out.find("the default player is now 3 (bob)"), std::string::npos) << c.name << ": " << restored.out;
+        }
+    }
 
     // A backup that does not load changes nothing.
     Write(profiles::SaveFile::BackupPath(file), "garbage");

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "culture/date_time.hpp"
 #include "graphs/progress_report.hpp"
 #include "profiles/save_file.hpp"
@@ -108,6 +110,44 @@ int Build(const std::string& json_path, const fs::path& out) {
     return 0;
 }
 
+// After a restore, the default player ("id" in settings.json) must be one the restored store
+// holds: a backup from before the newest profile would otherwise leave the game without a
+// player to keep its games. Other keys are left as they are.
+int PointDefaultPlayerInto(const fs::path& folder, const std::vector<profiles::SaveFileCodec::Profile>& profiles) {
+    const fs::path settings = folder / "settings.json";
+    nlohmann::json doc = nlohmann::json::object();
+    std::error_code ec;
+    if (fs::exists(settings, ec)) {
+        std::string error;
+        const auto bytes = profiles::SaveFile::Read(settings, &error);
+        if (bytes) doc = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+        if (!bytes || doc.is_discarded() || !doc.is_object()) {
+            std::cout << "settings.json does not load, left as it is: the game sets it aside and asks for a player\n";
+            return 0;
+        }
+    }
+    const auto holds = [&](int64_t id) {
+        return std::any_of(profiles.begin(), profiles.end(), [&](const auto& p) { return p.id == id; });
+    };
+    const auto current = doc.find("id");
+    if (current != doc.end() && current->is_number_integer() && holds(current->get<int64_t>())) return 0;
+    if (profiles.empty()) {
+        if (current == doc.end()) return 0;
+        doc.erase("id");
+        std::cout << "the restored store holds no profile: no default player\n";
+    } else {
+        // The newest profile the store holds: the largest id.
+        const auto newest = std::max_element(profiles.begin(), profiles.end(),
+                                             [](const auto& a, const auto& b) { return a.id < b.id; });
+        doc["id"] = newest->id;
+        std::cout << "the default player is now " << newest->id << " (" << newest->profile.name.value_or("") << ")\n";
+    }
+    const std::string text = doc.dump(2) + "\n";
+    const auto written = profiles::SaveFile::Write(settings, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), false);
+    if (!written.ok) return Error("restored, but the default player was not set: " + written.error);
+    return 0;
+}
+
 int Restore(const fs::path& folder) {
     const fs::path file = folder / "playerInfo.dat";
     const fs::path backup = profiles::SaveFile::BackupPath(file);
@@ -125,7 +165,7 @@ int Restore(const fs::path& folder) {
     const auto result = profiles::SaveFile::Write(file, *bytes, false);
     if (!result.ok) return Error(result.error);
     std::cout << "restored " << file.string() << " from " << backup.filename().string() << ": " << Holds(*profiles) << "\n";
-    return 0;
+    return PointDefaultPlayerInto(folder, *profiles);
 }
 
 // One player's progress report, as a self-contained HTML page.
@@ -163,10 +203,7 @@ int Report(const std::vector<std::string>& args) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+int Main(const std::vector<std::string>& args) {
     const auto usage = [] {
         std::cerr << kUsage;
         return 2;
@@ -184,4 +221,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever a file holds, the tool ends with a message and a status, never an abort.
+    try {
+        return Main(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        return Error(std::string("unexpected failure: ") + e.what());
+    }
 }

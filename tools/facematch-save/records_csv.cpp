@@ -4,10 +4,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
-void Field(std::string& out, const std::string& text) {
+// A cell a spreadsheet would run as a formula (=, +, -, @, or a tab or carriage return before
+// one) gets a leading apostrophe, which spreadsheets show as text and do not display.
+void Field(std::string& out, const std::string& cell) {
+    const bool formula = !cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos;
+    const std::string text = formula ? "'" + cell : cell;
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
         out += text;
         return;
@@ -49,7 +54,7 @@ std::string RecordsCsv::Write(const std::vector<profiles::SaveFileCodec::Profile
                 out += ',';
                 out += std::to_string(i + 1);
                 out += ',';
-                Field(out, r.imgUsed && i < r.imgUsed->size() ? (*r.imgUsed)[i] : std::string());
+                Field(out, r.imgUsed && i < r.imgUsed->size() ? (*r.imgUsed)[i].value_or(std::string()) : std::string());
                 out += ',';
                 Seconds(out, (*r.timeSpent)[i]);
                 out += ',';

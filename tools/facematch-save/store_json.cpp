@@ -144,10 +144,7 @@ profiles::PlayerRecords ReadRecord(const json& r, const std::string& what) {
         if (!b.is_boolean()) Fail(w + " is not true or false");
         return b.get<bool>();
     });
-    record.imgUsed = ReadList<std::string>(r["imgUsed"], what + ".imgUsed", [](const json& s, const std::string& w) {
-        if (!s.is_string()) Fail(w + " is not a text");
-        return s.get<std::string>();
-    });
+    record.imgUsed = ReadList<std::optional<std::string>>(r["imgUsed"], what + ".imgUsed", OptionalText);
     return record;
 }
 
@@ -183,7 +180,7 @@ std::string StoreJson::Write(const std::vector<profiles::SaveFileCodec::Profile>
                 out += ", \"correctAnswer\": ";
                 List(out, r.correctAnswer, [&](bool b) { out += b ? "true" : "false"; });
                 out += ", \"imgUsed\": ";
-                List(out, r.imgUsed, [&](const std::string& s) { Quote(out, s); });
+                List(out, r.imgUsed, [&](const std::optional<std::string>& s) { Text(out, s); });
                 out += "}";
             }
             out += "\n    ]";
@@ -201,6 +198,10 @@ std::optional<std::vector<profiles::SaveFileCodec::Profile>> StoreJson::Read(std
         json::sax_parse(text, &parser);
     } catch (const json::parse_error& e) {
         if (error) *error = std::string("malformed JSON: ") + e.what();
+        return std::nullopt;
+    } catch (const json::exception& e) {
+        // Not only syntax: a number beyond a double (1e400) is out_of_range, and so on.
+        if (error) *error = std::string("unusable JSON: ") + e.what();
         return std::nullopt;
     }
     try {

@@ -43,6 +43,9 @@ Fixture::Fixture(FixtureOptions options) : data_(MakeTempFolder()) {
     s.random = std::make_unique<DefaultRandom>(options.seed);
     s.display = std::move(screen);
     s.app = std::move(app);
+    auto ble = std::make_unique<HeadlessBleCentral>();
+    ble_ = ble.get();
+    s.ble = std::move(ble);
     engine_ = std::make_unique<Engine>(std::move(s));
     engine_->Scenes().Register("test", {nullptr, [](Element&) {}});
     engine_->Scenes().LoadScene("test");

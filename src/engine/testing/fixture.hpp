@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "engine/headless_ble_central.hpp"
 #include "engine/headless_services.hpp"
 #include "engine/memory_settings_store.hpp"
 
@@ -54,6 +55,7 @@ public:
     HeadlessAudio& Audio() { return *audio_; }
     HeadlessDisplay& Display() { return *display_; }
     HeadlessApp& App() { return *app_; }
+    HeadlessBleCentral& Ble() { return *ble_; }
     const std::filesystem::path& DataFolder() const { return data_; }
 
 private:
@@ -64,6 +66,7 @@ private:
     HeadlessAudio* audio_;
     HeadlessDisplay* display_;
     HeadlessApp* app_;
+    HeadlessBleCentral* ble_;
     std::unique_ptr<Engine> engine_;
 };
 

@@ -9,7 +9,7 @@ namespace {
 constexpr int kChannels = 16;
 }
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(engine::AssetFiles& files) : files_(files) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         engine::Log(std::string("No audio device could be opened (") + SDL_GetError() + "); the game plays silently");
         return;
@@ -27,9 +27,12 @@ SdlAudio::~SdlAudio() {
 }
 
 Mix_Chunk* SdlAudio::Chunk(const engine::AudioClip& clip) {
-    std::string key = clip.file.string();
+    const std::string& key = clip.file;
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
-    Mix_Chunk* c = key.empty() ? nullptr : Mix_LoadWAV(key.c_str());
+    auto in = key.empty() ? nullptr : files_.Open(key);
+    std::optional<std::string> bytes = in ? engine::ReadAll(*in) : std::nullopt;
+    // The chunk is decoded in full here, so the bytes need not outlive the call.
+    Mix_Chunk* c = bytes ? Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1) : nullptr;
     if (!c) engine::Log("Sound " + clip.path + " could not be loaded");
     chunks_[key] = c;
     return c;

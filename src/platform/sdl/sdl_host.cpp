@@ -70,7 +70,7 @@ private:
 
 std::filesystem::path DefaultDataFolder() {
     if (const char* env = std::getenv("FACEMATCH_DATA_DIR"); env && *env) return env;
-#if defined(__linux__)
+#if defined(__linux__) && !defined(__ANDROID__)  // Android's clang defines __linux__ too
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "facematch";
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "facematch";
@@ -86,6 +86,9 @@ std::filesystem::path DefaultDataFolder() {
 std::filesystem::path FindAssets(const std::filesystem::path& given) {
     std::vector<std::filesystem::path> candidates;
     if (!given.empty()) return given;
+#if defined(__ANDROID__)
+    return {};  // relative paths: SDL_RWops reads them from the APK's assets
+#endif
     if (const char* env = std::getenv("FACEMATCH_ASSETS"); env && *env) candidates.emplace_back(env);
     if (char* base = SDL_GetBasePath()) {
         std::filesystem::path b(base);
@@ -103,6 +106,17 @@ std::filesystem::path FindAssets(const std::filesystem::path& given) {
     return candidates.empty() ? std::filesystem::path("assets") : candidates.front();
 }
 }  // namespace
+
+bool IsWindowingVideoDriver(const char* driver) {
+    if (!driver) return false;
+    const std::string_view d(driver);
+    return d != "offscreen" && d != "dummy" && d != "evdev";
+}
+
+bool IsPasteChord(SDL_Keycode key, Uint16 mod) {
+    const bool ctrl = (mod & KMOD_CTRL) != 0, shift = (mod & KMOD_SHIFT) != 0, alt = (mod & KMOD_ALT) != 0;
+    return (key == SDLK_v && ctrl && !shift && !alt) || (key == SDLK_INSERT && shift && !ctrl && !alt);
+}
 
 SdlHost::SdlHost(SdlHostConfig config) : options_(std::move(config)), createdAt_(SDL_GetPerformanceCounter()) {}
 
@@ -126,6 +140,13 @@ bool SdlHost::Init(std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL could not start: ") + SDL_GetError();
+        return false;
+    }
+    // Without a display SDL falls back to a driver that shows nothing: a game nobody can see
+    // that runs until it is killed.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); !options_.headless && !IsWindowingVideoDriver(driver)) {
+        error = std::string("no display: the video driver \"") + (driver ? driver : "none") +
+                "\" shows no window; to run without a display, use --headless (and --screenshot FILE for a picture)";
         return false;
     }
     if (TTF_Init() != 0) {
@@ -189,14 +210,19 @@ bool SdlHost::Init(std::string& error) {
     engine_ = std::make_unique<engine::Engine>(std::move(s));
     // Services that log need the engine's log, so they come after it.
     engine_->Services().settings = std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json");
-    engine_->Services().audio = std::make_unique<SdlAudio>();
+    engine_->Services().audio = std::make_unique<SdlAudio>(resources_->Files());
     std::error_code aec;
-    if (!std::filesystem::is_directory(assetRoot_, aec))
+    if (!assetRoot_.empty() && !std::filesystem::is_directory(assetRoot_, aec))
         engine::Log("The asset folder " + assetRoot_.string() + " was not found (use --assets DIR)");
     fonts_ = std::make_unique<FontLibrary>();
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *fonts_, *resources_);
     SDL_StopTextInput();
     return true;
+}
+
+bool SdlHost::ShowMessageBox(const std::string& title, const std::string& message) {
+    if (options_.headless) return false;
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window_) == 0;
 }
 
 engine::Rect SdlHost::CanvasToWindow(const engine::Rect& r) const {
@@ -241,6 +267,13 @@ void SdlHost::PumpEvents(bool& quit) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: quit = true; break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (resumed) resumed();
+                break;
+            case SDL_WINDOWEVENT:
+                if ((e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) && resumed)
+                    resumed();
+                break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)
@@ -256,6 +289,13 @@ void SdlHost::PumpEvents(bool& quit) {
                     auto file = dataFolder_ / ("screenshot-" + std::to_string(SDL_GetTicks64()) + ".png");
                     renderer_->Draw(*engine_);
                     if (SaveScreenshot(file)) engine::Log("Screenshot saved as " + file.string());
+                    break;
+                }
+                if (IsPasteChord(e.key.keysym.sym, e.key.keysym.mod)) {
+                    if (char* clip = SDL_GetClipboardText()) {
+                        if (*clip) in.PushPaste(clip);
+                        SDL_free(clip);
+                    }
                     break;
                 }
                 engine::Key k = MapKey(e.key.keysym.sym);

@@ -15,6 +15,12 @@
 
 namespace platform {
 
+// False for SDL's video drivers that show nothing on a screen ("offscreen", "dummy", ...).
+bool IsWindowingVideoDriver(const char* driver);
+
+// Ctrl+V and Shift+Insert: paste the clipboard into the focused text field.
+bool IsPasteChord(SDL_Keycode key, Uint16 mod);
+
 class SdlHost {
 public:
     explicit SdlHost(SdlHostConfig config);
@@ -34,12 +40,18 @@ public:
     std::function<void(engine::Engine&)> beforeFrame;
     // Called after every frame is drawn (the automation view of the tree is written here).
     std::function<void(engine::Engine&)> afterFrame;
+    // Called when the app comes back to the foreground or its window regains focus.
+    std::function<void()> resumed;
     // Runs frames until the window closes (or, with --screenshot, until the picture is written).
     int Run();
     // Draws the current state and writes it as a PNG.
     bool SaveScreenshot(const std::filesystem::path& file);
     // Milliseconds from the host's creation to the first frame drawn.
     double FirstFrameMs() const { return firstFrameMs_; }
+    // Whether a font for drawing text was found.
+    bool HasFont() const { return fonts_ && fonts_->Ok(); }
+    // A message in a box of the system's own (for when nothing can be drawn); false without a display.
+    bool ShowMessageBox(const std::string& title, const std::string& message);
     // A rectangle in canvas units in window pixels.
     engine::Rect CanvasToWindow(const engine::Rect& r) const;
 

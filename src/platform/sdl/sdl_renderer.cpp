@@ -54,6 +54,11 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
     engine::Vec2 a = t.Apply(local.Min()) * canvasScale_;
     engine::Vec2 b = t.Apply(local.Max()) * canvasScale_;
     SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    // An element that clips its children has everything it draws inside its rectangle: when
+    // that lies wholly outside the clip (a group scrolled out of a strip), nothing shows.
+    if (e.clipChildren && clip &&
+        (dst.x >= clip->x + clip->w || dst.y >= clip->y + clip->h || dst.x + dst.w <= clip->x || dst.y + dst.h <= clip->y))
+        return;
 
     for (const auto& c : e.Components()) {
         if (!c->IsShown()) continue;
@@ -85,7 +90,7 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
 
 SDL_Texture* SdlRenderer::SpriteTexture(const engine::Sprite& sprite) {
     if (sprite.file.empty()) return nullptr;
-    std::string key = sprite.file.string();
+    const std::string& key = sprite.file;
     if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
     SDL_Texture* tex = nullptr;
     if (SDL_Surface* s = resources_.Surface(sprite.file)) {
@@ -133,7 +138,7 @@ SDL_Surface* Reduce(SDL_Surface* src, int w, int h) {
 }  // namespace
 
 SDL_Texture* SdlRenderer::ScaledTexture(const engine::Sprite& sprite, int w, int h) {
-    std::string key = sprite.file.string() + "@" + std::to_string(w) + "x" + std::to_string(h);
+    std::string key = sprite.file + "@" + std::to_string(w) + "x" + std::to_string(h);
     if (auto it = scaled_.find(key); it != scaled_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture;
@@ -263,7 +268,8 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
     float size = text.fontSize * scale;
     std::string key = std::to_string(std::lround(size)) + "|" + std::to_string(static_cast<int>(boxW)) + "|" +
                       std::to_string(static_cast<int>(text.shrinkToFit ? boxH : 0)) + "|" + (text.bold ? "b" : "r") +
-                      (text.wrap ? "w" : "n") + std::to_string(static_cast<int>(text.alignment)) + "|" +
+                      (text.wrap ? "w" : "n") + (text.ellipsis ? "e" : "") +
+                      std::to_string(static_cast<int>(text.alignment)) + "|" +
                       std::to_string(text.lineSpacing) + "|";
     for (const auto& r : runs) {
         SDL_Color c = ToSdl(r.color);
@@ -286,6 +292,25 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
             TTF_SizeUTF8(font, s.c_str(), &w, &h);
             return static_cast<float>(w);
         };
+        if (text.ellipsis) {
+            // One line, cut to the box: the runs past the cut are dropped and "…" takes the
+            // colour of the last one kept.
+            std::string line = plain.substr(0, plain.find('\n'));
+            const size_t cut = EllipsisCut(line, std::max(1.0f, boxW), measure);
+            if (cut < plain.size()) {
+                plain = line.substr(0, cut) + (cut < line.size() || line.size() < plain.size() ? "\u2026" : "");
+                std::vector<engine::Text::Run> kept;
+                size_t at = 0;
+                for (auto& r : runs) {
+                    if (at >= cut && !kept.empty()) break;
+                    at += r.text.size();
+                    kept.push_back(std::move(r));
+                }
+                runs = std::move(kept);
+            }
+            lines = {{0, plain.size()}};
+            break;
+        }
         bool cutWord = false;
         lines = text.wrap ? WrapRanges(plain, std::max(1.0f, boxW), measure, &cutWord)
                           : WrapRanges(plain, 1e9f, measure);

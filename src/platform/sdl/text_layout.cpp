@@ -135,6 +135,35 @@ std::vector<std::pair<size_t, size_t>> WrapRanges(const std::string& text, float
     return lines;
 }
 
+namespace {
+bool IsCombiningMark(thwchar_t c) {
+    return c == 0x0E31 || (c >= 0x0E34 && c <= 0x0E3A) || (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0x0300 && c <= 0x036F);
+}
+}  // namespace
+
+size_t EllipsisCut(const std::string& text, float maxWidth, const std::function<float(const std::string&)>& measure,
+                   const std::string& ellipsis) {
+    if (measure(text) <= maxWidth) return text.size();
+    std::vector<thwchar_t> cps;
+    std::vector<size_t> starts;
+    Decode(text, cps, starts);
+    // Widths grow with the length: the longest start that fits is found by halving.
+    std::vector<size_t> cuts{0};
+    for (size_t i = 1; i < cps.size(); ++i)
+        if (!IsCombiningMark(cps[i])) cuts.push_back(starts[i]);
+    size_t lo = 0, hi = cuts.size() - 1;  // cuts[lo] fits (or is 0)
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (measure(text.substr(0, cuts[mid]) + ellipsis) <= maxWidth)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    size_t end = cuts[lo];
+    while (end > 0 && text[end - 1] == ' ') --end;  // "Ada …" reads as a cut word less well than "Ada…"
+    return end;
+}
+
 std::vector<std::string> WrapLines(const std::string& text, float maxWidth,
                                    const std::function<float(const std::string&)>& measure) {
     std::vector<std::string> out;

@@ -17,6 +17,12 @@ std::vector<size_t> BreakOpportunities(const std::string& utf8);
 std::vector<std::pair<size_t, size_t>> WrapRanges(const std::string& utf8, float maxWidth,
                                                   const std::function<float(const std::string&)>& measure,
                                                   bool* cutWord = nullptr);
+// The byte length of the longest start of the text that, followed by `ellipsis`, is no wider
+// than `maxWidth`; the whole length when the text fits as it is. Never cuts a character from
+// the combining marks after it (Thai vowels and tone marks).
+size_t EllipsisCut(const std::string& utf8, float maxWidth, const std::function<float(const std::string&)>& measure,
+                   const std::string& ellipsis = "\u2026");
+
 std::vector<std::string> WrapLines(const std::string& utf8, float maxWidth,
                                    const std::function<float(const std::string&)>& measure);
 

@@ -47,3 +47,27 @@ TEST(TextLayout, SaysWhenAWordHadToBeCut) {
     platform::WrapRanges("Different", 5, Units, &cut);
     EXPECT_TRUE(cut);
 }
+
+TEST(TextLayout, EllipsisCutsTheLongestStartThatFitsWithTheMark) {
+    struct Case {
+        std::string text;
+        float width;
+        std::string shown;  // the start kept; "…" follows whenever it is shorter than the text
+    };
+    const std::vector<Case> cases = {
+        {"Ada", 3, "Ada"},
+        {"Adalbert", 5, "Adal"},
+        {"Ada Lovelace", 5, "Ada"},  // no space before the mark
+        {std::string(5000, 'x'), 24, std::string(23, 'x')},
+        {"สมศรีxx", 5.5f, "สมศ"},  // not "สมศร": the vowel ี stays with its consonant
+        {"x", 0.5f, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        const size_t cut = platform::EllipsisCut(c.text, c.width, Units);
+        EXPECT_EQ(c.text.substr(0, cut), c.shown);
+        if (cut < c.text.size()) {
+            EXPECT_LE(Units(c.text.substr(0, cut) + "\u2026"), std::max(c.width, 1.0f));
+        }
+    }
+}

@@ -112,6 +112,8 @@ static class Interop {
             p.list_records[5].date = null;
             p.list_records[5].imgInit = null;
             p.list_records[6].imgUsed[2] = "";
+            p.list_records[6].imgUsed[3] = null;
+            for (int i = 0; i < 20; i++) p.list_records[7].imgUsed[i] = null;
             d[1] = p;
             d[2] = new PlayerData("Few", "fox");
             d[2].list_records.Add(Record(1000, 5));

@@ -1,0 +1,48 @@
+// The bounded, ordered hand-over of Bluetooth LE callbacks to the main thread.
+#include "engine/ble_callback_queue.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+BleCallbackQueue::BleCallbackQueue(size_t notificationCapacity) : capacity_(std::max<size_t>(1, notificationCapacity)) {}
+
+void BleCallbackQueue::Post(std::function<void()> fn) {
+    std::lock_guard lock(mutex_);
+    entries_.push_back({std::move(fn), false});
+}
+
+void BleCallbackQueue::PostNotification(std::function<void()> fn) {
+    std::lock_guard lock(mutex_);
+    entries_.push_back({std::move(fn), true});
+    if (++notifications_ <= capacity_) return;
+    // Control entries are few (one per call the game made), so the oldest notification is near the front.
+    auto oldest = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.droppable; });
+    entries_.erase(oldest);
+    --notifications_;
+    ++dropped_;
+}
+
+BleCallbackQueue::DrainResult BleCallbackQueue::Drain(const std::function<void(const std::function<void()>&)>& run) {
+    std::deque<Entry> batch;
+    DrainResult result;
+    {
+        std::lock_guard lock(mutex_);
+        batch.swap(entries_);
+        notifications_ = 0;
+        result.dropped = dropped_;
+        dropped_ = 0;
+    }
+    for (Entry& e : batch) {
+        if (e.fn) run ? run(e.fn) : e.fn();
+        ++result.delivered;
+    }
+    return result;
+}
+
+size_t BleCallbackQueue::Pending() const {
+    std::lock_guard lock(mutex_);
+    return entries_.size();
+}
+
+}  // namespace engine

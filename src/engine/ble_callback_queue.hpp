@@ -1,0 +1,49 @@
+// The queue that carries Bluetooth LE callbacks from whatever thread produced them to the frame loop.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace engine {
+
+// Filled from any thread, drained on the main thread between frames. Control callbacks
+// (ready, connected, disconnected, written, ...) are always kept: callers rely on each of them.
+// Notifications are bounded: when more than `capacity` of them wait, the oldest waiting one is
+// dropped, so a flooding peripheral cannot grow memory; the others keep their order.
+class BleCallbackQueue {
+public:
+    static constexpr size_t kDefaultCapacity = 256;
+    explicit BleCallbackQueue(size_t notificationCapacity = kDefaultCapacity);
+
+    // A callback that is never dropped.
+    void Post(std::function<void()> fn);
+    // A notification's callback: may be dropped, oldest first, under a flood.
+    void PostNotification(std::function<void()> fn);
+
+    struct DrainResult {
+        size_t delivered = 0;
+        size_t dropped = 0;  // notifications dropped since the previous drain
+    };
+    // Runs, in order, what was queued before the call. Callbacks posted while it runs wait
+    // for the next drain, so a callback that calls the service gets its answer a frame later.
+    // `run`, when given, calls each callback (the engine wraps them as it wraps its own steps).
+    DrainResult Drain(const std::function<void(const std::function<void()>&)>& run = {});
+
+    size_t Pending() const;
+    size_t NotificationCapacity() const { return capacity_; }
+
+private:
+    struct Entry {
+        std::function<void()> fn;
+        bool droppable;
+    };
+    mutable std::mutex mutex_;
+    std::deque<Entry> entries_;
+    size_t notifications_ = 0;  // droppable entries in entries_
+    size_t dropped_ = 0;
+    size_t capacity_;
+};
+
+}  // namespace engine

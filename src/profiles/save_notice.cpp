@@ -1,0 +1,25 @@
+// Picking the notice's line from what the store says about its latest writes.
+#include "profiles/save_notice.hpp"
+
+#include "engine/element.hpp"
+
+namespace profiles {
+
+void SaveNotice::Refresh() {
+    DataController::Update();
+    using Problem = DataController::SaveProblem;
+    const Problem problem = DataController::GetSaveProblem();
+    if (refreshed_ && problem == shown_) return;
+    refreshed_ = true;
+    shown_ = problem;
+    const auto show = engine::SetShown;
+    // The line first, so that it takes its text as the notice shows.
+    show(lb_noPlayer, problem == Problem::NoPlayer);
+    show(lb_readOnly, problem == Problem::ReadOnly);
+    show(lb_diskFull, problem == Problem::DiskFull);
+    show(lb_notAFile, problem == Problem::NotAFile);
+    show(lb_otherFailure, problem == Problem::Other);
+    show(group_notice, problem != Problem::None);
+}
+
+}  // namespace profiles

@@ -1,0 +1,31 @@
+// The result screen's notice that a finished game is not in the save file yet, and why.
+#pragma once
+
+#include "engine/component.hpp"
+#include "profiles/data_controller.hpp"
+
+namespace profiles {
+
+// Shows `group_notice`, with the one line that gives the reason, while the store holds games
+// the save file does not; hides it once they are written. Writes finish in the background, so
+// it looks again every frame while shown. Each line is a localized label set when the screen is
+// built, taking its text in the current language when it is shown.
+class SaveNotice : public engine::Component {
+public:
+    engine::Element* group_notice = nullptr;
+    engine::Element* lb_noPlayer = nullptr;   // kept in memory: no player to give it to
+    engine::Element* lb_readOnly = nullptr;   // the data folder cannot be written to
+    engine::Element* lb_diskFull = nullptr;   // no space left
+    engine::Element* lb_notAFile = nullptr;   // a folder stands where the save file belongs
+    engine::Element* lb_otherFailure = nullptr;
+
+    void OnShow() override { Refresh(); }
+    void OnFrame() override { Refresh(); }
+
+private:
+    void Refresh();
+    DataController::SaveProblem shown_ = DataController::SaveProblem::None;
+    bool refreshed_ = false;
+};
+
+}  // namespace profiles

@@ -1,0 +1,85 @@
+// The game program itself, run headless or where there is no display: what it says and its status.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "../profiles/process.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using profiles_testing::RunProcess;
+
+class Program : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("facematch-program-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void TearDown() override {
+        ::unsetenv("SDL_VIDEODRIVER");
+        if (!HasFailure()) fs::remove_all(dir_);
+    }
+    // `timeout` ends a game that would run on unseen (status 124).
+    profiles_testing::ProcessResult Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"/usr/bin/timeout", "-s", "KILL", "20", FACEMATCH_EXE, "--data-dir", (dir_ / "data").string()});
+        return RunProcess(args);
+    }
+    fs::path dir_;
+};
+
+TEST_F(Program, WithoutADisplayItSaysHowToRunHeadlessAndStops) {
+    for (const char* driver : {"dummy", "offscreen"}) {
+        SCOPED_TRACE(driver);
+        ::setenv("SDL_VIDEODRIVER", driver, 1);
+        const auto r = Run({});
+        EXPECT_EQ(r.exit_code, 1);
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_NE(r.err.find(std::string("\"") + driver + "\" shows no window"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--screenshot"), std::string::npos) << r.err;
+    }
+    // --headless is the way: it runs and writes its picture.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const auto r = Run({"--headless", "--screenshot", (dir_ / "shot.png").string(), "--frames", "2"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir_ / "shot.png"));
+}
+
+TEST_F(Program, WithoutItsStringTablesItShowsWhatIsMissingAndFails) {
+    fs::create_directories(dir_ / "empty");
+    for (const fs::path& assets : {dir_ / "empty", dir_ / "absent"}) {
+        SCOPED_TRACE(assets.string());
+        const fs::path shot = dir_ / (assets.filename().string() + ".png");
+        const auto r = Run({"--headless", "--assets", assets.string(), "--screenshot", shot.string(), "--frames", "2"});
+        EXPECT_EQ(r.exit_code, 1) << r.err;
+        EXPECT_NE(r.err.find("neither localizedText_en.json nor localizedText_th.json was found in the asset folder " +
+                             assets.string()),
+                  std::string::npos)
+            << r.err;
+        EXPECT_GT(fs::exists(shot) ? fs::file_size(shot) : 0, 1000u) << "the picture of the message";
+    }
+}
+
+TEST_F(Program, OptionsBeyondTheLimitsAreRefusedWithTheReason) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    for (const Case& c : {Case{{"--screen", "16384x16384"}, "--screen 16384x16384 is too large: each side is at most 8192 pixels"},
+                          Case{{"--dpi", "nan"}, "--dpi takes a density from 20 to 2000"}}) {
+        std::vector<std::string> args = c.args;
+        args.push_back("--headless");
+        const auto r = Run(args);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_TRUE(r.err.starts_with(std::string("facematch: ") + c.reason + "\n")) << r.err;
+    }
+}
+
+}  // namespace

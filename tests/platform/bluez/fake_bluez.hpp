@@ -1,0 +1,62 @@
+// Test helper: a private dbus-daemon with the fake BlueZ (fake_bluez.py) on it, and its controls.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sdbus {
+class IConnection;
+class IProxy;
+}  // namespace sdbus
+
+namespace bluez_testing {
+
+struct FakeBluezOptions {
+    bool startBluez = true;  // false: the bus alone, nobody owns org.bluez
+    bool adapter = true;
+    double keepalive = 0.0;  // seconds between the ESP32 joypad's keep-alives; 0: none
+};
+
+class FakeBluez {
+public:
+    explicit FakeBluez(FakeBluezOptions options = {});
+    ~FakeBluez();
+    FakeBluez(const FakeBluez&) = delete;
+    FakeBluez& operator=(const FakeBluez&) = delete;
+
+    bool Ok() const { return error_.empty(); }
+    const std::string& Error() const { return error_; }
+    const std::string& Address() const { return address_; }
+
+    // The simulated joypads' addresses.
+    static constexpr const char* kEsp32 = "24:0A:C4:12:34:56";
+    static constexpr const char* kNordic = "C8:1F:66:00:00:01";
+
+    // Controls of the simulated joypads (org.facematch.FakeBluez).
+    void Press(const std::string& address, const std::string& text);
+    void NotifyBytes(const std::string& address, const std::vector<uint8_t>& data);
+    void Flood(const std::string& address, uint32_t count, const std::string& prefix);
+    void SetStall(const std::string& address, bool stall);
+    void RemoveJoypad(const std::string& address);
+    void RemoveAdapter();
+    std::vector<std::vector<uint8_t>> Writes(const std::string& address);
+    // The fake BlueZ and the bus itself go away, as when the system's D-Bus stops.
+    void StopBus();
+
+private:
+    sdbus::IProxy& Control();
+    std::filesystem::path dir_;
+    std::string address_;
+    std::string error_;
+    pid_t daemon_ = -1;
+    pid_t mock_ = -1;
+    std::unique_ptr<sdbus::IConnection> bus_;
+    std::unique_ptr<sdbus::IProxy> control_;
+};
+
+}  // namespace bluez_testing
