@@ -1,17 +1,24 @@
-// Writes and reads a store of 100 profiles x 1,000 records x 20 rounds with our codec and with
-// Mono's BinaryFormatter in the same run, and prints the times, the file sizes and the ratios.
-//   nrbf_save_bench [repeats]
+// The save file's codec against Mono's BinaryFormatter, side by side in one run, on one store of
+// the game's own shape (100 profiles x 1,000 records x 10 rounds, face names shared the way the
+// game shares them) and one file: both read the same bytes and write the same store. The two
+// sides run interleaved, with the same warm-up and the same number of timed runs; medians.
+//   nrbf_save_bench [runs]           the comparison, as "key value" lines
+//   nrbf_save_bench --store FILE     only writes that store to FILE (for the game's benchmarks)
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "profiles/save_file.hpp"
 #include "profiles/save_file_codec.hpp"
 
 namespace {
@@ -22,13 +29,13 @@ using Clock = std::chrono::steady_clock;
 std::vector<profiles::SaveFileCodec::Profile> MakeStore(int profiles, int records, int rounds) {
     std::mt19937 random(20240301);
     std::uniform_real_distribution<float> seconds(0.4f, 6.0f);
-    std::uniform_int_distribution<int> face(1, 24);
+    std::uniform_int_distribution<int> face(1, 10);
     std::vector<profiles::SaveFileCodec::Profile> store;
     for (int p = 0; p < profiles; ++p) {
         profiles::SaveFileCodec::Profile profile;
         profile.id = p + 1;
         profile.profile.name = "Player " + std::to_string(p + 1);
-        profile.profile.avatarName = "avatar_" + std::to_string(p % 12);
+        profile.profile.avatarName = "avatar_" + std::to_string(p % 16);
         auto& list = profile.profile.list_records.emplace();
         list.reserve(static_cast<std::size_t>(records));
         for (int r = 0; r < records; ++r) {
@@ -36,6 +43,7 @@ std::vector<profiles::SaveFileCodec::Profile> MakeStore(int profiles, int record
             char date[32];
             std::snprintf(date, sizeof date, "%02d/%02d/2024 %02d:%02d:%02d", 1 + (r / 28) % 12, 1 + r % 28,
                           (minute / 60) % 24, minute % 60, (r * 13) % 60);
+            const int stage = 1 + r % 6;
             std::vector<float> spent(static_cast<std::size_t>(rounds));
             std::vector<bool> answers(static_cast<std::size_t>(rounds));
             std::vector<std::string> used(static_cast<std::size_t>(rounds));
@@ -44,9 +52,13 @@ std::vector<profiles::SaveFileCodec::Profile> MakeStore(int profiles, int record
                 spent[static_cast<std::size_t>(i)] = seconds(random);
                 answers[static_cast<std::size_t>(i)] = random() % 4 != 0;
                 correct += answers[static_cast<std::size_t>(i)];
-                used[static_cast<std::size_t>(i)] = "face_" + std::to_string(1 + p % 6) + "_" + std::to_string(face(random));
+                // A face's name is the picture's: one text for every use of that picture.
+                char name[16];
+                std::snprintf(name, sizeof name, "face_%d_%02d", stage, face(random));
+                used[static_cast<std::size_t>(i)] = name;
             }
-            list.emplace_back(date, used.back(), correct, rounds - correct, std::move(spent), std::move(answers),
+            std::string init = used.front();
+            list.emplace_back(date, std::move(init), correct, rounds - correct, std::move(spent), std::move(answers),
                               std::move(used));
         }
         store.push_back(std::move(profile));
@@ -54,78 +66,123 @@ std::vector<profiles::SaveFileCodec::Profile> MakeStore(int profiles, int record
     return store;
 }
 
-template <typename F>
-double BestMilliseconds(int repeats, F&& f) {
-    double best = 1e300;
-    for (int i = 0; i < repeats; ++i) {
-        const auto start = Clock::now();
-        f();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// Mono's side, a process that answers one timing request per line.
+class Mono {
+public:
+    bool Start(const fs::path& file) {
+#if defined(MONO_PROGRAM) && defined(BENCH_EXE)
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0) return false;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::close(in[1]);
+            ::close(out[0]);
+            ::execl(MONO_PROGRAM, MONO_PROGRAM, BENCH_EXE, file.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        to_ = ::fdopen(in[1], "w");
+        from_ = ::fdopen(out[0], "r");
+        return std::fscanf(from_, " ready profiles %ld records %ld bytes %ld", &profiles, &records, &bytes) == 3;
+#else
+        (void)file;
+        return false;
+#endif
     }
-    return best;
-}
+    double Time(const char* what) {
+        std::fprintf(to_, "%s\n", what);
+        std::fflush(to_);
+        double ms = -1;
+        if (std::fscanf(from_, " %lf", &ms) != 1) return -1;
+        return ms;
+    }
+    ~Mono() {
+        if (to_) std::fclose(to_);
+        if (from_) std::fclose(from_);
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    long profiles = 0, records = 0, bytes = 0;
 
-struct MonoResult {
-    bool ok = false;
-    double serialize_ms = 0, deserialize_ms = 0;
-    long bytes = 0, records = 0;
+private:
+    pid_t pid_ = -1;
+    FILE* to_ = nullptr;
+    FILE* from_ = nullptr;
 };
-
-MonoResult RunMono(const fs::path& file, int repeats) {
-    MonoResult m;
-    const std::string command = std::string("'") + MONO_PROGRAM + "' '" + BENCH_EXE + "' '" + file.string() + "' " +
-                                std::to_string(repeats);
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) return m;
-    long profiles = 0;
-    m.ok = std::fscanf(pipe, "profiles %ld records %ld serialize_ms %lf deserialize_ms %lf bytes %ld", &profiles,
-                       &m.records, &m.serialize_ms, &m.deserialize_ms, &m.bytes) == 5;
-    m.ok = ::pclose(pipe) == 0 && m.ok;
-    return m;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const auto store = MakeStore(100, 1000, 20);
+    const auto store = MakeStore(100, 1000, 10);
     std::vector<profiles::SaveFileCodec::Entry> entries;
     for (const auto& p : store) entries.push_back({p.id, &p.profile});
-
-    std::vector<uint8_t> bytes;
-    const double write_ms = BestMilliseconds(repeats, [&] { bytes = profiles::SaveFileCodec::Encode(entries); });
-    std::size_t records = 0;
-    const double read_ms = BestMilliseconds(repeats, [&] {
-        const auto back = profiles::SaveFileCodec::Decode(bytes);
-        records = 0;
-        if (back) {
-            for (const auto& p : *back) records += p.profile.list_records->size();
-        }
-    });
-    std::printf("store: 100 profiles x 1000 records x 20 rounds (%zu records read back)\n", records);
-    std::printf("ours:             write %8.1f ms   read %8.1f ms   file %10zu bytes   (best of %d)\n", write_ms,
-                read_ms, bytes.size(), repeats);
-
-    const fs::path file = fs::temp_directory_path() / ("facematch-bench-" + std::to_string(::getpid()) + ".dat");
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
-#if defined(MONO_PROGRAM) && defined(BENCH_EXE)
-    const int mono_repeats = std::max(1, repeats / 2);
-    const MonoResult mono = RunMono(file, mono_repeats);
-    fs::remove(file);
-    if (!mono.ok) {
-        std::printf("BinaryFormatter: Mono did not run or did not read our file\n");
-        return 1;
+    const std::vector<uint8_t> bytes = profiles::SaveFileCodec::Encode(entries);
+    if (argc == 3 && std::strcmp(argv[1], "--store") == 0) {
+        auto result = profiles::SaveFile::Write(argv[2], bytes, false);
+        if (!result.ok) std::fprintf(stderr, "%s\n", result.error.c_str());
+        return result.ok ? 0 : 1;
     }
-    std::printf("BinaryFormatter:  write %8.1f ms   read %8.1f ms   file %10ld bytes   (best of %d, Mono)\n",
-                mono.serialize_ms, mono.deserialize_ms, mono.bytes, mono_repeats);
-    std::printf("ratio (BinaryFormatter / ours): write %.1fx   read %.1fx   size %.3f (ours / theirs)\n",
-                mono.serialize_ms / write_ms, mono.deserialize_ms / read_ms,
-                static_cast<double>(bytes.size()) / static_cast<double>(mono.bytes));
-    std::printf("Mono read our file back: %ld records\n", mono.records);
-#else
-    fs::remove(file);
-    std::printf("BinaryFormatter: mono was not found when this was built\n");
-#endif
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int warmup = 2;
+
+    const fs::path folder = fs::temp_directory_path() / ("facematch-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const fs::path file = folder / "playerInfo.dat";
+    if (!profiles::SaveFile::Write(file, bytes, false).ok) return 1;
+
+    Mono mono;
+    const bool haveMono = mono.Start(file);
+    std::vector<double> ourRead, ourWrite, ourSave, monoRead, monoWrite;
+    std::size_t records = 0;
+    for (int i = 0; i < warmup + runs; ++i) {
+        const bool timed = i >= warmup;
+        auto start = Clock::now();
+        auto read = profiles::SaveFile::Read(file);
+        auto back = read ? profiles::SaveFileCodec::Decode(*read) : std::nullopt;
+        double r = Ms(start);
+        records = 0;
+        if (back)
+            for (const auto& p : *back) records += p.profile.list_records->size();
+        start = Clock::now();
+        auto encoded = profiles::SaveFileCodec::Encode(entries);
+        double w = Ms(start);
+        start = Clock::now();
+        auto again = profiles::SaveFileCodec::Encode(entries);
+        bool saved = profiles::SaveFile::Write(folder / "saved.dat", again, true).ok;
+        double s = Ms(start);
+        if (!saved || encoded.size() != bytes.size()) return 1;
+        double mr = haveMono ? mono.Time("read") : -1;
+        double mw = haveMono ? mono.Time("write") : -1;
+        if (!timed) continue;
+        ourRead.push_back(r);
+        ourWrite.push_back(w);
+        ourSave.push_back(s);
+        monoRead.push_back(mr);
+        monoWrite.push_back(mw);
+    }
+    fs::remove_all(folder);
+    std::printf("store 100x1000x10 records_read %zu runs %d warmup %d\n", records, runs, warmup);
+    std::printf("ours_read_ms %.1f\n", Median(ourRead));
+    std::printf("ours_write_ms %.1f\n", Median(ourWrite));
+    std::printf("ours_save_ms %.1f\n", Median(ourSave));
+    std::printf("ours_bytes %zu\n", bytes.size());
+    if (!haveMono) {
+        std::printf("mono missing\n");
+        return 0;
+    }
+    std::printf("mono_read_ms %.1f\n", Median(monoRead));
+    std::printf("mono_write_ms %.1f\n", Median(monoWrite));
+    std::printf("mono_bytes %ld\n", mono.bytes);
+    std::printf("mono_records %ld\n", mono.records);
     return 0;
 }

@@ -25,6 +25,7 @@ const char* HostUsage() {
            "  --data-dir DIR     where the save file and settings live (or FACEMATCH_DATA_DIR)\n"
            "  --assets DIR       the asset folder (found beside the program by default)\n"
            "  --ui-tree FILE     keep FILE up to date with the shown elements, as JSON\n"
+           "  --frame-log FILE   write one line per frame: its number, start and duration in ms\n"
            "  --language L       choose english or thai at the first start\n"
            "  --play-stage N     start a game on stage N once the menu is up (demos, screenshots)\n"
            "  --bluez-bus ADDR   reach BlueZ on this D-Bus address instead of the system bus\n"
@@ -78,6 +79,9 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
         } else if (a == "--ui-tree") {
             if (!(v = need(i, a))) break;
             o.uiTree = *v;
+        } else if (a == "--frame-log") {
+            if (!(v = need(i, a))) break;
+            o.frameLog = *v;
         } else if (a == "--play-stage") {
             if (!(v = need(i, a))) break;
             if (!Number(*v, o.playStage) || o.playStage < 1) o.error = "--play-stage takes a stage number from 1";

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/input_field.hpp"
+#include "engine/watched_visual.hpp"
 
 namespace engine {
 
@@ -45,7 +46,9 @@ void Engine::UpdateCanvas() {
     Vec2 ref = portrait_ ? kReferencePortrait : kReferenceLandscape;
     // The reference area always fits: the canvas grows along the longer side of the window.
     canvasScale_ = std::min(w / ref.x, h / ref.y);
-    canvasSize_ = {w / canvasScale_, h / canvasScale_};
+    Vec2 size{w / canvasScale_, h / canvasScale_};
+    if (size != canvasSize_) RequestRedraw();
+    canvasSize_ = size;
     ForEachRoot([&](Element& root) { root.SetCanvasSize(canvasSize_); });
 }
 
@@ -55,6 +58,7 @@ void Engine::Frame(float dtUnscaled) {
     deltaTime_ = dtUnscaled * timeScale;
     unscaledTime_ += dtUnscaled;
     scaledTime_ += deltaTime_;
+    if (unscaledTime_ + kTimeEpsilon >= frameDueAt_) frameDueAt_ = kNoFrameDue;
 
     FlushAttachSteps();
     UpdateCanvas();
@@ -76,6 +80,7 @@ void Engine::Frame(float dtUnscaled) {
         if (!pending) break;
     }
     input_.EndFrame();
+    NoteVisualChanges();
 }
 
 // --- frame steps ---
@@ -154,6 +159,8 @@ void Engine::Resume(RoutineRecord& rec) {
     StepScope scope;
     uint64_t id = rec.id;
     rec.running = true;
+    // What a routine does next is usually seen: a label, a face, a screen.
+    RequestRedraw();
     rec.handle.promise().wait = WaitKind::None;
     Routine::Handle h = rec.handle;
     h.resume();
@@ -298,6 +305,8 @@ Element* Engine::HitTest(Vec2 canvasPoint) {
 
 void Engine::DeliverInput() {
     StepScope scope;
+    if (!input_.PendingPointer().empty() || !input_.PendingText().empty() || !input_.PendingKeys().empty())
+        RequestRedraw();
     while (!input_.PendingPointer().empty()) {
         PointerInput p = input_.PendingPointer().front();
         input_.PendingPointer().pop_front();
@@ -379,6 +388,41 @@ void Engine::Dispatch(const PointerInput& in) {
         }
     }
     input_.SetPointerState(pointerDown_, pos);
+}
+
+// --- sleeping between frames ---
+
+void Engine::NoteVisualChanges() {
+    animating_ = false;
+    for (WatchedVisual* v : WatchedVisual::All()) {
+        if (!v->VisualShown()) continue;
+        if (v->TakeVisualChange()) redraw_ = true;
+        if (v->VisualAnimating()) animating_ = true;
+    }
+}
+
+void Engine::RequestFrameIn(double seconds) {
+    if (!current_) return;
+    current_->frameDueAt_ = std::min(current_->frameDueAt_, current_->unscaledTime_ + std::max(0.0, seconds));
+}
+
+double Engine::SecondsUntilNextFrame() const {
+    if (redraw_ || animating_ || !firstFrames_.empty() || !destroyQueue_.empty() || scenes_.IsLoading()) return 0.0;
+    double soonest = frameDueAt_ - unscaledTime_;
+    for (const auto& r : routines_) {
+        if (!r.handle || r.stopRequested) continue;
+        const auto& p = r.handle.promise();
+        switch (p.wait) {
+            case WaitKind::None:
+            case WaitKind::NextFrame:
+            case WaitKind::Condition: return 0.0;
+            case WaitKind::ScaledTime:
+                if (timeScale > 0.0f) soonest = std::min(soonest, (p.wakeAt - scaledTime_) / timeScale);
+                break;
+            case WaitKind::UnscaledTime: soonest = std::min(soonest, p.wakeAt - unscaledTime_); break;
+        }
+    }
+    return std::max(0.0, soonest);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -174,6 +175,23 @@ private:
     bool clickEligible_ = false;
     Vec2 pressPos_;
     Vec2 lastPos_;
+
+public:
+    // --- sleeping between frames: the host waits for input until the next frame is due ---
+    // Seconds of real time until a frame is due: 0 when one is due now (a redraw, a routine
+    // that waits for the next frame or a condition, a running fade, a scene load, steps still
+    // pending); else until the soonest timed routine wakes (a scaled wait through timeScale,
+    // none while it is 0) or a frame asked for by RequestFrameIn; infinity when nothing waits.
+    double SecondsUntilNextFrame() const;
+    // Asks for a frame after `seconds` of real time at the latest (a caret's blink, a movement).
+    static void RequestFrameIn(double seconds);
+
+private:
+    // Asks the watched widgets whether what they show changed during the frame.
+    void NoteVisualChanges();
+    double frameDueAt_ = kNoFrameDue;  // unscaled time of a frame asked for by RequestFrameIn
+    bool animating_ = false;     // a shown widget changes by itself (a fade)
+    static constexpr double kNoFrameDue = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/engine.hpp"
 #include "engine/routine.hpp"
 
 namespace engine {
@@ -15,11 +16,13 @@ float Image::DisplayOpacity() const {
 }
 
 void Image::SetDisplayOpacity(float alpha) {
+    Engine::RequestRedraw();
     from_ = to_ = std::clamp(alpha, 0.0f, 1.0f);
     duration_ = 0.0f;
 }
 
 void Image::CrossFadeDisplayOpacity(float target, float seconds, bool ignoreTimeScale) {
+    Engine::RequestRedraw();
     from_ = DisplayOpacity();
     to_ = std::clamp(target, 0.0f, 1.0f);
     realtime_ = ignoreTimeScale;
@@ -36,6 +39,14 @@ bool Image::IsFading() const {
 Color Image::DrawColor() const {
     return {color.r * stateTint.r, color.g * stateTint.g, color.b * stateTint.b,
             color.a * stateTint.a * DisplayOpacity()};
+}
+
+bool Image::TakeVisualChange() {
+    Seen now{sprite.get(), DrawColor(), type, fillMethod, fillOrigin, fillAmount, sliceBorder, sliceScale, preserveAspect};
+    if (seenOnce_ && now == seen_) return false;
+    seen_ = now;
+    seenOnce_ = true;
+    return true;
 }
 
 }  // namespace engine

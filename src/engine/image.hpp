@@ -5,13 +5,14 @@
 
 #include "engine/component.hpp"
 #include "engine/services.hpp"
+#include "engine/watched_visual.hpp"
 
 namespace engine {
 
 enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-class Image : public Component {
+class Image : public Component, public WatchedVisual {
 public:
     std::shared_ptr<const Sprite> sprite;
     Color color = kWhite;  // tint, multiplied with the picture
@@ -38,7 +39,23 @@ public:
     // The colour the renderer uses: tint × state tint, with the display opacity in alpha.
     Color DrawColor() const;
 
+    bool VisualShown() const override { return IsShown(); }
+    bool TakeVisualChange() override;
+    bool VisualAnimating() const override { return IsFading(); }
+
 private:
+    struct Seen {
+        const Sprite* sprite = nullptr;
+        Color drawColor;
+        ImageType type = ImageType::Simple;
+        FillMethod fillMethod = FillMethod::Horizontal;
+        int fillOrigin = 0;
+        float fillAmount = 0, sliceBorder = 0, sliceScale = 0;
+        bool preserveAspect = false;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen seen_;
+    bool seenOnce_ = false;
     float from_ = 1.0f;
     float to_ = 1.0f;
     double start_ = 0.0;

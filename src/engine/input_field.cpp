@@ -91,7 +91,10 @@ void InputField::OnHide() {
 void InputField::OnFrame() { Show(); }
 
 void InputField::Show() {
-    bool caret = IsFocused() && std::fmod(UnscaledTimeNow(), 1.0) < 0.55;
+    double phase = std::fmod(UnscaledTimeNow(), 1.0);
+    bool caret = IsFocused() && phase < 0.55;
+    // The host sleeps between frames: wake it when the caret blinks next.
+    if (IsFocused()) Engine::RequestFrameIn(phase < 0.55 ? 0.55 - phase : 1.0 - phase);
     if (textComponent) {
         textComponent->text = text;
         textComponent->caret = caret;

@@ -110,6 +110,7 @@ void SceneManager::Activate(const std::string& name) {
     raw->running = true;
     raw->Root().RefreshShown();
     raw->Root().UpdateLayout();
+    Engine::RequestRedraw();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine.hpp"
 #include "engine/services.hpp"
 
 namespace engine {
@@ -83,6 +84,8 @@ void ScrollRect::OnFrame() {
     float keep = std::pow(decelerationRate, dt);
     velocity = velocity * keep;
     if (std::hypot(velocity.x, velocity.y) < 1.0f) velocity = {};
+    // Still gliding: the next frame must come without waiting for input.
+    if (velocity.x != 0 || velocity.y != 0) Engine::RequestFrameIn(0);
 }
 
 }  // namespace engine

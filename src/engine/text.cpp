@@ -72,6 +72,14 @@ std::vector<Text::Run> Text::Runs() const {
     return runs;
 }
 
+bool Text::TakeVisualChange() {
+    Seen now{text, color, fontSize, minFontSize, lineSpacing, alignment, bold, wrap, shrinkToFit, caret};
+    if (seenOnce_ && now == seen_) return false;
+    seen_ = std::move(now);
+    seenOnce_ = true;
+    return true;
+}
+
 std::string Text::PlainText() const {
     std::string out;
     for (const auto& r : Runs()) out += r.text;

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "engine/component.hpp"
+#include "engine/watched_visual.hpp"
 
 namespace engine {
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
-class Text : public Component {
+class Text : public Component, public WatchedVisual {
 public:
     struct Run {
         std::string text;
@@ -38,6 +39,22 @@ public:
     std::string PlainText() const;
 
     static bool ParseColor(std::string_view spec, Color& out);
+
+    bool VisualShown() const override { return IsShown(); }
+    bool TakeVisualChange() override;
+
+private:
+    // What was shown when the engine last asked, to tell a change from a rewrite of the same.
+    struct Seen {
+        std::string text;
+        Color color;
+        float fontSize = 0, minFontSize = 0, lineSpacing = 0;
+        TextAlign alignment = TextAlign::Center;
+        bool bold = false, wrap = false, shrinkToFit = false, caret = false;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen seen_;
+    bool seenOnce_ = false;
 };
 
 }  // namespace engine

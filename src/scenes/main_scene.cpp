@@ -22,9 +22,9 @@ void OnClick(engine::Element* control, std::function<void()> action) {
 }  // namespace
 
 void PrepareMainScene(engine::LoadProgress& progress) {
-    std::vector<std::string> folders;
-    for (int g = 1; g <= 6; ++g) folders.push_back("Game images/group" + std::to_string(g));
-    for (const char* f : {"avatar", "tutorial", "ui"}) folders.emplace_back(f);
+    // What the first screens show is decoded ahead; a stage's faces and the tutorial's pages
+    // are decoded when they are first shown, so that pictures not on screen take no memory.
+    std::vector<std::string> folders{"ui", "avatar"};
     for (size_t i = 0; i < folders.size(); ++i) {
         engine::Resources().Preload(folders[i]);
         progress.Set(static_cast<float>(i + 1) / static_cast<float>(folders.size()));

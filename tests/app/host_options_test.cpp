@@ -8,7 +8,7 @@ using app::ParseHostOptions;
 TEST(HostOptions, ReadsEveryOption) {
     auto o = ParseHostOptions({"--screen", "1080x1920", "--dpi", "420", "--headless", "--screenshot", "x.png",
                                "--frames", "12", "--data-dir", "/tmp/d", "--assets", "a", "--ui-tree", "t.json",
-                               "--show-results", "week"});
+                               "--frame-log", "frames.tsv", "--show-results", "week"});
     EXPECT_TRUE(o.error.empty()) << o.error;
     EXPECT_EQ(o.screenWidth, 1080);
     EXPECT_EQ(o.screenHeight, 1920);
@@ -16,6 +16,7 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.frames, 12);
     EXPECT_EQ(o.uiTree, "t.json");
+    EXPECT_EQ(o.frameLog, "frames.tsv");
     EXPECT_EQ(o.showResults, "week");
 }
 
@@ -36,6 +37,7 @@ TEST(HostOptions, WrongValuesAreReported) {
                                                            {"--dpi", "inf"},
                                                            {"--dpi", "-inf"},
                                                            {"--frames"},
+                                                           {"--frame-log"},
                                                            {"--bogus"},
                                                            {"--show-results", "year"}}) {
         EXPECT_FALSE(ParseHostOptions(args).error.empty()) << args[0] << " " << (args.size() > 1 ? args[1] : "");

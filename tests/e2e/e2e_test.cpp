@@ -122,10 +122,28 @@ public:
         return true;
     }
     void Key(const std::string& k) { Xdo("key --window " + window_ + " " + k); }
-    // xdotool maps each Thai letter to a spare key code in turn; on a busy machine a short delay
-    // lets a key be read after its code was mapped to the next letter, so letters go missing.
     void Type(const std::string& t, int delayMs = 60) {
         Xdo("type --window " + window_ + " --delay " + std::to_string(delayMs) + " '" + t + "'");
+    }
+    // Types into a field a letter at a time, each checked in the field. xdotool types a letter
+    // outside the keyboard's map (Thai) by remapping a key for it, and on a busy machine a
+    // letter can get lost in the remapping: a lost one is typed again.
+    bool TypeChecked(const std::string& field, const std::string& text) {
+        std::string sofar;
+        for (size_t at = 0; at < text.size();) {
+            const auto lead = static_cast<unsigned char>(text[at]);
+            const size_t len = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+            const std::string letter = text.substr(at, len);
+            bool arrived = false;
+            for (int attempt = 0; attempt < 5 && !arrived; ++attempt) {
+                Type(letter);
+                arrived = static_cast<bool>(WaitFor(field, 3s, sofar + letter));
+            }
+            if (!arrived) return false;
+            sofar += letter;
+            at += len;
+        }
+        return true;
     }
 
 private:
@@ -195,18 +213,8 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
 
         ASSERT_TRUE(s.Click(std::string("canvas_chooseLanguage/btn_LoadLocalizedText_") + player.language));
         ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 20s)) << "no create-account screen";
-        // On a loaded machine the first keys can come before the field has taken focus; a
-        // player would see the name cut short and type it again.
-        const std::string field = "canvas_createAccount/group_form/txt_username";
-        bool typed = false;
-        for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
-            ASSERT_TRUE(s.Click(field));
-            std::this_thread::sleep_for(300ms);
-            s.Key("--repeat 30 BackSpace");
-            s.Type(player.name, 60 + 120 * attempt);
-            auto e = s.WaitFor(field, 5s, player.name);
-            typed = e && (*e)["text"] == player.name;
-        }
+        ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
+        const bool typed = s.TypeChecked("canvas_createAccount/group_form/txt_username", player.name);
         ASSERT_TRUE(typed) << "the typed name did not arrive";
         ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
         auto grid = s.WaitFor("canvas_createAccount/group_selectAvatar/card/grid");

@@ -204,14 +204,17 @@ TEST(Scenes, MyResultsDrawsThePlayersGamesInBothViews) {
 // A game the save file cannot take says so on the result screen, in the player's language,
 // and is written with the next game once the save file can be written again.
 TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
-    for (const std::string language : {"english", "thai"}) {
+    for (const auto& [language, background] : {std::pair{"english", false}, std::pair{"thai", true}}) {
         SCOPED_TRACE(language);
         Game g(Options(1920, 1080, 96));
-        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_" + language);
+        // As the game runs it: the store read and written on the worker's thread.
+        profiles::DataController::SetBackgroundWork(background);
+        g.Press(std::string("canvas_chooseLanguage/btn_LoadLocalizedText_") + language);
         ASSERT_TRUE(g.WaitForMainScene());
         auto* manager = localization::LocalizationManager::instance;
         ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
+        profiles::DataController::FinishWrites();
         auto* gc = shell::GameController::gameController;
         gc->firstTimeExist = false;  // no tutorial in the way
         gc->MoveToNextStage(g.Find("canvas_mainMenu"));
@@ -231,6 +234,11 @@ TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
         }
         const std::string notice = "canvas_gamePlay/group_result/card_result/group_saveNotice";
         ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+        // A write on the worker's thread reports back within a few frames.
+        for (int i = 0; i < 2000 && !g.Shown(notice); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            g.f.Frame();
+        }
         ASSERT_TRUE(g.Shown(notice));
         EXPECT_TRUE(g.Shown(notice + "/lb_notAFile"));
         EXPECT_FALSE(g.Shown(notice + "/lb_readOnly"));
@@ -242,6 +250,7 @@ TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
         // The folder goes; the next game's start writes the one kept in memory.
         std::filesystem::remove(file);
         g.Press("canvas_gamePlay/group_result/card_result/btn_StartGameWithSameStage");
+        profiles::DataController::FinishWrites();
         const auto bytes = profiles::SaveFile::Read(file);
         ASSERT_TRUE(bytes);
         const auto stored = profiles::SaveFileCodec::Decode(*bytes);

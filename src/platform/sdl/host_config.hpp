@@ -16,6 +16,7 @@ struct SdlHostConfig {
     int frames = 30;
     std::filesystem::path dataDir;  // empty: the platform's per-user data folder
     std::filesystem::path assets;   // empty: found beside the program or in the build tree
+    std::filesystem::path frameLog;  // one line per frame: its number, start, work time, drawn
 };
 
 }  // namespace platform

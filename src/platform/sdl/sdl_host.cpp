@@ -5,6 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <nlohmann/json.hpp>
 
 #include "engine/default_random.hpp"
@@ -125,6 +128,7 @@ SdlHost::~SdlHost() {
     engine_.reset();
     fonts_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (canvas_) SDL_FreeSurface(canvas_);
     if (window_) SDL_DestroyWindow(window_);
     if (ttf_) TTF_Quit();
     if (img_) IMG_Quit();
@@ -132,12 +136,22 @@ SdlHost::~SdlHost() {
 }
 
 bool SdlHost::Init(std::string& error) {
+#if defined(__GLIBC__)
+    // Blocks as large as a save file's bytes are mapped on their own and so given back when
+    // freed; glibc would otherwise raise this threshold after the first one and keep them.
+    // (Smaller blocks, such as the drawing's scratch surfaces, are reused from the heap.)
+    mallopt(M_MMAP_THRESHOLD, 4 << 20);
+#endif
     if (options_.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
     if (options_.headless || !options_.screenshot.empty()) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // Where the software renderer draws a window, it hands the pixels to the display as they
+    // are; otherwise SDL would copy them through an OpenGL texture, which costs more than the
+    // drawing itself.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL could not start: ") + SDL_GetError();
         return false;
@@ -167,17 +181,23 @@ bool SdlHost::Init(std::string& error) {
         winW = static_cast<int>(static_cast<float>(w) * s);
         winH = static_cast<int>(static_cast<float>(h) * s);
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow("facematch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
-    if (!window_) {
-        error = std::string("No window could be opened: ") + SDL_GetError() +
-                " (use --headless where there is no display)";
-        return false;
+    if (options_.headless) {
+        // No window: the software renderer draws into a plain surface of the window's format,
+        // so nothing goes through OpenGL and the pictures are those a window would show.
+        canvas_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+        if (canvas_) sdlRenderer_ = SDL_CreateSoftwareRenderer(canvas_);
+    } else {
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow("facematch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
+        if (!window_) {
+            error = std::string("No window could be opened: ") + SDL_GetError() +
+                    " (use --headless where there is no display)";
+            return false;
+        }
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
-    Uint32 rflags = options_.headless ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC;
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, rflags);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlRenderer_) {
         error = std::string("No renderer: ") + SDL_GetError();
         return false;
@@ -268,12 +288,16 @@ void SdlHost::PumpEvents(bool& quit) {
         switch (e.type) {
             case SDL_QUIT: quit = true; break;
             case SDL_APP_DIDENTERFOREGROUND:
+                engine::Engine::RequestRedraw();
                 if (resumed) resumed();
                 break;
             case SDL_WINDOWEVENT:
+                engine::Engine::RequestRedraw();
                 if ((e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) && resumed)
                     resumed();
                 break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: engine::Engine::RequestRedraw(); break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT)
@@ -317,6 +341,10 @@ void SdlHost::PumpEvents(bool& quit) {
     }
 }
 
+void SdlHost::Present() {
+    if (window_) SDL_RenderPresent(sdlRenderer_);
+}
+
 bool SdlHost::SaveScreenshot(const std::filesystem::path& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
@@ -329,38 +357,84 @@ bool SdlHost::SaveScreenshot(const std::filesystem::path& file) {
     return ok;
 }
 
+namespace {
+// The longest the host waits for input when nothing is due, so that work finished on another
+// thread (a scene or a file loaded in the background) is picked up soon enough.
+constexpr double kMaxWait = 0.25;
+// Without vsync (Xvfb, software) frames come at most about this often.
+constexpr double kFrameInterval = 1.0 / 60.0;
+}  // namespace
+
 int SdlHost::Run() {
     bool fixedStep = !options_.screenshot.empty();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto seconds = [freq](uint64_t from, uint64_t to) { return static_cast<double>(to - from) / freq; };
+    FILE* frameLog = nullptr;
+    if (!options_.frameLog.empty()) {
+        frameLog = std::fopen(options_.frameLog.c_str(), "w");
+        if (frameLog)
+            std::fputs("# frame\tstart_ms\twork_ms\tdrawn\n", frameLog);
+        else
+            engine::Log("Frame log " + options_.frameLog.string() + " not written");
+    }
     uint64_t last = SDL_GetPerformanceCounter();
+    double waited = 0.0;  // of the time since the last frame, spent waiting on purpose
     int frames = 0;
+    int result = 0;
     bool quit = false;
     while (!quit) {
         uint64_t now = SDL_GetPerformanceCounter();
-        float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(static_cast<double>(now - last) / freq);
-        dt = std::min(dt, 0.1f);  // a long stall (a dragged window) must not jump the game ahead
+        // Waiting is real time the game sees in full; only a stall beyond it (a dragged window)
+        // is cut short, so that the game does not jump ahead.
+        double busy = std::max(0.0, seconds(last, now) - waited);
+        float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(waited + std::min(busy, 0.1));
         last = now;
+        waited = 0.0;
         PumpEvents(quit);
         if (beforeFrame) beforeFrame(*engine_);
-        engine_->Frame(firstFrameMs_ < 0 ? 0.0f : dt);
-        renderer_->Draw(*engine_);
+        bool first = firstFrameMs_ < 0;
+        engine_->Frame(first ? 0.0f : dt);
         // A screenshot's frames are counted once loading is over, so the picture does not
         // depend on how fast the machine decodes.
         if (!fixedStep || !engine_->Scenes().IsLoading()) ++frames;
-        if (firstFrameMs_ < 0)
-            firstFrameMs_ = static_cast<double>(SDL_GetPerformanceCounter() - createdAt_) * 1000.0 / freq;
-        if (afterFrame) afterFrame(*engine_);
-        if (fixedStep && frames >= options_.frames) {
-            bool ok = SaveScreenshot(options_.screenshot);
-            return ok ? 0 : 1;
+        bool shoot = fixedStep && frames >= options_.frames;
+        bool drawn = first || shoot || engine_->NeedsRedraw();
+        if (drawn) {
+            engine_->ClearRedraw();
+            renderer_->Draw(*engine_);
         }
-        SDL_RenderPresent(sdlRenderer_);
-        if (options_.headless) continue;
-        // Without vsync (Xvfb, software) keep to about 60 frames a second.
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        if (first) firstFrameMs_ = seconds(createdAt_, SDL_GetPerformanceCounter()) * 1000.0;
+        if (drawn && afterFrame) afterFrame(*engine_);
+        if (shoot) {
+            result = SaveScreenshot(options_.screenshot) ? 0 : 1;
+            quit = true;
+        } else if (drawn) {
+            Present();
+        }
+        uint64_t end = SDL_GetPerformanceCounter();
+        if (frameLog) {
+            std::fprintf(frameLog, "%llu\t%.3f\t%.3f\t%d\n", static_cast<unsigned long long>(engine_->FrameCount()),
+                         seconds(createdAt_, now) * 1000.0, seconds(now, end) * 1000.0, drawn ? 1 : 0);
+            std::fflush(frameLog);
+        }
+        if (fixedStep || quit) continue;
+        // A window keeps to about 60 frames a second; headless runs never sleep for pacing.
+        double spent = seconds(now, end);
+        if (window_ && spent < kFrameInterval) {
+            SDL_Delay(static_cast<Uint32>((kFrameInterval - spent) * 1000.0));
+            waited += seconds(end, SDL_GetPerformanceCounter());
+        }
+        if (drawn) continue;  // what changed may go on changing: the next frame comes at once
+        // Nothing changed: sleep until input comes or the next timed step is due.
+        double due = std::min(engine_->SecondsUntilNextFrame(), kMaxWait) - seconds(now, SDL_GetPerformanceCounter());
+        if (due > 0.0005) {
+            uint64_t before = SDL_GetPerformanceCounter();
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(due * 1000.0)));
+            waited += seconds(before, SDL_GetPerformanceCounter());
+        }
     }
-    return 0;
+    if (frameLog) std::fclose(frameLog);
+    return result;
 }
 
 }  // namespace platform

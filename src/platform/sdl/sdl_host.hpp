@@ -44,6 +44,8 @@ public:
     std::function<void()> resumed;
     // Runs frames until the window closes (or, with --screenshot, until the picture is written).
     int Run();
+    // Shows what was drawn in the window (nothing headless).
+    void Present();
     // Draws the current state and writes it as a PNG.
     bool SaveScreenshot(const std::filesystem::path& file);
     // Milliseconds from the host's creation to the first frame drawn.
@@ -63,6 +65,7 @@ private:
     double firstFrameMs_ = -1;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
+    SDL_Surface* canvas_ = nullptr;  // headless: the software renderer draws here, nothing is presented
     std::unique_ptr<FontLibrary> fonts_;
     SdlResources* resources_ = nullptr;
     std::unique_ptr<engine::Engine> engine_;

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/sdl/text_layout.hpp"
 
@@ -21,8 +24,8 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SdlResource
     : renderer_(renderer), fonts_(fonts), resources_(resources) {}
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [k, t] : sprites_) SDL_DestroyTexture(t);
-    for (auto& [k, t] : scaled_) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : pictures_)
+        if (t.texture) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
 }
 
@@ -41,6 +44,7 @@ void SdlRenderer::Draw(engine::Engine& engine) {
         DrawElement(root, {}, {0, 0, c.x, c.y}, nullptr);
     });
     SDL_RenderSetClipRect(renderer_, nullptr);
+    EvictPictures();
     EvictTexts();
 }
 
@@ -88,18 +92,54 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
     SDL_RenderSetClipRect(renderer_, clip);
 }
 
+SDL_Texture* SdlRenderer::CachePicture(const std::string& key, SDL_Surface* pixels) {
+    SDL_Texture* tex = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
+    size_t bytes = 0;
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        bytes = static_cast<size_t>(pixels->w) * static_cast<size_t>(pixels->h) * 4;
+    }
+    pictures_[key] = {tex, bytes, frame_};
+    pictureBytes_ += bytes;
+    return tex;
+}
+
 SDL_Texture* SdlRenderer::SpriteTexture(const engine::Sprite& sprite) {
     if (sprite.file.empty()) return nullptr;
     const std::string& key = sprite.file;
-    if (auto it = sprites_.find(key); it != sprites_.end()) return it->second;
-    SDL_Texture* tex = nullptr;
-    if (SDL_Surface* s = resources_.Surface(sprite.file)) {
-        tex = SDL_CreateTextureFromSurface(renderer_, s);
-        if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
     }
+    auto pixels = resources_.Surface(sprite.file);
+    SDL_Texture* tex = CachePicture(key, pixels.get());
     if (!tex) engine::Log("Picture " + key + " could not be drawn");
-    sprites_[key] = tex;
+    // The texture holds the pixels now; a reduced copy at another size decodes the file again.
+    resources_.Release(sprite.file);
+    releasedPixels_ = true;
     return tex;
+}
+
+void SdlRenderer::EvictPictures() {
+    bool freed = releasedPixels_;
+    releasedPixels_ = false;
+    while (pictureBytes_ > kPictureBudget) {
+        auto oldest = pictures_.end();
+        for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
+            if (it->second.texture && it->second.lastUsed < frame_ &&
+                (oldest == pictures_.end() || it->second.lastUsed < oldest->second.lastUsed))
+                oldest = it;
+        if (oldest == pictures_.end()) break;  // everything left is on the screen now
+        SDL_DestroyTexture(oldest->second.texture);
+        pictureBytes_ -= oldest->second.bytes;
+        pictures_.erase(oldest);
+        freed = true;
+    }
+#if defined(__GLIBC__)
+    // Pictures are large blocks; the allocator keeps freed ones for reuse unless asked to give
+    // the pages back. Only after a picture went, which is seldom.
+    if (freed) malloc_trim(0);
+#endif
 }
 
 namespace {
@@ -139,19 +179,16 @@ SDL_Surface* Reduce(SDL_Surface* src, int w, int h) {
 
 SDL_Texture* SdlRenderer::ScaledTexture(const engine::Sprite& sprite, int w, int h) {
     std::string key = sprite.file + "@" + std::to_string(w) + "x" + std::to_string(h);
-    if (auto it = scaled_.find(key); it != scaled_.end()) {
+    if (auto it = pictures_.find(key); it != pictures_.end()) {
         it->second.lastUsed = frame_;
         return it->second.texture;
     }
-    SDL_Texture* tex = nullptr;
-    if (SDL_Surface* src = resources_.Surface(sprite.file)) {
-        if (SDL_Surface* small = Reduce(src, w, h)) {
-            tex = SDL_CreateTextureFromSurface(renderer_, small);
-            if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-            SDL_FreeSurface(small);
-        }
-    }
-    scaled_[key] = {tex, frame_};
+    SDL_Surface* small = nullptr;
+    if (auto src = resources_.Surface(sprite.file)) small = Reduce(src.get(), w, h);
+    SDL_Texture* tex = CachePicture(key, small);
+    if (small) SDL_FreeSurface(small);
+    resources_.Release(sprite.file);
+    releasedPixels_ = true;
     return tex;
 }
 
@@ -160,12 +197,24 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
     if (color.a <= 0.002f || box.w <= 0 || box.h <= 0) return;
     ++stats_.images;
     SDL_Color c = ToSdl(color);
-    SDL_Texture* tex = img.sprite ? SpriteTexture(*img.sprite) : nullptr;
-    int tw = 0, th = 0;
-    if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    // The picture's size comes from its file's header: the whole picture becomes a texture
+    // only when it is drawn at about its own size.
+    const bool picture = img.sprite && !img.sprite->file.empty();
+    SDL_Texture* tex = nullptr;
+    int tw = picture ? img.sprite->width : 0, th = picture ? img.sprite->height : 0;
+    bool triedWhole = false;
+    auto wholeTexture = [&]() -> SDL_Texture* {
+        if (!triedWhole && picture) {
+            triedWhole = true;
+            tex = SpriteTexture(*img.sprite);
+            if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        }
+        return tex;
+    };
+    if (picture && (tw <= 0 || th <= 0) && !wholeTexture()) tw = th = 0;
 
     SDL_FRect dst = box;
-    if (img.preserveAspect && tex && tw > 0 && th > 0) {
+    if (img.preserveAspect && picture && tw > 0 && th > 0) {
         float s = std::min(box.w / static_cast<float>(tw), box.h / static_cast<float>(th));
         dst.w = static_cast<float>(tw) * s;
         dst.h = static_cast<float>(th) * s;
@@ -195,6 +244,10 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
             v.push_back(vertex(a1, false));
         }
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        if (wholeTexture()) {
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+        }
         SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
         return;
     }
@@ -219,16 +272,17 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
         }
     }
 
-    if (!tex) {
+    auto plain = [&] {
         // An opaque rectangle needs no blending (a screen's page is one, every frame).
         SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         SDL_RenderFillRectF(renderer_, &dst);
-        return;
-    }
-    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(tex, c.a);
+    };
+    if (!picture || tw <= 0 || th <= 0) return plain();
     if (img.type == engine::ImageType::Sliced && img.sliceBorder > 0) {
+        if (!wholeTexture()) return plain();
+        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex, c.a);
         float sb = std::min(img.sliceBorder, std::min(src.w, src.h) * 0.5f);
         float db = std::min(sb * img.sliceScale * canvasScale_, std::min(dst.w, dst.h) * 0.5f);
         float sx[4] = {0, sb, src.w - sb, src.w}, sy[4] = {0, sb, src.h - sb, src.h};
@@ -256,6 +310,9 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
             return;
         }
     }
+    if (!wholeTexture()) return plain();
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
     SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), std::max(1, static_cast<int>(std::lround(src.w))),
                std::max(1, static_cast<int>(std::lround(src.h)))};
     SDL_RenderCopyF(renderer_, tex, &s, &dst);
@@ -429,14 +486,6 @@ void SdlRenderer::DrawText(const engine::Text& text, const SDL_FRect& dst, float
 }
 
 void SdlRenderer::EvictTexts() {
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = scaled_.erase(it);
-        } else {
-            ++it;
-        }
-    }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > kTextKeepFrames) {
             SDL_DestroyTexture(it->second.texture);

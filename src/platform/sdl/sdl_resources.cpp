@@ -21,9 +21,7 @@ uint32_t BigEndian(const unsigned char* p, size_t bytes) {
 SdlResources::SdlResources(const std::filesystem::path& root)
     : engine::FileResourceStore(std::make_unique<SdlAssetFiles>(root)) {}
 
-SdlResources::~SdlResources() {
-    for (auto& [file, surface] : surfaces_) SDL_FreeSurface(surface);
-}
+SdlResources::~SdlResources() = default;
 
 bool SdlResources::ReadPictureSize(std::string_view bytes, int& width, int& height) {
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -61,10 +59,13 @@ bool SdlResources::ReadPictureSize(std::string_view bytes, int& width, int& heig
     return false;
 }
 
-SDL_Surface* SdlResources::Surface(const std::string& file) {
+std::shared_ptr<SDL_Surface> SdlResources::Surface(const std::string& file) {
     {
         std::lock_guard lock(surfacesMutex_);
-        if (auto it = surfaces_.find(file); it != surfaces_.end()) return it->second;
+        if (auto it = surfaces_.find(file); it != surfaces_.end()) {
+            it->second.lastUse = ++uses_;
+            return it->second.surface;
+        }
         if (refused_.count(file)) return nullptr;
     }
     auto in = file.empty() ? nullptr : Files().Open(file);
@@ -89,10 +90,39 @@ SDL_Surface* SdlResources::Surface(const std::string& file) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) return nullptr;
+    std::shared_ptr<SDL_Surface> surface(rgba, SDL_FreeSurface);
+    const size_t size = static_cast<size_t>(rgba->pitch) * static_cast<size_t>(rgba->h);
     std::lock_guard lock(surfacesMutex_);
-    auto [it, inserted] = surfaces_.emplace(file, rgba);
-    if (!inserted) SDL_FreeSurface(rgba);
-    return it->second;
+    auto [it, inserted] = surfaces_.try_emplace(file, Decoded{surface, size, 0});
+    it->second.lastUse = ++uses_;
+    if (inserted) {
+        bytes_ += size;
+        EvictOver(kDecodedBudget);
+    }
+    return it->second.surface;
+}
+
+void SdlResources::EvictOver(size_t budget) {
+    while (bytes_ > budget && surfaces_.size() > 1) {
+        auto oldest = surfaces_.begin();
+        for (auto it = surfaces_.begin(); it != surfaces_.end(); ++it)
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        bytes_ -= oldest->second.bytes;
+        surfaces_.erase(oldest);
+    }
+}
+
+void SdlResources::Release(const std::string& file) {
+    std::lock_guard lock(surfacesMutex_);
+    if (auto it = surfaces_.find(file); it != surfaces_.end()) {
+        bytes_ -= it->second.bytes;
+        surfaces_.erase(it);
+    }
+}
+
+size_t SdlResources::DecodedBytes() const {
+    std::lock_guard lock(surfacesMutex_);
+    return bytes_;
 }
 
 void SdlResources::Preload(std::string_view path) {

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,8 +22,15 @@ public:
     // Decodes the picture (or every picture of a folder) into memory.
     void Preload(std::string_view path) override;
     // The decoded pixels of a picture file (a Sprite's `file`), decoding now if needed; null
-    // when unreadable. The surface stays owned by the store.
-    SDL_Surface* Surface(const std::string& file);
+    // when unreadable. The pixels stay valid while the pointer is held, even once the store
+    // has let them go.
+    std::shared_ptr<SDL_Surface> Surface(const std::string& file);
+    // Lets the decoded pixels go once a texture holds them: a picture is not kept twice.
+    void Release(const std::string& file);
+    // Bytes of decoded pixels held now.
+    size_t DecodedBytes() const;
+    // Decoded pictures kept at most, in bytes; the least recently used go first.
+    static constexpr size_t kDecodedBudget = 16u << 20;
 
     // Pictures wider or taller than this are refused from their header, before decoding.
     static constexpr int kMaxPictureSide = 4096;
@@ -31,8 +39,16 @@ public:
     static bool ReadPictureSize(std::string_view bytes, int& width, int& height);
 
 private:
-    std::mutex surfacesMutex_;
-    std::map<std::string, SDL_Surface*> surfaces_;
+    struct Decoded {
+        std::shared_ptr<SDL_Surface> surface;
+        size_t bytes = 0;
+        uint64_t lastUse = 0;
+    };
+    void EvictOver(size_t budget);  // with the lock held
+    mutable std::mutex surfacesMutex_;
+    std::map<std::string, Decoded> surfaces_;
+    size_t bytes_ = 0;
+    uint64_t uses_ = 0;
     std::set<std::string> refused_;  // logged once each
 };
 

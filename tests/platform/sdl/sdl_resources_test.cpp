@@ -34,7 +34,7 @@ TEST(SdlResources, PicturesAndSoundsOfTheIndexDecode) {
     ASSERT_EQ(avatars.size(), 16u);
     EXPECT_EQ(avatars.front()->name, "bear");
     EXPECT_EQ(avatars.back()->name, "rabbit");
-    SDL_Surface* cat = r.Surface("avatar/cat.png");
+    std::shared_ptr<SDL_Surface> cat = r.Surface("avatar/cat.png");
     ASSERT_NE(cat, nullptr);
     EXPECT_EQ(cat->w, 256);
     EXPECT_EQ(cat->h, 256);
