@@ -58,10 +58,10 @@ GameMeasures MeasureGame(const profiles::PlayerRecords& r) {
         if (right && r.timeSpent && i < r.timeSpent->size() && std::isfinite((*r.timeSpent)[i]) && (*r.timeSpent)[i] >= 0)
             rightTimes.push_back((*r.timeSpent)[i]);
         if (i == 0 || i >= faces) continue;
-        const std::string& face = (*r.imgUsed)[i];
-        const std::string& before = (*r.imgUsed)[i - 1];
-        if (face.empty() || before.empty()) continue;
-        const bool repeat = face == before;
+        const auto& face = (*r.imgUsed)[i];
+        const auto& before = (*r.imgUsed)[i - 1];
+        if (!face || !before || face->empty() || before->empty()) continue;
+        const bool repeat = *face == *before;
         const bool saidSame = right == repeat;
         if (repeat)
             ++(saidSame ? m.spottedRepeats : m.missedRepeats);
@@ -86,8 +86,8 @@ int StageOfFace(std::string_view name) {
 
 int StageOfRecord(const profiles::PlayerRecords& r) {
     if (r.imgUsed)
-        for (const std::string& face : *r.imgUsed)
-            if (int stage = StageOfFace(face)) return stage;
+        for (const auto& face : *r.imgUsed)
+            if (int stage = face ? StageOfFace(*face) : 0) return stage;
     return r.imgInit ? StageOfFace(*r.imgInit) : 0;
 }
 
