@@ -34,7 +34,10 @@ void ResultInsight::OnShow() {
     // Until the record is in, the screen says nothing it does not know.
     if (label_insight) label_insight->text.clear();
     offeredStage_ = 0;
-    engine::SetShown(btn_offerStage, false);
+    if (btn_offerStage && btn_offerStage->ActiveSelf()) {
+        btn_offerStage->SetActive(false);
+        if (onOfferChanged) onOfferChanged();
+    }
 }
 
 std::string ResultInsight::InsightLine(const profiles::PlayerRecords& record) {
@@ -72,6 +75,7 @@ void ResultInsight::ShowResultInsight() {
         label_offerStage->text = Fill(offer == graphs::StageOffer::Next ? "game1_result_btn_nextStage" : "game1_result_btn_easierStage",
                                       {std::to_string(offeredStage_)});
     engine::SetShown(btn_offerStage, true);
+    if (onOfferChanged) onOfferChanged();
 }
 
 void ResultInsight::ClickToPlayOfferedStage() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/component.hpp"
@@ -30,6 +31,8 @@ public:
     engine::Element* btn_offerStage = nullptr;  // shown only with an offer
     engine::Text* label_offerStage = nullptr;   // its caption: which stage, harder or easier
     int32_t count_stage = 6;
+    // Called when the offer button shows or hides (the screen re-lays its row of buttons).
+    std::function<void()> onOfferChanged;
 
     void OnCreate() override;
     void OnShow() override;
