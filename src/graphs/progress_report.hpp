@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,11 @@ std::string ProgressReportHtml(const profiles::SavedProfile& player, const Repor
 // Writes the page to a file (through a temporary file and a rename); false with a reason.
 bool WriteProgressReport(const profiles::SavedProfile& player, const ReportOptions& options,
                          const std::filesystem::path& file, std::string* error);
+
+// The "Save report" control of the results screen: writes the default player's report in the
+// current language into the data folder ("report-<id>-<yyyyMMdd-HHmmss>.html"), opens it with the
+// system and gives its file name; none, with a log line, when there is no player or it cannot be
+// written.
+std::optional<std::string> SaveAndOpenReportOfDefaultPlayer();
 
 }  // namespace graphs
