@@ -28,6 +28,7 @@ const char* HostUsage() {
            "  --frame-log FILE   write one line per frame: its number, start and duration in ms\n"
            "  --language L       choose english or thai at the first start\n"
            "  --play-stage N     start a game on stage N once the menu is up (demos, screenshots)\n"
+           "  --press PATH       press the control at PATH once it is shown; repeat for more (screenshots)\n"
            "  --bluez-bus ADDR   reach BlueZ on this D-Bus address instead of the system bus\n"
            "                     (the bus that tools/facematch-joypad-sim prints)\n";
 }
@@ -84,6 +85,9 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
         } else if (a == "--play-stage") {
             if (!(v = need(i, a))) break;
             if (!Number(*v, o.playStage) || o.playStage < 1) o.error = "--play-stage takes a stage number from 1";
+        } else if (a == "--press") {
+            if (!(v = need(i, a))) break;
+            o.press.push_back(*v);
         } else if (a == "--bluez-bus") {
             if (!(v = need(i, a))) break;
             o.bluezBus = *v;

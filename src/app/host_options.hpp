@@ -18,6 +18,8 @@ struct HostOptions : platform::SdlHostConfig {
     std::string language;  // choose a language at start ("english" or "thai"), as a player would
     std::string bluezBus;  // D-Bus address of the BlueZ to use (a simulated joypad); empty: the system bus
     int playStage = 0;     // start a game on this stage as soon as the menu is up (demos, screenshots)
+    // Controls of the main scene (paths from its root) pressed in turn, each once it is shown.
+    std::vector<std::string> press;
     bool help = false;
     std::string error;  // set when the options could not be read
 };

@@ -7,6 +7,7 @@
 
 #include "app/host_options.hpp"
 #include "app/ui_tree.hpp"
+#include "engine/button.hpp"
 #include "engine/services.hpp"
 #include "platform/bluez/bluez_central.hpp"
 #include "platform/sdl/sdl_host.hpp"
@@ -68,6 +69,22 @@ int main(int argc, char** argv) {
             started = true;
             engine::SendMessage(scene->Root().FindChild(scenes::kControllerElement),
                                 shell::GameController::kClickToSelectStage, stage);
+        };
+    }
+    if (!options.press.empty()) {
+        // Presses each control as a player would (it becomes the selected control), in turn,
+        // once the main scene shows it.
+        host.beforeFrame = [playStage = std::move(host.beforeFrame), paths = options.press,
+                            next = size_t{0}](engine::Engine& e) mutable {
+            if (playStage) playStage(e);
+            engine::Scene* scene = e.Scenes().Current();
+            if (next >= paths.size() || !scene || scene->Name() != scenes::kMainScene) return;
+            engine::Element* control = scene->Root().FindChild(paths[next]);
+            auto* button = control && control->IsShown() ? control->GetComponent<engine::Button>() : nullptr;
+            if (!button) return;
+            ++next;
+            e.SetSelectedControl(control);
+            button->Click();
         };
     }
     std::unique_ptr<app::UiTreeWriter> uiTree;

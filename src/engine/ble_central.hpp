@@ -68,24 +68,26 @@ public:
     virtual void Initialize(bool asCentral, bool asPeripheral, std::function<void()> ready, ErrorCallback error) = 0;
     // Stops scanning, drops every connection, and calls `done` once the service is down.
     virtual void Deinitialize(std::function<void()> done) = 0;
-    // `discovered` once per peripheral per scan, the first time the scan sees it with a name;
-    // `advertised` for every advertisement report that carries signal strength and data.
+    // Looks for peripherals (joypads) nearby until StopScan: `discovered` once per peripheral per
+    // scan, the first time the scan sees it with a name; `advertised` for every advertisement
+    // report that carries signal strength and data.
     virtual void ScanForPeripherals(const BleScanOptions& options, DiscoveredCallback discovered,
                                     AdvertisingCallback advertised) = 0;
-    // No discovered callback follows.
+    // Ends the scan; no discovered callback follows.
     virtual void StopScan() = 0;
-    // Connects; once the services are resolved, one characteristicDiscovered per characteristic.
+    // Opens a connection to a peripheral; once its services are resolved, one
+    // characteristicDiscovered per characteristic.
     virtual void ConnectToPeripheral(const std::string& address, BleConnectCallbacks callbacks) = 0;
-    // `disconnected` once the connection is down (at once when there was none).
+    // Closes the connection to a peripheral: `disconnected` once it is down (at once when there was none).
     virtual void DisconnectPeripheral(const std::string& address, AddressCallback disconnected) = 0;
     // Enables notifications: `subscribed` once they are on, `data` for every notification.
     virtual void SubscribeCharacteristic(const std::string& address, const std::string& service,
                                          const std::string& characteristic, SubscribedCallback subscribed,
                                          DataCallback data) = 0;
-    // One callback with the characteristic's current value.
+    // Asks a peripheral for a characteristic's current value: one callback with it.
     virtual void ReadCharacteristic(const std::string& address, const std::string& service,
                                     const std::string& characteristic, ValueCallback value) = 0;
-    // Writes `data`; with a response, `written` follows once the peripheral confirmed it.
+    // Sends `data` to a characteristic; with a response, `written` follows once the peripheral confirmed it.
     virtual void WriteCharacteristic(const std::string& address, const std::string& service,
                                      const std::string& characteristic, const BleBytes& data, bool withResponse,
                                      WrittenCallback written) = 0;

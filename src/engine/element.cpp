@@ -302,15 +302,19 @@ void Element::MarkLayoutDirty() {
             for (const auto& c : e->children_) stack.push_back(c.get());
         }
     }
-    if (layoutDirty_) return;
     layoutDirty_ = true;
-    for (Element* a = parent_; a && !a->childLayoutDirty_; a = a->parent_) a->childLayoutDirty_ = true;
+    MarkAncestorsForLayout();
 }
 
 void Element::MarkChildrenChanged() {
     Engine::RequestRedraw();
-    if (layoutDirty_) return;
     layoutDirty_ = true;
+    MarkAncestorsForLayout();
+}
+
+void Element::MarkAncestorsForLayout() {
+    // Even when this element was dirty already: a hidden element keeps its marks while the
+    // layout pass skips it, so its ancestors must be told again when it is shown or changed.
     for (Element* a = parent_; a && !a->childLayoutDirty_; a = a->parent_) a->childLayoutDirty_ = true;
 }
 

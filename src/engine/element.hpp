@@ -209,6 +209,7 @@ private:
     void MarkLayoutDirty();
     // A child came, went, moved or changed activity: layout groups here place again.
     void MarkChildrenChanged();
+    void MarkAncestorsForLayout();
     const Transform2D& CachedWorldTransform() const;
     const Element* Descendant(std::string_view name) const;
 

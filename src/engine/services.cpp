@@ -73,34 +73,22 @@ std::optional<std::string> ReadAll(ByteStream& stream) {
     return out;
 }
 
-void Log(std::string_view line) {
-    if (auto* s = Set(); s && s->log) return s->log->Write(line);
-    Fallback<StderrLog>().Write(line);
+namespace {
+// The running engine's service held in `member`, or the quiet stand-in `F` when there is none.
+template <class F, class T>
+T& ServiceOr(std::unique_ptr<T> ServiceSet::*member) {
+    if (auto* s = Set(); s && s->*member) return *(s->*member);
+    return Fallback<F>();
 }
-SettingsStore& Settings() {
-    if (auto* s = Set(); s && s->settings) return *s->settings;
-    return Fallback<MemorySettingsStore>();
-}
-ResourceStore& Resources() {
-    if (auto* s = Set(); s && s->resources) return *s->resources;
-    return Fallback<NoResources>();
-}
-AudioService& Audio() {
-    if (auto* s = Set(); s && s->audio) return *s->audio;
-    return Fallback<NoAudio>();
-}
-RandomService& Random() {
-    if (auto* s = Set(); s && s->random) return *s->random;
-    return Fallback<DefaultRandom>();
-}
-DisplayService& Display() {
-    if (auto* s = Set(); s && s->display) return *s->display;
-    return Fallback<FixedDisplay>();
-}
-ApplicationService& App() {
-    if (auto* s = Set(); s && s->app) return *s->app;
-    return Fallback<CurrentFolderApp>();
-}
+}  // namespace
+
+void Log(std::string_view line) { ServiceOr<StderrLog>(&ServiceSet::log).Write(line); }
+SettingsStore& Settings() { return ServiceOr<MemorySettingsStore>(&ServiceSet::settings); }
+ResourceStore& Resources() { return ServiceOr<NoResources>(&ServiceSet::resources); }
+AudioService& Audio() { return ServiceOr<NoAudio>(&ServiceSet::audio); }
+RandomService& Random() { return ServiceOr<DefaultRandom>(&ServiceSet::random); }
+DisplayService& Display() { return ServiceOr<FixedDisplay>(&ServiceSet::display); }
+ApplicationService& App() { return ServiceOr<CurrentFolderApp>(&ServiceSet::app); }
 Input& InputState() {
     if (Engine* e = Engine::Current()) return e->GetInput();
     return Fallback<Input>();

@@ -22,7 +22,7 @@ namespace engine {
 class LogService {
 public:
     virtual ~LogService() = default;
-    // Writes one line of the log (no trailing newline): what a player or support reads later.
+    // Writes one line to the log (no trailing newline), for whoever looks into a problem later.
     virtual void Write(std::string_view line) = 0;
 };
 

@@ -80,9 +80,13 @@ bool CreateAccount::CheckForm() {
 void CreateAccount::ShowNextScreen() {
     const FirstRunFlag* flag = FirstRunFlag::registered;
     bool firstRun = flag && flag->FirstTimeExist();
-    engine::SetShown(canvas_nextScene, firstRun);
-    engine::SetShown(canvas_nextScene_skipBTE, !firstRun);
-    element()->SetActive(false);
+    engine::Element* next = firstRun ? canvas_nextScene : canvas_nextScene_skipBTE;
+    // Both targets may be the same screen (the edit screen leads to the menu either way): the
+    // one to show is never hidden again, or no screen would be left on.
+    auto set = [next](engine::Element* e, bool shown) { engine::SetShown(e, shown || e == next); };
+    set(canvas_nextScene, firstRun);
+    set(canvas_nextScene_skipBTE, !firstRun);
+    if (element() != next) element()->SetActive(false);
 }
 
 void CreateAccount::ClickToSaveAccount() {

@@ -1,36 +1,364 @@
-// The joypad search screen: its list and status; the search itself comes with the joypad link.
+// The joypad search screen: one half for the ESP32 joypad, one for the Nordic joypad with its
+// scan list; each state has a panel that says what is happening and what to do next.
+#include <algorithm>
+
+#include "engine/scroll_rect.hpp"
+#include "engine/linear_layout.hpp"
+#include "joypad/central_nordic_script.hpp"
+#include "joypad/central_peripheral_button_script.hpp"
+#include "joypad/central_script.hpp"
+#include "joypad/device_controller.hpp"
+#include "joypad/device_controller_esp32.hpp"
+#include "joypad/disconnect_warning.hpp"
+#include "joypad/remembered_joypad_label.hpp"
+#include "joypad/set_enable_by_regis_status.hpp"
+#include "joypad/set_main_menu.hpp"
+#include "joypad/starting_example.hpp"
+#include "localization/localization_manager.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
 #include "shell/animate_dot_text.hpp"
+#include "shell/game_controller.hpp"
 
 namespace scenes {
 
-engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens&) {
-    using engine::Vec2;
-    engine::Element* screen = NewScreen(root, "canvas_findDevice");
-    BackButton(screen, "btn_MoveToPreviousStage");
+namespace {
+
+using engine::Vec2;
+
+// One state of the search: a message at the top, a middle part, and its buttons in a row.
+struct StatePanel {
+    engine::Element* root = nullptr;
+    engine::Element* message = nullptr;
+    engine::Element* middle = nullptr;
+    std::vector<engine::Element*> buttons;
+};
+
+StatePanel MakeStatePanel(engine::Element* parent, const std::string& name, const std::string& messageKey, bool active) {
+    StatePanel p;
+    p.root = Node(parent, name, active);
+    p.root->Stretch();
+    p.message = Node(p.root, "label_message");
+    KeyLabel(p.message, messageKey, style::kBody, style::kInk)->wrap = true;
+    p.middle = Node(p.root, "group_middle");
+    return p;
+}
+
+engine::Button* AddButton(StatePanel& p, const std::string& name, ButtonLook look, const std::string& key,
+                          const std::string& icon = {}) {
+    engine::Element* b = Node(p.root, name);
+    p.buttons.push_back(b);
+    return MakeButton(b, look, key, icon);
+}
+
+// The message takes the top, the buttons share the bottom row, the middle gets the rest.
+void PlaceStatePanel(const StatePanel& p, Vec2 card, bool portrait) {
+    float inner = card.x - 120;
+    float messageH = portrait ? 260.0f : 170.0f;
+    p.message->Place({0.5f, 0}, {0, 40}, {inner, messageH});
+    float top = 40 + messageH + 20;
+    float bottom = style::kButtonHeight + 70;
+    p.middle->Place({0.5f, 0}, {0, top}, {inner, std::max(0.0f, card.y - top - bottom)});
+    if (p.buttons.empty()) return;
+    float n = static_cast<float>(p.buttons.size());
+    float w = (inner - (n - 1) * style::kGap) / n;
+    for (size_t i = 0; i < p.buttons.size(); ++i)
+        p.buttons[i]->Place({0, 1}, {60 + static_cast<float>(i) * (w + style::kGap), -50}, {w, style::kButtonHeight});
+}
+
+// Lines of text stacked in the middle part, each a share of its height.
+void StackLines(engine::Element* middle, const std::vector<engine::Element*>& lines) {
+    Vec2 m = middle->Size();
+    float h = lines.empty() ? 0 : m.y / static_cast<float>(lines.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i]->Place({0.5f, 0}, {0, static_cast<float>(i) * h}, {m.x, h});
+}
+
+engine::Element* Dots(engine::Element* parent, const std::string& name, JoypadRoutes& routes) {
+    engine::Element* e = Node(parent, name);
+    Label(e, style::kHeading, style::kInkSoft);
+    e->AddComponent<shell::AnimateDotText>();
+    routes.searchingLabels.push_back(e);
+    return e;
+}
+
+engine::Text* Line(engine::Element* parent, const std::string& name, float size, engine::Color color) {
+    engine::Text* t = Label(Node(parent, name), size, color);
+    t->shrinkToFit = true;
+    t->wrap = false;
+    t->richText = false;  // names, addresses and messages come from the joypad
+    return t;
+}
+
+// One entry of the Nordic scan list: the name, the address and the signal; a tap connects.
+engine::Element* ScanEntry(engine::Element* parent) {
+    engine::Element* e = Node(parent, "btn_OnPeripheralSelected");
+    e->SetSize({parent->Size().x, style::kListEntryHeight});
+    Panel(e, style::kEntryPanel);
+    auto* entry = e->AddComponent<joypad::CentralPeripheralButtonScript>();
+    e->AddComponent<engine::Button>()->AddListener([entry] { entry->OnPeripheralSelected(); });
+    engine::Element* name = Node(e, "TextName");
+    name->SetAnchors({0, 0}, {0.62f, 0.6f});
+    name->SetOffsetMin({32, 8});
+    entry->TextName = Label(name, style::kBody, style::kInk, engine::TextAlign::Left);
+    entry->TextName->wrap = false;
+    entry->TextName->shrinkToFit = true;
+    engine::Element* address = Node(e, "TextAddress");
+    address->SetAnchors({0, 0.6f}, {0.62f, 1});
+    address->SetOffsetMin({32, 0});
+    address->SetOffsetMax({0, -8});
+    entry->TextAddress = Label(address, style::kSmall, style::kInkSoft, engine::TextAlign::Left);
+    entry->TextAddress->wrap = false;
+    entry->TextAddress->shrinkToFit = true;
+    engine::Element* rssi = Node(e, "TextRSSI");
+    rssi->SetAnchors({0.62f, 0}, {1, 1});
+    rssi->SetOffsetMax({-32, 0});
+    entry->TextRSSI = Label(rssi, style::kSmall, style::kInkSoft, engine::TextAlign::Right);
+    entry->TextRSSI->wrap = false;
+    entry->TextRSSI->shrinkToFit = true;
+    // The list's content grows with its entries, so the scroll view can reach the last one.
+    size_t shown = 0;
+    for (const auto& child : parent->Children()) shown += child->ActiveSelf() && !child->IsDestroyed();
+    parent->SetHeight(static_cast<float>(shown) * (style::kListEntryHeight + style::kListEntryGap));
+    return e;
+}
+
+}  // namespace
+
+void JoypadRoutes::Choose(bool useEsp32) {
+    esp32Chosen = useEsp32;
+    for (joypad::SetMainMenu* b : statusButtons) {
+        b->ESP32_Exist = useEsp32;
+        b->UpdateStatus();
+    }
+}
+
+void JoypadRoutes::OpenSearch(bool useEsp32) {
+    Choose(useEsp32);
+    group_esp32->SetActive(useEsp32);
+    group_nordic->SetActive(!useEsp32);
+    for (engine::Element* e : searchingLabels)
+        e->GetComponent<shell::AnimateDotText>()->describeText =
+            localization::LocalizationManager::LocalizedValue("joypad_searching");
+    if (!canvas_findDevice->IsShown()) {
+        controller->SetPreviousCanvas();
+        controller->MoveToNextStage(canvas_findDevice);
+    }
+    if (useEsp32)
+        esp32->SearchingDevice();
+    else
+        nordic->SearchingDevice();
+}
+
+void JoypadRoutes::LeaveSearch() {
+    if (esp32Chosen) {
+        if (esp32->bluetoothConnectedExist == joypad::DeviceStatus::DISCONNECT) esp32->StopScanningDevice();
+        return;
+    }
+    nordic->ClickToCancelConnecting();
+    if (scanList->IsScanning()) scanList->OnScan();
+}
+
+void BuildJoypadLinks(engine::Element& root, MainScreens& s) {
+    JoypadRoutes& r = *s.joypad;
+    engine::Element* esp32 = root.AddChild("joypad_esp32");
+    r.esp32Link = esp32->AddComponent<joypad::StartingExample>();
+    r.esp32 = esp32->AddComponent<joypad::DeviceController_ESP32>();
+    r.esp32->link = r.esp32Link;
+    // Fifteen seconds to find the joypad: long enough to switch it on, short enough to wait for.
+    r.esp32->time_scanning = 15.0f;
+    engine::Element* nordic = root.AddChild("joypad_nordic");
+    r.nordicLink = nordic->AddComponent<joypad::CentralNordicScript>();
+    r.nordic = nordic->AddComponent<joypad::DeviceController>();
+    r.nordic->link = r.nordicLink;
+    r.nordic->time_findingDuration = 10.0f;    // for anything at all to be listed
+    r.nordic->time_connectedDuration = 15.0f;  // for the remembered joypad to be found
+    // Chosen by what was used last: a remembered Nordic joypad, otherwise the ESP32 one.
+    r.esp32Chosen = !engine::Settings().HasKey(joypad::DeviceController::kDeviceNameKey);
+}
+
+engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
+    JoypadRoutes& r = *s.joypad;
+    r.canvas_findDevice = NewScreen(root, "canvas_findDevice");
+    engine::Element* screen = r.canvas_findDevice;
+    engine::Element* back = BackButton(screen, "btn_MoveToPreviousStage");
+    back->GetComponent<engine::Button>()->AddListener([&r, gc = s.controller] {
+        r.LeaveSearch();
+        gc->MoveToPreviousStage();
+    });
     Title(screen, "joypad_findDevice_title");
     engine::Element* card = Node(screen, "card");
     Panel(card, style::kCardPanel);
-    engine::Element* hint = Node(card, "label_hint");
-    KeyLabel(hint, "joypad_findDevice_hint", style::kBody, style::kInk)->wrap = true;
-    engine::Element* searching = Node(card, "label_searching");
-    Label(searching, style::kHeading, style::kInkSoft);
-    searching->AddComponent<shell::AnimateDotText>();  // its text is set when a search starts
-    engine::Element* list = Node(card, "group_deviceList");
+    auto toMenu = [&r] { r.controller->MoveToNextStage(r.canvas_mainMenu); };
+
+    // --- the ESP32 joypad: it is found and connected by itself ---
+    r.group_esp32 = Node(card, "group_esp32", r.esp32Chosen);
+    r.group_esp32->Stretch();
+    joypad::DeviceController_ESP32* esp = r.esp32;
+    StatePanel eFinding = MakeStatePanel(r.group_esp32, "group_findingDevice", "joypad_esp32_hint", true);
+    engine::Element* eDots = Dots(eFinding.middle, "label_searching", r);
+    AddButton(eFinding, "btn_StopScanningDevice", ButtonLook::Secondary, "joypad_btn_stop")->AddListener([esp] {
+        esp->StopScanningDevice();
+    });
+    StatePanel eConnected = MakeStatePanel(r.group_esp32, "group_connectedDevice", "joypad_connected_hint", false);
+    engine::Element* eTitle = Node(eConnected.middle, "label_connected");
+    KeyLabel(eTitle, "joypad_connected", style::kHeading, style::kGreen)->bold = true;
+    esp->lb_deviceName = Line(eConnected.middle, "lb_deviceName", style::kBody, style::kInk);
+    esp->lb_deviceAddress = Line(eConnected.middle, "lb_deviceAddress", style::kSmall, style::kInkSoft);
+    esp->lb_firmware = Line(eConnected.middle, "lb_firmware", style::kSmall, style::kInkSoft);
+    esp->lb_testInputDevice = Line(eConnected.middle, "lb_testInputDevice", style::kSmall, style::kInkSoft);
+    joypad::StartingExample* espLink = r.esp32Link;
+    AddButton(eConnected, "btn_TryToDisconnectDevice", ButtonLook::Secondary, "joypad_btn_disconnect")
+        ->AddListener([espLink] { espLink->TryToDisconnectDevice(); });
+    AddButton(eConnected, "btn_MoveToNextStage_canvas_mainMenu", ButtonLook::Primary, "joypad_btn_done", "check")
+        ->AddListener(toMenu);
+    StatePanel eCannot = MakeStatePanel(r.group_esp32, "group_cannotConnectDevice", "joypad_cannotConnect", false);
+    AddButton(eCannot, "btn_SearchingDevice", ButtonLook::Primary, "joypad_btn_search", "search")->AddListener([&r] {
+        r.OpenSearch(true);
+    });
+    esp->group_findingDevice = eFinding.root;
+    esp->group_connectedDevice = eConnected.root;
+    esp->group_cannotConnectDevice = eCannot.root;
+
+    // --- the Nordic joypad: picked from the scan list once, then remembered ---
+    r.group_nordic = Node(card, "group_nordic", !r.esp32Chosen);
+    r.group_nordic->Stretch();
+    joypad::DeviceController* nordic = r.nordic;
+    joypad::CentralNordicScript* nordicLink = r.nordicLink;
+    StatePanel nSearching = MakeStatePanel(r.group_nordic, "group_searchingDevice", "joypad_nordic_hint", true);
+    engine::Element* nDots = Dots(nSearching.middle, "lb_animFindingDevice", r);
+    engine::Element* list = Node(nSearching.middle, "group_panelDeviceList", false);
     Panel(list, style::kFieldPanel);
-    engine::Element* done = Node(card, "btn_MoveToNextStage_canvas_mainMenu");
-    MakeButton(done, ButtonLook::Primary, "joypad_btn_done", "check");
+    list->clipChildren = true;
+    engine::Element* content = Node(list, "content");
+    content->SetAnchors({0, 0}, {1, 0});
+    content->SetPivot({0.5f, 0});
+    content->SetOffsetMin({16, 16});
+    content->SetOffsetMax({-16, 16});
+    auto* column = content->AddComponent<engine::VerticalLayout>();
+    column->spacing = style::kListEntryGap;
+    column->childControlCross = true;
+    auto* scroll = list->AddComponent<engine::ScrollRect>();
+    scroll->content = content;
+    engine::Element* notSupported = Node(nSearching.middle, "label_notSupported", false);
+    KeyLabel(notSupported, "joypad_notSupported", style::kSmall, style::kInk)->wrap = true;
+    auto* scanList = list->AddComponent<joypad::CentralScript>();
+    r.scanList = scanList;
+    scanList->PanelTypeSelection = nullptr;
+    scanList->PanelScrollContents = content;
+    scanList->PanelCentralRFduino = notSupported;
+    scanList->PanelCentralTISensorTag = notSupported;
+    scanList->PanelCentralNordic = nordicLink;
+    scanList->CentralPeripheralButtonPrefab = ScanEntry;
+    AddButton(nSearching, "btn_SearchAgain", ButtonLook::Secondary, "joypad_btn_search", "search")->AddListener([&r] {
+        if (r.scanList->IsScanning()) r.scanList->OnScan();
+        r.OpenSearch(false);
+    });
+
+    StatePanel nFinding = MakeStatePanel(r.group_nordic, "group_findingDevice", "joypad_connecting_hint", false);
+    nordicLink->Name = Line(nFinding.middle, "Name", style::kHeading, style::kInk);
+    engine::Element* nameLine = nordicLink->Name->element();
+    nordicLink->Address = Line(nFinding.middle, "Address", style::kSmall, style::kInkSoft);
+    engine::Element* nConnectDots = Dots(nFinding.middle, "label_connecting", r);
+    AddButton(nFinding, "btn_ClickToCancelConnecting", ButtonLook::Secondary, "common_btn_cancel")
+        ->AddListener([&r, gc = s.controller] {
+            r.LeaveSearch();
+            gc->MoveToPreviousStage();
+        });
+
+    StatePanel nConnected = MakeStatePanel(r.group_nordic, "group_connectedDevice", "joypad_connected_hint", false);
+    engine::Element* nTitle = Node(nConnected.middle, "label_connected");
+    KeyLabel(nTitle, "joypad_connected", style::kHeading, style::kGreen)->bold = true;
+    engine::Element* nConnectedName = Line(nConnected.middle, "lb_deviceName", style::kBody, style::kInk)->element();
+    nConnectedName->AddComponent<joypad::RememberedJoypadLabel>();
+    AddButton(nConnected, "btn_ClickToCancelConnectedDevice", ButtonLook::Secondary, "joypad_btn_forget", "trash")
+        ->AddListener([nordic] { nordic->ClickToCancelConnectedDevice(); });
+    AddButton(nConnected, "btn_MoveToNextStage_canvas_mainMenu", ButtonLook::Primary, "joypad_btn_done", "check")
+        ->AddListener(toMenu);
+
+    StatePanel nCannot = MakeStatePanel(r.group_nordic, "group_cannotConnectDevice", "joypad_cannotConnect", false);
+    engine::Element* nCannotName = Node(nCannot.middle, "lb_deviceName");
+    Label(nCannotName, style::kBody, style::kInk)->wrap = false;
+    nCannotName->AddComponent<joypad::RememberedJoypadLabel>();
+    AddButton(nCannot, "btn_SearchingDevice", ButtonLook::Primary, "joypad_btn_search", "search")->AddListener([&r] {
+        r.OpenSearch(false);
+    });
+    engine::Element* forget = Node(nCannot.root, "btn_ClickToCancelConnectedDevice");
+    MakeButton(forget, ButtonLook::Secondary, "joypad_btn_forget", "trash")->AddListener([&r, forget] {
+        r.nordic->ClickToCancelConnectedDevice();
+        forget->SetActive(false);
+        r.OpenSearch(false);
+    });
+    forget->AddComponent<joypad::SetEnableByRegisStatus>();
+    nCannot.root->AddComponent<OnShowAction>()->action = [forget] { forget->SetActive(true); };
+
+    engine::Element* timeOutCard = Popup(screen, "popup_timeOut", {1000, 720});
+    engine::Element* timeOut = timeOutCard->Parent();
+    engine::Element* timeOutText = Node(timeOutCard, "label_message");
+    timeOutText->Place({0.5f, 0}, {0, 50}, {880, 400});
+    KeyLabel(timeOutText, "joypad_timeOut", style::kBody, style::kInk)->wrap = true;
+    engine::Element* again = Node(timeOutCard, "btn_SearchingDevice");
+    again->Place({0, 1}, {50, -50}, {430, style::kButtonHeight});
+    MakeButton(again, ButtonLook::Primary, "joypad_btn_search", "search")->AddListener([&r, timeOut] {
+        timeOut->SetActive(false);
+        r.OpenSearch(false);
+    });
+    engine::Element* close = Node(timeOutCard, "btn_DisableElement_popup_timeOut");
+    close->Place({1, 1}, {-50, -50}, {430, style::kButtonHeight});
+    MakeButton(close, ButtonLook::Secondary, "common_btn_close")->AddListener([timeOut] { timeOut->SetActive(false); });
+
+    nordic->group_searchingDevice = nSearching.root;
+    nordic->group_connectedDevice = nConnected.root;
+    nordic->group_findingDevice = nFinding.root;
+    nordic->group_cannotConnectDevice = nCannot.root;
+    nordic->group_panelDeviceList = list;
+    nordic->lb_animFindingDevice = nDots;
+    nordic->popup_timeOut = timeOut;
+    nordic->PanelCentral = scanList;
+
+    // Coming back to the screen: a connection's watchdog or disconnect time-out goes on.
+    // The routes live as long as this screen: the controls of every screen of the scene use them.
+    screen->AddComponent<OnShowAction>()->action = [esp, keep = s.joypad] { esp->ResumeTimers(); };
+
     OnOrientation(screen, [=](bool portrait, Vec2 size) {
-        Vec2 c = portrait ? Vec2{size.x - 2 * style::kMargin, size.y - 500} : Vec2{1500, 780};
+        Vec2 c = portrait ? Vec2{size.x - 2 * style::kMargin, size.y - 500} : Vec2{1500, 820};
         card->Place({0.5f, 0}, {0, 240}, c);
-        hint->Place({0.5f, 0}, {0, 40}, {c.x - 120, 160});
-        searching->Place({0.5f, 0}, {0, 210}, {c.x - 120, 90});
-        list->Place({0.5f, 0}, {0, 320}, {c.x - 120, c.y - 320 - style::kButtonHeight - 100});
-        done->Place({0.5f, 1}, {0, -50}, {600, style::kButtonHeight});
+        for (const StatePanel* p : {&eFinding, &eConnected, &eCannot, &nSearching, &nFinding, &nConnected, &nCannot})
+            PlaceStatePanel(*p, c, portrait);
+        float inner = c.x - 120;
+        float bw = (inner - style::kGap) / 2;
+        forget->Place({0, 1}, {60 + bw + style::kGap, -50}, {bw, style::kButtonHeight});
+        nCannot.buttons.front()->Place({0, 1}, {60, -50}, {bw, style::kButtonHeight});
+        Vec2 m = eFinding.middle->Size();
+        eDots->Place({0.5f, 0.5f}, {0, 0}, {m.x, std::min(m.y, 120.0f)});
+        StackLines(eConnected.middle, {eTitle, esp->lb_deviceName->element(), esp->lb_deviceAddress->element(),
+                                       esp->lb_firmware->element(), esp->lb_testInputDevice->element()});
+        Vec2 nm = nSearching.middle->Size();
+        float noteH = 110;
+        nDots->Place({0.5f, 0}, {0, 0}, {nm.x, std::min(nm.y - noteH, 120.0f)});
+        list->Place({0.5f, 0}, {0, 0}, {nm.x, nm.y - noteH});
+        notSupported->Place({0.5f, 1}, {0, 0}, {nm.x, noteH});
+        StackLines(nFinding.middle, {nameLine, nordicLink->Address->element(), nConnectDots});
+        StackLines(nConnected.middle, {nTitle, nConnectedName});
+        nCannotName->Place({0.5f, 0.5f}, {0, 0}, {nCannot.middle->Size().x, std::min(nCannot.middle->Size().y, 100.0f)});
     });
     return screen;
+}
+
+void WireJoypad(MainScreens& s) {
+    JoypadRoutes& r = *s.joypad;
+    r.canvas_mainMenu = s.canvas_mainMenu;
+    r.esp32->gameLogit = s.game;
+    r.nordicLink->gameLogit = s.game;
+    r.esp32->Canvas_disconnectBluetoothWarning = s.canvas_disconnectWarning;
+    s.canvas_disconnectWarning->GetComponent<joypad::DisconnectWarning>()->canvas_gamePlay = s.canvas_gamePlay;
+    if (r.statusButtons.size() == 2) {
+        r.esp32->btn_bluetoothStatus_portrait = r.statusButtons[0]->element();
+        r.esp32->btn_bluetoothStatus_landscape = r.statusButtons[1]->element();
+        r.nordic->btn_bluetoothStatus_portrait = r.statusButtons[0]->element();
+        r.nordic->btn_bluetoothStatus_landscape = r.statusButtons[1]->element();
+    }
 }
 
 }  // namespace scenes

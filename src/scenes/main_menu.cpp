@@ -2,12 +2,14 @@
 #include "engine/linear_layout.hpp"
 #include "engine/services.hpp"
 #include "localization/set_popup_change_language.hpp"
-#include "profiles/set_user_detail.hpp"
+#include "profiles/set_profile.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
 #include "shell/game_controller.hpp"
+#include "shell/screen_orientation.hpp"
+#include "shell/set_button_object_by_screen_orientation.hpp"
 #include "shell/set_random_image.hpp"
 
 namespace scenes {
@@ -20,28 +22,35 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     using engine::Vec2;
     engine::Element* screen = NewScreen(root, kMainMenuScreen);
 
-    // Who is playing.
+    // Who is playing, and the way to delete that profile (asked again in a popup).
     engine::Element* player = Node(screen, "group_player");
     Panel(player, style::kCardPanel);
-    auto* detail = player->AddComponent<profiles::SetUserDetail>();
+    auto* profile = screen->AddComponent<profiles::SetProfile>();
     engine::Element* avatar = Node(player, "img_avatar");
     avatar->Place({0, 0.5f}, {20, 0}, {150, 150});
-    detail->img_avatar = avatar->AddComponent<engine::Image>();
-    detail->img_avatar->preserveAspect = true;
-    detail->img_avatar->raycastTarget = false;
+    profile->img_avatar = avatar->AddComponent<engine::Image>();
+    profile->img_avatar->preserveAspect = true;
+    profile->img_avatar->raycastTarget = false;
     engine::Element* greeting = Node(player, "label_greeting");
     greeting->SetAnchorMin({0, 0});
     greeting->SetAnchorMax({1, 0.5f});
     greeting->SetOffsetMin({190, 14});
-    greeting->SetOffsetMax({-24, 0});
     KeyLabel(greeting, "menu_greeting", style::kSmall, style::kInkSoft, engine::TextAlign::Left);
     engine::Element* name = Node(player, "lb_username");
     name->SetAnchorMin({0, 0.5f});
     name->SetAnchorMax({1, 1});
     name->SetOffsetMin({190, 0});
-    name->SetOffsetMax({-24, -14});
-    detail->lb_username = Label(name, style::kHeading, style::kInk, engine::TextAlign::Left);
-    detail->lb_username->bold = true;
+    profile->lb_username = Label(name, style::kHeading, style::kInk, engine::TextAlign::Left);
+    profile->lb_username->bold = true;
+    profile->lb_username->wrap = false;
+    // Upright on a phone the panel is wide enough for a caption; otherwise the bin alone.
+    engine::Element* deleteWide = Node(player, "btn_deleteProfile_portrait");
+    MakeButton(deleteWide, ButtonLook::Quiet, "profile_btn_delete", "trash", style::kSmall);
+    engine::Element* deleteNarrow = Node(player, "btn_deleteProfile_landscape");
+    MakeButton(deleteNarrow, ButtonLook::Quiet, "", "trash");
+    auto* deleteVariants = player->AddComponent<shell::SetButtonObjectByScreenOrientation>();
+    deleteVariants->button_portrait = deleteWide;
+    deleteVariants->button_landscape = deleteNarrow;
 
     // The ways to the other screens: pictures with words under them.
     struct Tool {
@@ -154,6 +163,47 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     MakeButton(close, ButtonLook::Secondary, "common_btn_close")->AddListener([langLayer] { langLayer->SetActive(false); });
     toolButtons.back()->GetComponent<engine::Button>()->AddListener([langLayer] { langLayer->SetActive(true); });
 
+    // The delete confirmation and the note that there is nobody to change to: popups, so built
+    // last, over the rest of the menu.
+    engine::Element* confirm = Popup(screen, "popup_deleteUser", {1100, 760});
+    engine::Element* confirmLayer = confirm->Parent();
+    engine::Element* confirmTitle = Node(confirm, "label_title");
+    confirmTitle->Place({0.5f, 0}, {0, 40}, {1000, 110});
+    KeyLabel(confirmTitle, "profile_deleteConfirm_title", style::kHeading, style::kInk)->bold = true;
+    engine::Element* confirmText = Node(confirm, "label_message");
+    confirmText->Stretch(60, 170, 60, 240);
+    KeyLabel(confirmText, "profile_deleteConfirm_message", style::kBody, style::kInk)->wrap = true;
+    engine::Element* keep = Node(confirm, "btn_DisableElement_popup_deleteUser");
+    keep->Place({0, 1}, {60, -48}, {460, style::kButtonHeight});
+    MakeButton(keep, ButtonLook::Secondary, "common_btn_cancel")->AddListener([confirmLayer] {
+        confirmLayer->SetActive(false);
+    });
+    engine::Element* remove = Node(confirm, "btn_DeleteProfile");
+    remove->Place({1, 1}, {-60, -48}, {460, style::kButtonHeight});
+    MakeButton(remove, ButtonLook::Danger, "profile_btn_confirmDelete", "trash")->AddListener([profile] {
+        profile->ClickToDeleteProfile();
+    });
+    for (engine::Element* b : {deleteWide, deleteNarrow})
+        b->GetComponent<engine::Button>()->AddListener([confirmLayer] { confirmLayer->SetActive(true); });
+    profile->popup_deleteUser = confirmLayer;
+
+    engine::Element* alone = Popup(screen, "popup_cannotChangeProfile", {1000, 560});
+    engine::Element* aloneLayer = alone->Parent();
+    engine::Element* aloneText = Node(alone, "label_message");
+    aloneText->Stretch(60, 60, 60, 230);
+    KeyLabel(aloneText, "profile_warning_cannotChange", style::kBody, style::kInk)->wrap = true;
+    engine::Element* aloneOk = Node(alone, "btn_DisableElement_popup_cannotChangeProfile");
+    aloneOk->Place({0, 1}, {60, -48}, {400, style::kButtonHeight});
+    MakeButton(aloneOk, ButtonLook::Secondary, "common_btn_ok")->AddListener([aloneLayer] { aloneLayer->SetActive(false); });
+    // The message asks for a new profile: the way to make one is right here (wired with the
+    // account screen).
+    engine::Element* aloneNew = Node(alone, "btn_MoveToNextStage_canvas_createAccount");
+    aloneNew->Place({1, 1}, {-60, -48}, {440, style::kButtonHeight});
+    MakeButton(aloneNew, ButtonLook::Primary, "profile_btn_new", "plus")->AddListener([aloneLayer] {
+        aloneLayer->SetActive(false);
+    });
+    profile->popup_cannotChangeProfile = aloneLayer;
+
     OnOrientation(screen, [=](bool portrait, Vec2 size) {
         const float m = style::kMargin;
         float toolW = 200, toolH = 180;
@@ -187,6 +237,15 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
             for (int i = 0; i < kStages; ++i)
                 cards[i]->Place({0, 0}, {(i % 3) * (cw + gap), (i / 3) * (ch + gap)}, {cw, ch});
         }
+        // The name leaves room for the delete control the panel shows.
+        const shell::GameController* gc = shell::GameController::gameController;
+        bool wide = !(gc && gc->IsTablet()) && shell::IsUprightPortrait();
+        float panelH = player->Size().y;
+        float deleteW = wide ? 420.0f : panelH - 40;
+        deleteWide->Place({1, 0.5f}, {-20, 0}, {420, panelH - 40});
+        deleteNarrow->Place({1, 0.5f}, {-20, 0}, {panelH - 40, panelH - 40});
+        greeting->SetOffsetMax({-deleteW - 44, 0});
+        name->SetOffsetMax({-deleteW - 44, -14});
         for (engine::Element* card : cards) {
             Vec2 c = card->Size();
             float badgeH = std::min(100.0f, c.y * 0.22f);

@@ -5,8 +5,10 @@
 #include "engine/services.hpp"
 #include "game/game_logit.hpp"
 #include "game/tutorial_controller.hpp"
+#include "profiles/change_profile.hpp"
 #include "profiles/create_account.hpp"
 #include "profiles/data_controller.hpp"
+#include "profiles/set_profile.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/screens.hpp"
 #include "shell/game_controller.hpp"
@@ -39,6 +41,8 @@ void BuildMainScene(engine::Element& root) {
     auto* gc = controllerElement->AddComponent<shell::GameController>();
     s.controller = gc;
 
+    s.joypad->controller = gc;
+    BuildJoypadLinks(root, s);
     s.canvas_createAccount = BuildCreateAccountScreen(root, s, false);
     s.canvas_selectDevice = BuildSelectDeviceScreen(root, s);
     s.canvas_findDevice = BuildFindDeviceScreen(root, s);
@@ -47,7 +51,9 @@ void BuildMainScene(engine::Element& root) {
     s.canvas_graph = BuildGraphScreen(root, s);
     s.canvas_editProfile = BuildCreateAccountScreen(root, s, true);
     s.canvas_changeProfile = BuildChangeProfileScreen(root, s);
-    s.canvas_tutorial = BuildTutorialScreen(root, s);  // last: drawn over the gameplay screen
+    s.canvas_tutorial = BuildTutorialScreen(root, s);  // drawn over the gameplay screen
+    s.canvas_disconnectWarning = BuildJoypadWarning(root, s);  // last: over everything
+    AddJoypadStatusButtons(s.canvas_mainMenu, s);
 
     gc->canvas_createAccount = s.canvas_createAccount;
     gc->canvas_selectDevice = s.canvas_selectDevice;
@@ -81,19 +87,26 @@ void BuildMainScene(engine::Element& root) {
                 back);
     }
 
-    OnClick(s.canvas_selectDevice->FindDescendant("btn_MoveToNextStage_canvas_findDevice"), open(s.canvas_findDevice));
     OnClick(s.canvas_selectDevice->FindDescendant("btn_skip"), to(s.canvas_mainMenu));
-    OnClick(s.canvas_findDevice->FindChild("btn_MoveToPreviousStage"), back);
-    OnClick(s.canvas_findDevice->FindDescendant("btn_MoveToNextStage_canvas_mainMenu"), to(s.canvas_mainMenu));
 
     engine::Element* tools = s.canvas_mainMenu->FindChild("group_tools");
     OnClick(tools->FindChild("btn_MoveToNextStage_canvas_graph"), open(s.canvas_graph));
     OnClick(tools->FindChild("btn_MoveToNextStage_canvas_editProfile"), open(s.canvas_editProfile));
-    OnClick(tools->FindChild("btn_MoveToNextStage_canvas_changeProfile"), open(s.canvas_changeProfile));
+    // The player panel: the chooser opens only when there is another profile to change to.
+    auto* profile = s.canvas_mainMenu->GetComponent<profiles::SetProfile>();
+    profile->canvas_createAccount = s.canvas_createAccount;
+    profile->canvas_changeProfile = s.canvas_changeProfile;
+    OnClick(s.canvas_mainMenu->FindChild("popup_cannotChangeProfile/card/btn_MoveToNextStage_canvas_createAccount"),
+            open(s.canvas_createAccount));
+    OnClick(tools->FindChild("btn_MoveToNextStage_canvas_changeProfile"), [gc, profile] {
+        gc->SetPreviousCanvas();
+        profile->ClickToMoveToChangeProfilePage();
+    });
     OnClick(tools->FindChild("btn_MoveToNextStage_canvas_selectDevice"), open(s.canvas_selectDevice));
 
     OnClick(s.canvas_graph->FindChild("btn_MoveToPreviousStage"), back);
-    OnClick(s.canvas_changeProfile->FindChild("btn_MoveToPreviousStage"), back);
+    s.canvas_changeProfile->GetComponentInChildren<profiles::ChangeProfile>()->canvas_profile = s.canvas_mainMenu;
+    OnClick(s.canvas_changeProfile->FindChild("group_btnSelectUser/btn_MoveToPreviousStage"), back);
     OnClick(s.canvas_changeProfile->FindChild("btn_MoveToNextStage_canvas_createAccount"), open(s.canvas_createAccount));
 
     // Leaving a game: it is reset (its sounds fade), then the menu opens.
@@ -109,6 +122,7 @@ void BuildMainScene(engine::Element& root) {
     game->canvas_tutorial = s.canvas_tutorial;
     game->bg_tutorial = s.bg_tutorial;
     s.tutorial->btn_back_game = s.btn_back_game;
+    WireJoypad(s);
 }
 
 void RegisterScenes(engine::SceneManager& scenes) {

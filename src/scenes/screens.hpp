@@ -1,7 +1,9 @@
 // The screens of the two scenes, one builder per screen, and what they share while being built.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/element.hpp"
 
@@ -13,7 +15,42 @@ class GameLogit;
 class TutorialController;
 }
 
+namespace joypad {
+class StartingExample;
+class DeviceController_ESP32;
+class CentralNordicScript;
+class DeviceController;
+class CentralScript;
+class SetMainMenu;
+}  // namespace joypad
+
 namespace scenes {
+
+// The joypad's pieces that controls on several screens reach: the two links and their
+// controllers (on elements that stay shown through every game), the search screen's two
+// halves and the menu's status buttons.
+struct JoypadRoutes {
+    shell::GameController* controller = nullptr;
+    engine::Element* canvas_findDevice = nullptr;
+    engine::Element* canvas_mainMenu = nullptr;
+    engine::Element* group_esp32 = nullptr;
+    engine::Element* group_nordic = nullptr;
+    joypad::StartingExample* esp32Link = nullptr;
+    joypad::DeviceController_ESP32* esp32 = nullptr;
+    joypad::CentralNordicScript* nordicLink = nullptr;
+    joypad::DeviceController* nordic = nullptr;
+    joypad::CentralScript* scanList = nullptr;
+    std::vector<joypad::SetMainMenu*> statusButtons;
+    std::vector<engine::Element*> searchingLabels;  // animated dots, worded when a search opens
+    bool esp32Chosen = true;  // the kind the status buttons follow and the search screen shows
+
+    // Opens the search screen for one kind of joypad (remembering where the player came from)
+    // and starts the search.
+    void OpenSearch(bool esp32);
+    // The player leaves the search screen: whatever it started automatically stops.
+    void LeaveSearch();
+    void Choose(bool esp32);
+};
 
 // The screens of the main scene and the components that controls of other screens call.
 struct MainScreens {
@@ -31,6 +68,8 @@ struct MainScreens {
     game::TutorialController* tutorial = nullptr;
     engine::Element* bg_tutorial = nullptr;
     engine::Element* btn_back_game = nullptr;
+    std::shared_ptr<JoypadRoutes> joypad = std::make_shared<JoypadRoutes>();
+    engine::Element* canvas_disconnectWarning = nullptr;
 };
 
 // Each builder makes its screen hidden, under the scene's root; wiring that reaches other
@@ -43,6 +82,14 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s);
 engine::Element* BuildGraphScreen(engine::Element& root, MainScreens& s);
 engine::Element* BuildTutorialScreen(engine::Element& root, MainScreens& s);
 engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens& s);
+// The joypad links and their controllers, each on an element of its own that stays shown.
+void BuildJoypadLinks(engine::Element& root, MainScreens& s);
+// The connection status buttons of the main menu, one for each orientation.
+void AddJoypadStatusButtons(engine::Element* menu, MainScreens& s);
+// The lost-joypad warning, over every other screen.
+engine::Element* BuildJoypadWarning(engine::Element& root, MainScreens& s);
+// What the joypad pieces need of screens built after them.
+void WireJoypad(MainScreens& s);
 
 // A back control in the top-left corner of a screen.
 engine::Element* BackButton(engine::Element* screen, const std::string& name);

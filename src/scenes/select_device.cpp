@@ -1,12 +1,17 @@
-// After the first profile: offer to pair a joypad now, or to skip to the menu.
+// The joypad offer (at the first start, and from the menu): the ESP32 joypad, the Nordic joypad,
+// the remembered Nordic joypad to reconnect or forget, or skip and answer on the screen.
+#include "joypad/device_controller.hpp"
+#include "joypad/remembered_joypad_label.hpp"
+#include "joypad/set_enable_by_regis_status.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
 
 namespace scenes {
 
-engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens&) {
+engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens& s) {
     using engine::Vec2;
+    JoypadRoutes& r = *s.joypad;
     engine::Element* screen = NewScreen(root, "canvas_selectDevice");
     Title(screen, "joypad_selectDevice_title");
     engine::Element* card = Node(screen, "card");
@@ -15,23 +20,64 @@ engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens&) {
     Icon(icon, "bluetooth", style::kBlue);
     engine::Element* message = Node(card, "label_message");
     KeyLabel(message, "joypad_selectDevice_message", style::kBody, style::kInk)->wrap = true;
-    engine::Element* find = Node(card, "btn_MoveToNextStage_canvas_findDevice");
-    MakeButton(find, ButtonLook::Primary, "joypad_btn_find", "bluetooth");
+    engine::Element* esp32 = Node(card, "btn_SearchingDevice_esp32");
+    MakeButton(esp32, ButtonLook::Primary, "joypad_btn_esp32", "bluetooth")->AddListener([&r] { r.OpenSearch(true); });
+    engine::Element* nordic = Node(card, "btn_SearchingDevice_nordic");
+    MakeButton(nordic, ButtonLook::Primary, "joypad_btn_nordic", "bluetooth")->AddListener([&r] { r.OpenSearch(false); });
+
+    // The remembered Nordic joypad: shown only while one is stored.
+    engine::Element* remembered = Node(card, "group_rememberedDevice");
+    remembered->AddComponent<joypad::SetEnableByRegisStatus>();
+    engine::Element* name = Node(remembered, "lb_deviceName");
+    engine::Text* nameText = Label(name, style::kBody, style::kInk, engine::TextAlign::Left);
+    nameText->wrap = false;
+    nameText->shrinkToFit = true;
+    name->AddComponent<joypad::RememberedJoypadLabel>();
+    engine::Element* caption = Node(remembered, "label_remembered");
+    KeyLabel(caption, "joypad_remembered", style::kSmall, style::kInkSoft, engine::TextAlign::Left);
+    engine::Element* reconnect = Node(remembered, "btn_SearchingDevice_remembered");
+    MakeButton(reconnect, ButtonLook::Secondary, "joypad_btn_reconnect")->AddListener([&r] { r.OpenSearch(false); });
+    engine::Element* forget = Node(remembered, "btn_ClickToCancelConnectedDevice");
+    MakeButton(forget, ButtonLook::Quiet, "joypad_btn_forget", "trash")->AddListener([&r, remembered] {
+        r.nordic->ClickToCancelConnectedDevice();
+        remembered->SetActive(false);
+    });
+
+    // It hides itself while nothing is remembered; each showing of the screen asks again.
+    screen->AddComponent<OnShowAction>()->action = [remembered] { remembered->SetActive(true); };
+
     engine::Element* skip = Node(card, "btn_skip");
     MakeButton(skip, ButtonLook::Secondary, "joypad_btn_skip", "play");
     OnOrientation(screen, [=](bool portrait, Vec2 size) {
-        Vec2 c = portrait ? Vec2{size.x - 2 * style::kMargin, 1200} : Vec2{1300, 760};
-        card->Place({0.5f, 0}, {0, portrait ? 300.0f : 230.0f}, c);
-        icon->Place({0.5f, 0}, {0, 50}, {200, 200});
-        message->Place({0.5f, 0}, {0, 280}, {c.x - 120, portrait ? 360.0f : 200.0f});
-        float bw = portrait ? c.x - 120 : (c.x - 120 - style::kGap) / 2;
+        Vec2 c = portrait ? Vec2{size.x - 2 * style::kMargin, 1500} : Vec2{1400, 830};
+        card->Place({0.5f, 0}, {0, portrait ? 260.0f : 210.0f}, c);
+        float inner = c.x - 120;
+        float half = (inner - style::kGap) / 2;
+        float h = style::kButtonHeight;
         if (portrait) {
-            find->Place({0.5f, 1}, {0, -60 - style::kButtonHeight - style::kGap}, {bw, style::kButtonHeight});
-            skip->Place({0.5f, 1}, {0, -60}, {bw, style::kButtonHeight});
+            icon->SetActive(true);
+            icon->Place({0.5f, 0}, {0, 40}, {160, 160});
+            message->Place({0.5f, 0}, {0, 220}, {inner, 260});
+            esp32->Place({0.5f, 0}, {0, 500}, {inner, h});
+            nordic->Place({0.5f, 0}, {0, 500 + h + style::kGap}, {inner, h});
+            remembered->Place({0.5f, 0}, {0, 880}, {inner, 90 + h});
+            caption->Place({0, 0}, {0, 0}, {inner * 0.4f, 80});
+            name->Place({0, 0}, {inner * 0.4f, 0}, {inner * 0.6f, 80});
+            reconnect->Place({0, 1}, {0, 0}, {half, h});
+            forget->Place({1, 1}, {0, 0}, {half, h});
         } else {
-            find->Place({0, 1}, {60, -60}, {bw, style::kButtonHeight});
-            skip->Place({1, 1}, {-60, -60}, {bw, style::kButtonHeight});
+            icon->SetActive(false);  // the row of choices needs the room
+            message->Place({0.5f, 0}, {0, 40}, {inner, 150});
+            esp32->Place({0, 0}, {60, 210}, {half, h});
+            nordic->Place({1, 0}, {-60, 210}, {half, h});
+            float third = (inner - 2 * style::kGap) / 3;
+            remembered->Place({0.5f, 0}, {0, 410}, {inner, h});
+            caption->Place({0, 0}, {0, 0}, {third, 60});
+            name->Place({0, 1}, {0, 0}, {third, h - 60});
+            reconnect->Place({0, 0}, {third + style::kGap, 0}, {third, h});
+            forget->Place({1, 0}, {0, 0}, {third, h});
         }
+        skip->Place({0.5f, 1}, {0, -50}, {portrait ? inner : half, h});
     });
     return screen;
 }

@@ -66,6 +66,18 @@ inline constexpr PanelLook kLanguagePanel{kFieldFill, kRadius};
 inline constexpr PanelLook kNoticePanel{kNotice, kRadius};  // the result screen's note that a game is not saved
 inline constexpr PanelLook kSwatchPanel{kCard, 12.0f};   // colour keys of the graphs: give a colour
 inline constexpr PanelLook kBadgePanel{kGreen, 28.0f};   // stage badges: give the stage's colour
+// The profile chooser: tiles, the ring of the selected one, and round page buttons whose
+// colour tells the current page (ink text on both, at least 7:1).
+inline constexpr PanelLook kTilePanel{kFieldFill, kRadius};
+inline constexpr PanelLook kTileMarkPanel{kBlue, kRadius};
+inline constexpr PanelLook kTileMarkInner{kCard, 28.0f};
+inline constexpr PanelLook kCheckBadgePanel{kBlue, 40.0f};
+inline constexpr PanelLook kPageButtonPanel{kQuiet, 60.0f};
+inline constexpr Color kPageCurrent = kSky;
+inline constexpr PanelLook kEntryPanel{kCard, 24.0f};    // entries of the joypad scan list
+inline constexpr PanelLook kStatusPanel{kCard, kRadius};  // the menu's joypad status button
+inline constexpr float kListEntryHeight = 150.0f;  // a scan list entry: a fingertip and two lines
+inline constexpr float kListEntryGap = 16.0f;
 inline constexpr float kSameRadius = 90.0f;       // "same" is round ...
 inline constexpr float kDifferentRadius = 14.0f;  // ... "different" square: a cue besides colour
 // The colour of a stage's badge: easier stages green, middle ones blue, the hardest plum.

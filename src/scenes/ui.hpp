@@ -51,6 +51,15 @@ public:
     void Apply();
 };
 
+// Runs an action every time its element becomes shown.
+class OnShowAction : public engine::Component {
+public:
+    std::function<void()> action;
+    void OnShow() override {
+        if (action) action();
+    }
+};
+
 // Lays out and wires a subtree whose size depends on the orientation.
 inline void OnOrientation(engine::Element* e, std::function<void(bool, engine::Vec2)> apply) {
     e->AddComponent<OrientationLayout>()->apply = std::move(apply);

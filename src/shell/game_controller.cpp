@@ -23,6 +23,7 @@ constexpr float kTabletMinDiagonalInches = 6.5f;
 GameController::~GameController() {
     if (gameController == this) gameController = nullptr;
     if (profiles::FirstRunFlag::registered == this) profiles::FirstRunFlag::registered = nullptr;
+    if (profiles::DeviceClass::registered == this) profiles::DeviceClass::registered = nullptr;
 }
 
 const char* GameController::DeviceTypeName(DeviceType type) {
@@ -44,6 +45,7 @@ void GameController::OnCreate() {
 
     deviceType = GetDeviceType();
     Log(DeviceTypeName(deviceType));
+    profiles::DeviceClass::registered = this;
 }
 
 float GameController::DeviceDiagonalSizeInInches() const {

@@ -5,12 +5,14 @@
 #include <string>
 
 #include "engine/component.hpp"
+#include "profiles/device_class.hpp"
 #include "profiles/first_run_flag.hpp"
 
 namespace shell {
 
-// Also the first-run flag the account screens read (they sit below the shell and cannot see it).
-class GameController : public engine::Component, public profiles::FirstRunFlag {
+// Also the first-run flag the account screens read and the device class the chooser reads (they
+// sit below the shell and cannot see it).
+class GameController : public engine::Component, public profiles::FirstRunFlag, public profiles::DeviceClass {
 public:
     // The named messages this component takes.
     static constexpr engine::MessageName kClickToSelectStage{"ClickToSelectStage"};
@@ -50,7 +52,7 @@ public:
 
     bool FirstTimeExist() const override { return firstTimeExist; }
 
-    bool IsTablet() const { return deviceType == DeviceType::Tablet; }
+    bool IsTablet() const override { return deviceType == DeviceType::Tablet; }
     DeviceType GetDeviceType() const;
     float DeviceDiagonalSizeInInches() const;
 

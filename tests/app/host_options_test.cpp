@@ -19,6 +19,13 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.frameLog, "frames.tsv");
 }
 
+TEST(HostOptions, PressesAreKeptInTheirOrder) {
+    auto o = ParseHostOptions({"--press", "canvas_mainMenu/a", "--press", "canvas_changeProfile/b"});
+    EXPECT_TRUE(o.error.empty()) << o.error;
+    EXPECT_EQ(o.press, (std::vector<std::string>{"canvas_mainMenu/a", "canvas_changeProfile/b"}));
+    EXPECT_FALSE(ParseHostOptions({"--press"}).error.empty());
+}
+
 TEST(HostOptions, BluezBusNamesTheBusOfASimulatedJoypad) {
     EXPECT_EQ(ParseHostOptions({}).bluezBus, "") << "the system bus";
     EXPECT_EQ(ParseHostOptions({"--bluez-bus", "unix:path=/tmp/j/bus"}).bluezBus, "unix:path=/tmp/j/bus");

@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <mutex>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -68,13 +71,20 @@ void Stop(pid_t pid) {
 // The X server, the game and the automation view of one run.
 class Session {
 public:
-    Session(const fs::path& work, const fs::path& data, int display) : work_(work), display_(display) {
+    // A tablet-sized screen unless another device is named ("2400x1080", dpi "400"); `extraArgs`
+    // go to the program after its own (a simulated joypad's bus).
+    Session(const fs::path& work, const fs::path& data, int display, std::vector<std::string> extraEnv = {},
+            const std::string& screen = "1280x720", const std::string& dpi = "160",
+            const std::vector<std::string>& extraArgs = {})
+        : work_(work), display_(display) {
         tree_ = work / "ui-tree.json";
         fs::remove(tree_);
         env_ = {"DISPLAY=:" + std::to_string(display), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
-        game_ = Spawn({FACEMATCH_EXE, "--screen", "1280x720", "--dpi", "160", "--data-dir", data.string(),
-                       "--ui-tree", tree_.string()},
-                      env_, work / ("game-" + std::to_string(++runs_) + ".log"));
+        env_.insert(env_.end(), extraEnv.begin(), extraEnv.end());
+        std::vector<std::string> args{FACEMATCH_EXE, "--screen", screen, "--dpi", dpi, "--data-dir", data.string(),
+                                      "--ui-tree", tree_.string()};
+        args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+        game_ = Spawn(args, env_, work / ("game-" + std::to_string(++runs_) + ".log"));
     }
     ~Session() { Stop(game_); }
 
@@ -120,7 +130,29 @@ public:
         Xdo("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
         return true;
     }
+    // Presses at the middle of an element, moves sideways by dx window pixels in steps, releases.
+    bool Drag(const std::string& path, int dx) {
+        auto e = WaitFor(path);
+        if (!e) return false;
+        auto r = (*e)["rect"];
+        int x = r[0].get<int>() + r[2].get<int>() / 2, y = r[1].get<int>() + r[3].get<int>() / 2;
+        std::string steps;
+        for (int i = 1; i <= 8; ++i) steps += " mousemove --window " + window_ + " " + std::to_string(x + dx * i / 8) + " " + std::to_string(y) + " sleep 0.03";
+        Xdo("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1 sleep 0.05" + steps +
+            " mouseup 1");
+        return true;
+    }
+    // Every shown element whose path is this one (tiles share their template's name).
+    std::vector<json> All(const std::string& path) {
+        std::vector<json> out;
+        json t = Tree();
+        if (t.contains("elements"))
+            for (const auto& e : t["elements"])
+                if (e["path"] == path) out.push_back(e);
+        return out;
+    }
     void Key(const std::string& k) { Xdo("key --window " + window_ + " " + k); }
+    const std::string& Window() const { return window_; }
     void Type(const std::string& t) { Xdo("type --window " + window_ + " --delay 60 '" + t + "'"); }
     // Types into a field a letter at a time, each checked in the field. xdotool types a letter
     // outside the keyboard's map (Thai) by remapping a key for it, and on a busy machine a
@@ -325,3 +357,441 @@ TEST_P(EndToEnd, ThePlayersNameIsPastedIntoTheNameField) {
 INSTANTIATE_TEST_SUITE_P(Languages, EndToEnd,
                          ::testing::Values(Player{"english", "Ada", "Correct"}, Player{"thai", "สมศรี", "ตอบถูก"}),
                          [](const ::testing::TestParamInfo<Player>& info) { return std::string(info.param.language); });
+
+namespace {
+
+// What the data folder holds now: the profiles of the save file, and the default player.
+struct Stored {
+    std::vector<std::string> names;
+    std::optional<int> id;
+};
+
+Stored ReadStore(const fs::path& data) {
+    Stored st;
+    int status = -1;
+    std::string dump = Shell(std::string(FACEMATCH_SAVE_EXE) + " dump " + (data / "playerInfo.dat").string(), &status);
+    if (status == 0) {
+        json store = json::parse(dump, nullptr, false);
+        if (store.is_array())
+            for (const auto& p : store) st.names.push_back(p["name"].get<std::string>());
+    }
+    std::ifstream in(data / "settings.json");
+    json settings = json::parse(in, nullptr, false);
+    if (settings.is_object() && settings.contains("id") && settings["id"].is_number_integer()) st.id = settings["id"].get<int>();
+    return st;
+}
+
+const char* kTileName = "canvas_changeProfile/scrollView/content/panel_row1/btn_profile/lb_username";
+const char* kChangeTool = "canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_changeProfile";
+const char* kMenuName = "canvas_mainMenu/group_player/lb_username";
+
+// The names on the chooser's tiles in the first row, left to right.
+std::vector<std::string> TileNames(Session& s) {
+    std::vector<std::pair<int, std::string>> tiles;
+    for (const auto& e : s.All(kTileName)) tiles.push_back({e["rect"][0].get<int>(), e.value("text", "")});
+    std::sort(tiles.begin(), tiles.end());
+    std::vector<std::string> names;
+    for (auto& t : tiles) names.push_back(t.second);
+    return names;
+}
+
+// Clicks the tile that shows this name.
+bool ClickTile(Session& s, const std::string& name) {
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        for (const auto& e : s.All(kTileName)) {
+            if (e.value("text", "") != name) continue;
+            auto r = e["rect"];
+            int x = r[0].get<int>() + r[2].get<int>() / 2, y = r[1].get<int>() + r[3].get<int>() / 2;
+            s.Xdo("mousemove --window " + s.Window() + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+            return true;
+        }
+        std::this_thread::sleep_for(100ms);
+    }
+    return false;
+}
+
+// Creates a profile from the account screen already shown, then skips the joypad offer if it comes.
+void CreateProfile(Session& s, const std::string& name, const char* saveGroup) {
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
+    ASSERT_TRUE(s.TypeChecked("canvas_createAccount/group_form/txt_username", name)) << "the typed name did not arrive";
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
+    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_selectAvatar/card/grid"));
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_cat"));
+    ASSERT_TRUE(s.Click(std::string("canvas_createAccount/group_form/") + saveGroup + "/btn_SaveAccount"));
+    // Before the first game the joypad is offered after each new profile.
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < until) {
+        if (s.Find("canvas_selectDevice/card/btn_skip")) {
+            ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_skip"));
+            break;
+        }
+        if (s.Find(kMenuName)) break;
+        std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, name)) << "the menu does not greet " << name;
+}
+
+}  // namespace
+
+// Three players share the device: they are created (one with a Thai name), changed between,
+// found by a part of a name and deleted down to none. The files follow each step.
+TEST_F(EndToEnd, ProfilesAreCreatedChangedFilteredAndDeleted) {
+    fs::path data = work_ / "data";
+    Session s(work_, data, display_);
+    ASSERT_TRUE(s.WindowUp()) << "the game window did not appear";
+    ASSERT_TRUE(s.Click("canvas_chooseLanguage/btn_LoadLocalizedText_english"));
+    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 20s));
+    ASSERT_NO_FATAL_FAILURE(CreateProfile(s, "Ada", "group_btnFirstCreate"));
+    EXPECT_EQ(ReadStore(data).names, (std::vector<std::string>{"Ada"}));
+    EXPECT_EQ(ReadStore(data).id, 1);
+
+    // With one profile there is nobody to change to; the popup leads to a new profile.
+    ASSERT_TRUE(s.Click(kChangeTool));
+    ASSERT_TRUE(s.Click("canvas_mainMenu/popup_cannotChangeProfile/card/btn_MoveToNextStage_canvas_createAccount"));
+    ASSERT_NO_FATAL_FAILURE(CreateProfile(s, "Bob", "group_btnCreate"));
+    EXPECT_EQ(ReadStore(data).id, 2);
+    ASSERT_TRUE(s.Click(kChangeTool));
+    ASSERT_TRUE(s.Click("canvas_changeProfile/btn_MoveToNextStage_canvas_createAccount"));
+    ASSERT_NO_FATAL_FAILURE(CreateProfile(s, "สมศรี", "group_btnCreate"));
+    Stored st = ReadStore(data);
+    EXPECT_EQ(st.names, (std::vector<std::string>{"Ada", "Bob", "สมศรี"}));
+    EXPECT_EQ(st.id, 3);
+
+    // Change to Ada: the chooser offers the two others in name order.
+    ASSERT_TRUE(s.Click(kChangeTool));
+    ASSERT_TRUE(s.WaitFor(kTileName));
+    EXPECT_EQ(TileNames(s), (std::vector<std::string>{"Ada", "Bob"}));
+    ASSERT_TRUE(ClickTile(s, "Ada"));
+    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/scrollView/content/panel_row1/btn_profile/anim_flow"));
+    ASSERT_TRUE(s.Click("canvas_changeProfile/group_btnSelectUser/btn_ChangeDefaultUser"));
+    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, "Ada"));
+    EXPECT_EQ(ReadStore(data).id, 1);
+
+    // Find Bob by a part of his name, in the other case.
+    ASSERT_TRUE(s.Click(kChangeTool));
+    ASSERT_TRUE(s.Click("canvas_changeProfile/txt_search"));
+    ASSERT_TRUE(s.TypeChecked("canvas_changeProfile/txt_search", "OB"));
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (TileNames(s) != std::vector<std::string>{"Bob"} && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(TileNames(s), (std::vector<std::string>{"Bob"}));
+    ASSERT_TRUE(ClickTile(s, "Bob"));
+    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/scrollView/content/panel_row1/btn_profile/anim_flow"));
+    ASSERT_TRUE(s.Click("canvas_changeProfile/group_btnSelectUser/btn_ChangeDefaultUser"));
+    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, "Bob"));
+    EXPECT_EQ(ReadStore(data).id, 2);
+
+    // Delete Bob: two are left, so one must be chosen (there is no way back).
+    ASSERT_TRUE(s.Click("canvas_mainMenu/group_player/btn_deleteProfile_landscape"));
+    ASSERT_TRUE(s.Click("canvas_mainMenu/popup_deleteUser/card/btn_DeleteProfile"));
+    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/group_btnForceSelectUser/btn_ChangeDefaultUser"));
+    EXPECT_FALSE(s.Find("canvas_changeProfile/group_btnSelectUser/btn_MoveToPreviousStage"));
+    st = ReadStore(data);
+    EXPECT_EQ(st.names, (std::vector<std::string>{"Ada", "สมศรี"}));
+    EXPECT_FALSE(st.id);
+    ASSERT_TRUE(s.WaitFor(kTileName));
+    EXPECT_EQ(TileNames(s), (std::vector<std::string>{"Ada", "สมศรี"}));
+    ASSERT_TRUE(ClickTile(s, "Ada"));
+    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/scrollView/content/panel_row1/btn_profile/anim_flow"));
+    ASSERT_TRUE(s.Click("canvas_changeProfile/group_btnForceSelectUser/btn_ChangeDefaultUser"));
+    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, "Ada"));
+    EXPECT_EQ(ReadStore(data).id, 1);
+
+    // Delete Ada: the last one left becomes the player at once.
+    ASSERT_TRUE(s.Click("canvas_mainMenu/group_player/btn_deleteProfile_landscape"));
+    ASSERT_TRUE(s.Click("canvas_mainMenu/popup_deleteUser/card/btn_DeleteProfile"));
+    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, "สมศรี"));
+    st = ReadStore(data);
+    EXPECT_EQ(st.names, (std::vector<std::string>{"สมศรี"}));
+    EXPECT_EQ(st.id, 3);
+
+    // And the last: account creation opens.
+    ASSERT_TRUE(s.Click("canvas_mainMenu/group_player/btn_deleteProfile_landscape"));
+    ASSERT_TRUE(s.Click("canvas_mainMenu/popup_deleteUser/card/btn_DeleteProfile"));
+    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount", 10s));
+    st = ReadStore(data);
+    EXPECT_TRUE(st.names.empty());
+    EXPECT_FALSE(st.id);
+}
+
+// P01 to P11 in the save file, P11 the player: ten others to choose from.
+void SeedElevenPlayers(const fs::path& work, const fs::path& data) {
+    std::string store = "[";
+    for (int i = 1; i <= 11; ++i)
+        store += std::string(i > 1 ? "," : "") + "{\"id\": " + std::to_string(i) + ", \"name\": \"P" +
+                 (i < 10 ? "0" : "") + std::to_string(i) + "\", \"avatarName\": \"cat\", \"records\": []}";
+    store += "]";
+    std::ofstream(work / "store.json") << store;
+    ASSERT_EQ(Shell(std::string(FACEMATCH_SAVE_EXE) + " build " + (work / "store.json").string() + " " +
+                    (data / "playerInfo.dat").string() + " >/dev/null; echo $?"),
+              "0\n");
+    std::ofstream(data / "settings.json") << "{\"id\": 11, \"language\": \"english\"}";
+}
+
+// Ten other players fill two pages: a drag past a fifth of the view turns to the second, with
+// the mouse and with a finger (SDL makes the mouse a finger when asked).
+class PagedGrid : public EndToEnd {};
+
+TEST_P(PagedGrid, ADragTurnsThePage) {
+    fs::path data = work_ / "data";
+    ASSERT_NO_FATAL_FAILURE(SeedElevenPlayers(work_, data));
+    std::vector<std::string> env;
+    if (std::string(GetParam().language) == "touch") env.push_back("SDL_MOUSE_TOUCH_EVENTS=1");
+    Session s(work_, data, display_, env);
+    ASSERT_TRUE(s.WindowUp());
+    ASSERT_TRUE(s.Click(kChangeTool));
+    ASSERT_TRUE(s.WaitFor(kTileName));
+    auto firstX = [&] {
+        int x = 1 << 30;
+        for (const auto& e : s.All(kTileName))
+            if (e.value("text", "") == "P01") x = e["rect"][0].get<int>();
+        return x;
+    };
+    int home = firstX();
+    auto view = s.Find("canvas_changeProfile/scrollView");
+    ASSERT_TRUE(view);
+    int width = (*view)["rect"][2].get<int>();
+    // A short drag springs back, a long one turns the page by the view's width.
+    ASSERT_TRUE(s.Drag("canvas_changeProfile/scrollView", -width / 10));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_NEAR(firstX(), home, 2);
+    ASSERT_TRUE(s.Drag("canvas_changeProfile/scrollView", -width / 3));
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_NEAR(firstX(), home - width, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pointer, PagedGrid,
+                         ::testing::Values(Player{"mouse", "", ""}, Player{"touch", "", ""}),
+                         [](const ::testing::TestParamInfo<Player>& info) { return std::string(info.param.language); });
+
+// A phone held sideways shows one row of five; the window turned upright turns the phone: the
+// grid takes two rows of three and is back on page 1.
+TEST_F(EndToEnd, TurningTheWindowReLaysTheChooserOnPageOne) {
+    fs::path data = work_ / "data";
+    ASSERT_NO_FATAL_FAILURE(SeedElevenPlayers(work_, data));
+    Session s(work_, data, display_, {}, "2400x1080", "400");
+    ASSERT_TRUE(s.WindowUp());
+    ASSERT_TRUE(s.Click(kChangeTool));
+    ASSERT_TRUE(s.WaitFor(kTileName));
+    EXPECT_EQ(TileNames(s), (std::vector<std::string>{"P01", "P02", "P03", "P04", "P05", "P06", "P07", "P08", "P09", "P10"}));
+    EXPECT_FALSE(s.Find("canvas_changeProfile/scrollView/content/panel_row2"));
+    auto view = s.Find("canvas_changeProfile/scrollView");
+    ASSERT_TRUE(view);
+    int left = (*view)["rect"][0].get<int>();
+    ASSERT_TRUE(s.Drag("canvas_changeProfile/scrollView", -(*view)["rect"][2].get<int>() / 3));
+    std::this_thread::sleep_for(1500ms);
+    auto tile = [&](const std::string& row, const std::string& name) -> std::optional<json> {
+        for (const auto& e : s.All("canvas_changeProfile/scrollView/content/" + row + "/btn_profile/lb_username"))
+            if (e.value("text", "") == name) return e;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(tile("panel_row1", "P01"));
+    EXPECT_LT((*tile("panel_row1", "P01"))["rect"][0].get<int>(), left) << "the drag did not turn the page";
+
+    s.Xdo("windowsize " + s.Window() + " 480 1000");
+    auto until = std::chrono::steady_clock::now() + 10s;
+    while (!tile("panel_row2", "P04") && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(tile("panel_row2", "P04")) << "the grid did not take two rows";
+    EXPECT_EQ(TileNames(s), (std::vector<std::string>{"P01", "P02", "P03", "P07", "P08", "P09"}));
+    view = s.Find("canvas_changeProfile/scrollView");
+    ASSERT_TRUE(view);
+    EXPECT_GT((*view)["rect"][3].get<int>(), (*view)["rect"][2].get<int>()) << "the screen did not turn upright";
+    EXPECT_GE((*tile("panel_row1", "P01"))["rect"][0].get<int>(), (*view)["rect"][0].get<int>()) << "not on page 1";
+}
+
+// The joypads for real: tools/facematch-joypad-sim (a private bus, the fake BlueZ and one
+// simulated joypad) beside the game, which reaches it with --bluez-bus.
+namespace {
+
+class JoypadSim {
+public:
+    JoypadSim(const fs::path& work, const std::string& kind) {
+        int in[2];
+        if (::pipe(in) != 0) return;
+        log_ = work / ("sim-" + kind + "-" + std::to_string(++started_) + ".log");
+        fs::remove(log_);
+        pid_ = fork();
+        if (pid_ == 0) {
+            setpgid(0, 0);
+            dup2(in[0], 0);
+            ::close(in[1]);
+            FILE* f = std::fopen(log_.c_str(), "w");
+            if (f) dup2(fileno(f), 1);
+            std::string tool = std::string(FACEMATCH_SOURCE_DIR) + "/tools/facematch-joypad-sim";
+            // Keep-alives come from the test, so that it can let the joypad fall silent.
+            execl(tool.c_str(), tool.c_str(), "--kind", kind.c_str(), "--keepalive", "0", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        ::close(in[0]);
+        in_ = in[1];
+        for (int i = 0; i < 200 && address_.empty(); ++i) {
+            std::ifstream log(log_);
+            for (std::string line; std::getline(log, line);)
+                if (line.rfind("D-Bus address: ", 0) == 0) address_ = line.substr(15, line.find_last_not_of("\r\n") - 14);
+            if (address_.empty()) std::this_thread::sleep_for(50ms);
+        }
+    }
+    ~JoypadSim() {
+        Silence();
+        if (in_ >= 0) ::close(in_);
+        Stop(pid_);
+    }
+    const std::string& Address() const { return address_; }
+    // One message from the joypad.
+    void Say(const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::string line = text + "\n";
+        if (in_ >= 0 && ::write(in_, line.data(), line.size()) < 0) {
+        }
+    }
+    // A keep-alive every second until Silence().
+    void KeepAlive() {
+        talking_ = true;
+        keeper_ = std::thread([this] {
+            while (talking_) {
+                Say("K");
+                for (int i = 0; i < 10 && talking_; ++i) std::this_thread::sleep_for(100ms);
+            }
+        });
+    }
+    void Silence() {
+        talking_ = false;
+        if (keeper_.joinable()) keeper_.join();
+    }
+
+private:
+    fs::path log_;
+    pid_t pid_ = -1;
+    int in_ = -1;
+    std::string address_;
+    std::mutex mutex_;
+    std::atomic<bool> talking_{false};
+    std::thread keeper_;
+    static inline int started_ = 0;
+};
+
+bool HaveBusTools() { return Have("dbus-daemon") && fs::exists("/usr/bin/python3"); }
+
+void CreateProfile(Session& s, const std::string& name) {
+    ASSERT_TRUE(s.Click("canvas_chooseLanguage/btn_LoadLocalizedText_english"));
+    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 20s));
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
+    s.Type(name);
+    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 5s, name));
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl"));
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount"));
+}
+
+// Plays stage 1 from the menu to the result, every answer sent by the joypad.
+void PlayStageOneByJoypad(Session& s, JoypadSim& sim, const char* same, const char* different) {
+    ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
+    if (s.WaitFor("canvas_tutorial/page_1/card/btn_ResumeGame", 5s)) {
+        ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
+        ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s));
+        ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
+    }
+    for (int round = 1; round <= 10; ++round) {
+        auto until = std::chrono::steady_clock::now() + 10s;
+        while (RoundShown(s) < round && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
+        ASSERT_GE(RoundShown(s), round) << "round " << round << " did not come";
+        bool counted = false;
+        for (int attempt = 0; attempt < 4 && !counted; ++attempt) {
+            std::this_thread::sleep_for(250ms);
+            sim.Say(round % 2 ? same : different);
+            auto next = std::chrono::steady_clock::now() + 3s;
+            while (std::chrono::steady_clock::now() < next) {
+                if (RoundShown(s) > round || s.Find("canvas_gamePlay/group_result")) {
+                    counted = true;
+                    break;
+                }
+                std::this_thread::sleep_for(50ms);
+            }
+        }
+        ASSERT_TRUE(counted) << "the joypad's answer in round " << round << " was not taken";
+    }
+    ASSERT_TRUE(s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultCorrect", 10s));
+}
+
+json OneRecordOf(const fs::path& data, const std::string& name) {
+    int status = -1;
+    std::string dump = Shell(std::string(FACEMATCH_SAVE_EXE) + " dump " + (data / "playerInfo.dat").string(), &status);
+    EXPECT_EQ(status, 0) << dump;
+    json store = json::parse(dump, nullptr, false);
+    EXPECT_TRUE(store.is_array() && store.size() == 1u) << dump;
+    if (!store.is_array() || store.empty()) return {};
+    EXPECT_EQ(store[0]["name"], name);
+    EXPECT_EQ(store[0]["records"].size(), 1u);
+    return store[0]["records"].empty() ? json{} : store[0]["records"][0];
+}
+
+class JoypadEndToEnd : public EndToEnd {};
+
+}  // namespace
+
+TEST_F(JoypadEndToEnd, Esp32JoypadPairsPlaysAndIsLost) {
+    if (!HaveBusTools()) GTEST_SKIP() << "dbus-daemon and python3-dbusmock are installed by scripts/setup";
+    fs::path data = work_ / "data";
+    JoypadSim sim(work_, "esp32");
+    ASSERT_FALSE(sim.Address().empty()) << "the simulator did not start";
+    Session s(work_, data, display_, {}, "1280x720", "160", {"--bluez-bus", sim.Address()});
+    ASSERT_TRUE(s.WindowUp());
+    CreateProfile(s, "Ada");
+    ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_SearchingDevice_esp32"));
+    sim.KeepAlive();
+    ASSERT_TRUE(s.WaitFor("canvas_findDevice/card/group_esp32/group_connectedDevice", 20s)) << "the joypad did not connect";
+    EXPECT_TRUE(s.WaitFor("canvas_findDevice/card/group_esp32/group_connectedDevice/group_middle/lb_firmware", 10s,
+                          "Firmware version: 1.4.2"));
+    ASSERT_TRUE(s.Click("canvas_findDevice/card/group_esp32/group_connectedDevice/btn_MoveToNextStage_canvas_mainMenu"));
+    ASSERT_TRUE(s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape", 5s, ""));
+    PlayStageOneByJoypad(s, sim, "T", "F");
+    json record = OneRecordOf(data, "Ada");
+    EXPECT_EQ(record["count_correct"].get<int>() + record["count_incorrect"].get<int>(), 10);
+    // The joypad falls silent: the watchdog lets it go and the warning says so.
+    sim.Silence();
+    ASSERT_TRUE(s.WaitFor("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose", 10s)) << "no lost-joypad warning";
+    ASSERT_TRUE(s.Click("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose"));
+    ASSERT_TRUE(s.Click("canvas_gamePlay/btn_back_game"));
+    EXPECT_TRUE(s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/"
+                          "btn_bluetoothStatus_landscape/label_status",
+                          5s, "Not connected"));
+}
+
+TEST_F(JoypadEndToEnd, NordicJoypadIsPickedPlaysAndIsRememberedNextRun) {
+    if (!HaveBusTools()) GTEST_SKIP() << "dbus-daemon and python3-dbusmock are installed by scripts/setup";
+    fs::path data = work_ / "data";
+    const std::string list = "canvas_findDevice/card/group_nordic/group_searchingDevice/group_middle/group_panelDeviceList";
+    {
+        JoypadSim sim(work_, "nordic");
+        ASSERT_FALSE(sim.Address().empty()) << "the simulator did not start";
+        Session s(work_, data, display_, {}, "1280x720", "160", {"--bluez-bus", sim.Address()});
+        ASSERT_TRUE(s.WindowUp());
+        CreateProfile(s, "Ada");
+        ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_SearchingDevice_nordic"));
+        ASSERT_TRUE(s.WaitFor(list + "/content/btn_OnPeripheralSelected/TextName", 20s, "Vesper-01")) << "not listed";
+        ASSERT_TRUE(s.Click(list + "/content/btn_OnPeripheralSelected"));
+        ASSERT_TRUE(s.WaitFor("canvas_findDevice/card/group_nordic/group_connectedDevice", 20s)) << "no connection";
+        ASSERT_TRUE(
+            s.Click("canvas_findDevice/card/group_nordic/group_connectedDevice/btn_MoveToNextStage_canvas_mainMenu"));
+        std::this_thread::sleep_for(1500ms);  // the subscription follows the connection by a second
+        PlayStageOneByJoypad(s, sim, "A", "S");
+    }
+    json record = OneRecordOf(data, "Ada");
+    EXPECT_EQ(record["count_correct"].get<int>() + record["count_incorrect"].get<int>(), 10);
+    std::ifstream settingsFile(data / "settings.json");
+    json settings = json::parse(settingsFile, nullptr, false);
+    EXPECT_EQ(settings.value("deviceName", ""), "Vesper-01");
+    EXPECT_FALSE(settings.value("address", "").empty());
+
+    // The next run, the joypad switched on again: the menu's status button reconnects to the
+    // remembered joypad, no list.
+    JoypadSim sim(work_, "nordic");
+    ASSERT_FALSE(sim.Address().empty()) << "the simulator did not start";
+    Session again(work_, data, display_, {}, "1280x720", "160", {"--bluez-bus", sim.Address()});
+    ASSERT_TRUE(again.WindowUp());
+    ASSERT_TRUE(again.Click("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/btn_bluetoothStatus_landscape"));
+    ASSERT_TRUE(again.WaitFor("canvas_findDevice/card/group_nordic/group_findingDevice", 5s));
+    ASSERT_TRUE(again.WaitFor("canvas_findDevice/card/group_nordic/group_connectedDevice", 20s)) << "no reconnection";
+    EXPECT_FALSE(again.Find("canvas_findDevice/card/group_nordic/group_searchingDevice"));
+}

@@ -155,3 +155,31 @@ TEST(Layout, ResizeStepsComeFromSizeChangesOnlyAndCachedRectanglesFollowMoves) {
     f.RunFrames(2);
     EXPECT_EQ(fillSteps->count, 1);
 }
+
+// A screen built hidden and shown frames later is laid out when shown: its rows place their
+// children, also children added while it was hidden and after it was shown, and its resize
+// steps follow.
+TEST(Layout, AScreenBuiltHiddenIsLaidOutWhenShown) {
+    engine::testing::Fixture f;
+    Element* screen = f.AddScreen("screen", false);
+    Element* row = screen->AddChild("row");
+    row->Place({0, 0}, {0, 0}, {1000, 100});
+    row->AddComponent<HorizontalLayout>()->spacing = 10;
+    row->AddChild("a")->SetSize({100, 100});
+    f.RunFrames(2);
+    row->AddChild("b")->SetSize({100, 100});
+    f.Frame();
+    screen->SetActive(true);
+    row->AddChild("c")->SetSize({100, 100});
+    f.Frame();
+    EXPECT_FLOAT_EQ(row->FindChild("a")->WorldRect().x, 0);
+    EXPECT_FLOAT_EQ(row->FindChild("b")->WorldRect().x, 110);
+    EXPECT_FLOAT_EQ(row->FindChild("c")->WorldRect().x, 220);
+    // Hidden again, a child added, shown again.
+    screen->SetActive(false);
+    f.Frame();
+    row->AddChild("d")->SetSize({100, 100});
+    screen->SetActive(true);
+    f.Frame();
+    EXPECT_FLOAT_EQ(row->FindChild("d")->WorldRect().x, 330);
+}

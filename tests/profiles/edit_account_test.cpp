@@ -6,7 +6,9 @@
 #include <string>
 
 #include "account_test_support.hpp"
+#include "engine/text.hpp"
 #include "profiles/data_controller.hpp"
+#include "profiles/set_user_detail.hpp"
 
 namespace {
 
@@ -81,6 +83,26 @@ TEST(EditAccount, WithoutADefaultPlayerTheFormIsLeftAsItIs) {
     EXPECT_EQ(s.field->text, "as built");
     EXPECT_EQ(s.AvatarShown(), "");
     EXPECT_TRUE(s.Shown("group_btnFirstCreate"));
+}
+
+// Before the first game (the first-run flag still set) the edit screen's two targets are the
+// same menu; saving must leave it shown, with the new name on its player panel.
+TEST(EditAccount, SavingBeforeTheFirstGameShowsTheMenuWithTheNewName) {
+    AccountFixture fx;
+    FirstRun flag(true);
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Ann", "cat"));
+    engine::Text* panelName = fx.skipScene->AddChild("lb_username")->AddComponent<engine::Text>();
+    auto* detail = fx.skipScene->AddComponent<profiles::SetUserDetail>();
+    detail->lb_username = panelName;
+    AccountScreen s(fx, /*edit=*/true);
+    s.account->canvas_nextScene = fx.skipScene;
+    s.Show();
+
+    s.TypeName("Anna");
+    s.account->ClickToEditAccount();
+    EXPECT_TRUE(fx.skipScene->IsShown());
+    EXPECT_FALSE(s.screen->IsShown());
+    EXPECT_EQ(panelName->text, "Anna");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "engine/button.hpp"
+#include "engine/headless_ble_central.hpp"
+#include "game/game_logit.hpp"
 #include "engine/input_field.hpp"
 #include "engine/testing/fixture.hpp"
 #include "localization/localization_manager.hpp"
@@ -146,14 +148,17 @@ TEST(Scenes, LanguageChangeFromTheMenuRelabelsIt) {
 // A game the save file cannot take says so on the result screen, in the player's language,
 // and is written with the next game once the save file can be written again.
 TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
-    for (const std::string language : {"english", "thai"}) {
+    for (const auto& [language, background] : {std::pair{"english", false}, std::pair{"thai", true}}) {
         SCOPED_TRACE(language);
         Game g(Options(1920, 1080, 96));
-        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_" + language);
+        // As the game runs it: the store read and written on the worker's thread.
+        profiles::DataController::SetBackgroundWork(background);
+        g.Press(std::string("canvas_chooseLanguage/btn_LoadLocalizedText_") + language);
         ASSERT_TRUE(g.WaitForMainScene());
         auto* manager = localization::LocalizationManager::instance;
         ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
+        profiles::DataController::FinishWrites();
         auto* gc = shell::GameController::gameController;
         gc->firstTimeExist = false;  // no tutorial in the way
         gc->MoveToNextStage(g.Find("canvas_mainMenu"));
@@ -173,6 +178,11 @@ TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
         }
         const std::string notice = "canvas_gamePlay/group_result/card_result/group_saveNotice";
         ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+        // A write on the worker's thread reports back within a few frames.
+        for (int i = 0; i < 2000 && !g.Shown(notice); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            g.f.Frame();
+        }
         ASSERT_TRUE(g.Shown(notice));
         EXPECT_TRUE(g.Shown(notice + "/lb_notAFile"));
         EXPECT_FALSE(g.Shown(notice + "/lb_readOnly"));
@@ -184,6 +194,7 @@ TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
         // The folder goes; the next game's start writes the one kept in memory.
         std::filesystem::remove(file);
         g.Press("canvas_gamePlay/group_result/card_result/btn_StartGameWithSameStage");
+        profiles::DataController::FinishWrites();
         const auto bytes = profiles::SaveFile::Read(file);
         ASSERT_TRUE(bytes);
         const auto stored = profiles::SaveFileCodec::Decode(*bytes);
@@ -211,6 +222,9 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
         for (const char* name : screens) views.push_back({name, ""});
         views.push_back({"canvas_createAccount", "canvas_createAccount/group_selectAvatar"});
         views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_language"});
+        views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_deleteUser"});
+        views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_cannotChangeProfile"});
+        views.push_back({"canvas_changeProfile", "canvas_changeProfile/popup_warning"});
         views.push_back({"canvas_gamePlay", "canvas_gamePlay/group_result"});
         for (const auto& [name, layer] : views) {
             for (const char* other : screens) g.Find(other)->SetActive(other == name);
@@ -235,6 +249,10 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
                 if (!layer.empty() && layer.find("group_result") == std::string::npos) {
                     engine::Rect card = g.Find(layer + "/card")->WorldRect();
                     EXPECT_TRUE(card.Intersect(r) == r) << "outside its card";
+                    // A popup lies over the whole screen: a press on its control reaches it.
+                    engine::Element* hit = g.f.GetEngine().HitTest(r.Center());
+                    EXPECT_TRUE(hit && (hit == controls[i] || controls[i]->IsAncestorOf(hit)))
+                        << "covered by " << (hit ? hit->Path() : std::string("nothing"));
                 }
                 EXPECT_GE(r.x, -0.5f);
                 EXPECT_GE(r.y, -0.5f);
@@ -247,6 +265,7 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
                     EXPECT_TRUE(o.w < 1 || o.h < 1) << "overlaps " << controls[k]->Path();
                 }
             }
+            if (!layer.empty()) g.Find(layer)->SetActive(false);  // each layer is looked at alone
         }
     }
 }
@@ -283,6 +302,133 @@ TEST(Scenes, EveryKeyTheScreensCarryIsInBothTables) {
         std::set<std::string> present = TableKeys(table);
         for (const auto& k : keys) EXPECT_TRUE(present.count(k)) << k << " is missing from " << table;
     }
+}
+
+// The joypads through the real screens, with the headless radio's scripted joypads.
+namespace {
+
+// Creates the first profile and stops on the joypad offer.
+void CreateFirstProfile(Game& g) {
+    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
+    ASSERT_TRUE(g.WaitForMainScene());
+    g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
+    g.Press("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl");
+    g.Press("canvas_createAccount/group_form/txt_username");
+    g.f.TypeText("Ada");
+    g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
+    ASSERT_TRUE(g.Shown("canvas_selectDevice"));
+}
+
+std::string TextOf(Game& g, const std::string& path) {
+    engine::Element* e = g.Find(path);
+    auto* t = e ? e->GetComponentInChildren<engine::Text>() : nullptr;
+    return t ? t->text : "<none>";
+}
+
+constexpr const char* kEsp32 = "24:0A:C4:00:00:01";
+constexpr const char* kStatusPortrait =
+    "canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_portrait/btn_bluetoothStatus_portrait";
+
+}  // namespace
+
+TEST(Scenes, Esp32JoypadFromTheFirstStartThroughAGame) {
+    Game g(Options(1080, 1920));
+    CreateFirstProfile(g);
+    g.f.Ble().AddPeripheral(engine::HeadlessBleCentral::Esp32Joypad(kEsp32));
+    auto say = [&](std::string_view text) { g.f.Ble().Notify(kEsp32, engine::HeadlessBleCentral::kUartTransmit, text); };
+    g.Press("canvas_selectDevice/card/btn_SearchingDevice_esp32");
+    ASSERT_TRUE(g.Shown("canvas_findDevice/card/group_esp32/group_findingDevice"));
+    EXPECT_FALSE(g.Shown("canvas_findDevice/card/group_nordic"));
+    g.f.Advance(3.0f);
+    ASSERT_TRUE(g.Shown("canvas_findDevice/card/group_esp32/group_connectedDevice"));
+    EXPECT_EQ(TextOf(g, "canvas_findDevice/card/group_esp32/group_connectedDevice/group_middle/lb_firmware"),
+              "Firmware version: 1.4.2");
+    say("k");
+    g.Press("canvas_findDevice/card/group_esp32/group_connectedDevice/btn_MoveToNextStage_canvas_mainMenu");
+    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+    EXPECT_EQ(TextOf(g, kStatusPortrait), "Connected");
+
+    // The first game: the tutorial's pauses hold the watchdog too.
+    g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
+    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    for (int i = 0; i < 4; ++i) {
+        say("k");
+        g.f.Advance(2.0f, 0.05f);
+    }
+    ASSERT_TRUE(g.Shown("canvas_tutorial/page_2"));
+    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
+    // Two answers from the joypad, each counted on the frame it arrives.
+    for (const char* answer : {"T", "F"}) {
+        int before = game->count_correct + game->count_incorrect;
+        say(answer);
+        g.f.Frame();
+        EXPECT_EQ(game->count_correct + game->count_incorrect, before + 1) << answer;
+        g.f.Advance(1.0f, 0.05f);
+    }
+    // Then the joypad falls silent: the warning comes up over the game, which waits.
+    g.f.Advance(3.5f, 0.05f);
+    ASSERT_TRUE(g.Shown("Canvas_disconnectBluetoothWarning"));
+    EXPECT_EQ(engine::TimeScale(), 0.0f);
+    EXPECT_TRUE(g.Shown("canvas_gamePlay/group_game")) << "the game goes on behind the warning";
+    EXPECT_EQ(game->count_roundNow, 2);
+    g.Press("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose");
+    EXPECT_FALSE(g.Shown("Canvas_disconnectBluetoothWarning"));
+    EXPECT_EQ(engine::TimeScale(), 1.0f);
+    // The keys finish the game; the record is kept.
+    for (int i = 0; i < 40 && !g.Shown("canvas_gamePlay/group_result"); ++i) {
+        g.f.PressKey(engine::Key::A);
+        g.f.Advance(1.0f, 0.05f);
+    }
+    EXPECT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+    ASSERT_NE(profiles::DataController::GetDefaultPlayerData(), nullptr);
+    EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->list_records.value_or(std::vector<profiles::PlayerRecords>{}).size(), 1u);
+    g.Press("canvas_gamePlay/btn_back_game");
+    EXPECT_EQ(TextOf(g, kStatusPortrait), "Not connected");
+}
+
+TEST(Scenes, NordicJoypadIsPickedOnceAndThenReconnects) {
+    Game g(Options(1920, 1080));
+    CreateFirstProfile(g);
+    constexpr const char* kNordic = "C8:1F:00:00:00:01";
+    g.f.Ble().AddPeripheral(engine::HeadlessBleCentral::NordicJoypad(kNordic));
+    g.Press("canvas_selectDevice/card/btn_SearchingDevice_nordic");
+    ASSERT_TRUE(g.Shown("canvas_findDevice/card/group_nordic/group_searchingDevice"));
+    g.f.Advance(1.5f);
+    const std::string list = "canvas_findDevice/card/group_nordic/group_searchingDevice/group_middle/group_panelDeviceList";
+    ASSERT_TRUE(g.Shown(list));
+    engine::Element* entry = g.Find(list + "/content/btn_OnPeripheralSelected");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->FindChild("TextName")->GetComponent<engine::Text>()->text, "Vesper-01");
+    g.f.Click(entry);
+    g.f.Advance(2.0f);
+    ASSERT_TRUE(g.Shown("canvas_findDevice/card/group_nordic/group_connectedDevice"));
+    EXPECT_EQ(g.f.Settings().GetString("deviceName"), "Vesper-01");
+    EXPECT_EQ(g.f.Settings().GetString("address"), kNordic);
+    g.Press("canvas_findDevice/card/group_nordic/group_connectedDevice/btn_MoveToNextStage_canvas_mainMenu");
+    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+
+    // Lost and found again from the menu's status button, without a search list.
+    g.f.Ble().DropConnection(kNordic);
+    g.f.RunFrames(2);
+    const char* status = "canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/btn_bluetoothStatus_landscape";
+    EXPECT_EQ(TextOf(g, status), "Not connected");
+    g.Press(status);
+    ASSERT_TRUE(g.Shown("canvas_findDevice/card/group_nordic/group_findingDevice"));
+    g.f.Advance(5.0f);
+    ASSERT_TRUE(g.Shown("canvas_findDevice/card/group_nordic/group_connectedDevice"));
+    EXPECT_FALSE(g.Shown("canvas_findDevice/card/group_nordic/group_searchingDevice"));
+
+    // Answers from the joypad reach a game.
+    g.Press("canvas_findDevice/card/group_nordic/group_connectedDevice/btn_MoveToNextStage_canvas_mainMenu");
+    g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
+    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    g.f.Advance(7.0f, 0.05f);
+    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
+    g.f.Ble().Notify(kNordic, engine::HeadlessBleCentral::kUartTransmit, std::string_view("A"));
+    g.f.Frame();
+    EXPECT_EQ(game->count_correct + game->count_incorrect, 1);
 }
 
 // Without either string table the game cannot start: one screen says what is missing and where.

@@ -16,17 +16,13 @@
 
 namespace platform {
 
-namespace {
-class StderrLog final : public engine::LogService {
-public:
-    void Write(std::string_view line) override {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-        std::fflush(stderr);
-    }
-};
-
 class SdlDisplay final : public engine::DisplayService {
 public:
+    // The emulated device turned: its reported sides change places.
+    void SetFixedSize(int w, int h) {
+        w_ = w;
+        h_ = h;
+    }
     SdlDisplay(SDL_Renderer* r, int fixedW, int fixedH, float dpi) : r_(r), w_(fixedW), h_(fixedH), dpi_(dpi) {}
     int Width() const override {
         if (w_) return w_;
@@ -46,6 +42,15 @@ private:
     SDL_Renderer* r_;
     int w_, h_;
     float dpi_;
+};
+
+namespace {
+class StderrLog final : public engine::LogService {
+public:
+    void Write(std::string_view line) override {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        std::fflush(stderr);
+    }
 };
 
 class SdlApp final : public engine::ApplicationService {
@@ -225,7 +230,9 @@ bool SdlHost::Init(std::string& error) {
     resources_ = resources.get();
     s.resources = std::move(resources);
     s.random = std::make_unique<engine::DefaultRandom>(SDL_GetPerformanceCounter());
-    s.display = std::make_unique<SdlDisplay>(sdlRenderer_, options_.screenWidth, options_.screenHeight, dpi);
+    auto display = std::make_unique<SdlDisplay>(sdlRenderer_, options_.screenWidth, options_.screenHeight, dpi);
+    display_ = display.get();
+    s.display = std::move(display);
     s.app = std::make_unique<SdlApp>(dataFolder_);
     engine_ = std::make_unique<engine::Engine>(std::move(s));
     // Services that log need the engine's log, so they come after it.
@@ -236,6 +243,7 @@ bool SdlHost::Init(std::string& error) {
         engine::Log("The asset folder " + assetRoot_.string() + " was not found (use --assets DIR)");
     fonts_ = std::make_unique<FontLibrary>();
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *fonts_, *resources_);
+    mouseIsTouch_ = SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE) == SDL_TRUE;
     SDL_StopTextInput();
     return true;
 }
@@ -295,18 +303,39 @@ void SdlHost::PumpEvents(bool& quit) {
                 engine::Engine::RequestRedraw();
                 if ((e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) && resumed)
                     resumed();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowWindowShape();
                 break;
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET: engine::Engine::RequestRedraw(); break;
+            // A real mouse drives the pointer; the mouse events SDL makes from a finger do not,
+            // since the finger's own events do. With SDL_MOUSE_TOUCH_EVENTS=1 the mouse acts as a
+            // finger, and only its touch events count.
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
+                if (e.button.which == SDL_TOUCH_MOUSEID || mouseIsTouch_) break;
                 if (e.button.button == SDL_BUTTON_LEFT)
                     in.PushPointer(e.type == SDL_MOUSEBUTTONDOWN ? engine::PointerAction::Down : engine::PointerAction::Up,
                                    {static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID || mouseIsTouch_) break;
                 in.PushPointer(engine::PointerAction::Move, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
                 break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // The first finger down is the pointer until it lifts; others are ignored.
+                bool down = e.type == SDL_FINGERDOWN;
+                if (down && finger_) break;
+                if (!down && (!finger_ || *finger_ != e.tfinger.fingerId)) break;
+                if (down) finger_ = e.tfinger.fingerId;
+                if (e.type == SDL_FINGERUP) finger_.reset();
+                engine::Vec2 area = PointerArea();
+                in.PushPointer(down ? engine::PointerAction::Down
+                                    : e.type == SDL_FINGERUP ? engine::PointerAction::Up : engine::PointerAction::Move,
+                               {e.tfinger.x * area.x, e.tfinger.y * area.y});
+                break;
+            }
             case SDL_KEYDOWN: {
                 if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) {
                     // A picture of the screen for a bug report, kept in the data folder.
@@ -339,6 +368,30 @@ void SdlHost::PumpEvents(bool& quit) {
         textInputOn_ = engine_->WantsTextInput();
         textInputOn_ ? SDL_StartTextInput() : SDL_StopTextInput();
     }
+}
+
+engine::Vec2 SdlHost::PointerArea() const {
+    // Fingers come as fractions of the drawn area: the emulated screen, or the window's pixels.
+    if (options_.screenWidth) return {static_cast<float>(options_.screenWidth), static_cast<float>(options_.screenHeight)};
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlHost::FollowWindowShape() {
+    // A window turned from wide to tall (or back) turns the emulated device with it; without
+    // --screen the window's own size is the screen's and needs nothing here.
+    if (!options_.screenWidth || options_.fullscreen) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    bool windowTall = h > w;
+    bool screenTall = options_.screenHeight > options_.screenWidth;
+    if (w <= 0 || h <= 0 || windowTall == screenTall || options_.screenWidth == options_.screenHeight) return;
+    std::swap(options_.screenWidth, options_.screenHeight);
+    SDL_RenderSetLogicalSize(sdlRenderer_, options_.screenWidth, options_.screenHeight);
+    display_->SetFixedSize(options_.screenWidth, options_.screenHeight);
+    engine::Log("The screen turned to " + std::to_string(options_.screenWidth) + "x" +
+                std::to_string(options_.screenHeight));
 }
 
 void SdlHost::Present() {

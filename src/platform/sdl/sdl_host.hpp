@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/engine.hpp"
@@ -14,6 +15,8 @@
 #include "platform/sdl/sdl_resources.hpp"
 
 namespace platform {
+
+class SdlDisplay;
 
 // False for SDL's video drivers that show nothing on a screen ("offscreen", "dummy", ...).
 bool IsWindowingVideoDriver(const char* driver);
@@ -59,6 +62,10 @@ public:
 
 private:
     void PumpEvents(bool& quit);
+    // The size pointer positions are given in (the emulated screen, or the window's pixels).
+    engine::Vec2 PointerArea() const;
+    // Turns the emulated screen when the window's shape turns.
+    void FollowWindowShape();
 
     SdlHostConfig options_;
     uint64_t createdAt_;
@@ -73,6 +80,9 @@ private:
     std::filesystem::path dataFolder_;
     std::filesystem::path assetRoot_;
     bool textInputOn_ = false;
+    SdlDisplay* display_ = nullptr;
+    bool mouseIsTouch_ = false;           // SDL_MOUSE_TOUCH_EVENTS=1: the mouse acts as a finger
+    std::optional<SDL_FingerID> finger_;  // the finger that is the pointer
     bool ttf_ = false, img_ = false;
 };
 

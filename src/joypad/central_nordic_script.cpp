@@ -1,0 +1,159 @@
+// Connection, subscription and messages of the Nordic joypad.
+#include "joypad/central_nordic_script.hpp"
+
+#include <cctype>
+
+#include "engine/ble_central.hpp"
+#include "engine/element.hpp"
+#include "engine/services.hpp"
+#include "game/game_logit.hpp"
+#include "joypad/central_peripheral_button_script.hpp"
+#include "joypad/device_controller.hpp"
+
+namespace joypad {
+
+namespace {
+
+std::string Upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+void SetPlain(engine::Text* label, const std::string& text) {
+    if (!label) return;
+    label->richText = false;
+    label->text = text;
+}
+
+}  // namespace
+
+std::string CentralNordicScript::FullUUID(std::string_view id) {
+    return "6E40" + std::string(id) + "-B5A3-F393-E0A9-E50E24DCCA9E";
+}
+
+bool CentralNordicScript::IsEqual(std::string_view uuid1, std::string_view uuid2) {
+    std::string a = uuid1.size() == 4 ? FullUUID(uuid1) : std::string(uuid1);
+    std::string b = uuid2.size() == 4 ? FullUUID(uuid2) : std::string(uuid2);
+    return Upper(a) == Upper(b);
+}
+
+std::string CentralNordicScript::AddressText() const { return Address ? Address->text : std::string(); }
+
+void CentralNordicScript::SetConnected(bool value) {
+    _connected = value;
+    if (value) {
+        Log("Connect");
+        _connecting = false;
+    } else {
+        Log("Disconnect");
+        _connectedID.clear();
+    }
+}
+
+void CentralNordicScript::Initialize(const CentralPeripheralButtonScript& entry) {
+    SetConnected(false);
+    SetPlain(Name, entry.TextName ? entry.TextName->text : std::string());
+    SetPlain(Address, entry.TextAddress ? entry.TextAddress->text : std::string());
+}
+
+void CentralNordicScript::Initialize(const std::string& name, const std::string& address) {
+    SetConnected(false);
+    SetPlain(Name, name);
+    SetPlain(Address, address);
+}
+
+void CentralNordicScript::OnConnect() {
+    if (_connecting) return;
+    if (Connected()) {
+        disconnect([this](const std::string&) {
+            SetConnected(false);
+            Log("Device disconnected");
+        });
+        return;
+    }
+    _readFound = false;
+    _writeFound = false;
+    const std::string address = AddressText();
+    Log(address);
+    engine::BleConnectCallbacks callbacks;
+    callbacks.connected = [](const std::string&) {};
+    callbacks.serviceDiscovered = [](const std::string&, const std::string&) {};
+    callbacks.characteristicDiscovered = guard_.Wrap(
+        [this](const std::string& a, const std::string& service, const std::string& characteristic) {
+            OnCharacteristic(a, service, characteristic);
+        });
+    callbacks.disconnected = guard_.Wrap([this](const std::string&) { OnDisconnected(); });
+    engine::Ble().ConnectToPeripheral(address, std::move(callbacks));
+    _connecting = true;
+}
+
+void CentralNordicScript::disconnect(std::function<void(const std::string&)> callback) {
+    engine::Ble().DisconnectPeripheral(AddressText(), guard_.Wrap(std::move(callback)));
+}
+
+void CentralNordicScript::OnBack() {
+    if (Connected()) disconnect([this](const std::string&) { SetConnected(false); });
+}
+
+void CentralNordicScript::ConnectRegisDevice() { Log(Name ? Name->text : std::string()); }
+
+void CentralNordicScript::OnCharacteristic(const std::string& address, const std::string& service,
+                                           const std::string& characteristic) {
+    if (!IsEqual(service, _serviceUUID)) return;
+    _connectedID = address;
+    SetConnected(true);
+    Log("Device connected");
+    if (DeviceController* c = DeviceController::deviceController) c->SetConnectedStatus(true);
+    if (IsEqual(characteristic, _readCharacteristicUUID))
+        _readFound = true;
+    else if (IsEqual(characteristic, _writeCharacteristicUUID))
+        _writeFound = true;
+}
+
+void CentralNordicScript::OnDisconnected() {
+    SetConnected(false);
+    // A failed attempt may be tried again, and a subscription due for the lost link is void.
+    _connecting = false;
+    _subscribingTimeout = 0.0f;
+    _readFound = false;
+    _writeFound = false;
+    Log("Device cannot connected");
+    if (DeviceController* c = DeviceController::deviceController) c->SetConnectedStatus(false);
+}
+
+void CentralNordicScript::OnFrame() {
+    if (_readFound && _writeFound) {
+        _readFound = false;
+        _writeFound = false;
+        _subscribingTimeout = 1.0f;
+    }
+    if (_subscribingTimeout <= 0.0f) return;
+    _subscribingTimeout -= engine::DeltaTime();
+    if (_subscribingTimeout > 0.0f) return;
+    _subscribingTimeout = 0.0f;
+    engine::Ble().SubscribeCharacteristic(
+        _connectedID, FullUUID(_serviceUUID), FullUUID(_readCharacteristicUUID), [](const std::string&, const std::string&) {},
+        guard_.Wrap([this](const std::string& address, const std::string&, const engine::BleBytes& bytes) {
+            OnData(address, bytes);
+        }));
+}
+
+void CentralNordicScript::OnData(const std::string& address, const std::vector<uint8_t>& bytes) {
+    engine::BleCentral& ble = engine::Ble();
+    ble.Log("id: " + _connectedID);
+    if (address != _connectedID) return;
+    ble.Log("data length: " + std::to_string(bytes.size()));
+    if (bytes.empty()) return;
+    const std::string text = engine::BleAsciiText(bytes);
+    ble.Log("data: " + text);
+    if (!gameLogit || !gameLogit->element()->ActiveSelf()) return;
+    engine::Element* target = gameLogit->element();
+    if (text == "A")
+        engine::SendMessage(target, game::GameLogit::kClickToCheckCorrectFace, true);
+    else if (text == "S")
+        engine::SendMessage(target, game::GameLogit::kClickToCheckCorrectFace, false);
+    else
+        engine::SendMessage(target, game::GameLogit::kClickToRestartGame);
+}
+
+}  // namespace joypad

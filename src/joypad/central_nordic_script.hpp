@@ -1,0 +1,66 @@
+// The Nordic joypad's link: connects, subscribes one second after the UART characteristics are
+// found, and turns "A" and "S" into answers of the face game.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/text.hpp"
+#include "joypad/callback_guard.hpp"
+
+namespace game {
+class GameLogit;
+}
+
+namespace joypad {
+
+class CentralPeripheralButtonScript;
+
+class CentralNordicScript : public engine::Component {
+public:
+    // --- set when the screen is built ---
+    game::GameLogit* gameLogit = nullptr;
+    engine::Text* Name = nullptr;
+    engine::Text* Address = nullptr;  // its text is the address connected to and disconnected from
+
+    bool Connected() const { return _connected; }
+    void SetConnected(bool value);
+
+    void Initialize(const CentralPeripheralButtonScript& entry);
+    void Initialize(const std::string& name, const std::string& address);
+    void OnConnect();
+    void disconnect(std::function<void(const std::string&)> callback);
+    void OnBack();
+    void ConnectRegisDevice();
+    static std::string FullUUID(std::string_view id);
+    static bool IsEqual(std::string_view uuid1, std::string_view uuid2);
+
+    void OnFrame() override;
+
+    // Read-only views for tests.
+    bool IsConnecting() const { return _connecting; }
+    const std::string& ConnectedID() const { return _connectedID; }
+    float SubscribingTimeout() const { return _subscribingTimeout; }
+
+private:
+    std::string AddressText() const;
+    void OnCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic);
+    void OnDisconnected();
+    void OnData(const std::string& address, const std::vector<uint8_t>& bytes);
+
+    bool _connecting = false;
+    std::string _connectedID;
+    std::string _serviceUUID = "0001";
+    std::string _readCharacteristicUUID = "0003";
+    std::string _writeCharacteristicUUID = "0002";
+    float _subscribingTimeout = 0.0f;
+    bool _readFound = false;
+    bool _writeFound = false;
+    bool _connected = false;
+    CallbackGuard guard_;
+};
+
+}  // namespace joypad

@@ -1,0 +1,52 @@
+// The Nordic joypad's scan list: starts and stops scanning and keeps one entry per peripheral.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "joypad/callback_guard.hpp"
+
+namespace joypad {
+
+class CentralNordicScript;
+
+class CentralScript : public engine::Component {
+public:
+    // --- set when the screen is built ---
+    engine::Element* PanelTypeSelection = nullptr;   // brought to the front after OnBack
+    engine::Element* PanelScrollContents = nullptr;  // the entries are its children
+    engine::Element* PanelCentralRFduino = nullptr;       // shown for boards the game does not support
+    engine::Element* PanelCentralTISensorTag = nullptr;   // likewise
+    CentralNordicScript* PanelCentralNordic = nullptr;
+    // Builds one entry under the parent and returns it; the entry carries CentralPeripheralButtonScript.
+    std::function<engine::Element*(engine::Element* parent)> CentralPeripheralButtonPrefab;
+
+    void Initialize();
+    void OnScan();
+    void AddPeripheral(const std::string& name, const std::string& address);
+    void RemovePeripherals();
+    bool CheckContainAddressInList(std::string_view address) const;
+    int32_t GetPeripheralListCount() const;
+    void OnBack();
+    static std::string BytesToString(const std::vector<uint8_t>& bytes);
+
+    bool IsScanning() const { return _scanning; }
+    // The entry listed for an address, or null.
+    engine::Element* Entry(std::string_view address) const;
+
+private:
+    void OnDiscovered(const std::string& address, const std::string& name);
+    void OnAdvertised(const std::string& address, const std::string& name, int rssi, const std::vector<uint8_t>& bytes);
+
+    std::optional<std::map<std::string, engine::ElementHandle, std::less<>>> _peripheralList;
+    bool _scanning = false;
+    CallbackGuard guard_;
+};
+
+}  // namespace joypad

@@ -1,0 +1,28 @@
+// A joypad status button: a localized label, a picture and an enabled state that follow the link.
+#pragma once
+
+#include <memory>
+
+#include "engine/button.hpp"
+#include "engine/component.hpp"
+#include "engine/services.hpp"
+
+namespace joypad {
+
+class SetMainMenu : public engine::Component {
+public:
+    // --- set when the screen is built ---
+    engine::Button* btn_bluetooth = nullptr;
+    std::shared_ptr<const engine::Sprite> sprite_connected;
+    std::shared_ptr<const engine::Sprite> sprite_disconnected;
+    // True: follows the ESP32 joypad's controller; false: the Nordic joypad's screen.
+    bool ESP32_Exist = true;
+
+    void OnShow() override { UpdateStatus(); }
+    void UpdateStatus();
+
+private:
+    void Set(const char* key, const std::shared_ptr<const engine::Sprite>& sprite);
+};
+
+}  // namespace joypad
