@@ -6,6 +6,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "engine/engine.hpp"
 #include "engine/services.hpp"
 #include "profiles/save_file.hpp"
 #include "profiles/save_file_codec.hpp"
@@ -17,6 +18,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kDefaultKey = "id";
+// How often a sleeping frame loop wakes to collect a read or write under way.
+constexpr double kPollSeconds = 0.03;
 
 using ProfileCopy = std::shared_ptr<const SavedProfile>;
 
@@ -198,7 +201,11 @@ bool DataController::IsLoadingPlayerData() {
 
 void DataController::WaitForBackgroundWork() { worker_.WaitIdle(); }
 
-void DataController::Update() { worker_.Collect(); }
+void DataController::Update() {
+    worker_.Collect();
+    // A host that sleeps while nothing changes looks again soon for the work under way.
+    if (writing_ || (load_ && !load_->finished)) engine::Engine::RequestFrameIn(kPollSeconds);
+}
 
 bool DataController::LoadPlayerData() {
     std::shared_ptr<LoadResult> result = std::move(load_);

@@ -65,12 +65,11 @@ void AddJoypadStatusButtons(engine::Element* menu, MainScreens& s) {
     OnOrientation(group, [=](bool isPortrait, Vec2 size) {
         p->SetActive(isPortrait);
         l->SetActive(!isPortrait);
-        // Portrait: the right end of the player's row; landscape: under the player's card.
+        // Portrait: a row of its own under the player's card; landscape: under the player's card.
         if (isPortrait)
-            p->Place({1, 0}, {-style::kMargin - 20, 50 + 25}, {420, 140});
+            p->Place({0.5f, 0}, {0, 50 + 190 + style::kGap}, {size.x - 2 * style::kMargin, style::kStatusRowHeight});
         else
             l->Place({0, 0}, {style::kMargin, 236}, {440, 140});
-        (void)size;
     });
 }
 

@@ -18,6 +18,11 @@ namespace {
 constexpr int kStages = 6;
 }
 
+namespace {
+// Upright, the height of the row under the player's card that the joypad status sits in.
+constexpr float kStatusRow = style::kStatusRowHeight + style::kGap;
+}  // namespace
+
 engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     using engine::Vec2;
     engine::Element* screen = NewScreen(root, kMainMenuScreen);
@@ -208,13 +213,14 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
         const float m = style::kMargin;
         float toolW = 200, toolH = 180;
         if (portrait) {
+            // Upright, the joypad's status takes a row of its own under the player's card.
             player->Place({0, 0}, {m, 50}, {size.x - 2 * m, 190});
-            heading->Place({0.5f, 0}, {0, 280}, {size.x - 2 * m, 110});
+            heading->Place({0.5f, 0}, {0, 280 + kStatusRow}, {size.x - 2 * m, 110});
             float gap = style::kGap;
             float cw = (size.x - 2 * m - gap) / 2;
-            float available = size.y - 420 - toolH - 100;
+            float available = size.y - 420 - kStatusRow - toolH - 100;
             float ch = std::min(cw * 1.05f, (available - 2 * gap) / 3);
-            stages->Place({0.5f, 0}, {0, 410}, {2 * cw + gap, 3 * ch + 2 * gap});
+            stages->Place({0.5f, 0}, {0, 410 + kStatusRow}, {2 * cw + gap, 3 * ch + 2 * gap});
             for (int i = 0; i < kStages; ++i)
                 cards[i]->Place({0, 0}, {(i % 2) * (cw + gap), (i / 2) * (ch + gap)}, {cw, ch});
             float tw = (size.x - 2 * m - 4 * 20) / 5;

@@ -76,6 +76,7 @@ inline constexpr PanelLook kPageButtonPanel{kQuiet, 60.0f};
 inline constexpr Color kPageCurrent = kSky;
 inline constexpr PanelLook kEntryPanel{kCard, 24.0f};    // entries of the joypad scan list
 inline constexpr PanelLook kStatusPanel{kCard, kRadius};  // the menu's joypad status button
+inline constexpr float kStatusRowHeight = 120.0f;  // upright phones: the status button's own row
 inline constexpr float kListEntryHeight = 150.0f;  // a scan list entry: a fingertip and two lines
 inline constexpr float kListEntryGap = 16.0f;
 inline constexpr float kSameRadius = 90.0f;       // "same" is round ...
