@@ -7,6 +7,7 @@
 #include "graphs/fit_strip_width.hpp"
 #include "graphs/graph_controller.hpp"
 #include "graphs/graph_controller2.hpp"
+#include "graphs/progress_report.hpp"
 #include "localization/localized_dropdownlist.hpp"
 #include "profiles/set_user_detail.hpp"
 #include "scenes/scenes.hpp"
@@ -323,16 +324,23 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
     toClassic->GetComponent<engine::Button>()->AddListener([showView] { showView(true); });
     toTimeline->GetComponent<engine::Button>()->AddListener([showView] { showView(false); });
 
+    // A printable report of the player's progress, written into the data folder and opened.
+    Element* report = Node(screen, "btn_saveReport");
+    MakeButton(report, ButtonLook::Secondary, "graph_btn_saveReport", "check", style::kBody)
+        ->AddListener([] { graphs::SaveAndOpenReportOfDefaultPlayer(); });
+
     OnOrientation(screen, [=](bool portrait, Vec2 size) {
         const float m = style::kMargin;
         const float top = 220;
         const float h = style::kButtonHeight - 20;
         if (portrait) {
-            range->Place({0, 0}, {m, top}, {size.x - 2 * m, h});
+            range->Place({0, 0}, {m, top}, {size.x - 2 * m - 460, h});
+            report->Place({1, 0}, {-m, top}, {440, h});
             player->Place({0, 0}, {m, top + h + 30}, {size.x - 2 * m - 440, 140});
             for (Element* b : {toClassic, toTimeline}) b->Place({1, 0}, {-m, top + h + 30}, {420, h});
         } else {
             range->Place({0, 0}, {m, top}, {500, h});
+            report->Place({1, 0}, {-m, 40}, {440, h});
             player->Place({0, 0}, {m + 540, top}, {size.x - 2 * m - 540 - 480, 140});
             for (Element* b : {toClassic, toTimeline}) b->Place({1, 0}, {-m, top}, {440, h});
         }

@@ -189,6 +189,7 @@ struct Player {
     const char* language;
     const char* name;
     const char* correctWord;  // the result line's word in that language
+    const char* insightWords;  // how the plain-word line under the score begins
 };
 
 void PrintTo(const Player& p, std::ostream* os) { *os << p.language; }
@@ -299,6 +300,11 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         auto result = s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultCorrect", 10s);
         ASSERT_TRUE(result) << "no result";
         EXPECT_NE((*result)["text"].get<std::string>().find(player.correctWord), std::string::npos);
+        // Under the score, the game in plain words: repeats spotted, new faces, usual time.
+        auto insight = s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultInsight", 10s,
+                                 player.insightWords);
+        ASSERT_TRUE(insight) << "no plain-word line under the score";
+        EXPECT_EQ((*insight)["text"].get<std::string>().find("d\u2032"), std::string::npos);
 
         // "My results" from the menu: the timeline shows this game as its one bar.
         ASSERT_TRUE(s.Click("canvas_gamePlay/group_result/card_result/btn_MoveToNextStage_canvas_mainMenu"));
@@ -379,7 +385,8 @@ TEST_P(EndToEnd, ThePlayersNameIsPastedIntoTheNameField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EndToEnd,
-                         ::testing::Values(Player{"english", "Ada", "Correct"}, Player{"thai", "สมศรี", "ตอบถูก"}),
+                         ::testing::Values(Player{"english", "Ada", "Correct", "You spotted"},
+                                           Player{"thai", "สมศรี", "ตอบถูก", "จำใบหน้าซ้ำได้"}),
                          [](const ::testing::TestParamInfo<Player>& info) { return std::string(info.param.language); });
 
 namespace {
@@ -585,7 +592,7 @@ TEST_P(PagedGrid, ADragTurnsThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointer, PagedGrid,
-                         ::testing::Values(Player{"mouse", "", ""}, Player{"touch", "", ""}),
+                         ::testing::Values(Player{"mouse", "", "", ""}, Player{"touch", "", "", ""}),
                          [](const ::testing::TestParamInfo<Player>& info) { return std::string(info.param.language); });
 
 // A phone held sideways shows one row of five; the window turned upright turns the phone: the
