@@ -1,4 +1,7 @@
 // Pieces every screen of the main scene has: the page, the title, the back control.
+#include <algorithm>
+
+#include "engine/button.hpp"
 #include "engine/image.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
@@ -41,8 +44,17 @@ engine::Element* Title(engine::Element* screen, const std::string& key) {
     if (HasBackControl(screen)) {
         OnOrientation(title, [title, screen](bool, engine::Vec2) {
             const float clear = style::kMargin + kBackWidth + style::kGap;
-            const float width = screen->Size().x;
-            const float right = width - 2 * clear >= kMinCentredTitle ? clear : style::kMargin;
+            const engine::Rect page = screen->WorldRect();
+            const float width = page.w;
+            float right = width - 2 * clear >= kMinCentredTitle ? clear : style::kMargin;
+            // A control of the screen's own at the top right (a results report) narrows it there.
+            for (size_t i = 0; i < screen->ChildCount(); ++i) {
+                engine::Element* c = screen->Child(i);
+                if (c == title || !c->ActiveSelf() || !c->GetComponent<engine::Button>()) continue;
+                const engine::Rect r = c->WorldRect();
+                const float x = r.x - page.x, y = r.y - page.y;
+                if (y < 50 + 130 && y + r.h > 50 && x > width / 2) right = std::max(right, width - x + style::kGap);
+            }
             title->SetOffsetMin({clear, 50});
             title->SetOffsetMax({-right, 50 + 130});
         });
