@@ -88,14 +88,20 @@ struct DataController::LoadResult {
     std::optional<std::vector<SaveFileCodec::Profile>> profiles;
     std::string error;
     std::vector<std::string> unread;
+    // One copy per profile for the writes to encode from, made off the main thread with the
+    // read: the first write after the start then copies only the profiles changed since.
+    std::vector<ProfileCopy> copies;
     bool finished = false;  // set on the main thread when the follow-up ran
 
-    void Read(const fs::path& path) {
+    void Read(const fs::path& path, bool copy) {
         std::error_code ec;
         exists = fs::exists(path, ec);
         if (!exists) return;
         const auto bytes = SaveFile::Read(path, &error);
         profiles = bytes ? SaveFileCodec::Decode(*bytes, &error, &unread) : std::nullopt;
+        if (!copy || !profiles) return;
+        copies.reserve(profiles->size());
+        for (const auto& p : *profiles) copies.push_back(std::make_shared<const SavedProfile>(p.profile));
     }
 };
 
@@ -191,7 +197,7 @@ void DataController::BeginLoadPlayerData() {
     auto result = std::make_shared<LoadResult>();
     result->folder = engine::App().DataFolder().string();
     load_ = result;
-    worker_.Post([result, path = SavePath()] { result->Read(path); }, [result] { result->finished = true; });
+    worker_.Post([result, path = SavePath()] { result->Read(path, true); }, [result] { result->finished = true; });
 }
 
 bool DataController::IsLoadingPlayerData() {
@@ -213,7 +219,7 @@ bool DataController::LoadPlayerData() {
     if (!result) {
         result = std::make_shared<LoadResult>();
         result->folder = engine::App().DataFolder().string();
-        result->Read(SavePath());
+        result->Read(SavePath(), false);
         result->finished = true;
     }
     while (!result->finished) {
@@ -238,7 +244,14 @@ bool DataController::ApplyLoad(LoadResult& result) {
         return false;
     }
     PlayerMap loaded;
-    for (auto& p : *result.profiles) loaded.Add(p.id, std::make_unique<PlayerData>(std::move(p.profile)));
+    auto& copies = Copies();
+    copies.clear();
+    const bool copied = result.copies.size() == result.profiles->size();
+    for (std::size_t i = 0; i < result.profiles->size(); ++i) {
+        auto live = std::make_unique<PlayerData>(std::move((*result.profiles)[i].profile));
+        if (copied) copies[live->Serial()] = {live->Revision(), std::move(result.copies[i])};
+        loaded.Add((*result.profiles)[i].id, std::move(live));
+    }
     list_data = std::move(loaded);
     unread_ = std::move(result.unread);
     file_state_ = unread_.empty() ? FileState::Good : FileState::Hidden;
