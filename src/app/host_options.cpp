@@ -30,7 +30,8 @@ const char* HostUsage() {
            "  --play-stage N     start a game on stage N once the menu is up (demos, screenshots)\n"
            "  --press PATH       press the control at PATH once it is shown; repeat for more (screenshots)\n"
            "  --bluez-bus ADDR   reach BlueZ on this D-Bus address instead of the system bus\n"
-           "                     (the bus that tools/facematch-joypad-sim prints)\n";
+           "                     (the bus that tools/facematch-joypad-sim prints)\n"
+           "  --show-results V   open My results once the menu is up, in view V: day, week, month or classic\n";
 }
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args) {
@@ -93,6 +94,12 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
             o.bluezBus = *v;
             if (o.bluezBus.find(':') == std::string::npos)
                 o.error = "--bluez-bus takes a D-Bus address, e.g. unix:path=/tmp/joypad/bus";
+        } else if (a == "--show-results") {
+            if (!(v = need(i, a))) break;
+            o.showResults = *v;
+            if (o.showResults != "day" && o.showResults != "week" && o.showResults != "month" &&
+                o.showResults != "classic")
+                o.error = "--show-results takes day, week, month or classic";
         } else if (a == "--language") {
             if (!(v = need(i, a))) break;
             o.language = *v;

@@ -20,6 +20,7 @@ struct HostOptions : platform::SdlHostConfig {
     int playStage = 0;     // start a game on this stage as soon as the menu is up (demos, screenshots)
     // Controls of the main scene (paths from its root) pressed in turn, each once it is shown.
     std::vector<std::string> press;
+    std::string showResults;  // open "My results" in this view once the menu is up: day, week, month, classic
     bool help = false;
     std::string error;  // set when the options could not be read
 };

@@ -8,6 +8,7 @@
 #include "app/host_options.hpp"
 #include "app/ui_tree.hpp"
 #include "engine/button.hpp"
+#include "engine/dropdown.hpp"
 #include "engine/services.hpp"
 #include "platform/bluez/bluez_central.hpp"
 #include "platform/sdl/sdl_host.hpp"
@@ -69,6 +70,29 @@ int main(int argc, char** argv) {
             started = true;
             engine::SendMessage(scene->Root().FindChild(scenes::kControllerElement),
                                 shell::GameController::kClickToSelectStage, stage);
+        };
+    }
+    if (!options.showResults.empty()) {
+        // As a player would: the menu's results control once the menu is up, then the view's.
+        host.beforeFrame = [view = options.showResults, step = 0](engine::Engine& e) mutable {
+            engine::Scene* scene = e.Scenes().Current();
+            if (step == 2 || !scene || scene->Name() != scenes::kMainScene) return;
+            engine::Element* menu = scene->Root().FindChild(scenes::kMainMenuScreen);
+            engine::Element* graph = scene->Root().FindChild(scenes::kGraphScreen);
+            if (!menu || !graph) return;
+            if (step == 0 && menu->IsShown()) {
+                step = 1;
+                if (auto* open = menu->FindDescendant("btn_MoveToNextStage_canvas_graph"))
+                    if (auto* b = open->GetComponent<engine::Button>()) b->Click();
+            } else if (step == 1 && graph->IsShown()) {
+                step = 2;
+                if (view == "classic") {
+                    if (auto* b = graph->FindChild("btn_showClassic")) b->GetComponent<engine::Button>()->Click();
+                } else if (view != "day") {
+                    if (auto* d = graph->FindChild("dp_selectTimeRange"))
+                        d->GetComponent<engine::Dropdown>()->SetValue(view == "week" ? 1 : 2);
+                }
+            }
         };
     }
     if (!options.press.empty()) {

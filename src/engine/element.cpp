@@ -262,15 +262,19 @@ void Element::RefreshShown(bool parentShown) {
 
 void Element::RemoveDestroyedChildren() {
     if (destroyedChildren_ == 0) return;
+    // One pass that keeps the survivors in order: erasing one by one is quadratic when a
+    // screen clears thousands of children (a graph's bars) at once.
     std::vector<std::unique_ptr<Element>> doomed;
-    for (auto it = children_.begin(); it != children_.end();) {
+    auto keep = children_.begin();
+    for (auto it = children_.begin(); it != children_.end(); ++it) {
         if ((*it)->destroyed_) {
             doomed.push_back(std::move(*it));
-            it = children_.erase(it);
         } else {
-            ++it;
+            if (keep != it) *keep = std::move(*it);
+            ++keep;
         }
     }
+    children_.erase(keep, children_.end());
     destroyedChildren_ = 0;
 }
 

@@ -78,8 +78,10 @@ public:
     explicit HeadlessApp(std::filesystem::path data) : data_(std::move(data)) {}
     std::filesystem::path DataFolder() const override { return data_; }
     void OpenURL(std::string_view url) override { openedUrls.emplace_back(url); }
+    void OpenDataFile(std::string_view fileName) override { openedFiles.emplace_back(fileName); }
     void Quit() override { quitRequested = true; }
     std::vector<std::string> openedUrls;
+    std::vector<std::string> openedFiles;
     bool quitRequested = false;
 
 private:

@@ -166,6 +166,9 @@ public:
     virtual std::filesystem::path DataFolder() const = 0;
     // Opens a web address in the system's browser (only http and https leave the game).
     virtual void OpenURL(std::string_view url) = 0;
+    // Opens a file the game wrote in the data folder (a progress report) with the system's
+    // viewer; only a plain file name of that folder is opened.
+    virtual void OpenDataFile(std::string_view fileName) { (void)fileName; }
     // Ends the application after the current frame.
     virtual void Quit() {}
 };

@@ -7,6 +7,7 @@
 #include "culture/number_format.hpp"
 #include "engine/element.hpp"
 #include "engine/input.hpp"
+#include "game/result_insight.hpp"
 #include "game/tutorial_controller.hpp"
 #include "localization/localization_manager.hpp"
 #include "profiles/data_controller.hpp"
@@ -216,7 +217,10 @@ void GameLogit::SaveRecord() {
         face = sprites_face[static_cast<size_t>(randInit_face)]->name;
     profiles::PlayerRecords record(culture::FormatDateTime(culture::LocalNow()), face, count_correct, count_incorrect,
                                    timeSpent, correctAnswer, imgUsed);
+    lastRecord_ = record;
     profiles::DataController::SaveRecordOfCurrentUser(std::move(record));
+    // The result screen's plain words read the record now that the store holds it.
+    if (group_result) engine::SendMessage(group_result, ResultInsight::kShowResultInsight);
 }
 
 engine::Routine GameLogit::WaitToShowTutorial() {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/image.hpp"
 #include "engine/services.hpp"
 #include "engine/text.hpp"
+#include "profiles/player_records.hpp"
 
 namespace game {
 
@@ -76,6 +78,8 @@ public:
     void ClickToCheckCorrectFace(bool correct);
     void ResetGame();
     void StartGameWithSameStage();
+    // The record of the game finished last (until the next game starts); null before.
+    const profiles::PlayerRecords* LastRecord() const { return lastRecord_ ? &*lastRecord_ : nullptr; }
     // A joypad's restart request: honoured only while the result is shown.
     void ClickToRestartGame();
     int32_t RandomFace();
@@ -108,6 +112,7 @@ private:
     std::string RoundLabel() const;
 
     engine::RoutineHandle countdown_;
+    std::optional<profiles::PlayerRecords> lastRecord_;
 };
 
 }  // namespace game

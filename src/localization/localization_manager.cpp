@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "culture/thai_date.hpp"
 #include "engine/element.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/services.hpp"
@@ -109,7 +108,7 @@ bool LocalizationManager::TryLoad(const std::string& filename, std::string& fail
 }
 
 std::string LocalizationManager::GetFilenameByLanguage(std::string_view lang) const {
-    return lang == "thai" ? filename_th : filename_en;
+    return IsThaiCode(lang) ? filename_th : filename_en;
 }
 
 std::string LocalizationManager::LocalizedValue(std::string_view key) {
@@ -117,7 +116,7 @@ std::string LocalizationManager::LocalizedValue(std::string_view key) {
 }
 
 bool LocalizationManager::IsThai() {
-    return instance && culture::IsThai(instance->currentLanguage);
+    return instance && IsThaiCode(instance->currentLanguage);
 }
 
 void LocalizationManager::SetDefaultLanguage(std::string_view lang) {

@@ -45,6 +45,8 @@ public:
     static std::string LocalizedValue(std::string_view key);
     // Whether a manager is registered and its current language is exactly "thai".
     static bool IsThai();
+    // Whether a language code is the Thai one: exactly "thai", case-sensitive ("Thai" is not).
+    static bool IsThaiCode(std::string_view code) { return code == "thai"; }
 
 private:
     // Reads one table file; false (after one log line) when it cannot be read.

@@ -5,14 +5,24 @@
 
 namespace profiles {
 
-int32_t Comparator_Date::Compare(const PlayerRecords& x, const PlayerRecords& y) const {
-    const auto a = x.date ? culture::ParseDateTime(*x.date) : std::nullopt;
-    const auto b = y.date ? culture::ParseDateTime(*y.date) : std::nullopt;
+DateKey Comparator_Date::Key(const PlayerRecords& record, std::size_t index) {
+    return {record.date ? culture::ParseDateTime(*record.date) : std::nullopt, &record.date, index};
+}
+
+int32_t Comparator_Date::Compare(const DateKey& x, const DateKey& y) {
+    const auto& a = x.when;
+    const auto& b = y.when;
     if (a && b) return *a < *b ? -1 : (*b < *a ? 1 : 0);
     if (a || b) return a ? 1 : -1;
-    if (x.date == y.date) return 0;
-    if (!x.date || !y.date) return x.date ? 1 : -1;
-    return *x.date < *y.date ? -1 : 1;
+    const std::optional<std::string>& s = *x.text;
+    const std::optional<std::string>& t = *y.text;
+    if (s == t) return 0;
+    if (!s || !t) return s ? 1 : -1;
+    return *s < *t ? -1 : 1;
+}
+
+int32_t Comparator_Date::Compare(const PlayerRecords& x, const PlayerRecords& y) const {
+    return Compare(Key(x, 0), Key(y, 0));
 }
 
 }  // namespace profiles

@@ -14,10 +14,20 @@ PlayerData::PlayerData(std::string name, std::string avatarName)
 
 void PlayerData::SortRecordsByDate() {
     if (!list_records) return;
-    Changed();
-    const Comparator_Date comparator;
-    std::sort(list_records->begin(), list_records->end(),
-              [&](const PlayerRecords& x, const PlayerRecords& y) { return comparator.Compare(x, y) < 0; });
+    // Comparator_Date's order, with each date read once rather than at every comparison: the
+    // graphs sort on every drawing, and a player may have thousands of games.
+    std::vector<PlayerRecords>& records = *list_records;
+    std::vector<DateKey> keys;
+    keys.reserve(records.size());
+    for (size_t i = 0; i < records.size(); ++i) keys.push_back(Comparator_Date::Key(records[i], i));
+    auto less = [](const DateKey& a, const DateKey& b) { return Comparator_Date::Compare(a, b) < 0; };
+    if (std::is_sorted(keys.begin(), keys.end(), less)) return;
+    Changed();  // the order reaches the save file with the next write
+    std::sort(keys.begin(), keys.end(), less);
+    std::vector<PlayerRecords> sorted;
+    sorted.reserve(records.size());
+    for (const DateKey& k : keys) sorted.push_back(std::move(records[k.index]));
+    records = std::move(sorted);
 }
 
 std::shared_ptr<const engine::Sprite> PlayerData::GetSpriteAvatar() const {

@@ -2,6 +2,7 @@
 #include "engine/audio_source.hpp"
 #include "engine/services.hpp"
 #include "game/game_logit.hpp"
+#include "game/result_insight.hpp"
 #include "profiles/save_notice.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
@@ -76,6 +77,14 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     incorrect->Place({0.5f, 0}, {0, 470}, {900, 90});
     engine::Text* incorrectText = Label(incorrect, style::kHeading, style::kInk);
 
+    // The game in plain words under the score (over it, the save notice when there is one).
+    engine::Element* insightLine = Node(resultCard, "label_resultInsight");
+    engine::Text* insightText = Label(insightLine, style::kSmall, style::kInkSoft);
+    insightText->wrap = true;
+    auto* insight = result->AddComponent<game::ResultInsight>();
+    insight->game = game;
+    insight->label_insight = insightText;
+
     // Shown only while this game is not in the save file yet, with the reason.
     engine::Element* saveNotice = Node(resultCard, "group_saveNotice", false);
     Panel(saveNotice, style::kNoticePanel);
@@ -101,6 +110,31 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     engine::Element* toMenu = Node(resultCard, "btn_MoveToNextStage_canvas_mainMenu");
     MakeButton(toMenu, ButtonLook::Secondary, "game1_result_btn_menu", "back");
     // Wired to the navigation by BuildMainScene, once every screen exists.
+    // A harder or an easier stage, offered when the last games call for it; only an offer.
+    engine::Element* offer = Node(resultCard, "btn_offerStage", false);
+    engine::Button* offerButton = MakeButton(offer, ButtonLook::Primary, "");
+    offerButton->AddListener([insight] { insight->ClickToPlayOfferedStage(); });
+    engine::Element* offerCaption = Node(offer, "label");
+    offerCaption->Stretch(24, 8, 24, 8);
+    engine::Text* offerText = Label(offerCaption, style::kButtonText, LookText(ButtonLook::Primary));
+    offerText->bold = true;
+    offerText->wrap = false;  // the caption says which stage: it is written when the offer is made
+    insight->btn_offerStage = offer;
+    insight->label_offerStage = offerText;
+    // The buttons share the card's bottom row: two, or three with an offer.
+    const auto placeButtons = [resultCard, again, toMenu, offer] {
+        const float cw = resultCard->Size().x;
+        std::vector<engine::Element*> row{again, toMenu};
+        if (offer->ActiveSelf()) row.insert(row.begin(), offer);
+        const float n = static_cast<float>(row.size());
+        const float bw = std::min(460.0f, (cw - 2 * style::kGap - (n - 1) * style::kGap) / n);
+        float x = -((n - 1) * (bw + style::kGap)) / 2;
+        for (engine::Element* b : row) {
+            b->Place({0.5f, 1}, {x, -60}, {bw, style::kButtonHeight});
+            x += bw + style::kGap;
+        }
+    };
+    insight->onOfferChanged = placeButtons;
 
     // --- a stage without pictures ---
     engine::Element* missing = Popup(screen, "popup_missingStage", {1000, 560});
@@ -162,10 +196,9 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
             resultCard->Place({0.5f, 0.5f}, {0, 0}, {1100, 960});
         }
         float cw = resultCard->Size().x;
+        insightLine->Place({0.5f, 0}, {0, 572}, {cw - 2 * style::kMargin, 140});
         saveNotice->Place({0.5f, 0}, {0, 568}, {cw - 2 * style::kMargin, 150});
-        float bw = std::min(460.0f, (cw - 3 * style::kGap) / 2);
-        again->Place({0.5f, 1}, {-(bw / 2 + style::kGap / 2), -60}, {bw, style::kButtonHeight});
-        toMenu->Place({0.5f, 1}, {bw / 2 + style::kGap / 2, -60}, {bw, style::kButtonHeight});
+        placeButtons();
     });
     return screen;
 }

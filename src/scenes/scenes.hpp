@@ -14,6 +14,7 @@ inline constexpr const char* kMissingAssetsScene = "missingAssets";
 // Elements of the main scene that the host reaches by name (demos, automation).
 inline constexpr const char* kControllerElement = "gameController";
 inline constexpr const char* kMainMenuScreen = "canvas_mainMenu";
+inline constexpr const char* kGraphScreen = "canvas_graph";
 
 // Registers both scenes with the engine; the game starts by loading kStartupScene.
 void RegisterScenes(engine::SceneManager& scenes);

@@ -94,4 +94,18 @@ inline constexpr float kRoundedSliceBorder = 32.0f;
 // The circle picture is 128 pixels across; two pixels stay in the middle for the stretched part.
 inline constexpr float kCircleSliceBorder = 63.0f;
 
+// The results screen. Every text there is near-black ink, which keeps at least 7:1 on the
+// bar colours (7.5:1 on sky, 7.6:1 on orange) as on the lighter track and group panels, so a
+// value label that overlaps the other segment still reads. Colour is never the only cue: the
+// correct segment carries a check mark and the incorrect one a cross.
+inline constexpr Color kGraphCorrect = kSky;
+inline constexpr Color kGraphIncorrect = kOrange;
+inline constexpr Color kGraphTrack = Color::Hex(0xE4E0D8);  // 13:1 with ink
+inline constexpr Color kGraphGroup = Color::Hex(0xEDE9E0);  // 14:1 with ink
+inline constexpr float kGraphValue = 40.0f;
+inline constexpr float kGraphDate = 36.0f;
+inline constexpr float kGraphAxis = 40.0f;
+inline constexpr PanelLook kGraphGroupPanel{kGraphGroup};  // square: cheap to draw by the thousand
+inline constexpr PanelLook kGraphTrackPanel{kGraphTrack};
+
 }  // namespace scenes::style

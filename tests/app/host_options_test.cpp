@@ -8,7 +8,7 @@ using app::ParseHostOptions;
 TEST(HostOptions, ReadsEveryOption) {
     auto o = ParseHostOptions({"--screen", "1080x1920", "--dpi", "420", "--headless", "--screenshot", "x.png",
                                "--frames", "12", "--data-dir", "/tmp/d", "--assets", "a", "--ui-tree", "t.json",
-                               "--frame-log", "frames.tsv"});
+                               "--frame-log", "frames.tsv", "--show-results", "week"});
     EXPECT_TRUE(o.error.empty()) << o.error;
     EXPECT_EQ(o.screenWidth, 1080);
     EXPECT_EQ(o.screenHeight, 1920);
@@ -17,6 +17,7 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.frames, 12);
     EXPECT_EQ(o.uiTree, "t.json");
     EXPECT_EQ(o.frameLog, "frames.tsv");
+    EXPECT_EQ(o.showResults, "week");
 }
 
 TEST(HostOptions, PressesAreKeptInTheirOrder) {
@@ -44,7 +45,8 @@ TEST(HostOptions, WrongValuesAreReported) {
                                                            {"--dpi", "-inf"},
                                                            {"--frames"},
                                                            {"--frame-log"},
-                                                           {"--bogus"}}) {
+                                                           {"--bogus"},
+                                                           {"--show-results", "year"}}) {
         EXPECT_FALSE(ParseHostOptions(args).error.empty()) << args[0] << " " << (args.size() > 1 ? args[1] : "");
     }
 }

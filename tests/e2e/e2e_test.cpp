@@ -17,6 +17,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -188,6 +189,7 @@ struct Player {
     const char* language;
     const char* name;
     const char* correctWord;  // the result line's word in that language
+    const char* insightWords;  // how the plain-word line under the score begins
 };
 
 void PrintTo(const Player& p, std::ostream* os) { *os << p.language; }
@@ -235,6 +237,7 @@ int RoundShown(Session& s) {
 TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
     const Player& player = GetParam();
     fs::path data = work_ / "data";
+    std::vector<std::string> barCorrect, barIncorrect, dateLabels;  // as "My results" showed them
     {
         Session s(work_, data, display_);
         ASSERT_TRUE(s.WindowUp()) << "the game window did not appear";
@@ -297,6 +300,26 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         auto result = s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultCorrect", 10s);
         ASSERT_TRUE(result) << "no result";
         EXPECT_NE((*result)["text"].get<std::string>().find(player.correctWord), std::string::npos);
+        // Under the score, the game in plain words: repeats spotted, new faces, usual time.
+        auto insight = s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultInsight", 10s,
+                                 player.insightWords);
+        ASSERT_TRUE(insight) << "no plain-word line under the score";
+        EXPECT_EQ((*insight)["text"].get<std::string>().find("d\u2032"), std::string::npos);
+
+        // "My results" from the menu: the timeline shows this game as its one bar.
+        ASSERT_TRUE(s.Click("canvas_gamePlay/group_result/card_result/btn_MoveToNextStage_canvas_mainMenu"));
+        ASSERT_TRUE(s.Click("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph"));
+        const std::string strip = "canvas_graph/group_graph/group_timeline/scroll_strip/contentPanel/object_content/";
+        ASSERT_TRUE(s.WaitFor(strip + "barGroup/bars/bar/label_score_correct", 10s)) << "no bar on the graph";
+        EXPECT_FALSE(s.Find("canvas_graph/group_graph/label_noRecords"));
+        json shown = s.Tree();
+        for (const auto& e : shown["elements"]) {
+            std::string p = e["path"];
+            if (p.rfind(strip, 0) != 0 || !e.contains("text")) continue;
+            if (p.ends_with("/label_score_correct")) barCorrect.push_back(e["text"]);
+            if (p.ends_with("/label_score_incorrect")) barIncorrect.push_back(e["text"]);
+            if (p.ends_with("/label_date")) dateLabels.push_back(e["text"]);
+        }
     }
 
     int status = -1;
@@ -312,6 +335,13 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
     EXPECT_EQ(record["imgUsed"].size(), 10u);
     EXPECT_EQ(record["count_correct"].get<int>() + record["count_incorrect"].get<int>(), 10);
     EXPECT_EQ(record["imgInit"], record["imgUsed"][9]);
+    // The graph showed exactly that game: one day, one bar, its two counts.
+    ASSERT_EQ(barCorrect.size(), 1u);
+    ASSERT_EQ(barIncorrect.size(), 1u);
+    EXPECT_EQ(barCorrect[0], std::to_string(record["count_correct"].get<int>()));
+    EXPECT_EQ(barIncorrect[0], std::to_string(record["count_incorrect"].get<int>()));
+    ASSERT_EQ(dateLabels.size(), 1u);
+    EXPECT_FALSE(dateLabels[0].empty());
 
     // The same data folder again: the player is known, the menu opens directly.
     Session again(work_, data, display_);
@@ -355,7 +385,8 @@ TEST_P(EndToEnd, ThePlayersNameIsPastedIntoTheNameField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EndToEnd,
-                         ::testing::Values(Player{"english", "Ada", "Correct"}, Player{"thai", "สมศรี", "ตอบถูก"}),
+                         ::testing::Values(Player{"english", "Ada", "Correct", "You spotted"},
+                                           Player{"thai", "สมศรี", "ตอบถูก", "จำใบหน้าซ้ำได้"}),
                          [](const ::testing::TestParamInfo<Player>& info) { return std::string(info.param.language); });
 
 namespace {
@@ -561,7 +592,7 @@ TEST_P(PagedGrid, ADragTurnsThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointer, PagedGrid,
-                         ::testing::Values(Player{"mouse", "", ""}, Player{"touch", "", ""}),
+                         ::testing::Values(Player{"mouse", "", "", ""}, Player{"touch", "", "", ""}),
                          [](const ::testing::TestParamInfo<Player>& info) { return std::string(info.param.language); });
 
 // A phone held sideways shows one row of five; the window turned upright turns the phone: the

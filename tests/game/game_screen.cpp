@@ -11,7 +11,12 @@ const char* kTable = R"({"language": "english", "items": [
   {"key": "game1_gamePlay_ready", "value": "Ready"},
   {"key": "game1_gamePlay_round", "value": "Round"},
   {"key": "game1_gamePlay_correct", "value": "Correct"},
-  {"key": "game1_gamePlay_incorrect", "value": "Wrong"}]})";
+  {"key": "game1_gamePlay_incorrect", "value": "Wrong"},
+  {"key": "game1_result_spotted", "value": "You spotted {0} of {1} repeated faces"},
+  {"key": "game1_result_newFaces", "value": "{0} of {1} new faces"},
+  {"key": "game1_result_usualTime", "value": "usual answer time {0} s"},
+  {"key": "game1_result_btn_nextStage", "value": "Try stage {0}"},
+  {"key": "game1_result_btn_easierStage", "value": "Easier: stage {0}"}]})";
 
 engine::Text* AddLabel(engine::Element* parent, const std::string& name) {
     return parent->AddChild(name)->AddComponent<engine::Text>();
@@ -20,7 +25,7 @@ engine::Text* AddLabel(engine::Element* parent, const std::string& name) {
 
 GameScreen::GameScreen(engine::testing::Fixture& fixture, GameScreenOptions o) : f(fixture), options(o) {
     std::string group = "Game images/group" + std::to_string(o.stage) + "/";
-    for (int i = 0; i < o.pictures; ++i) f.Resources().AddSprite(group + "face_" + std::to_string(i));
+    for (int i = 0; i < o.pictures; ++i) f.Resources().AddSprite(group + "face_" + std::to_string(o.stage) + "_" + std::to_string(i));
     f.Resources().AddAudio("sounds/countdown", 5.0f);
     f.Resources().AddAudio("sounds/correct", 0.5f);
     f.Resources().AddAudio("sounds/smallClap", 2.0f);

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/button.hpp"
+#include "engine/dropdown.hpp"
 #include "engine/headless_ble_central.hpp"
 #include "game/game_logit.hpp"
 #include "engine/input_field.hpp"
@@ -143,6 +144,63 @@ TEST(Scenes, LanguageChangeFromTheMenuRelabelsIt) {
     EXPECT_FALSE(g.Shown("canvas_mainMenu/popup_language"));
     EXPECT_EQ(heading->text, manager->GetLocalizedValue("menu_selectStage"));
     EXPECT_NE(heading->text, "Choose a stage");
+}
+
+// My results for a returning player: the timeline by day and week, the classic view and back,
+// and "no results" only for a player without a readable game.
+TEST(Scenes, MyResultsDrawsThePlayersGamesInBothViews) {
+    Game g(Options(1920, 1080, 96));
+    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
+    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
+    auto game = [](const char* date, int right) {
+        return profiles::PlayerRecords(date, "face_1_01", right, 10 - right, std::vector<float>(10, 1.0f),
+                                       std::vector<bool>(10, true), std::vector<std::string>(10, "face_1_01"));
+    };
+    for (auto r : {game("03/04/2026 10:00:00", 7), game("03/04/2026 18:00:00", 9), game("not a date", 5),
+                   game("03/09/2026 09:00:00", 6)})
+        profiles::DataController::SaveRecordOfCurrentUser(r);
+    shell::GameController::gameController->MoveToNextStage(g.Find("canvas_mainMenu"));
+    g.f.Frame();
+
+    const std::string strip = "canvas_graph/group_graph/group_timeline/scroll_strip/contentPanel/object_content";
+    auto shownChildren = [&](const std::string& path) {
+        size_t n = 0;
+        for (const auto& c : g.Find(path)->Children()) n += c->IsShown() ? 1 : 0;
+        return n;
+    };
+    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph");
+    g.f.RunFrames(3);
+    ASSERT_TRUE(g.Shown("canvas_graph/group_graph/group_timeline"));
+    EXPECT_FALSE(g.Shown("canvas_graph/group_graph/label_noRecords"));
+    EXPECT_EQ(shownChildren(strip), 2u);  // two days; the unreadable game is left out
+    EXPECT_EQ(g.Find("canvas_graph/group_player/label_name")->GetComponent<engine::Text>()->text, "Ada");
+    auto* dropdown = g.Find("canvas_graph/dp_selectTimeRange")->GetComponent<engine::Dropdown>();
+    dropdown->SetValue(2);
+    g.f.Frame();
+    EXPECT_EQ(shownChildren(strip), 1u);  // one month
+
+    g.Press("canvas_graph/btn_showClassic");
+    EXPECT_FALSE(g.Shown("canvas_graph/group_graph/group_timeline"));
+    ASSERT_TRUE(g.Shown("canvas_graph/group_graph/group_classic"));
+    const std::string bars = "canvas_graph/group_graph/group_classic/scroll_strip/contentPanel/object_content";
+    g.f.Frame();
+    EXPECT_EQ(dropdown->Value(), 0);
+    EXPECT_EQ(shownChildren(bars), 2u);  // a day group of two and a lone bar
+    dropdown->SetValue(1);
+    g.f.Frame();
+    EXPECT_EQ(shownChildren(bars), 2u);  // two weeks
+    g.Press("canvas_graph/btn_showTimeline");
+    EXPECT_TRUE(g.Shown("canvas_graph/group_graph/group_timeline"));
+    g.Press("canvas_graph/btn_MoveToPreviousStage");
+    EXPECT_TRUE(g.Shown("canvas_mainMenu"));
+
+    // Another player with no game: the graph says so.
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Bo", "owl"));
+    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph");
+    g.f.Frame();
+    EXPECT_TRUE(g.Shown("canvas_graph/group_graph/label_noRecords"));
+    EXPECT_EQ(shownChildren(strip), 0u);
 }
 
 // A game the save file cannot take says so on the result screen, in the player's language,

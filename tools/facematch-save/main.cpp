@@ -1,5 +1,6 @@
 // facematch-save: looks into, converts, checks and restores the game's save file.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -9,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "culture/date_time.hpp"
+#include "graphs/progress_report.hpp"
 #include "profiles/save_file.hpp"
 #include "profiles/save_file_codec.hpp"
 #include "records_csv.hpp"
@@ -23,7 +26,9 @@ constexpr const char* kUsage =
     "       facematch-save build JSON OUT     a save file from such JSON (\"-\" reads standard input)\n"
     "       facematch-save check FILE         whether the file loads, and what it holds\n"
     "       facematch-save csv FILE           one CSV line per answered round\n"
-    "       facematch-save restore DIR        puts DIR/playerInfo.dat.bak back as DIR/playerInfo.dat\n";
+    "       facematch-save restore DIR        puts DIR/playerInfo.dat.bak back as DIR/playerInfo.dat\n"
+    "       facematch-save report FILE --player ID --out REPORT.html [--language english|thai]\n"
+    "                                         a printable progress report of one player\n";
 
 int Error(const std::string& message) {
     std::cerr << "facematch-save: " << message << "\n";
@@ -163,6 +168,41 @@ int Restore(const fs::path& folder) {
     return PointDefaultPlayerInto(folder, *profiles);
 }
 
+// One player's progress report, as a self-contained HTML page.
+int Report(const std::vector<std::string>& args) {
+    std::optional<int32_t> id;
+    fs::path out;
+    std::string language = "english";
+    for (size_t i = 2; i + 1 < args.size(); i += 2) {
+        const std::string& option = args[i];
+        const std::string& value = args[i + 1];
+        if (option == "--player") {
+            int32_t v = 0;
+            auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
+            if (ec != std::errc() || end != value.data() + value.size()) return Error("--player takes a profile id: " + value);
+            id = v;
+        } else if (option == "--out") {
+            out = value;
+        } else if (option == "--language" && (value == "english" || value == "thai")) {
+            language = value;
+        } else {
+            return Error("report: unknown option or value: " + option + " " + value);
+        }
+    }
+    if (args.size() % 2 != 0 || !id || out.empty()) return Error("report needs FILE --player ID --out REPORT.html");
+    std::string error;
+    const auto profiles = Load(args[1], error);
+    if (!profiles) return Error(error);
+    const auto found = std::find_if(profiles->begin(), profiles->end(), [&](const auto& p) { return p.id == *id; });
+    if (found == profiles->end()) return Error("no profile with id " + std::to_string(*id) + " in " + args[1]);
+    graphs::ReportOptions options;
+    options.language = language;
+    options.madeAt = culture::LocalNow();
+    if (!graphs::WriteProgressReport(found->profile, options, out, &error)) return Error(error);
+    std::cout << "wrote " << out.string() << "\n";
+    return 0;
+}
+
 int Main(const std::vector<std::string>& args) {
     const auto usage = [] {
         std::cerr << kUsage;
@@ -175,6 +215,7 @@ int Main(const std::vector<std::string>& args) {
     if (command == "check" && args.size() == 2) return Check(args[1]);
     if (command == "build" && args.size() == 3) return Build(args[1], args[2]);
     if (command == "restore" && args.size() == 2) return Restore(args[1]);
+    if (command == "report" && args.size() >= 2) return Report(args);
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
         return 0;

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -65,6 +67,26 @@ public:
             return;
         }
         if (SDL_OpenURL(u.c_str()) != 0) engine::Log("Could not open " + u + ": " + SDL_GetError());
+    }
+    void OpenDataFile(std::string_view fileName) override {
+        const std::string name(fileName);
+        if (name.empty() || name.find_first_of("/\\:") != std::string::npos || name == "." || name == "..") {
+            engine::Log("Not opened (not a file of the data folder): " + name);
+            return;
+        }
+        const std::filesystem::path file = data_ / name;
+        // A file: address with every byte outside the unreserved set written as %XX.
+        std::string url = "file://";
+        for (unsigned char c : std::filesystem::absolute(file).string()) {
+            if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+                url += static_cast<char>(c);
+            } else {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                url += hex;
+            }
+        }
+        if (SDL_OpenURL(url.c_str()) != 0) engine::Log("Could not open " + file.string() + ": " + SDL_GetError());
     }
     void Quit() override {
         SDL_Event e{};

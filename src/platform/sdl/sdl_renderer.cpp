@@ -58,6 +58,11 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
     engine::Vec2 a = t.Apply(local.Min()) * canvasScale_;
     engine::Vec2 b = t.Apply(local.Max()) * canvasScale_;
     SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    // An element that clips its children has everything it draws inside its rectangle: when
+    // that lies wholly outside the clip (a group scrolled out of a strip), nothing shows.
+    if (e.clipChildren && clip &&
+        (dst.x >= clip->x + clip->w || dst.y >= clip->y + clip->h || dst.x + dst.w <= clip->x || dst.y + dst.h <= clip->y))
+        return;
 
     for (const auto& c : e.Components()) {
         if (!c->IsShown()) continue;

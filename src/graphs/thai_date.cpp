@@ -1,13 +1,16 @@
 // English and Thai date labels with Thai month names and Buddhist-era years.
-#include "culture/thai_date.hpp"
+#include "graphs/thai_date.hpp"
 
 #include <array>
 
 #include <fmt/format.h>
 
 #include "culture/date_format.hpp"
+#include "localization/localization_manager.hpp"
 
-namespace culture {
+namespace graphs {
+
+using culture::FormatDate;
 
 namespace chr = std::chrono;
 
@@ -45,10 +48,15 @@ int YearOf(chr::local_days date) {
     return static_cast<int>(chr::year_month_day{date}.year());
 }
 
+bool IsThai(std::string_view currentLanguage) {
+    return localization::LocalizationManager::IsThaiCode(currentLanguage);
+}
+
 }  // namespace
 
-bool IsThai(std::string_view currentLanguage) {
-    return currentLanguage == "thai";
+std::string CurrentLanguage() {
+    auto* manager = localization::LocalizationManager::instance;
+    return manager ? manager->currentLanguage : std::string();
 }
 
 std::string ConvertEngToThaiMonth(std::string_view engMonth) {
@@ -96,4 +104,4 @@ std::string GetMonthLabel(chr::local_seconds when, std::string_view currentLangu
     return GetMonthLabel(chr::floor<chr::days>(when), currentLanguage);
 }
 
-}  // namespace culture
+}  // namespace graphs

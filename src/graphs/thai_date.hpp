@@ -5,11 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace culture {
+namespace graphs {
 
-// The labels are Thai exactly when the current language code is "thai" (case-sensitive);
-// every other code, "Thai" included, gives English.
-bool IsThai(std::string_view currentLanguage);
+// Every label takes the language code it is written for: Thai exactly for "thai"
+// (case-sensitive, as the localization manager tests it); every other code gives English.
 
 // The Thai abbreviation ("มี.ค.") or full name ("มีนาคม") of an English three-letter month
 // abbreviation; any other text is returned unchanged.
@@ -31,4 +30,7 @@ std::string GetWeekLabel(std::chrono::local_days sunday, std::chrono::local_days
 std::string GetMonthLabel(std::chrono::local_days date, std::string_view currentLanguage);
 std::string GetMonthLabel(std::chrono::local_seconds when, std::string_view currentLanguage);
 
-}  // namespace culture
+// The same labels in the localization manager's current language (English without a manager).
+std::string CurrentLanguage();
+
+}  // namespace graphs

@@ -1,5 +1,5 @@
 // The day, week and month labels in English and in Thai.
-#include "culture/thai_date.hpp"
+#include "graphs/thai_date.hpp"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +26,15 @@ TEST(ThaiMonths, BothTablesCoverEveryMonth) {
         {"Oct", "ต.ค.", "ตุลาคม"},      {"Nov", "พ.ย.", "พฤศจิกายน"},  {"Dec", "ธ.ค.", "ธันวาคม"},
     };
     for (const auto& r : rows) {
-        EXPECT_EQ(culture::ConvertEngToThaiMonth(r.english), r.abbreviation);
-        EXPECT_EQ(culture::ConvertEngToThaiMonth_fullVersion(r.english), r.full);
+        EXPECT_EQ(graphs::ConvertEngToThaiMonth(r.english), r.abbreviation);
+        EXPECT_EQ(graphs::ConvertEngToThaiMonth_fullVersion(r.english), r.full);
     }
 }
 
 TEST(ThaiMonths, AnythingElsePassesThroughUnchanged) {
     for (const char* text : {"", "jan", "JAN", "January", "Jan ", "ม.ค.", "Mär", "Nov."}) {
-        EXPECT_EQ(culture::ConvertEngToThaiMonth(text), text);
-        EXPECT_EQ(culture::ConvertEngToThaiMonth_fullVersion(text), text);
+        EXPECT_EQ(graphs::ConvertEngToThaiMonth(text), text);
+        EXPECT_EQ(graphs::ConvertEngToThaiMonth_fullVersion(text), text);
     }
 }
 
@@ -61,31 +61,31 @@ TEST(DateLabels, DayAndMonthLabelsInBothLanguages) {
         {Day(2020, 3, 5), "", "5 Mar 2020", "March 2020"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(culture::GetDate(c.date, c.language), c.day) << c.language;
-        EXPECT_EQ(culture::GetMonthLabel(c.date, c.language), c.month) << c.language;
+        EXPECT_EQ(graphs::GetDate(c.date, c.language), c.day) << c.language;
+        EXPECT_EQ(graphs::GetMonthLabel(c.date, c.language), c.month) << c.language;
     }
 }
 
 TEST(DateLabels, TheBuddhistEraYearHoldsOnEveryDayOfTheYear) {
     for (auto d = Day(2000, 1, 1); d < Day(2001, 1, 1); d += chr::days{1}) {
-        std::string label = culture::GetDate(d, "thai");
+        std::string label = graphs::GetDate(d, "thai");
         ASSERT_EQ(label.substr(label.size() - 5), " 2543") << label;
     }
-    EXPECT_EQ(culture::BuddhistEraYear(2020), 2563);
+    EXPECT_EQ(graphs::BuddhistEraYear(2020), 2563);
 }
 
 TEST(DateLabels, ADateTimeIsLabelledByItsCalendarDay) {
     auto late = culture::MakeDateTime(2020, 12, 31, 23, 59, 59);
     ASSERT_TRUE(late);
-    EXPECT_EQ(culture::GetDate(*late, "english"), "31 Dec 2020");
-    EXPECT_EQ(culture::GetDate(*late + chr::seconds{1}, "thai"), "1 ม.ค. 2564");
-    EXPECT_EQ(culture::GetMonthLabel(*late, "thai"), "ธันวาคม 2563");
+    EXPECT_EQ(graphs::GetDate(*late, "english"), "31 Dec 2020");
+    EXPECT_EQ(graphs::GetDate(*late + chr::seconds{1}, "thai"), "1 ม.ค. 2564");
+    EXPECT_EQ(graphs::GetMonthLabel(*late, "thai"), "ธันวาคม 2563");
 }
 
 TEST(DateLabels, WeekLabelHasTwoLinesAcrossTheTurnOfTheYear) {
-    EXPECT_EQ(culture::GetWeekLabel(Day(2020, 12, 27), Day(2021, 1, 2), "english"),
+    EXPECT_EQ(graphs::GetWeekLabel(Day(2020, 12, 27), Day(2021, 1, 2), "english"),
               "27 Dec 2020\n- 2 Jan 2021");
-    EXPECT_EQ(culture::GetWeekLabel(Day(2020, 12, 27), Day(2021, 1, 2), "thai"),
+    EXPECT_EQ(graphs::GetWeekLabel(Day(2020, 12, 27), Day(2021, 1, 2), "thai"),
               "27 ธ.ค. 2563\n- 2 ม.ค. 2564");
 }
 

@@ -1,0 +1,232 @@
+// The timeline graph: day, week and month groups oldest first, labels, scrolling, orientation.
+#include "graphs/graph_controller2.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/linear_layout.hpp"
+#include "graph_test_support.hpp"
+#include "localization/localization_manager.hpp"
+#include "shell/game_controller.hpp"
+
+namespace {
+
+using namespace graphs::testing;
+
+struct Timeline {
+    explicit Timeline(engine::testing::Fixture& f) {
+        profiles::DataController::ResetForTests();
+        screen = f.AddScreen("canvas_graph", false);
+        graph = screen->AddComponent<graphs::GraphController2>();
+        engine::Element* dp = screen->AddChild("dp_selectTimeRange");
+        graph->dp_selectTimeRange = dp->AddComponent<engine::Dropdown>();
+        graph->dp_selectTimeRange->options = {"day", "week", "month"};
+        graph->dp_selectTimeRange->onValueChanged.push_back([g = graph](int) { g->ClickDropdownToSelectStage(); });
+        engine::Element* view = screen->AddChild("scroll");
+        view->Place({0, 0}, {0, 0}, {500, 600});
+        graph->scrollRect = view->AddComponent<engine::ScrollRect>();
+        graph->scrollRect->horizontal = true;
+        graph->scrollRect->vertical = false;
+        engine::Element* panel = view->AddChild("contentPanel");
+        panel->Place({0, 0}, {0, 0}, {2000, 600});
+        graph->scrollRect->content = panel;
+        graph->contentPanel = panel;
+        content = panel->AddChild("object_content");
+        content->Stretch();
+        content->AddComponent<engine::HorizontalLayout>();
+        graph->object_content = content;
+        graph->const_barHeight = screen->AddChild("const_barHeight");
+        graph->const_barHeight->SetOffsetMax({6, 0});
+        graph->prefab_bar = [](engine::Element& p) { return MakeBar(p); };
+        graph->prefab_barGroup = MakeGroup;
+        graph->object_noRecords = screen->AddChild("label_noRecords", false);
+    }
+    void Show() {
+        screen->SetActive(false);
+        screen->SetActive(true);
+    }
+    std::vector<engine::Element*> Drawn() const { return Shown(graph->list_objectBar); }
+    std::string Label(size_t i) const {
+        return Drawn().at(i)->FindChild("label_date")->GetComponent<engine::Text>()->text;
+    }
+    std::vector<graphs::Bar*> Bars(size_t i) const {
+        std::vector<graphs::Bar*> bars;
+        Drawn().at(i)->GetComponentsInChildren(bars);
+        return bars;
+    }
+    // Where a group's origin is in the scroll view.
+    float OffsetInView(engine::Element* e) const { return graph->scrollRect->element()->ConvertFrom(*e, {0, 0}).x; }
+
+    engine::Element* screen;
+    engine::Element* content;
+    graphs::GraphController2* graph;
+};
+
+TEST(GraphController2, DaysOldestFirstThenScrollsToTheNewestAfterAWait) {
+    engine::testing::Fixture f;
+    Timeline t(f);
+    profiles::PlayerData* player = StorePlayer({Game(When(2020, 3, 3, 9), 1, 9), Game(When(2020, 3, 2, 18), 8, 2),
+                                                Game(When(2020, 3, 2, 9), 7, 3), Game(When(2020, 3, 2, 12), 5, 5)});
+    t.Show();
+    auto drawn = t.Drawn();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(t.Label(0), "2 Mar 2020");
+    EXPECT_EQ(t.Label(1), "3 Mar 2020");
+    auto bars = t.Bars(0);
+    ASSERT_EQ(bars.size(), 3u);
+    EXPECT_EQ(bars[0]->label_score_correct->text, "7");
+    EXPECT_EQ(bars[1]->label_score_correct->text, "5");
+    EXPECT_EQ(bars[2]->label_score_correct->text, "8");
+    EXPECT_EQ(drawn[0]->Size().x, kGroupWidth + 3 * (kBarWidth + kGroupSpacing));
+    EXPECT_EQ(drawn[1]->Size().x, kGroupWidth + 1 * (kBarWidth + kGroupSpacing));
+    // The store itself is sorted.
+    EXPECT_EQ((*player->list_records)[0].count_correct, 7);
+    EXPECT_FALSE(t.graph->object_noRecords->ActiveSelf());
+
+    // Not yet scrolled: the first group is at the start.
+    f.Frame(0.005f);
+    EXPECT_FLOAT_EQ(t.OffsetInView(drawn[0]), 0.0f);
+    f.Frame(0.01f);
+    f.Frame(0.01f);
+    EXPECT_NEAR(t.OffsetInView(drawn[1]), 0.0f, 0.01f);
+    EXPECT_EQ(t.graph->contentPanel->AnchoredPosition().y, 0.0f);
+}
+
+TEST(GraphController2, OneGameShowsItsCountsFillsAndLabelBoxes) {
+    engine::testing::Fixture f;
+    Timeline t(f);
+    StorePlayer({Game(When(2020, 3, 2), 7, 3)});
+    t.Show();
+    graphs::Bar* bar = t.Bars(0).at(0);
+    EXPECT_EQ(bar->label_score_correct->text, "7");
+    EXPECT_EQ(bar->label_score_incorrect->text, "3");
+    EXPECT_FLOAT_EQ(bar->img_barCorrect->fillAmount, 0.7f);
+    EXPECT_FLOAT_EQ(bar->img_barIncorrect->fillAmount, 0.3f);
+    // Layout units grow downwards: the correct label over the lower 70 %, the incorrect one
+    // over the upper 30 %, both moved in by the reference offset.
+    engine::Element* lc = bar->label_score_correct->element();
+    engine::Element* li = bar->label_score_incorrect->element();
+    EXPECT_FLOAT_EQ(lc->AnchorMin().y, 0.3f);
+    EXPECT_FLOAT_EQ(lc->AnchorMax().y, 1.0f);
+    EXPECT_FLOAT_EQ(li->AnchorMin().y, 0.0f);
+    EXPECT_FLOAT_EQ(li->AnchorMax().y, 0.3f);
+    EXPECT_EQ(lc->OffsetMin().x, 6.0f);
+    EXPECT_EQ(li->OffsetMax().x, 6.0f);
+    // The stored values are the averages' business only.
+    EXPECT_EQ(bar->value_correctScore, 0.0f);
+}
+
+TEST(GraphController2, WeeksAndMonthsLabelledAndScrolledAtOnce) {
+    engine::testing::Fixture f;
+    Timeline t(f);
+    StorePlayer({Game(When(2020, 3, 4, 23, 30), 7, 3), Game(When(2020, 3, 6), 8, 2), Game(When(2020, 3, 8, 0, 1), 6, 4),
+                 Game(When(2020, 4, 1), 5, 5), Game(When(2020, 4, 30), 5, 5), Game(When(2020, 5, 20), 9, 1),
+                 Game(When(2020, 6, 20), 9, 1)});
+    t.Show();
+    t.graph->dp_selectTimeRange->SetValue(1);
+    auto drawn = t.Drawn();
+    ASSERT_EQ(drawn.size(), 6u);
+    EXPECT_EQ(t.Label(0), "1 Mar 2020\n- 7 Mar 2020");
+    EXPECT_EQ(t.Label(1), "8 Mar 2020\n- 14 Mar 2020");
+    EXPECT_EQ(t.Bars(0).at(0)->label_score_correct->text, "7.5");
+    EXPECT_EQ(t.Bars(0).at(0)->label_score_incorrect->text, "2.5");
+    EXPECT_FLOAT_EQ(t.Bars(0).at(0)->img_barCorrect->fillAmount, 0.75f);
+    EXPECT_EQ(drawn[0]->Size().x, kGroupWidth + kBarWidth);
+    EXPECT_NEAR(t.OffsetInView(drawn.back()), 0.0f, 0.01f);
+
+    t.graph->dp_selectTimeRange->SetValue(2);
+    drawn = t.Drawn();
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(t.Label(0), "March 2020");
+    EXPECT_EQ(t.Label(1), "April 2020");
+    EXPECT_EQ(t.Bars(1).at(0)->label_score_correct->text, "5");
+    EXPECT_NEAR(t.OffsetInView(t.Drawn().back()), 0.0f, 0.01f);
+
+    // A strip that cannot scroll that far ends at its end, the newest group in view.
+    t.graph->contentPanel->SetWidth(600);
+    t.graph->dp_selectTimeRange->SetValue(1);
+    EXPECT_FLOAT_EQ(t.graph->scrollRect->HorizontalNormalizedPosition(), 1.0f);
+    EXPECT_FLOAT_EQ(t.graph->contentPanel->RectInParent().x, -100.0f);
+
+    // Thai labels follow the manager's language at the moment they are made.
+    localization::LocalizationManager manager;
+    localization::LocalizationManager::instance = &manager;
+    manager.currentLanguage = "thai";
+    t.graph->dp_selectTimeRange->SetValue(2);
+    EXPECT_EQ(t.Label(0), "มีนาคม 2563");
+    t.graph->dp_selectTimeRange->SetValue(1);
+    EXPECT_EQ(t.Label(0), "1 มี.ค. 2563\n- 7 มี.ค. 2563");
+    t.graph->dp_selectTimeRange->SetValue(0);
+    EXPECT_EQ(t.Label(0), "4 มี.ค. 2563");
+    localization::LocalizationManager::instance = nullptr;
+}
+
+TEST(GraphController2, TheDropdownLeavesTheDrawingWhenThereIsNothingToShow) {
+    engine::testing::Fixture f;
+    Timeline t(f);
+    StorePlayer({Game(When(2020, 3, 2), 7, 3)});
+    t.Show();
+    ASSERT_EQ(t.Drawn().size(), 1u);
+    // Another player without records becomes current while the graph is shown.
+    StorePlayer({Game("not a date", 1, 1)}, 2, "Bo");
+    t.graph->dp_selectTimeRange->SetValue(1);
+    EXPECT_EQ(t.Drawn().size(), 1u);
+    EXPECT_EQ(t.Label(0), "2 Mar 2020");
+
+    // Shown with that player: the "no results" text, and the record stays in the store.
+    t.Show();
+    EXPECT_TRUE(t.Drawn().empty());
+    EXPECT_TRUE(t.graph->object_noRecords->ActiveSelf());
+    EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->list_records->size(), 1u);
+
+    profiles::DataController::SetDefaultUser(7);  // no such profile
+    t.Show();
+    EXPECT_TRUE(t.Drawn().empty());
+    EXPECT_TRUE(t.graph->object_noRecords->ActiveSelf());
+}
+
+TEST(GraphController2, AGameWithoutAnswersIsAnEmptyBar) {
+    engine::testing::Fixture f;
+    Timeline t(f);
+    StorePlayer({Game(When(2020, 3, 2), 0, 0), Game(When(2020, 3, 2, 13), 0, 0)});
+    t.Show();
+    graphs::Bar* bar = t.Bars(0).at(0);
+    EXPECT_EQ(bar->label_score_correct->text, "0");
+    EXPECT_EQ(bar->img_barCorrect->fillAmount, 0.0f);
+    EXPECT_EQ(bar->img_barIncorrect->fillAmount, 0.0f);
+    t.graph->dp_selectTimeRange->SetValue(1);
+    bar = t.Bars(0).at(0);
+    EXPECT_EQ(bar->label_score_correct->text, "0");
+    EXPECT_EQ(bar->label_score_incorrect->text, "0");
+    EXPECT_EQ(bar->img_barCorrect->fillAmount, 0.0f);
+}
+
+struct TurnCase {
+    shell::GameController::DeviceType type;
+    bool turns;
+};
+
+TEST(GraphController2, APhoneTurnsToLandscapeWhileTheGraphIsShown) {
+    for (const TurnCase c : {TurnCase{shell::GameController::DeviceType::Phone, true},
+                             TurnCase{shell::GameController::DeviceType::Tablet, false}}) {
+        engine::testing::FixtureOptions portrait;
+        portrait.width = 1080;
+        portrait.height = 1920;
+        engine::testing::Fixture f(portrait);
+        Timeline t(f);
+        shell::GameController controller;
+        shell::GameController::gameController = &controller;
+        controller.deviceType = c.type;
+        auto& d = f.Display();
+        t.Show();
+        EXPECT_EQ(d.autorotateToPortrait, !c.turns);
+        EXPECT_TRUE(d.autorotateToLandscapeLeft);
+        t.screen->SetActive(false);
+        EXPECT_TRUE(d.autorotateToPortrait);
+        EXPECT_TRUE(d.autorotateToPortraitUpsideDown);
+        EXPECT_EQ(f.CountLogged("Portrait"), c.turns ? 1 : 0);
+        EXPECT_EQ(d.RequestedOrientation(), engine::Orientation::AutoRotation);
+        shell::GameController::gameController = nullptr;
+    }
+}
+
+}  // namespace
