@@ -121,6 +121,7 @@ private:
     static inline std::vector<std::string> unread_;  // what the loaded file holds that was not read
     static inline SaveWorker worker_;
     static inline std::shared_ptr<LoadResult> load_;  // a read begun in the background
+    static inline bool copying_ = false;  // the worker makes the writes' copies of a read
     static inline uint64_t changes_ = 0;               // changes asked to be written
     static inline uint64_t saved_ = 0;                 // changes the save file holds
     static inline bool writing_ = false;

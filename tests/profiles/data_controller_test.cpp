@@ -582,6 +582,9 @@ TEST_F(DataControllerTest, TheFirstWriteAfterABackgroundReadWritesEveryProfileAs
     DataController::SetBackgroundWork(true);
     DataController::BeginLoadPlayerData();
     ASSERT_TRUE(DataController::LoadPlayerData());
+    // The game goes on for a while: the worker's copies for the writes come in meanwhile.
+    DataController::WaitForBackgroundWork();
+    DataController::Update();
     DataController::SetDefaultUser(2);
     DataController::SaveRecordOfCurrentUser(Game("03/09/2024 10:00:00"));
     DataController::FinishWrites();
