@@ -58,6 +58,12 @@ void AddJoypadStatusButtons(engine::Element* menu, MainScreens& s) {
     using engine::Vec2;
     engine::Element* group = Node(menu, "group_joypadStatus");
     group->Stretch();
+    // Built after the menu's popups, it goes under them, so that their veil covers it too.
+    for (size_t i = 0; i < menu->ChildCount(); ++i)
+        if (menu->Child(i)->Name().rfind("popup_", 0) == 0) {
+            group->SetSiblingIndex(static_cast<int>(i));
+            break;
+        }
     joypad::SetMainMenu* portrait = StatusButton(group, "portrait", *s.joypad);
     joypad::SetMainMenu* landscape = StatusButton(group, "landscape", *s.joypad);
     engine::Element* p = portrait->element()->Parent();

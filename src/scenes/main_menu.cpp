@@ -1,4 +1,6 @@
 // The main menu: who is playing, the six stages with a face from each, and the way to the rest.
+#include <algorithm>
+
 #include "engine/linear_layout.hpp"
 #include "engine/services.hpp"
 #include "localization/set_popup_change_language.hpp"
@@ -170,21 +172,21 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
 
     // The delete confirmation and the note that there is nobody to change to: popups, so built
     // last, over the rest of the menu.
-    engine::Element* confirm = Popup(screen, "popup_deleteUser", {1100, 760});
+    engine::Element* confirm = Popup(screen, "popup_deleteUser", {1000, 760});  // narrower than an upright phone
     engine::Element* confirmLayer = confirm->Parent();
     engine::Element* confirmTitle = Node(confirm, "label_title");
-    confirmTitle->Place({0.5f, 0}, {0, 40}, {1000, 110});
+    confirmTitle->Place({0.5f, 0}, {0, 40}, {900, 110});
     KeyLabel(confirmTitle, "profile_deleteConfirm_title", style::kHeading, style::kInk)->bold = true;
     engine::Element* confirmText = Node(confirm, "label_message");
     confirmText->Stretch(60, 170, 60, 240);
     KeyLabel(confirmText, "profile_deleteConfirm_message", style::kBody, style::kInk)->wrap = true;
     engine::Element* keep = Node(confirm, "btn_DisableElement_popup_deleteUser");
-    keep->Place({0, 1}, {60, -48}, {460, style::kButtonHeight});
+    keep->Place({0, 1}, {60, -48}, {410, style::kButtonHeight});
     MakeButton(keep, ButtonLook::Secondary, "common_btn_cancel")->AddListener([confirmLayer] {
         confirmLayer->SetActive(false);
     });
     engine::Element* remove = Node(confirm, "btn_DeleteProfile");
-    remove->Place({1, 1}, {-60, -48}, {460, style::kButtonHeight});
+    remove->Place({1, 1}, {-60, -48}, {410, style::kButtonHeight});
     MakeButton(remove, ButtonLook::Danger, "profile_btn_confirmDelete", "trash")->AddListener([profile] {
         profile->ClickToDeleteProfile();
     });
@@ -228,17 +230,20 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
             for (size_t i = 0; i < toolButtons.size(); ++i)
                 toolButtons[i]->Place({0, 0}, {i * (tw + 20), 0}, {tw, toolH});
         } else {
-            player->Place({0, 0}, {m, 40}, {620, 180});
             float tw = toolW;
             float barW = tools[0].name ? 5 * tw + 4 * 20 : 0;
+            // A wide phone has room beside the tools: the player's name takes it before it is cut.
+            float playerW = std::clamp(size.x - 2 * m - barW - 2 * style::kGap, 620.0f, 900.0f);
+            player->Place({0, 0}, {m, 40}, {playerW, 180});
             toolbar->Place({1, 0}, {-m, 40}, {barW, toolH});
             for (size_t i = 0; i < toolButtons.size(); ++i)
                 toolButtons[i]->Place({0, 0}, {i * (tw + 20), 0}, {tw, toolH});
-            heading->Place({0.5f, 0}, {0, 250}, {size.x - 2 * m, 110});
             float gap = style::kGap;
             float available = size.y - 390 - m;
             float ch = (available - gap) / 2;
             float cw = std::min(ch * 1.15f, (size.x - 2 * m - 2 * gap) / 3);
+            // As wide as the grid it heads, clear of the joypad's status on its left.
+            heading->Place({0.5f, 0}, {0, 250}, {3 * cw + 2 * gap, 110});
             stages->Place({0.5f, 0}, {0, 380}, {3 * cw + 2 * gap, 2 * ch + gap});
             for (int i = 0; i < kStages; ++i)
                 cards[i]->Place({0, 0}, {(i % 3) * (cw + gap), (i / 3) * (ch + gap)}, {cw, ch});

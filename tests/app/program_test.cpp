@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "../profiles/process.hpp"
 
@@ -50,6 +53,25 @@ TEST_F(Program, WithoutADisplayItSaysHowToRunHeadlessAndStops) {
     const auto r = Run({"--headless", "--screenshot", (dir_ / "shot.png").string(), "--frames", "2"});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(fs::exists(dir_ / "shot.png"));
+}
+
+// Headless there is no window: the UI tree is in the emulated screen's pixels, as the picture is.
+TEST_F(Program, HeadlessUiTreeIsInTheScreensPixels) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const fs::path tree = dir_ / "tree.json";
+    const auto r = Run({"--headless", "--screen", "1080x1920", "--dpi", "400", "--ui-tree", tree.string(),
+                        "--screenshot", (dir_ / "shot.png").string(), "--frames", "5"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::ifstream in(tree);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(doc.contains("elements")) << "no tree in " << tree;
+    std::map<std::string, std::vector<int>> rects;
+    for (const auto& e : doc["elements"]) rects[e.value("path", "")] = e["rect"].get<std::vector<int>>();
+    EXPECT_EQ(rects["canvas_chooseLanguage"], (std::vector<int>{0, 0, 1080, 1920}));
+    const std::vector<int> english = rects["canvas_chooseLanguage/btn_LoadLocalizedText_english"];
+    ASSERT_EQ(english.size(), 4u);
+    EXPECT_GT(english[2], 500) << "a button half the screen wide or more";
+    EXPECT_GT(english[1], 0);
 }
 
 TEST_F(Program, WithoutItsStringTablesItShowsWhatIsMissingAndFails) {

@@ -15,6 +15,7 @@
 #include "engine/headless_ble_central.hpp"
 #include "game/game_logit.hpp"
 #include "engine/input_field.hpp"
+#include "engine/text.hpp"
 #include "engine/testing/fixture.hpp"
 #include "localization/localization_manager.hpp"
 #include "localization/localized_dropdownlist.hpp"
@@ -124,6 +125,50 @@ TEST(Scenes, FirstRunFromLanguageToTheFirstGame) {
     ASSERT_TRUE(g.Shown("canvas_graph"));
     g.Press("canvas_graph/btn_MoveToPreviousStage");
     EXPECT_TRUE(g.Shown("canvas_mainMenu"));
+}
+
+// A caregiver renames the player and gives her another picture: the menu shows both at once,
+// the store keeps them, and going back from the edit screen without saving changes nothing.
+TEST(Scenes, AnEditedProfileIsShownOnTheMenu) {
+    Game g(Options(1080, 1920));
+    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
+    ASSERT_TRUE(g.WaitForMainScene());
+    g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
+    g.Press("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl");
+    g.Press("canvas_createAccount/group_form/txt_username");
+    g.f.TypeText("Ada");
+    g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
+    g.Press("canvas_selectDevice/card/btn_skip");
+    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+    auto menuName = [&] { return g.Find("canvas_mainMenu/group_player/lb_username")->GetComponent<engine::Text>()->text; };
+    ASSERT_EQ(menuName(), "Ada");
+
+    // Typed, then left by the back control: nothing changes.
+    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_editProfile");
+    g.Press("canvas_editProfile/group_form/txt_username");
+    g.f.TypeText("xx");
+    g.Press("canvas_editProfile/btn_MoveToPreviousStage");
+    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+    EXPECT_EQ(menuName(), "Ada");
+    EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->name.value_or(""), "Ada");
+
+    // Opened again, the form shows what is stored, not what was typed and left.
+    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_editProfile");
+    auto* field = g.Find("canvas_editProfile/group_form/txt_username")->GetComponent<engine::InputField>();
+    EXPECT_EQ(field->text, "Ada");
+    g.Press("canvas_editProfile/group_form/txt_username");
+    g.f.TypeText(" Lovelace");
+    g.Press("canvas_editProfile/group_form/frame_selectAvatar/btn_selectAvatar");
+    g.Press("canvas_editProfile/group_selectAvatar/card/grid/btn_SelectAvatar_fox");
+    g.Press("canvas_editProfile/group_form/group_btnCreate/btn_EditAccount");
+    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+    EXPECT_EQ(menuName(), "Ada Lovelace");
+    auto* avatar = g.Find("canvas_mainMenu/group_player/img_avatar")->GetComponentInChildren<engine::Image>();
+    ASSERT_TRUE(avatar && avatar->sprite);
+    EXPECT_EQ(avatar->sprite->name, "fox");
+    profiles::PlayerData* p = profiles::DataController::GetDefaultPlayerData();
+    EXPECT_EQ(p->name.value_or(""), "Ada Lovelace");
+    EXPECT_EQ(p->avatarName.value_or(""), "fox");
 }
 
 TEST(Scenes, LanguageChangeFromTheMenuRelabelsIt) {
@@ -321,6 +366,38 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
                     if (controls[i]->IsAncestorOf(controls[k]) || controls[k]->IsAncestorOf(controls[i])) continue;
                     engine::Rect o = controls[k]->WorldRect().Intersect(r);
                     EXPECT_TRUE(o.w < 1 || o.h < 1) << "overlaps " << controls[k]->Path();
+                }
+            }
+            // A popup's card lies inside the screen, and its veil covers every control beneath it.
+            if (!layer.empty() && layer.find("group_result") == std::string::npos) {
+                engine::Rect card = g.Find(layer + "/card")->WorldRect();
+                EXPECT_TRUE(card.x >= -0.5f && card.y >= -0.5f && card.Right() <= canvas.x + 0.5f &&
+                            card.Bottom() <= canvas.y + 0.5f)
+                    << layer << "'s card is cut by the screen's edge";
+                std::vector<engine::Button*> beneath;
+                g.Find(name)->GetComponentsInChildren(beneath);
+                engine::Element* veil = g.Find(layer);
+                for (auto* b : beneath) {
+                    engine::Element* c = b->element();
+                    if (!c->IsShown() || c == veil || veil->IsAncestorOf(c)) continue;
+                    engine::Element* hit = g.f.GetEngine().HitTest(c->WorldRect().Center());
+                    EXPECT_TRUE(hit && (hit == veil || veil->IsAncestorOf(hit)))
+                        << c->Path() << " is above the veil of " << layer;
+                }
+            }
+            // A text a player reads lies clear of every control but the one it labels: a
+            // title beside the back control, a caption beside a button.
+            std::vector<engine::Text*> texts;
+            g.Find(layer.empty() ? name : layer)->GetComponentsInChildren(texts);
+            for (auto* t : texts) {
+                engine::Element* label = t->element();
+                if (!label->IsShown() || t->PlainText().empty()) continue;
+                engine::Rect r = label->WorldRect();
+                for (engine::Element* c : controls) {
+                    if (c->IsAncestorOf(label) || label->IsAncestorOf(c)) continue;
+                    engine::Rect o = c->WorldRect().Intersect(r);
+                    EXPECT_TRUE(o.w < 1 || o.h < 1) << label->Path() << " (\"" << t->PlainText() << "\") lies under "
+                                                    << c->Path();
                 }
             }
             if (!layer.empty()) g.Find(layer)->SetActive(false);  // each layer is looked at alone

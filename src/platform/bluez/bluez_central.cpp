@@ -25,6 +25,7 @@ constexpr const char* kObjectManager = "org.freedesktop.DBus.ObjectManager";
 constexpr const char* kPropertiesIface = "org.freedesktop.DBus.Properties";
 // BlueZ gives up on an LE connection after about 30 s; a little more and the call is ours to end.
 constexpr auto kConnectTimeout = 35s;
+constexpr const char* kAlreadyConnected = "org.bluez.Error.AlreadyConnected";
 constexpr auto kCallTimeout = 10s;
 constexpr auto kTeardownTimeout = 2s;
 
@@ -184,7 +185,9 @@ void BluezCentral::ConnectToPeripheral(const std::string& address, engine::BleCo
                 .uponReplyInvoke([this, path](const sdbus::Error* e) {
                     auto it = links_.find(path);
                     if (it == links_.end()) return;  // vanished or disconnected meanwhile: already reported
-                    if (e) return EndLink(path, Why(*e));
+                    // A joypad an earlier run left connected is answered so; it is ours to use.
+                    if (e && e->getName() != kAlreadyConnected) return EndLink(path, Why(*e));
+                    if (e) Log("Connect to " + it->second.address + ": already connected, taken as it is");
                     it->second.up = true;
                     if (auto cb = it->second.callbacks.connected) Deliver([cb, a = it->second.address] { cb(a); });
                     if (devices_[path].servicesResolved) ReportServices(path);

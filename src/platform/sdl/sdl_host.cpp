@@ -278,7 +278,7 @@ bool SdlHost::ShowMessageBox(const std::string& title, const std::string& messag
 engine::Rect SdlHost::CanvasToWindow(const engine::Rect& r) const {
     float s = engine_->CanvasScale();
     float x0 = r.x * s, y0 = r.y * s, x1 = (r.x + r.w) * s, y1 = (r.y + r.h) * s;
-    if (options_.screenWidth) {
+    if (options_.screenWidth && window_) {  // headless: no window, canvas pixels are the screen's
         int wx0, wy0, wx1, wy1;
         SDL_RenderLogicalToWindow(sdlRenderer_, x0, y0, &wx0, &wy0);
         SDL_RenderLogicalToWindow(sdlRenderer_, x1, y1, &wx1, &wy1);

@@ -212,6 +212,24 @@ TEST(BluezCentral, DisconnectAndAPeripheralRemovedMidConnect) {
     EXPECT_TRUE(c.FramesUntilEvent(std::string("disconnected ") + FakeBluez::kEsp32)) << c.Dump();
 }
 
+// A run that ended without letting the joypad go leaves it connected: BlueZ answers the next
+// Connect with AlreadyConnected, and the joypad is as good as connected.
+TEST(BluezCentral, AJoypadLeftConnectedIsTakenAsConnected) {
+    START_FAKE(fake);
+    for (const char* address : {FakeBluez::kEsp32, FakeBluez::kNordic}) {
+        SCOPED_TRACE(address);
+        Central c(fake.Address());
+        ASSERT_EQ(c.Initialize(), "ready");
+        ScanUntilFound(c, address);
+        fake.LeaveConnected(address);
+        c.Subscribe(address);
+        EXPECT_EQ(c.events.front(), std::string("connected ") + address) << c.Dump();
+        EXPECT_FALSE(c.Has(std::string("disconnected ") + address)) << c.Dump();
+        fake.Press(address, "A");
+        EXPECT_TRUE(c.FramesUntilEvent("data A")) << c.Dump();
+    }
+}
+
 TEST(BluezCentral, GarbageNotificationsLongBinaryEmptyAndAFlood) {
     START_FAKE(fake);
     Central c(fake.Address());

@@ -146,6 +146,9 @@ void FakeBluez::RemoveJoypad(const std::string& address) {
     Control().callMethod("RemoveJoypad").onInterface(kControl).withArguments(address);
 }
 void FakeBluez::RemoveAdapter() { Control().callMethod("RemoveAdapter").onInterface(kControl); }
+void FakeBluez::LeaveConnected(const std::string& address) {
+    Control().callMethod("LeaveConnected").onInterface(kControl).withArguments(address);
+}
 std::vector<std::vector<uint8_t>> FakeBluez::Writes(const std::string& address) {
     std::vector<std::vector<uint8_t>> out;
     Control().callMethod("Writes").onInterface(kControl).withArguments(address).storeResultsTo(out);

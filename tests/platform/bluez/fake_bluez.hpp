@@ -44,6 +44,8 @@ public:
     void SetStall(const std::string& address, bool stall);
     void RemoveJoypad(const std::string& address);
     void RemoveAdapter();
+    // Connects a joypad already found, as a run that ended without letting it go leaves it.
+    void LeaveConnected(const std::string& address);
     std::vector<std::vector<uint8_t>> Writes(const std::string& address);
     // The fake BlueZ and the bus itself go away, as when the system's D-Bus stops.
     void StopBus();

@@ -84,6 +84,7 @@ def load(mock, parameters):
         ('SetStall', 'sb', '', lambda self, address, stall: joypads[address].update(stall=bool(stall))),
         ('Writes', 's', 'aay', lambda self, address: joypads[address]['writes']),
         ('RemoveAdapter', '', '', lambda self: remove_adapter()),
+        ('LeaveConnected', 's', '', lambda self, address: leave_connected(address)),
     ])
     if parameters.get('adapter', True):
         add_adapter(mock)
@@ -183,6 +184,15 @@ def connect(device):
         return  # connected, but the services never resolve
     add_gatt(address)
     set_props(device.path, DEVICE_IFACE, ServicesResolved=dbus.Boolean(True))
+
+
+def leave_connected(address):
+    '''Connects the joypad as an earlier run of the game did and left it: the next Connect fails.'''
+    path = device_path(address)
+    if path not in mockobject.objects:
+        raise dbus.exceptions.DBusException('the joypad was not found yet: scan first',
+                                            name=CONTROL_IFACE + '.NotFound')
+    connect(mockobject.objects[path])
 
 
 def add_gatt(address):
