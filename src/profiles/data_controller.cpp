@@ -90,12 +90,37 @@ struct DataController::LoadResult {
     std::vector<std::string> unread;
     bool finished = false;  // set on the main thread when the follow-up ran
 
-    void Read(const fs::path& path) {
+    // For the writes: a second decoding of the same bytes, one copy per profile, made by the
+    // worker once the read was applied, so that neither the loader waits for it nor the first
+    // write after the start copies every profile on the main thread.
+    std::optional<std::vector<uint8_t>> bytes;
+    std::vector<ProfileCopy> copies;
+    std::vector<uint64_t> serials;  // the profiles made from this read
+
+    void Read(const fs::path& path, bool keepBytes) {
         std::error_code ec;
         exists = fs::exists(path, ec);
         if (!exists) return;
-        const auto bytes = SaveFile::Read(path, &error);
+        bytes = SaveFile::Read(path, &error);
         profiles = bytes ? SaveFileCodec::Decode(*bytes, &error, &unread) : std::nullopt;
+        if (!keepBytes || !profiles) bytes.reset();
+    }
+    void Copy() {
+        if (!bytes) return;
+        auto again = SaveFileCodec::Decode(*bytes);
+        bytes.reset();
+        if (!again) return;
+        copies.reserve(again->size());
+        for (auto& p : *again) copies.push_back(std::make_shared<const SavedProfile>(std::move(p.profile)));
+    }
+    // Main thread. A profile copied already by a write, or changed meanwhile, keeps what the
+    // write made.
+    void Seed() {
+        if (copies.size() != serials.size()) return;
+        auto& cache = Copies();
+        for (std::size_t i = 0; i < serials.size(); ++i) cache.try_emplace(serials[i], CachedCopy{0, std::move(copies[i])});
+        copies.clear();
+        serials.clear();
     }
 };
 
@@ -175,6 +200,7 @@ void DataController::ResetForTests() {
     file_state_ = FileState::Unknown;
     unread_.clear();
     load_.reset();
+    copying_ = false;
     changes_ = 0;
     saved_ = 0;
     writing_ = false;
@@ -191,7 +217,7 @@ void DataController::BeginLoadPlayerData() {
     auto result = std::make_shared<LoadResult>();
     result->folder = engine::App().DataFolder().string();
     load_ = result;
-    worker_.Post([result, path = SavePath()] { result->Read(path); }, [result] { result->finished = true; });
+    worker_.Post([result, path = SavePath()] { result->Read(path, true); }, [result] { result->finished = true; });
 }
 
 bool DataController::IsLoadingPlayerData() {
@@ -204,7 +230,7 @@ void DataController::WaitForBackgroundWork() { worker_.WaitIdle(); }
 void DataController::Update() {
     worker_.Collect();
     // A host that sleeps while nothing changes looks again soon for the work under way.
-    if (writing_ || (load_ && !load_->finished)) engine::Engine::RequestFrameIn(kPollSeconds);
+    if (writing_ || copying_ || (load_ && !load_->finished)) engine::Engine::RequestFrameIn(kPollSeconds);
 }
 
 bool DataController::LoadPlayerData() {
@@ -213,14 +239,24 @@ bool DataController::LoadPlayerData() {
     if (!result) {
         result = std::make_shared<LoadResult>();
         result->folder = engine::App().DataFolder().string();
-        result->Read(SavePath());
+        result->Read(SavePath(), false);
         result->finished = true;
     }
     while (!result->finished) {
         worker_.WaitIdle();
         Update();
     }
-    return ApplyLoad(*result);
+    const bool loaded = ApplyLoad(*result);
+    // Posted only now, so that nothing waiting for the read waits for the copies too.
+    if (loaded && result->bytes) {
+        copying_ = true;
+        worker_.Post([result] { result->Copy(); },
+                     [result] {
+                         copying_ = false;
+                         result->Seed();
+                     });
+    }
+    return loaded;
 }
 
 bool DataController::ApplyLoad(LoadResult& result) {
@@ -238,8 +274,13 @@ bool DataController::ApplyLoad(LoadResult& result) {
         return false;
     }
     PlayerMap loaded;
-    for (auto& p : *result.profiles) loaded.Add(p.id, std::make_unique<PlayerData>(std::move(p.profile)));
+    for (auto& p : *result.profiles) {
+        auto live = std::make_unique<PlayerData>(std::move(p.profile));
+        result.serials.push_back(live->Serial());
+        loaded.Add(p.id, std::move(live));
+    }
     list_data = std::move(loaded);
+    Copies().clear();
     unread_ = std::move(result.unread);
     file_state_ = unread_.empty() ? FileState::Good : FileState::Hidden;
     return true;

@@ -570,6 +570,38 @@ TEST_F(DataControllerTest, BackgroundWritesTakeChangesMadeMeanwhileAndReportOnTh
     EXPECT_EQ(DataController::GetSaveProblem(), Problem::None);
 }
 
+TEST_F(DataControllerTest, TheFirstWriteAfterABackgroundReadWritesEveryProfileAsItIsInMemory) {
+    using profiles::DataController;
+    // Alike but for the date of their one game, so that no profile passes for another.
+    Create({"Ann", "Ann", "Ann"});
+    for (int32_t id : {1, 2, 3}) {
+        DataController::SetDefaultUser(id);
+        DataController::SaveRecordOfCurrentUser(Game("03/0" + std::to_string(id) + "/2024 10:00:00"));
+    }
+    DataController::ResetForTests();
+    DataController::SetBackgroundWork(true);
+    DataController::BeginLoadPlayerData();
+    ASSERT_TRUE(DataController::LoadPlayerData());
+    // The game goes on for a while: the worker's copies for the writes come in meanwhile.
+    DataController::WaitForBackgroundWork();
+    DataController::Update();
+    DataController::SetDefaultUser(2);
+    DataController::SaveRecordOfCurrentUser(Game("03/09/2024 10:00:00"));
+    DataController::FinishWrites();
+
+    const auto bytes = profiles::SaveFile::Read(File());
+    ASSERT_TRUE(bytes);
+    const auto stored = profiles::SaveFileCodec::Decode(*bytes);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), DataController::list_data.Count());
+    for (std::size_t i = 0; i < stored->size(); ++i) {
+        const auto& live = DataController::list_data.ElementAt(i);
+        EXPECT_EQ((*stored)[i].id, live.key);
+        EXPECT_EQ((*stored)[i].profile, static_cast<const profiles::SavedProfile&>(*live.value)) << "profile " << live.key;
+    }
+    EXPECT_EQ(FileRecords(File(), 2), 2);
+}
+
 TEST_F(DataControllerTest, WritesInTheBackgroundSeeEveryChangeOfAProfileTheyCopied) {
     using profiles::DataController;
     DataController::SetBackgroundWork(true);
