@@ -43,6 +43,23 @@ std::string Why(const sdbus::Error& e) {
 }
 }  // namespace
 
+// A GATT service or characteristic of a peripheral, from the interfaces BlueZ lists for it.
+template <class Ifaces>
+void BluezCentral::TakeGattObject(const std::string& path, const Ifaces& ifaces) {
+    if (auto s = ifaces.find(kGattService); s != ifaces.end()) {
+        Service& svc = services_[path];
+        Take(s->second, "UUID", svc.uuid);
+        sdbus::ObjectPath dev;
+        if (Take(s->second, "Device", dev)) svc.device = dev;
+    }
+    if (auto c = ifaces.find(kGattCharacteristic); c != ifaces.end()) {
+        Characteristic& ch = characteristics_[path];
+        Take(c->second, "UUID", ch.uuid);
+        sdbus::ObjectPath svc;
+        if (Take(c->second, "Service", svc)) ch.service = svc;
+    }
+}
+
 BluezCentral::BluezCentral(std::string busAddress) : busAddress_(std::move(busAddress)) {
     wake_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     worker_ = std::thread([this] { Run(); });
@@ -410,18 +427,7 @@ bool BluezCentral::Open(std::string& error) {
                 Take(d->second, "Connected", dev.connected);
                 Take(d->second, "ServicesResolved", dev.servicesResolved);
             }
-            if (auto s = ifaces.find(kGattService); s != ifaces.end()) {
-                Service& svc = services_[path];
-                Take(s->second, "UUID", svc.uuid);
-                sdbus::ObjectPath dev;
-                if (Take(s->second, "Device", dev)) svc.device = dev;
-            }
-            if (auto c = ifaces.find(kGattCharacteristic); c != ifaces.end()) {
-                Characteristic& ch = characteristics_[path];
-                Take(c->second, "UUID", ch.uuid);
-                sdbus::ObjectPath svc;
-                if (Take(c->second, "Service", svc)) ch.service = svc;
-            }
+            TakeGattObject(path, ifaces);
         }
         return true;
     } catch (const sdbus::Error& e) {
@@ -541,19 +547,9 @@ void BluezCentral::OnInterfacesAdded(sdbus::Message& m) {
         }
         Seen(path, dev.hasRssi);
     }
-    if (auto s = ifaces.find(kGattService); s != ifaces.end()) {
-        Service& svc = services_[path];
-        Take(s->second, "UUID", svc.uuid);
-        sdbus::ObjectPath dev;
-        if (Take(s->second, "Device", dev)) svc.device = dev;
-    }
-    if (auto c = ifaces.find(kGattCharacteristic); c != ifaces.end()) {
-        Characteristic& ch = characteristics_[path];
-        Take(c->second, "UUID", ch.uuid);
-        sdbus::ObjectPath svc;
-        if (Take(c->second, "Service", svc)) ch.service = svc;
-    }
+    TakeGattObject(path, ifaces);
 }
+
 
 void BluezCentral::OnInterfacesRemoved(sdbus::Message& m) {
     sdbus::ObjectPath path;

@@ -93,6 +93,9 @@ private:
     std::string CharacteristicPath(const std::string& address, const std::string& service,
                                    const std::string& characteristic) const;
     void OnInterfacesAdded(sdbus::Message& m);
+    // Used in the source file only, where the interface map's type is known.
+    template <class Interfaces>
+    void TakeGattObject(const std::string& path, const Interfaces& ifaces);
     void OnInterfacesRemoved(sdbus::Message& m);
     void OnPropertiesChanged(sdbus::Message& m);
     void Forget(const std::string& path);
