@@ -105,10 +105,8 @@ struct Pooled {
         counts.missedRepeats += m.missedRepeats;
         counts.falseRepeats += m.falseRepeats;
         counts.newSeenAsNew += m.newSeenAsNew;
-        if (r.correctAnswer && r.timeSpent)
-            for (size_t i = 0; i < r.correctAnswer->size() && i < r.timeSpent->size(); ++i)
-                if ((*r.correctAnswer)[i] && std::isfinite((*r.timeSpent)[i]) && (*r.timeSpent)[i] >= 0)
-                    rightTimes.push_back((*r.timeSpent)[i]);
+        const std::vector<double> times = RightAnswerTimes(r);
+        rightTimes.insert(rightTimes.end(), times.begin(), times.end());
     }
     std::optional<double> Accuracy() const {
         return correct + incorrect > 0 ? std::optional<double>(double(correct) / double(correct + incorrect))

@@ -47,16 +47,23 @@ std::optional<double> Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
+std::vector<double> RightAnswerTimes(const profiles::PlayerRecords& r) {
+    std::vector<double> times;
+    if (!r.correctAnswer || !r.timeSpent) return times;
+    for (size_t i = 0; i < r.correctAnswer->size() && i < r.timeSpent->size(); ++i) {
+        const float t = (*r.timeSpent)[i];
+        if ((*r.correctAnswer)[i] && std::isfinite(t) && t >= 0) times.push_back(t);
+    }
+    return times;
+}
+
 GameMeasures MeasureGame(const profiles::PlayerRecords& r) {
     GameMeasures m;
     m.accuracy = Accuracy(r);
     const size_t answered = r.correctAnswer ? r.correctAnswer->size() : 0;
     const size_t faces = r.imgUsed ? r.imgUsed->size() : 0;
-    std::vector<double> rightTimes;
     for (size_t i = 0; i < answered; ++i) {
         const bool right = (*r.correctAnswer)[i];
-        if (right && r.timeSpent && i < r.timeSpent->size() && std::isfinite((*r.timeSpent)[i]) && (*r.timeSpent)[i] >= 0)
-            rightTimes.push_back((*r.timeSpent)[i]);
         if (i == 0 || i >= faces) continue;
         const auto& face = (*r.imgUsed)[i];
         const auto& before = (*r.imgUsed)[i - 1];
@@ -69,7 +76,7 @@ GameMeasures MeasureGame(const profiles::PlayerRecords& r) {
             ++(saidSame ? m.falseRepeats : m.newSeenAsNew);
     }
     m.dPrime = DPrime(m.spottedRepeats, m.missedRepeats, m.falseRepeats, m.newSeenAsNew);
-    m.medianRightSeconds = Median(std::move(rightTimes));
+    m.medianRightSeconds = Median(RightAnswerTimes(r));
     return m;
 }
 

@@ -33,6 +33,9 @@ struct GameMeasures {
 // count for every round with a known right answer.
 GameMeasures MeasureGame(const profiles::PlayerRecords& record);
 
+// The times of a game's right answers, in round order; rounds without a usable time are left out.
+std::vector<double> RightAnswerTimes(const profiles::PlayerRecords& record);
+
 // d' = z(hit rate) - z(false-alarm rate), each rate as (count + 0.5) / (trials + 1).
 double DPrime(int hits, int misses, int falseAlarms, int correctRejections);
 

@@ -232,6 +232,16 @@ int RoundShown(Session& s) {
     return n;
 }
 
+// Waits up to 3 s for an answer of `round` to be taken: the next round's label, or the result.
+bool AnswerTaken(Session& s, int round) {
+    auto until = std::chrono::steady_clock::now() + 3s;
+    while (std::chrono::steady_clock::now() < until) {
+        if (RoundShown(s) > round || s.Find("canvas_gamePlay/group_result")) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
 }  // namespace
 
 TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
@@ -286,14 +296,7 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
                     ASSERT_TRUE(s.Click("canvas_gamePlay/group_game/btn_correct"));
                 else
                     s.Key(keys[round % 2]);
-                auto next = std::chrono::steady_clock::now() + 3s;
-                while (std::chrono::steady_clock::now() < next) {
-                    if (RoundShown(s) > round || s.Find("canvas_gamePlay/group_result")) {
-                        counted = true;
-                        break;
-                    }
-                    std::this_thread::sleep_for(50ms);
-                }
+                counted = AnswerTaken(s, round);
             }
             ASSERT_TRUE(counted) << "the answer of round " << round << " was not taken";
         }
@@ -731,14 +734,7 @@ void PlayStageOneByJoypad(Session& s, JoypadSim& sim, const char* same, const ch
         for (int attempt = 0; attempt < 4 && !counted; ++attempt) {
             std::this_thread::sleep_for(250ms);
             sim.Say(round % 2 ? same : different);
-            auto next = std::chrono::steady_clock::now() + 3s;
-            while (std::chrono::steady_clock::now() < next) {
-                if (RoundShown(s) > round || s.Find("canvas_gamePlay/group_result")) {
-                    counted = true;
-                    break;
-                }
-                std::this_thread::sleep_for(50ms);
-            }
+            counted = AnswerTaken(s, round);
         }
         ASSERT_TRUE(counted) << "the joypad's answer in round " << round << " was not taken";
     }
