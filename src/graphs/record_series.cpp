@@ -48,9 +48,8 @@ std::vector<RecordGroup> Runs(const std::vector<DatedRecord>& records, SameGroup
     return groups;
 }
 
-}  // namespace
-
-std::vector<DatedRecord> ReadRecords(const std::vector<profiles::PlayerRecords>& records) {
+template <class Records>
+std::vector<DatedRecord> ReadAll(const Records& records) {
     std::vector<DatedRecord> out;
     out.reserve(records.size());
     for (const auto& r : records) {
@@ -63,6 +62,12 @@ std::vector<DatedRecord> ReadRecords(const std::vector<profiles::PlayerRecords>&
     }
     return out;
 }
+
+}  // namespace
+
+std::vector<DatedRecord> ReadRecords(const std::vector<profiles::PlayerRecords>& records) { return ReadAll(records); }
+
+std::vector<DatedRecord> ReadRecords(const profiles::RecordList& records) { return ReadAll(records); }
 
 std::vector<DatedRecord> ReadRecords(const profiles::PlayerData& player) {
     if (!player.list_records) return {};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "profiles/player_records.hpp"
+#include "profiles/record_list.hpp"
 
 namespace profiles {
 class PlayerData;
@@ -40,7 +41,9 @@ struct BarValues {
 // The records in the order given, each with its date-time. A record whose date cannot be read
 // is left out (it stays in the store and the file) and logged once per run, the first time a
 // reading meets that date text.
+// The DatedRecords point into `records`, which must outlive them.
 std::vector<DatedRecord> ReadRecords(const std::vector<profiles::PlayerRecords>& records);
+std::vector<DatedRecord> ReadRecords(const profiles::RecordList& records);
 std::vector<DatedRecord> ReadRecords(const profiles::PlayerData& player);
 // Sorts the player's records in the store by date (oldest first), then reads them.
 std::vector<DatedRecord> ReadSortedRecords(profiles::PlayerData& player);

@@ -23,7 +23,9 @@ constexpr double kPollSeconds = 0.03;
 
 using ProfileCopy = std::shared_ptr<const SavedProfile>;
 
-// The copies a write encodes, one per profile, made again only when the profile changed.
+// The copies a write encodes, one per profile, made again only when the profile changed. A copy
+// shares its records with the live profile (RecordList), so it costs a pointer per record; a
+// record changed later is the live profile's own, and the copy keeps what it was.
 struct CachedCopy {
     uint64_t revision = 0;
     ProfileCopy copy;
@@ -34,11 +36,14 @@ std::unordered_map<uint64_t, CachedCopy>& Copies() {
 }
 
 bool SameAs(const SavedProfile& copy, const PlayerData& live) {
-    // The revision covers changes made through the store; the cheap fields catch the rest.
+    // Besides the revision, which counts the changes made through the store: a record changed
+    // in place is no longer the one the copy shares, so this catches every change.
     return copy.name == live.name && copy.avatarName == live.avatarName &&
            copy.list_records.has_value() == live.list_records.has_value() &&
-           (!copy.list_records || copy.list_records->size() == live.list_records->size());
+           (!copy.list_records || copy.list_records->SharesAll(*live.list_records));
 }
+
+ProfileCopy CopyOf(const PlayerData& live) { return std::make_shared<const SavedProfile>(static_cast<const SavedProfile&>(live)); }
 
 std::vector<std::pair<int32_t, ProfileCopy>> TakeSnapshot(const PlayerMap& map) {
     auto& copies = Copies();
@@ -53,7 +58,7 @@ std::vector<std::pair<int32_t, ProfileCopy>> TakeSnapshot(const PlayerMap& map) 
         if (it != copies.end() && it->second.revision == live->Revision() && SameAs(*it->second.copy, *live)) {
             cached = std::move(it->second);
         } else {
-            cached = {live->Revision(), std::make_shared<const SavedProfile>(static_cast<const SavedProfile&>(*live))};
+            cached = {live->Revision(), CopyOf(*live)};
         }
         snapshot.emplace_back(e.key, cached.copy);
         next.emplace(live->Serial(), std::move(cached));
@@ -90,37 +95,12 @@ struct DataController::LoadResult {
     std::vector<std::string> unread;
     bool finished = false;  // set on the main thread when the follow-up ran
 
-    // For the writes: a second decoding of the same bytes, one copy per profile, made by the
-    // worker once the read was applied, so that neither the loader waits for it nor the first
-    // write after the start copies every profile on the main thread.
-    std::optional<std::vector<uint8_t>> bytes;
-    std::vector<ProfileCopy> copies;
-    std::vector<uint64_t> serials;  // the profiles made from this read
-
-    void Read(const fs::path& path, bool keepBytes) {
+    void Read(const fs::path& path) {
         std::error_code ec;
         exists = fs::exists(path, ec);
         if (!exists) return;
-        bytes = SaveFile::Read(path, &error);
+        const auto bytes = SaveFile::Read(path, &error);
         profiles = bytes ? SaveFileCodec::Decode(*bytes, &error, &unread) : std::nullopt;
-        if (!keepBytes || !profiles) bytes.reset();
-    }
-    void Copy() {
-        if (!bytes) return;
-        auto again = SaveFileCodec::Decode(*bytes);
-        bytes.reset();
-        if (!again) return;
-        copies.reserve(again->size());
-        for (auto& p : *again) copies.push_back(std::make_shared<const SavedProfile>(std::move(p.profile)));
-    }
-    // Main thread. A profile copied already by a write, or changed meanwhile, keeps what the
-    // write made.
-    void Seed() {
-        if (copies.size() != serials.size()) return;
-        auto& cache = Copies();
-        for (std::size_t i = 0; i < serials.size(); ++i) cache.try_emplace(serials[i], CachedCopy{0, std::move(copies[i])});
-        copies.clear();
-        serials.clear();
     }
 };
 
@@ -200,7 +180,6 @@ void DataController::ResetForTests() {
     file_state_ = FileState::Unknown;
     unread_.clear();
     load_.reset();
-    copying_ = false;
     changes_ = 0;
     saved_ = 0;
     writing_ = false;
@@ -217,7 +196,7 @@ void DataController::BeginLoadPlayerData() {
     auto result = std::make_shared<LoadResult>();
     result->folder = engine::App().DataFolder().string();
     load_ = result;
-    worker_.Post([result, path = SavePath()] { result->Read(path, true); }, [result] { result->finished = true; });
+    worker_.Post([result, path = SavePath()] { result->Read(path); }, [result] { result->finished = true; });
 }
 
 bool DataController::IsLoadingPlayerData() {
@@ -230,7 +209,7 @@ void DataController::WaitForBackgroundWork() { worker_.WaitIdle(); }
 void DataController::Update() {
     worker_.Collect();
     // A host that sleeps while nothing changes looks again soon for the work under way.
-    if (writing_ || copying_ || (load_ && !load_->finished)) engine::Engine::RequestFrameIn(kPollSeconds);
+    if (writing_ || (load_ && !load_->finished)) engine::Engine::RequestFrameIn(kPollSeconds);
 }
 
 bool DataController::LoadPlayerData() {
@@ -239,24 +218,14 @@ bool DataController::LoadPlayerData() {
     if (!result) {
         result = std::make_shared<LoadResult>();
         result->folder = engine::App().DataFolder().string();
-        result->Read(SavePath(), false);
+        result->Read(SavePath());
         result->finished = true;
     }
     while (!result->finished) {
         worker_.WaitIdle();
         Update();
     }
-    const bool loaded = ApplyLoad(*result);
-    // Posted only now, so that nothing waiting for the read waits for the copies too.
-    if (loaded && result->bytes) {
-        copying_ = true;
-        worker_.Post([result] { result->Copy(); },
-                     [result] {
-                         copying_ = false;
-                         result->Seed();
-                     });
-    }
-    return loaded;
+    return ApplyLoad(*result);
 }
 
 bool DataController::ApplyLoad(LoadResult& result) {
@@ -274,13 +243,14 @@ bool DataController::ApplyLoad(LoadResult& result) {
         return false;
     }
     PlayerMap loaded;
-    for (auto& p : *result.profiles) {
-        auto live = std::make_unique<PlayerData>(std::move(p.profile));
-        result.serials.push_back(live->Serial());
-        loaded.Add(p.id, std::move(live));
-    }
+    for (auto& p : *result.profiles) loaded.Add(p.id, std::make_unique<PlayerData>(std::move(p.profile)));
     list_data = std::move(loaded);
-    Copies().clear();
+    // The writes' copies, made now rather than at the first write, which ends a game: a copy
+    // takes a pointer per record, as the records are shared.
+    auto& copies = Copies();
+    copies.clear();
+    copies.reserve(list_data.Count());
+    for (const auto& e : list_data) copies.emplace(e.value->Serial(), CachedCopy{e.value->Revision(), CopyOf(*e.value)});
     unread_ = std::move(result.unread);
     file_state_ = unread_.empty() ? FileState::Good : FileState::Hidden;
     return true;

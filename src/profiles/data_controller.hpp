@@ -23,8 +23,8 @@ namespace profiles {
 //
 // The file is read and written by a SaveWorker: at once by default, and on a thread of its own
 // once the host asks for it (SetBackgroundWork). Then a write encodes a copy of the store made
-// on the main thread (only profiles that changed are copied again; the read at the start makes
-// the first copies on the worker's thread), writes, flushes and renames
+// on the main thread (only profiles that changed are copied again, and a copy shares the
+// records rather than copying them), writes, flushes and renames
 // it off the main thread, one write at a time; changes made while a write runs go into the next
 // one. Log lines and results come back to the main thread in Update, in order.
 class DataController {
@@ -121,7 +121,6 @@ private:
     static inline std::vector<std::string> unread_;  // what the loaded file holds that was not read
     static inline SaveWorker worker_;
     static inline std::shared_ptr<LoadResult> load_;  // a read begun in the background
-    static inline bool copying_ = false;  // the worker makes the writes' copies of a read
     static inline uint64_t changes_ = 0;               // changes asked to be written
     static inline uint64_t saved_ = 0;                 // changes the save file holds
     static inline bool writing_ = false;

@@ -10,13 +10,13 @@
 namespace profiles {
 
 PlayerData::PlayerData(std::string name, std::string avatarName)
-    : SavedProfile{std::move(name), std::move(avatarName), std::vector<PlayerRecords>{}} {}
+    : SavedProfile{std::move(name), std::move(avatarName), RecordList{}} {}
 
 void PlayerData::SortRecordsByDate() {
     if (!list_records) return;
     // Comparator_Date's order, with each date read once rather than at every comparison: the
     // graphs sort on every drawing, and a player may have thousands of games.
-    std::vector<PlayerRecords>& records = *list_records;
+    const RecordList& records = *list_records;  // read-only: writable access would unshare
     std::vector<DateKey> keys;
     keys.reserve(records.size());
     for (size_t i = 0; i < records.size(); ++i) keys.push_back(Comparator_Date::Key(records[i], i));
@@ -24,10 +24,10 @@ void PlayerData::SortRecordsByDate() {
     if (std::is_sorted(keys.begin(), keys.end(), less)) return;
     Changed();  // the order reaches the save file with the next write
     std::sort(keys.begin(), keys.end(), less);
-    std::vector<PlayerRecords> sorted;
-    sorted.reserve(records.size());
-    for (const DateKey& k : keys) sorted.push_back(std::move(records[k.index]));
-    records = std::move(sorted);
+    std::vector<std::size_t> order;
+    order.reserve(keys.size());
+    for (const DateKey& k : keys) order.push_back(k.index);
+    list_records->Permute(order);
 }
 
 std::shared_ptr<const engine::Sprite> PlayerData::GetSpriteAvatar() const {

@@ -3,16 +3,15 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "profiles/player_records.hpp"
+#include "profiles/record_list.hpp"
 
 namespace profiles {
 
 struct SavedProfile {
     std::optional<std::string> name;
     std::optional<std::string> avatarName;  // a file name inside the avatar folder, nothing more
-    std::optional<std::vector<PlayerRecords>> list_records;
+    std::optional<RecordList> list_records;  // copies share the records
 
     bool operator==(const SavedProfile&) const = default;
 };

@@ -582,7 +582,7 @@ TEST_F(DataControllerTest, TheFirstWriteAfterABackgroundReadWritesEveryProfileAs
     DataController::SetBackgroundWork(true);
     DataController::BeginLoadPlayerData();
     ASSERT_TRUE(DataController::LoadPlayerData());
-    // The game goes on for a while: the worker's copies for the writes come in meanwhile.
+    // The game goes on for a while.
     DataController::WaitForBackgroundWork();
     DataController::Update();
     DataController::SetDefaultUser(2);
@@ -629,4 +629,81 @@ TEST_F(DataControllerTest, WritesInTheBackgroundSeeEveryChangeOfAProfileTheyCopi
     EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:Ann", "2:Bea"}));
     EXPECT_EQ(FileRecords(File(), 2), 1);
     EXPECT_EQ(FileRecords(File(), 1), 2);
+}
+
+namespace {
+
+// What the save file holds, profile by profile, against the store in memory.
+void ExpectTheFileHoldsTheStore(const fs::path& file) {
+    const auto bytes = profiles::SaveFile::Read(file);
+    ASSERT_TRUE(bytes);
+    const auto stored = profiles::SaveFileCodec::Decode(*bytes);
+    ASSERT_TRUE(stored);
+    const auto& store = profiles::DataController::list_data;
+    ASSERT_EQ(stored->size(), store.Count());
+    for (std::size_t i = 0; i < stored->size(); ++i) {
+        const auto& live = store.ElementAt(i);
+        EXPECT_EQ((*stored)[i].id, live.key);
+        EXPECT_EQ((*stored)[i].profile, static_cast<const profiles::SavedProfile&>(*live.value)) << "profile " << live.key;
+    }
+}
+
+}  // namespace
+
+TEST_F(DataControllerTest, AfterManyGamesInTheBackgroundTheFileHoldsEveryProfileAsItIsInMemory) {
+    using profiles::DataController;
+    Create({"Ann", "Bob", "Cid", "Dee"});
+    for (int32_t id = 1; id <= 4; ++id) {
+        DataController::SetDefaultUser(id);
+        for (int k = 0; k < 20; ++k) DataController::SaveRecordOfCurrentUser(Game("03/" + std::to_string(10 + k) + "/2024 10:00:00"));
+    }
+    DataController::ResetForTests();
+    DataController::SetBackgroundWork(true);
+    DataController::BeginLoadPlayerData();
+    ASSERT_TRUE(DataController::LoadPlayerData());
+
+    // Games for each player in turn, with the graphs' sorting and renames in between, and the
+    // frames' deliveries: writes start while others run and take what changed meanwhile.
+    for (int g = 0; g < 30; ++g) {
+        const int32_t id = 1 + g % 4;
+        DataController::SetDefaultUser(id);
+        DataController::SaveRecordOfCurrentUser(Game("02/" + std::to_string(10 + g % 18) + "/2024 09:00:00"));
+        if (g % 7 == 0) DataController::list_data.Find(id)->SortRecordsByDate();
+        if (g % 10 == 0) DataController::EditUsername(1 + (g + 1) % 4, "Renamed " + std::to_string(g), "fox");
+        DataController::Update();
+    }
+    DataController::FinishWrites();
+    ExpectTheFileHoldsTheStore(File());
+    EXPECT_EQ(FileRecords(File(), 4), 27);
+
+    // A record changed where it lies, which the store is not told of, still reaches the next
+    // write, though that write is asked for by a change to another profile.
+    auto& records = *DataController::list_data.Find(3)->list_records;
+    records[5].count_correct = 9;
+    (*records[6].imgUsed)[0] = "face_09";
+    DataController::SetDefaultUser(1);
+    DataController::SaveRecordOfCurrentUser(Game("04/01/2024 10:00:00"));
+    DataController::FinishWrites();
+    ExpectTheFileHoldsTheStore(File());
+}
+
+TEST_F(DataControllerTest, AWriteHoldsTheStoreAsItWasWhenAskedForNotChangesMadeWhileItRuns) {
+    using profiles::DataController;
+    Create({"Ann"});
+    DataController::SetBackgroundWork(true);
+    for (int round = 0; round < 20; ++round) {
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+        // At once, while the write just asked for may be encoding: changes it must not see.
+        auto& records = *DataController::list_data.Find(1)->list_records;
+        records.back().count_correct = 50;
+        records.front().imgInit = "changed";
+        DataController::FinishWrites();  // asks for nothing more: the store was not told
+        const auto bytes = profiles::SaveFile::Read(File());
+        const auto stored = bytes ? profiles::SaveFileCodec::Decode(*bytes) : std::nullopt;
+        ASSERT_TRUE(stored);
+        const auto& written = *(*stored)[0].profile.list_records;
+        ASSERT_EQ(written.size(), static_cast<std::size_t>(round + 1));
+        EXPECT_EQ(written.back().count_correct, 1) << "round " << round;
+        EXPECT_EQ(written.front().imgInit, round == 0 ? "face_01" : "changed") << "round " << round;
+    }
 }

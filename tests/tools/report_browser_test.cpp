@@ -62,7 +62,7 @@ protected:
         fs::create_directories(dir_);
         ASSERT_TRUE(fs::exists(kBrowser)) << kBrowser << " is missing: scripts/setup installs it";
         profiles::SavedProfile player{std::string("Ann <test> & \"co\""), std::string("cat"), SixWeeks()};
-        games_ = *player.list_records;
+        games_.assign(player.list_records->begin(), player.list_records->end());
         std::vector<profiles::SaveFileCodec::Entry> entries{{7, &player}};
         ASSERT_TRUE(profiles::SaveFile::Write(dir_ / "playerInfo.dat", profiles::SaveFileCodec::Encode(entries), false).ok);
         report_ = dir_ / "report.html";
