@@ -7,6 +7,7 @@
 //                                      presents the game in play FRAMES times, prints the median
 //                                      and the longest ("draw_median_ms X", "draw_max_ms X")
 // DATA_DIR holds the save file and settings.json naming the current player.
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -95,7 +96,7 @@ int Rss(const std::filesystem::path& data, int games) {
             ++played;
             if (played == 1 || played == 10 || played == games) std::printf("rss_after_%d_mb %.1f\n", played, ResidentMb());
             std::fflush(stdout);
-            if (played == games) break;
+            if (played == games) _exit(0);
             // The next stage, so that every group of faces is played in turn.
             g->ResetGame();
             g->StartGame(1 + played % 6);

@@ -2,11 +2,56 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace profiles {
+
+// A face's name in a record: null, or a text that every copy of the name shares (a store holds
+// the same few face names in every record, ten times each). Reads like the optional<string> it
+// stands for; the text never changes once made.
+class FaceName {
+public:
+    FaceName() = default;
+    FaceName(std::nullopt_t) {}  // NOLINT: implicit, as for an optional
+    FaceName(std::string_view text) : text_(std::make_shared<const std::string>(text)) {}  // NOLINT
+    FaceName(const std::string& text) : FaceName(std::string_view(text)) {}                // NOLINT
+    FaceName(const char* text) : FaceName(std::string_view(text)) {}                       // NOLINT
+    FaceName(const std::optional<std::string>& text) {                                     // NOLINT
+        if (text) text_ = std::make_shared<const std::string>(*text);
+    }
+
+    bool has_value() const { return text_ != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    // The text; only with a value.
+    const std::string& operator*() const { return *text_; }
+    const std::string* operator->() const { return text_.get(); }
+    const std::string& value() const {
+        if (!text_) throw std::bad_optional_access();
+        return *text_;
+    }
+    std::string value_or(std::string fallback) const { return text_ ? *text_ : std::move(fallback); }
+    operator std::optional<std::string>() const {  // NOLINT: implicit, for code that reads optionals
+        return text_ ? std::optional<std::string>(*text_) : std::nullopt;
+    }
+
+    friend bool operator==(const FaceName& a, const FaceName& b) {
+        if (a.text_ == b.text_) return true;
+        return a.text_ && b.text_ && *a.text_ == *b.text_;
+    }
+    friend bool operator==(const FaceName& a, const std::optional<std::string>& b) {
+        return a.has_value() == b.has_value() && (!b || *a.text_ == *b);
+    }
+    friend bool operator==(const FaceName& a, std::string_view b) { return a.text_ && *a.text_ == b; }
+    friend bool operator==(const FaceName& a, const std::string& b) { return a == std::string_view(b); }
+    friend bool operator==(const FaceName& a, const char* b) { return a == std::string_view(b); }
+
+private:
+    std::shared_ptr<const std::string> text_;
+};
 
 // A field the save file may hold as null is optional here, so that a file read and written
 // again says exactly what it said before.
@@ -14,7 +59,7 @@ class PlayerRecords {
 public:
     // A null name inside imgUsed stays null: .NET keeps it so, and a file read and written
     // back must not change.
-    using Names = std::vector<std::optional<std::string>>;
+    using Names = std::vector<FaceName>;
 
     PlayerRecords() = default;
     PlayerRecords(std::optional<std::string> date, std::optional<std::string> imgInit, int32_t count_correct,

@@ -235,6 +235,13 @@ private:
         }
         Text(*text);
     }
+    void Text(const FaceName& name) {
+        if (!name) {
+            w_.Null();
+            return;
+        }
+        Text(*name);
+    }
     void Text(const std::string& text) {
         const auto [it, added] = strings_.try_emplace(text, 0);
         if (!added) {
@@ -521,14 +528,29 @@ private:
         Spend(elements.size() * 32 + 16);
         PlayerRecords::Names out;
         out.reserve(elements.size());
-        for (const Value& e : elements) out.push_back(Text(e, what + "'s element"));
+        for (const Value& e : elements) out.push_back(Name(e, what));
         return out;
+    }
+
+    // One FaceName for every use of a string in the file: a face's name is recorded once and
+    // referenced by every round that showed the face.
+    FaceName Name(const Value& v, const std::string& what) {
+        if (v.IsNull()) return {};
+        const auto [it, added] = names_.try_emplace(v.node);
+        if (added) {
+            const Node* node = doc_.Target(v);
+            if (!node || node->kind != NodeKind::String) Fail(what + "'s element is not a string");
+            it->second = FaceName(doc_.Text(*node));
+        }
+        Spend(doc_.node(v.node).count + 16);
+        return it->second;
     }
 
     const nrbf::Document& doc_;
     std::vector<Kind> kinds_;
     std::size_t budget_;
     std::vector<std::string>* unread_;
+    std::unordered_map<uint32_t, FaceName> names_;  // by string node
 };
 
 }  // namespace

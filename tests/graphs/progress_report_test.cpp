@@ -14,7 +14,7 @@ namespace graphs {
 namespace {
 
 profiles::PlayerRecords Game(const char* date, int stage, int right) {
-    std::vector<std::optional<std::string>> faces(10, "face_" + std::to_string(stage) + "_01");
+    profiles::PlayerRecords::Names faces(10, "face_" + std::to_string(stage) + "_01");
     std::vector<bool> answers(10, false);
     for (int i = 0; i < right; ++i) answers[static_cast<size_t>(i)] = true;
     return profiles::PlayerRecords(std::string(date), std::string("face_1_01"), right, 10 - right,

@@ -138,4 +138,36 @@ TEST(RecordListTest, ACopyReadOnAnotherThreadKeepsWhatItHeldWhileTheOriginalChan
     EXPECT_EQ(list[1], start[1]);
 }
 
+TEST(FaceNameTest, ReadsAndComparesLikeAnOptionalText) {
+    using profiles::FaceName;
+    const FaceName null;
+    const FaceName empty("");
+    const FaceName face = std::string("face_1_01");
+    EXPECT_FALSE(null.has_value());
+    EXPECT_FALSE(null);
+    EXPECT_TRUE(empty.has_value()) << "an empty name is not a null one";
+    EXPECT_EQ(*empty, "");
+    EXPECT_EQ(face->size(), 9u);
+    EXPECT_EQ(null.value_or("none"), "none");
+    EXPECT_EQ(face.value_or("none"), "face_1_01");
+    EXPECT_THROW((void)null.value(), std::bad_optional_access);
+    EXPECT_EQ(std::optional<std::string>(null), std::nullopt);
+    EXPECT_EQ(std::optional<std::string>(face), "face_1_01");
+
+    // Equal texts are equal names, shared or not; null equals only null.
+    EXPECT_EQ(face, FaceName("face_1_01"));
+    EXPECT_EQ(null, FaceName(std::nullopt));
+    EXPECT_FALSE(null == empty);
+    EXPECT_FALSE(face == FaceName("face_1_02"));
+    EXPECT_TRUE(face == std::optional<std::string>("face_1_01"));
+    EXPECT_FALSE(null == std::optional<std::string>(""));
+    EXPECT_TRUE(null == std::optional<std::string>());
+    EXPECT_TRUE(face == std::string("face_1_01"));
+    EXPECT_FALSE(null == "");
+
+    // A copy shares the text.
+    const FaceName copy = face;
+    EXPECT_EQ(&*copy, &*face);
+}
+
 }  // namespace

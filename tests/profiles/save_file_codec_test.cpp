@@ -105,7 +105,15 @@ TEST(SaveFileCodecRoundTrip, EqualTextsAreRecordedOnce) {
         occurrences += std::equal(needle.begin(), needle.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i));
     }
     EXPECT_EQ(occurrences, 1u);
-    EXPECT_EQ(CanonicalStore(Decode(bytes)), CanonicalStore(profiles));
+    const Profiles back = Decode(bytes);
+    EXPECT_EQ(CanonicalStore(back), CanonicalStore(profiles));
+
+    // Read back, every round naming that face holds the one text, not a copy of it each.
+    const auto& records = *back[0].profile.list_records;
+    const std::string* text = &*(*records[0].imgUsed)[0];
+    for (const auto& record : records) {
+        for (const auto& face : *record.imgUsed) EXPECT_EQ(&*face, text);
+    }
 }
 
 using profiles_testing::MapDocument;

@@ -144,7 +144,7 @@ profiles::PlayerRecords ReadRecord(const json& r, const std::string& what) {
         if (!b.is_boolean()) Fail(w + " is not true or false");
         return b.get<bool>();
     });
-    record.imgUsed = ReadList<std::optional<std::string>>(r["imgUsed"], what + ".imgUsed", OptionalText);
+    record.imgUsed = ReadList<profiles::FaceName>(r["imgUsed"], what + ".imgUsed", OptionalText);
     return record;
 }
 
