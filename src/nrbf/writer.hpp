@@ -17,6 +17,9 @@ public:
     // The stream so far; Take() hands it over and leaves the writer empty.
     const std::vector<std::uint8_t>& bytes() const { return out_; }
     std::vector<std::uint8_t> Take() { return std::move(out_); }
+    // Forgets the stream so far but keeps the room it took, for a caller that passes the
+    // stream on in pieces.
+    void Clear() { out_.clear(); }
     void Reserve(std::size_t bytes) { out_.reserve(bytes); }
 
     void Header(std::int32_t root_id, std::int32_t header_id = -1);

@@ -159,7 +159,9 @@ struct DataController::WriteOutcome {
         std::vector<SaveFileCodec::Entry> entries;
         entries.reserve(snapshot.size());
         for (const auto& [id, copy] : snapshot) entries.push_back({id, copy.get()});
-        const auto result = SaveFile::Write(path, SaveFileCodec::Encode(entries), state == FileState::Good);
+        // Encoded as it is written: the file's bytes are never all in memory at once.
+        const auto result = SaveFile::Write(
+            path, [&](const SaveFile::Sink& sink) { SaveFileCodec::Encode(entries, sink); }, state == FileState::Good);
         if (!result.ok) {
             problem = Classify(result.error_number);
             log.push_back("Cannot write the save file: " + result.error);

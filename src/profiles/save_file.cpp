@@ -35,9 +35,10 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
     return true;
 }
 
-// Writes `bytes` to a new file at `path` and flushes it to disk; on failure `error_number`
-// keeps the errno of the step that failed.
-bool WriteDurably(const fs::path& path, std::span<const uint8_t> bytes, std::string& error, int* error_number = nullptr) {
+// Writes what `produce` makes to a new file at `path` and flushes it to disk; on failure
+// `error_number` keeps the errno of the step that failed.
+bool WriteDurably(const fs::path& path, const std::function<void(const SaveFile::Sink&)>& produce, std::string& error,
+                  int* error_number = nullptr) {
     const auto fail = [&](const char* what) {
         if (error_number) *error_number = errno;
         error = Errno(what, path);
@@ -47,8 +48,14 @@ bool WriteDurably(const fs::path& path, std::span<const uint8_t> bytes, std::str
         fail("cannot create");
         return false;
     }
-    bool ok = WriteAll(fd, bytes.data(), bytes.size());
-    if (!ok) fail("cannot write");
+    bool ok = true;
+    produce([&](std::span<const uint8_t> piece) {
+        // After a failed piece the rest is made but not written: the file is dropped anyway.
+        if (ok && !WriteAll(fd, piece.data(), piece.size())) {
+            ok = false;
+            fail("cannot write");
+        }
+    });
     if (ok && ::fsync(fd) != 0) {
         ok = false;
         fail("cannot flush");
@@ -59,6 +66,10 @@ bool WriteDurably(const fs::path& path, std::span<const uint8_t> bytes, std::str
     }
     if (!ok) ::unlink(path.c_str());
     return ok;
+}
+
+bool WriteDurably(const fs::path& path, std::span<const uint8_t> bytes, std::string& error, int* error_number = nullptr) {
+    return WriteDurably(path, [&](const SaveFile::Sink& sink) { sink(bytes); }, error, error_number);
 }
 
 void SyncFolder(const fs::path& folder) {
@@ -137,10 +148,15 @@ std::optional<std::vector<uint8_t>> SaveFile::Read(const fs::path& file, std::st
 }
 
 SaveFile::WriteResult SaveFile::Write(const fs::path& file, std::span<const uint8_t> bytes, bool keep_backup) {
+    return Write(file, [&](const Sink& sink) { sink(bytes); }, keep_backup);
+}
+
+SaveFile::WriteResult SaveFile::Write(const fs::path& file, const std::function<void(const Sink&)>& produce,
+                                      bool keep_backup) {
     WriteResult result;
     fs::path temporary = file;
     temporary += ".tmp";
-    if (!WriteDurably(temporary, bytes, result.error, &result.error_number)) return result;
+    if (!WriteDurably(temporary, produce, result.error, &result.error_number)) return result;
     std::error_code ec;
     if (keep_backup && fs::is_regular_file(file, ec)) {
         std::string backup_error;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -31,6 +32,11 @@ public:
     // `file` and flushes the folder. A crash at any moment leaves `file` holding the old or
     // the new bytes, whole.
     static WriteResult Write(const std::filesystem::path& file, std::span<const uint8_t> bytes, bool keep_backup);
+    // The same, for bytes made while they are written: `produce` hands them to its sink piece
+    // by piece, in order, so that the whole file is never in memory at once.
+    using Sink = std::function<void(std::span<const uint8_t>)>;
+    static WriteResult Write(const std::filesystem::path& file, const std::function<void(const Sink&)>& produce,
+                             bool keep_backup);
 
     // Gives `file` a second name, "<name>.<tag>-YYYYMMDD-HHMMSS" (local time; "-2", "-3", ...
     // added when taken), leaving it in place until the next write replaces it; the new path,

@@ -84,7 +84,10 @@ int32_t HashSizeFor(std::size_t count) {
 // Writes the graph in the order .NET's formatter would: breadth first, level by level.
 class Encoder {
 public:
-    explicit Encoder(std::span<const SaveFileCodec::Entry> entries) : entries_(entries) {}
+    using Sink = std::function<void(std::span<const uint8_t>)>;
+    // With a sink, the stream goes to it in pieces; without, Run returns it whole.
+    explicit Encoder(std::span<const SaveFileCodec::Entry> entries, const Sink* sink = nullptr)
+        : entries_(entries), sink_(sink) {}
 
     std::vector<uint8_t> Run() {
         const Classes& c = AllClasses();
@@ -92,7 +95,7 @@ public:
         for (const auto& e : entries_) {
             if (e.profile->list_records) records += e.profile->list_records->size();
         }
-        w_.Reserve(1024 + entries_.size() * 256 + records * 220);
+        w_.Reserve(sink_ ? SaveFileCodec::kPiece + (std::size_t{64} << 10) : 1024 + entries_.size() * 256 + records * 220);
         strings_.reserve(entries_.size() * 2 + records * 4);
 
         const int32_t root = Next();
@@ -172,6 +175,7 @@ public:
                 record_ids.push_back(Next());
                 w_.Reference(record_ids.back());
             }
+            Pass();
         }
 
         // Three array ids per record, 0 for a null array.
@@ -189,6 +193,7 @@ public:
                 ArrayReference(record.correctAnswer.has_value(), array_ids[3 * r + 1]);
                 ArrayReference(record.imgUsed.has_value(), array_ids[3 * r + 2]);
                 ++r;
+                Pass();
             }
         }
 
@@ -203,6 +208,7 @@ public:
                     for (const auto& name : *record.imgUsed) Text(name);
                 }
                 ++r;
+                Pass();
             }
         }
         return Finish();
@@ -212,7 +218,16 @@ private:
     int32_t Next() { return next_++; }
     std::vector<uint8_t> Finish() {
         w_.MessageEnd();
-        return w_.Take();
+        if (!sink_) return w_.Take();
+        (*sink_)(w_.bytes());
+        w_.Clear();
+        return {};
+    }
+    // Hands a full piece to the sink.
+    void Pass() {
+        if (!sink_ || w_.bytes().size() < SaveFileCodec::kPiece) return;
+        (*sink_)(w_.bytes());
+        w_.Clear();
     }
     void NeedLibrary() {
         if (library_[0] != 0) return;
@@ -261,6 +276,7 @@ private:
     }
 
     std::span<const SaveFileCodec::Entry> entries_;
+    const Sink* sink_ = nullptr;
     nrbf::Writer w_;
     int32_t next_ = 1;
     int32_t library_[1] = {0};
@@ -556,6 +572,10 @@ private:
 }  // namespace
 
 std::vector<uint8_t> SaveFileCodec::Encode(std::span<const Entry> entries) { return Encoder(entries).Run(); }
+
+void SaveFileCodec::Encode(std::span<const Entry> entries, const std::function<void(std::span<const uint8_t>)>& sink) {
+    Encoder(entries, &sink).Run();
+}
 
 std::optional<std::vector<SaveFileCodec::Profile>> SaveFileCodec::Decode(std::span<const uint8_t> bytes, std::string* error,
                                                                           std::vector<std::string>* unread) {

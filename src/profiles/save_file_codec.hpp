@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,6 +31,9 @@ public:
     // The stream for the profiles in this sequence. Equal texts are recorded once and
     // referenced after, lists exactly as long as they are.
     static std::vector<uint8_t> Encode(std::span<const Entry> entries);
+    // The same stream, handed to `sink` in pieces of about kPiece bytes, in order, as it is made.
+    static constexpr std::size_t kPiece = std::size_t{1} << 20;
+    static void Encode(std::span<const Entry> entries, const std::function<void(std::span<const uint8_t>)>& sink);
 
     // The profiles in the file's sequence; nullopt, with the reason in `error`, when the bytes
     // are not a readable player map. Classes and members are found by name. A null name in a

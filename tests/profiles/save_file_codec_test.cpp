@@ -116,6 +116,31 @@ TEST(SaveFileCodecRoundTrip, EqualTextsAreRecordedOnce) {
     }
 }
 
+TEST(SaveFileCodecRoundTrip, AStreamMadeInPiecesIsTheWholeStreamByteForByte) {
+    Profiles profiles;
+    for (int p = 0; p < 30; ++p) {
+        std::vector<profiles::PlayerRecords> records;
+        for (int n = 0; n < 400; ++n) records.push_back(Record(n % 20));
+        profiles.push_back({p + 1, {"player " + std::to_string(p), "cat", std::move(records)}});
+    }
+    profiles.push_back({99, {"none", std::nullopt, std::nullopt}});
+    profiles.push_back({100, {"empty", "dog", std::vector<profiles::PlayerRecords>{}}});
+    for (const Profiles& store : {profiles, Profiles{}, Profiles{profiles.back()}}) {
+        const auto whole = Encode(store);
+        std::vector<uint8_t> joined;
+        std::size_t pieces = 0;
+        profiles::SaveFileCodec::Encode(Entries(store), [&](std::span<const uint8_t> piece) {
+            joined.insert(joined.end(), piece.begin(), piece.end());
+            ++pieces;
+        });
+        EXPECT_EQ(joined, whole);
+        if (store.size() > 2) {
+            ASSERT_GT(whole.size(), 2 * profiles::SaveFileCodec::kPiece);
+            EXPECT_GT(pieces, 1u) << "a big store goes in pieces";
+        }
+    }
+}
+
 using profiles_testing::MapDocument;
 
 TEST(SaveFileCodecByName, OtherLibraryMemberOrderAndUnrelatedMembersDoNotMatter) {
