@@ -123,6 +123,7 @@ void Element::SetParent(Element* parent) {
     if (!self) return;
     self->parent_ = parent;
     if (self->destroyed_) ++parent->destroyedChildren_;
+    parent->AddFramedBelow(self->framedBelow_);
     parent->children_.push_back(std::move(self));
     parent->MarkChildrenChanged();
     MarkLayoutDirty();
@@ -135,6 +136,7 @@ std::unique_ptr<Element> Element::DetachChild(Element* child) {
     std::unique_ptr<Element> owned = std::move(*it);
     children_.erase(it);
     if (owned->destroyed_) --destroyedChildren_;
+    AddFramedBelow(-owned->framedBelow_);
     owned->parent_ = nullptr;
     MarkChildrenChanged();
     return owned;
@@ -194,9 +196,15 @@ void Element::KeepAcrossScenes() {
     }
 }
 
-void Element::AttachComponent(std::unique_ptr<Component> component) {
+void Element::AddFramedBelow(int n) {
+    if (n == 0) return;
+    for (Element* e = this; e; e = e->parent_) e->framedBelow_ += n;
+}
+
+void Element::AttachComponent(std::unique_ptr<Component> component, bool framed) {
     component->element_ = this;
     components_.push_back(std::move(component));
+    if (framed) AddFramedBelow(1);
     MarkLayoutDirty();
     if (!IsShown()) return;
     // Held until the builder is done setting fields: see AddComponent.
@@ -268,6 +276,7 @@ void Element::RemoveDestroyedChildren() {
     auto keep = children_.begin();
     for (auto it = children_.begin(); it != children_.end(); ++it) {
         if ((*it)->destroyed_) {
+            AddFramedBelow(-(*it)->framedBelow_);
             doomed.push_back(std::move(*it));
         } else {
             if (keep != it) *keep = std::move(*it);

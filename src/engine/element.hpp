@@ -102,7 +102,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        AttachComponent(std::move(owned));
+        // Only components that override OnFrame take part in the per-frame walk; the engine
+        // skips branches without any.
+        constexpr bool framed = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+        AttachComponent(std::move(owned), framed);
         return raw;
     }
     template <class T>
@@ -192,7 +195,9 @@ private:
     friend class SceneManager;
     friend class ElementHandle;
 
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, bool framed);
+    // Adds n to the count of frame-step components of this element and every ancestor.
+    void AddFramedBelow(int n);
     void SetSceneRoot(Scene* scene, Vec2 canvasSize);
     void SetCanvasSize(Vec2 canvasSize);
     // Calls the show/hide steps of every component below that has not seen its current state.
@@ -235,6 +240,7 @@ private:
     bool layoutDirty_ = false;       // the layout pass must measure this element
     bool childLayoutDirty_ = false;  // ... or something below it
     bool attachPending_ = false;  // components wait for their attach-time steps
+    int framedBelow_ = 0;         // components with a frame step here and below
     std::shared_ptr<ElementHandle::Life> life_;
     std::vector<std::unique_ptr<Element>> children_;
     std::vector<std::unique_ptr<Component>> components_;
