@@ -122,6 +122,7 @@ void Element::SetParent(Element* parent) {
     std::unique_ptr<Element> self = parent_ ? parent_->DetachChild(this) : nullptr;
     if (!self) return;
     self->parent_ = parent;
+    NoteShownMayChange();
     if (self->destroyed_) ++parent->destroyedChildren_;
     parent->AddFramedBelow(self->framedBelow_);
     parent->children_.push_back(std::move(self));
@@ -138,6 +139,7 @@ std::unique_ptr<Element> Element::DetachChild(Element* child) {
     if (owned->destroyed_) --destroyedChildren_;
     AddFramedBelow(-owned->framedBelow_);
     owned->parent_ = nullptr;
+    NoteShownMayChange();
     MarkChildrenChanged();
     return owned;
 }
@@ -163,6 +165,7 @@ bool Element::IsAncestorOf(const Element* other) const {
 void Element::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    NoteShownMayChange();
     if (parent_) parent_->MarkChildrenChanged();
     MarkLayoutDirty();
     Engine::RequestRedraw();
@@ -180,6 +183,7 @@ bool Element::IsShown() const {
 void Element::Destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    NoteShownMayChange();
     if (parent_) {
         ++parent_->destroyedChildren_;
         parent_->MarkChildrenChanged();
@@ -246,6 +250,7 @@ void Element::RefreshShown(bool parentShown) {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (shown && !c->shownNotified_) {
+            const uint64_t before = shownEpoch_;
             c->shownNotified_ = true;
             if (!c->created_) {
                 c->created_ = true;
@@ -253,19 +258,28 @@ void Element::RefreshShown(bool parentShown) {
             }
             if (c->shownNotified_) c->OnShow();
             if (!c->firstFrameDone_ && !c->firstFrameQueued_ && engine) engine->QueueFirstFrame(c);
-            shown = IsShown();  // a step may have hidden its own element
+            if (shownEpoch_ != before) shown = IsShown();  // a step may have hidden its own element
         } else if (!shown && c->shownNotified_) {
             c->shownNotified_ = false;
             if (engine) engine->StopRoutinesOf(c);
             c->OnHide();
         }
     }
-    // A step may move children elsewhere (kept across scenes) or add new ones: walk a copy.
-    std::vector<Element*> kids;
-    kids.reserve(children_.size());
-    for (const auto& c : children_) kids.push_back(c.get());
-    for (Element* k : kids)
-        if (k->parent_ == this) k->RefreshShown(shown);
+    if (children_.empty()) return;
+    // A step may move children elsewhere (kept across scenes) or add new ones: walk a copy,
+    // kept on the stack for the usual handful of children.
+    constexpr size_t kInline = 32;
+    Element* inlineKids[kInline];
+    std::vector<Element*> manyKids;
+    Element** kids = inlineKids;
+    const size_t n = children_.size();
+    if (n > kInline) {
+        manyKids.resize(n);
+        kids = manyKids.data();
+    }
+    for (size_t i = 0; i < n; ++i) kids[i] = children_[i].get();
+    for (size_t i = 0; i < n; ++i)
+        if (kids[i]->parent_ == this) kids[i]->RefreshShown(shown);
 }
 
 void Element::RemoveDestroyedChildren() {
@@ -297,6 +311,12 @@ void Element::SetLayout(Vec2& field, Vec2 value) {
     if (parent_) parent_->MarkChildrenChanged();
 }
 
+void Element::DropCachedTransforms() {
+    worldValid_ = false;
+    for (const auto& c : children_)
+        if (c->worldValid_) c->DropCachedTransforms();
+}
+
 void Element::MarkLayoutDirty() {
     Engine::RequestRedraw();
     if (!parent_ && !scene_ && !layoutDirty_) {
@@ -305,16 +325,7 @@ void Element::MarkLayoutDirty() {
     }
     // Everything below is placed relative to this element: its cached rectangles go too. An
     // element whose cache is already gone has none below it either.
-    if (worldValid_) {
-        std::vector<Element*> stack{this};
-        while (!stack.empty()) {
-            Element* e = stack.back();
-            stack.pop_back();
-            if (!e->worldValid_) continue;
-            e->worldValid_ = false;
-            for (const auto& c : e->children_) stack.push_back(c.get());
-        }
-    }
+    if (worldValid_) DropCachedTransforms();
     layoutDirty_ = true;
     MarkAncestorsForLayout();
 }

@@ -1,6 +1,8 @@
 // A node of the screen tree: name, activity, rectangle, children and components.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -196,6 +198,10 @@ private:
     friend class ElementHandle;
 
     void AttachComponent(std::unique_ptr<Component> component, bool framed);
+    // Counts changes that can make an element shown or hidden (activity, removal, moves,
+    // scenes starting and stopping), so a walk can tell whether a step changed any.
+    static void NoteShownMayChange() { ++shownEpoch_; }
+    static inline uint64_t shownEpoch_ = 0;
     // Adds n to the count of frame-step components of this element and every ancestor.
     void AddFramedBelow(int n);
     void SetSceneRoot(Scene* scene, Vec2 canvasSize);
@@ -212,6 +218,7 @@ private:
     // A layout value changed: this element and everything below it must be measured again.
     void SetLayout(Vec2& field, Vec2 value);
     void MarkLayoutDirty();
+    void DropCachedTransforms();
     // A child came, went, moved or changed activity: layout groups here place again.
     void MarkChildrenChanged();
     void MarkAncestorsForLayout();
