@@ -45,6 +45,7 @@ Element* Element::AddChild(std::string name, bool active) {
     child->active_ = active;
     child->parent_ = this;
     Element* raw = child.get();
+    if (children_.empty()) children_.reserve(4);
     children_.push_back(std::move(child));
     MarkChildrenChanged();
     raw->MarkLayoutDirty();
@@ -207,18 +208,30 @@ void Element::AddFramedBelow(int n) {
 
 void Element::AttachComponent(std::unique_ptr<Component> component, bool framed) {
     component->element_ = this;
+    if (components_.empty()) components_.reserve(4);  // most elements have one to four
     components_.push_back(std::move(component));
     if (framed) AddFramedBelow(1);
     MarkLayoutDirty();
-    if (!IsShown()) return;
+    // One pass up: whether this element is shown, and whether an ancestor already waits for
+    // its attach-time steps (its walk will reach this element, so it need not be held too).
+    bool heldAbove = false;
+    for (const Element* at = this;; at = at->parent_) {
+        if (!at->active_ || at->destroyed_) return;
+        if (at != this && at->attachPending_) heldAbove = true;
+        if (!at->parent_) {
+            if (!(at->scene_ && at->scene_->running)) return;
+            break;
+        }
+    }
     // Held until the builder is done setting fields: see AddComponent.
     Engine* engine = Engine::Current();
     if (!engine) {
         RefreshShown();
         return;
     }
+    if (attachPending_) return;
     attachPending_ = true;
-    engine->HoldAttachSteps(this);
+    if (!heldAbove) engine->HoldAttachSteps(this);
 }
 
 void Element::SetSceneRoot(Scene* scene, Vec2 canvasSize) {
@@ -240,13 +253,21 @@ void Element::SetCanvasSize(Vec2 canvasSize) {
 void Element::RefreshShown() {
     Engine::StepScope scope;
     bool parentShown = parent_ ? parent_->IsShown() : (scene_ && scene_->running);
+    // Whatever is shown below an element keeps it marked as holding shown components, so a
+    // later hiding walk does not pass it by.
+    if (parentShown)
+        for (Element* a = parent_; a && !a->shownHere_; a = a->parent_) a->shownHere_ = true;
     RefreshShown(parentShown);
 }
 
 void Element::RefreshShown(bool parentShown) {
     Engine* engine = Engine::Current();
-    attachPending_ = false;
     bool shown = parentShown && active_ && !destroyed_;
+    // Hidden by the last walk and hidden still: nothing below has a step to run. This keeps a
+    // removed strip of thousands of bars from being walked again and again.
+    if (!shown && !shownHere_ && !attachPending_) return;
+    attachPending_ = false;
+    shownHere_ = shown;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (shown && !c->shownNotified_) {
@@ -265,7 +286,10 @@ void Element::RefreshShown(bool parentShown) {
             c->OnHide();
         }
     }
-    if (children_.empty()) return;
+    if (children_.empty()) {
+        shownHere_ = shown;
+        return;
+    }
     // A step may move children elsewhere (kept across scenes) or add new ones: walk a copy,
     // kept on the stack for the usual handful of children.
     constexpr size_t kInline = 32;
@@ -280,6 +304,7 @@ void Element::RefreshShown(bool parentShown) {
     for (size_t i = 0; i < n; ++i) kids[i] = children_[i].get();
     for (size_t i = 0; i < n; ++i)
         if (kids[i]->parent_ == this) kids[i]->RefreshShown(shown);
+    shownHere_ = shown;
 }
 
 void Element::RemoveDestroyedChildren() {

@@ -247,6 +247,9 @@ private:
     bool layoutDirty_ = false;       // the layout pass must measure this element
     bool childLayoutDirty_ = false;  // ... or something below it
     bool attachPending_ = false;  // components wait for their attach-time steps
+    // The last show/hide walk found this element shown (or something below it was shown
+    // since): a hiding walk must visit it.
+    bool shownHere_ = false;
     int framedBelow_ = 0;         // components with a frame step here and below
     std::shared_ptr<ElementHandle::Life> life_;
     std::vector<std::unique_ptr<Element>> children_;
