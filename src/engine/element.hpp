@@ -1,6 +1,8 @@
 // A node of the screen tree: name, activity, rectangle, children and components.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,7 +104,12 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        AttachComponent(std::move(owned));
+        // Only components that override OnFrame take part in the per-frame walk; the engine
+        // skips branches without any.
+        constexpr bool framed = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+        // A component with neither a first-frame step nor a frame step is not queued for one.
+        constexpr bool firstFramed = !std::is_same_v<decltype(&T::OnFirstFrame), void (Component::*)()>;
+        AttachComponent(std::move(owned), framed, firstFramed);
         return raw;
     }
     template <class T>
@@ -192,7 +199,13 @@ private:
     friend class SceneManager;
     friend class ElementHandle;
 
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, bool framed, bool firstFramed);
+    // Counts changes that can make an element shown or hidden (activity, removal, moves,
+    // scenes starting and stopping), so a walk can tell whether a step changed any.
+    static void NoteShownMayChange() { ++shownEpoch_; }
+    static inline uint64_t shownEpoch_ = 0;
+    // Adds n to the count of frame-step components of this element and every ancestor.
+    void AddFramedBelow(int n);
     void SetSceneRoot(Scene* scene, Vec2 canvasSize);
     void SetCanvasSize(Vec2 canvasSize);
     // Calls the show/hide steps of every component below that has not seen its current state.
@@ -207,19 +220,32 @@ private:
     // A layout value changed: this element and everything below it must be measured again.
     void SetLayout(Vec2& field, Vec2 value);
     void MarkLayoutDirty();
+    void DropCachedTransforms();
     // A child came, went, moved or changed activity: layout groups here place again.
     void MarkChildrenChanged();
     void MarkAncestorsForLayout();
     const Transform2D& CachedWorldTransform() const;
     const Element* Descendant(std::string_view name) const;
 
-    std::string name_;
+    // What the show/hide, frame and layout walks read of every element comes first, so a walk
+    // touches one or two cache lines of each element it passes.
+    Element* parent_ = nullptr;
+    std::vector<std::unique_ptr<Element>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    int framedBelow_ = 0;        // components with a frame step here and below
+    int destroyedChildren_ = 0;  // children of this element waiting for removal
     bool active_ = true;
     bool destroyed_ = false;
-    int destroyedChildren_ = 0;  // children of this element waiting for removal
-    Element* parent_ = nullptr;
+    bool attachPending_ = false;  // components wait for their attach-time steps
+    // The last show/hide walk found this element shown (or something below it was shown
+    // since): a hiding walk must visit it.
+    bool shownHere_ = false;
+    bool layoutDirty_ = false;       // the layout pass must measure this element
+    bool childLayoutDirty_ = false;  // ... or something below it
+    mutable bool worldValid_ = false;
     Scene* scene_ = nullptr;  // set on scene roots only
-    Vec2 canvasSize_;         // scene roots: the canvas size in reference units
+    std::string name_;
+    Vec2 canvasSize_;  // scene roots: the canvas size in reference units
     Vec2 lastSize_{-1.0f, -1.0f};
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
@@ -230,14 +256,8 @@ private:
     // The world transform, valid while layoutDirty_ is false. Dirty marks always reach the
     // whole subtree, so a clean element has clean ancestors.
     mutable Transform2D world_;
-    mutable bool worldValid_ = false;
     mutable Rect localRect_;
-    bool layoutDirty_ = false;       // the layout pass must measure this element
-    bool childLayoutDirty_ = false;  // ... or something below it
-    bool attachPending_ = false;  // components wait for their attach-time steps
     std::shared_ptr<ElementHandle::Life> life_;
-    std::vector<std::unique_ptr<Element>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
 };
 
 // Shows or hides an element that may be unset (a screen field left empty when it was built).
