@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::SdlHost host(options);
+    // The save file is read and written off the frame loop; its first read starts before SDL
+    // does, so that a big store is in by the time the menu is built.
+    profiles::DataController::SetBackgroundWork(true);
+    profiles::DataController::BeginLoadPlayerData(host.DataFolder());
     std::string error;
     if (!host.Init(error)) {
         std::fprintf(stderr, "facematch: %s\n", error.c_str());
@@ -39,9 +43,7 @@ int main(int argc, char** argv) {
     // --language answers the first start's question, as the player would.
     if (!options.language.empty() && !engine::Settings().HasKey("language"))
         engine::Settings().SetString("language", options.language);
-    // The save file is read and written off the frame loop; coming back to the foreground
-    // writes again what could not be written.
-    profiles::DataController::SetBackgroundWork(true);
+    // Coming back to the foreground writes again what could not be written.
     host.resumed = [] { profiles::DataController::RetryUnsaved(); };
     engine::SceneManager& scenes = host.GetEngine().Scenes();
     // Without a string table there is no game to show: say what is missing and where it was

@@ -1,6 +1,7 @@
 // The MS-NRBF reader: a bounds-checked walk over the record grammar that builds the neutral tree.
 #include "nrbf/reader.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -65,10 +66,12 @@ struct ReaderState {
     }
     std::size_t Remaining() const { return static_cast<std::size_t>(end - p); }
     void Need(std::size_t n, const char* what) const {
-        if (Remaining() < n) {
-            Fail(std::string("truncated: ") + what + " needs " + std::to_string(n) + " bytes, " +
-                 std::to_string(Remaining()) + " left");
-        }
+        if (Remaining() < n) [[unlikely]] Truncated(n, what);
+    }
+    // Out of line, so that the checks on every read stay small.
+    [[noreturn, gnu::cold, gnu::noinline]] void Truncated(std::size_t n, const char* what) const {
+        Fail(std::string("truncated: ") + what + " needs " + std::to_string(n) + " bytes, " + std::to_string(Remaining()) +
+             " left");
     }
     std::uint8_t U8(const char* what) {
         Need(1, what);
@@ -116,7 +119,7 @@ struct ReaderState {
         if (id == 0) Fail("object id 0 is not allowed", at);
         if (id > 0 && static_cast<std::size_t>(id) <= dense_limit()) {
             const auto index = static_cast<std::size_t>(id) - 1;
-            if (dense_ids.size() <= index) dense_ids.resize(index + 1, 0);
+            if (dense_ids.size() <= index) dense_ids.resize(std::min(std::max(index + 1, dense_ids.size() * 2), dense_limit()), 0);
             if (dense_ids[index] != 0) Fail("object id " + Num(id) + " is defined twice", at);
             dense_ids[index] = node + 1;
             return;
@@ -455,6 +458,13 @@ struct ReaderState {
 
     void Run() {
         scratch.resize(limits.max_depth + 1);
+        // A value takes at least a byte of input, most take five or more: room for the usual
+        // shapes up front spares the copies of growing. Pages not reached are never touched.
+        const std::size_t bytes = Remaining();
+        doc.values_.reserve(bytes / 8);
+        doc.nodes_.reserve(bytes / 24);
+        doc.text_.reserve(bytes / 8);
+        doc.raw_.reserve(bytes / 2);
         ArrayInfo objects;
         objects.form = ArrayInfo::Form::SingleObject;
         object_array_info = doc.AddArrayInfo(objects);

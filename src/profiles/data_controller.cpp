@@ -195,10 +195,16 @@ void DataController::SetBackgroundWork(bool background) { worker_.SetBackground(
 
 void DataController::BeginLoadPlayerData() {
     if (!worker_.Background() || load_) return;
+    BeginLoadPlayerData(engine::App().DataFolder());
+}
+
+void DataController::BeginLoadPlayerData(const fs::path& dataFolder) {
+    if (!worker_.Background() || load_) return;
     auto result = std::make_shared<LoadResult>();
-    result->folder = engine::App().DataFolder().string();
+    result->folder = dataFolder.string();
     load_ = result;
-    worker_.Post([result, path = SavePath()] { result->Read(path); }, [result] { result->finished = true; });
+    worker_.Post([result, path = dataFolder / "playerInfo.dat"] { result->Read(path); },
+                 [result] { result->finished = true; });
 }
 
 bool DataController::IsLoadingPlayerData() {

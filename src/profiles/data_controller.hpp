@@ -82,6 +82,9 @@ public:
     // Starts reading the save file in the background (nothing when work runs at once or a read
     // was already begun); LoadPlayerData takes the result.
     static void BeginLoadPlayerData();
+    // The same for the save file of that data folder, which is the one the engine's application
+    // service will name: the host starts the read before the window and the engine exist.
+    static void BeginLoadPlayerData(const std::filesystem::path& dataFolder);
     // A read begun by BeginLoadPlayerData is still running.
     static bool IsLoadingPlayerData();
     // Blocks until the background work posted so far is done: for threads other than the main

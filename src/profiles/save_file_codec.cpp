@@ -2,6 +2,7 @@
 // key-value pairs, profiles, record lists, records.
 #include "profiles/save_file_codec.hpp"
 
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -308,11 +309,56 @@ bool IsGeneric(const std::string& recorded, std::string_view name, std::initiali
 
 enum class Kind : uint8_t { Unknown, Dictionary, Pair, Player, List, Record, Other };
 
+// Where a value stands ("player 3's record 12's imgUsed"), for a failure's message. A file
+// holds a hundred thousand records: the text is made only when something fails.
+class Place {
+public:
+    explicit Place(const char* part, int64_t number = -1, const Place* up = nullptr) : up_(up), part_(part), number_(number) {}
+    Place(const Place& up, const char* part, int64_t number = -1) : Place(part, number, &up) {}
+    std::string Text() const {
+        std::string text = up_ ? up_->Text() : std::string();
+        text += part_;
+        if (number_ >= 0) text += std::to_string(number_);
+        return text;
+    }
+
+private:
+    const Place* up_;
+    const char* part_;
+    int64_t number_;
+};
+
+// The members a kind of class is read by, in this order; their positions are found once per class.
+constexpr std::size_t kMaxMembers = 7;
+const std::vector<std::string_view>& MembersOf(Kind kind) {
+    static const std::vector<std::string_view> none;
+    static const std::vector<std::string_view> dictionary{"HashSize", "KeyValuePairs"};
+    static const std::vector<std::string_view> pair{"key", "value"};
+    static const std::vector<std::string_view> player{"name", "avatarName", "list_records"};
+    static const std::vector<std::string_view> list{"_items", "_size"};
+    static const std::vector<std::string_view> record{"date", "imgInit", "count_correct", "count_incorrect",
+                                                      "timeSpent", "correctAnswer", "imgUsed"};
+    switch (kind) {
+    case Kind::Dictionary: return dictionary;
+    case Kind::Pair: return pair;
+    case Kind::Player: return player;
+    case Kind::List: return list;
+    case Kind::Record: return record;
+    default: return none;
+    }
+}
+enum DictionaryMember { kHashSize, kKeyValuePairs };
+enum PairMember { kKey, kValue };
+enum PlayerMember { kName, kAvatarName, kListRecords };
+enum ListMember { kItems, kSize };
+enum RecordMember { kDate, kImgInit, kCountCorrect, kCountIncorrect, kTimeSpent, kCorrectAnswer, kImgUsed };
+
 class Decoder {
 public:
     Decoder(const nrbf::Document& doc, std::size_t input_size, std::vector<std::string>* unread)
         : doc_(doc),
           kinds_(doc.ClassCount(), Kind::Unknown),
+          members_(doc.ClassCount()),
           budget_(input_size * 32 + (std::size_t{64} << 20)),
           unread_(unread) {}
 
@@ -321,10 +367,11 @@ public:
         if (root.kind != NodeKind::Object || KindOf(root) != Kind::Dictionary) {
             Fail("the root object is " + Describe(root) + ", not a map of player ids to PlayerData");
         }
-        const auto hash_size = Int(root, "HashSize", "the player map");
+        const Place map("the player map");
+        const auto hash_size = Int(root, kHashSize, map);
         if (hash_size < 0) Fail("the player map's HashSize is negative (" + std::to_string(hash_size) + ")");
         std::vector<SaveFileCodec::Profile> profiles;
-        const Value* pairs_value = doc_.Member(root, "KeyValuePairs");
+        const Value* pairs_value = Member(root, kKeyValuePairs);
         if (hash_size == 0) {
             // .NET's reader takes HashSize 0 for an empty map and never looks at the entries.
             const Node* pairs = pairs_value ? doc_.Target(*pairs_value) : nullptr;
@@ -343,14 +390,15 @@ public:
         const auto elements = doc_.Values(*pairs);
         profiles.reserve(elements.size());
         std::unordered_set<int32_t> ids;
+        const Place entry("an entry of the player map");
         for (const Value& element : elements) {
             const Node* pair = doc_.Target(element);
             if (!pair || pair->kind != NodeKind::Object || KindOf(*pair) != Kind::Pair) {
                 Fail("an entry of the player map is not a KeyValuePair of an id and a PlayerData");
             }
-            const int32_t id = Int(*pair, "key", "an entry of the player map");
+            const int32_t id = Int(*pair, kKey, entry);
             if (!ids.insert(id).second) Fail("player id " + std::to_string(id) + " appears twice");
-            const Value* value = doc_.Member(*pair, "value");
+            const Value* value = Member(*pair, kValue);
             const Node* player = value ? doc_.Target(*value) : nullptr;
             if (!player || player->kind != NodeKind::Object || KindOf(*player) != Kind::Player) {
                 Fail("player " + std::to_string(id) + " is " + (player ? Describe(*player) : "null") + ", not a PlayerData");
@@ -405,7 +453,16 @@ private:
         if (kind == Kind::Other && (info.name == "PlayerData" || info.name == "PlayerRecords")) {
             Fail("class " + info.name + " lacks some of its members");
         }
+        const auto& names = MembersOf(kind);
+        for (std::size_t i = 0; i < names.size(); ++i) members_[object.info][i] = info.MemberIndex(names[i]);
         return kind;
+    }
+
+    // The member in that slot of its kind's members (KindOf found the object's kind), or nullptr.
+    const Value* Member(const Node& object, std::size_t slot) const {
+        const int index = members_[object.info][slot];
+        if (index < 0 || static_cast<uint32_t>(index) >= object.count) return nullptr;
+        return &doc_.Values(object)[static_cast<std::size_t>(index)];
     }
 
     void Spend(std::size_t amount) {
@@ -414,42 +471,43 @@ private:
         budget_ -= amount;
     }
 
-    int32_t Int(const Node& object, std::string_view member, const std::string& owner) {
-        const Value* v = doc_.Member(object, member);
-        const auto i = v ? v->AsInt32() : std::nullopt;
-        if (!i) Fail(owner + "'s " + std::string(member) + " is not an Int32");
-        return *i;
+    int32_t Int(const Node& object, std::size_t slot, const Place& owner) {
+        const Value* v = Member(object, slot);
+        if (v && v->kind == Value::Kind::Primitive && v->type == PrimitiveType::Int32) {
+            return static_cast<int32_t>(static_cast<uint32_t>(v->bits));
+        }
+        Fail(owner.Text() + "'s " + std::string(MembersOf(KindOf(object))[slot]) + " is not an Int32");
     }
 
-    std::optional<std::string> Text(const Value& v, const std::string& what) {
+    std::optional<std::string> Text(const Value& v, const Place& what) {
         if (v.IsNull()) return std::nullopt;
         const Node* node = doc_.Target(v);
-        if (!node || node->kind != NodeKind::String) Fail(what + " is not a string");
+        if (!node || node->kind != NodeKind::String) Fail(what.Text() + " is not a string");
         Spend(node->count + 16);
         return std::string(doc_.Text(*node));
     }
 
     SavedProfile Profile(const Node& player, int32_t id) {
-        const std::string owner = "player " + std::to_string(id);
+        const Place owner("player ", id);
         SavedProfile p;
-        p.name = Text(*doc_.Member(player, "name"), owner + "'s name");
-        p.avatarName = Text(*doc_.Member(player, "avatarName"), owner + "'s avatarName");
-        const Value& list_value = *doc_.Member(player, "list_records");
+        p.name = Text(*Member(player, kName), Place(owner, "'s name"));
+        p.avatarName = Text(*Member(player, kAvatarName), Place(owner, "'s avatarName"));
+        const Value& list_value = *Member(player, kListRecords);
         if (list_value.IsNull()) return p;
         const Node* list = doc_.Target(list_value);
         if (!list || list->kind != NodeKind::Object || KindOf(*list) != Kind::List) {
-            Fail(owner + "'s list_records is not a List of PlayerRecords");
+            Fail(owner.Text() + "'s list_records is not a List of PlayerRecords");
         }
-        const int32_t size = Int(*list, "_size", owner + "'s list_records");
-        const Value& items_value = *doc_.Member(*list, "_items");
+        const int32_t size = Int(*list, kSize, Place(owner, "'s list_records"));
+        const Value& items_value = *Member(*list, kItems);
         const Node* items = doc_.Target(items_value);
         if (items_value.IsNull() && size == 0) {
             p.list_records.emplace();
             return p;
         }
-        if (!items || items->kind != NodeKind::Array) Fail(owner + "'s list_records has no array of records");
+        if (!items || items->kind != NodeKind::Array) Fail(owner.Text() + "'s list_records has no array of records");
         if (size < 0 || static_cast<uint32_t>(size) > items->count) {
-            Fail(owner + "'s list_records holds " + std::to_string(size) + " records in an array of " +
+            Fail(owner.Text() + "'s list_records holds " + std::to_string(size) + " records in an array of " +
                  std::to_string(items->count));
         }
         auto& records = p.list_records.emplace();
@@ -458,37 +516,37 @@ private:
         for (int32_t i = 0; i < size; ++i) {
             const Node* record = doc_.Target(elements[static_cast<std::size_t>(i)]);
             if (!record || record->kind != NodeKind::Object || KindOf(*record) != Kind::Record) {
-                Fail("record " + std::to_string(i) + " of " + owner + " is " + (record ? Describe(*record) : "null") +
+                Fail("record " + std::to_string(i) + " of " + owner.Text() + " is " + (record ? Describe(*record) : "null") +
                      ", not a PlayerRecords");
             }
-            records.push_back(Record(*record, owner + "'s record " + std::to_string(i)));
+            records.push_back(Record(*record, Place(owner, "'s record ", i)));
         }
         // Like .NET, the list is its first _size items; whatever lies past them is not read.
         const std::size_t past = NonNull(elements, static_cast<std::size_t>(size));
         if (past > 0) {
-            Unread(owner + "'s list_records declares " + std::to_string(size) + (size == 1 ? " record" : " records") +
+            Unread(owner.Text() + "'s list_records declares " + std::to_string(size) + (size == 1 ? " record" : " records") +
                    " but holds " + std::to_string(past) + " more past them, which are not read");
         }
         return p;
     }
 
-    PlayerRecords Record(const Node& node, const std::string& owner) {
+    PlayerRecords Record(const Node& node, const Place& owner) {
         Spend(64);
         PlayerRecords r;
-        r.date = Text(*doc_.Member(node, "date"), owner + "'s date");
-        r.imgInit = Text(*doc_.Member(node, "imgInit"), owner + "'s imgInit");
-        r.count_correct = Int(node, "count_correct", owner);
-        r.count_incorrect = Int(node, "count_incorrect", owner);
-        r.timeSpent = Singles(*doc_.Member(node, "timeSpent"), owner + "'s timeSpent");
-        r.correctAnswer = Booleans(*doc_.Member(node, "correctAnswer"), owner + "'s correctAnswer");
-        r.imgUsed = Strings(*doc_.Member(node, "imgUsed"), owner + "'s imgUsed");
+        r.date = Text(*Member(node, kDate), Place(owner, "'s date"));
+        r.imgInit = Text(*Member(node, kImgInit), Place(owner, "'s imgInit"));
+        r.count_correct = Int(node, kCountCorrect, owner);
+        r.count_incorrect = Int(node, kCountIncorrect, owner);
+        r.timeSpent = Singles(*Member(node, kTimeSpent), Place(owner, "'s timeSpent"));
+        r.correctAnswer = Booleans(*Member(node, kCorrectAnswer), Place(owner, "'s correctAnswer"));
+        r.imgUsed = Strings(*Member(node, kImgUsed), Place(owner, "'s imgUsed"));
         return r;
     }
 
     // The elements of a primitive array, whether recorded as ArraySinglePrimitive or as a
     // one-dimensional BinaryArray.
     template <typename T>
-    std::optional<std::vector<T>> Primitives(const Value& v, PrimitiveType type, const std::string& what) {
+    std::optional<std::vector<T>> Primitives(const Value& v, PrimitiveType type, const Place& what) {
         if (v.IsNull()) return std::nullopt;
         const Node* node = doc_.Target(v);
         if (node && node->kind == NodeKind::PrimitiveArray && node->primitive == type) {
@@ -525,37 +583,38 @@ private:
             }
             return out;
         }
-        Fail(what + " is not an array of " + std::string(nrbf::Name(type)));
+        Fail(what.Text() + " is not an array of " + std::string(nrbf::Name(type)));
     }
-    std::optional<std::vector<float>> Singles(const Value& v, const std::string& what) {
+    std::optional<std::vector<float>> Singles(const Value& v, const Place& what) {
         return Primitives<float>(v, PrimitiveType::Single, what);
     }
-    std::optional<std::vector<bool>> Booleans(const Value& v, const std::string& what) {
+    std::optional<std::vector<bool>> Booleans(const Value& v, const Place& what) {
         return Primitives<bool>(v, PrimitiveType::Boolean, what);
     }
 
-    std::optional<PlayerRecords::Names> Strings(const Value& v, const std::string& what) {
+    std::optional<PlayerRecords::Names> Strings(const Value& v, const Place& what) {
         if (v.IsNull()) return std::nullopt;
         const Node* node = doc_.Target(v);
         if (!node || node->kind != NodeKind::Array || doc_.Array(*node).lengths.size() > 1) {
-            Fail(what + " is not an array of strings");
+            Fail(what.Text() + " is not an array of strings");
         }
         const auto elements = doc_.Values(*node);
         Spend(elements.size() * 32 + 16);
         PlayerRecords::Names out;
         out.reserve(elements.size());
-        for (const Value& e : elements) out.push_back(Name(e, what));
+        const Place element(what, "'s element");
+        for (const Value& e : elements) out.push_back(Name(e, element));
         return out;
     }
 
     // One FaceName for every use of a string in the file: a face's name is recorded once and
     // referenced by every round that showed the face.
-    FaceName Name(const Value& v, const std::string& what) {
+    FaceName Name(const Value& v, const Place& what) {
         if (v.IsNull()) return {};
         const auto [it, added] = names_.try_emplace(v.node);
         if (added) {
             const Node* node = doc_.Target(v);
-            if (!node || node->kind != NodeKind::String) Fail(what + "'s element is not a string");
+            if (!node || node->kind != NodeKind::String) Fail(what.Text() + " is not a string");
             it->second = FaceName(doc_.Text(*node));
         }
         Spend(doc_.node(v.node).count + 16);
@@ -564,6 +623,7 @@ private:
 
     const nrbf::Document& doc_;
     std::vector<Kind> kinds_;
+    std::vector<std::array<int, kMaxMembers>> members_;  // per class: positions of its kind's members
     std::size_t budget_;
     std::vector<std::string>* unread_;
     std::unordered_map<uint32_t, FaceName> names_;  // by string node

@@ -18,6 +18,16 @@ namespace scenes {
 
 namespace {
 constexpr int kStages = 6;
+std::string StageFolder(int stage) { return "Game images/group" + std::to_string(stage); }
+}  // namespace
+
+std::vector<std::string> MainMenuFirstPictures() {
+    std::vector<std::string> pictures;
+    for (int i = 1; i <= kStages; ++i) {
+        auto group = engine::Resources().LoadAllSprites(StageFolder(i));
+        if (!group.empty()) pictures.push_back(group.front()->path);
+    }
+    return pictures;
 }
 
 namespace {
@@ -107,7 +117,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
         img->preserveAspect = true;
         img->raycastTarget = false;
         // The stage's first face until the preview draws one of its own at the next showing.
-        auto group = engine::Resources().LoadAllSprites("Game images/group" + std::to_string(i));
+        auto group = engine::Resources().LoadAllSprites(StageFolder(i));
         if (!group.empty()) img->sprite = group.front();
         preview->AddComponent<shell::SetRandomImage>()->indexStage = i;
         engine::Element* badge = Node(card, "label_stage");

@@ -1,5 +1,9 @@
 // The main scene: the navigation controller, the nine screens, and the wiring between them.
+#include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/services.hpp"
@@ -16,6 +20,9 @@
 namespace scenes {
 
 namespace {
+// Threads that decode the first screens' pictures, the loader's own among them.
+constexpr size_t kPreloadThreads = 3;
+
 // Runs the controller's operation when the control is pressed.
 void OnClick(engine::Element* control, std::function<void()> action) {
     if (!control) return;
@@ -24,13 +31,31 @@ void OnClick(engine::Element* control, std::function<void()> action) {
 }  // namespace
 
 void PrepareMainScene(engine::LoadProgress& progress) {
-    // What the first screens show is decoded ahead; a stage's faces and the tutorial's pages
-    // are decoded when they are first shown, so that pictures not on screen take no memory.
-    std::vector<std::string> folders{"ui", "avatar"};
-    for (size_t i = 0; i < folders.size(); ++i) {
-        engine::Resources().Preload(folders[i]);
-        progress.Set(static_cast<float>(i + 1) / static_cast<float>(folders.size()));
-    }
+    // What the first screens show is decoded ahead (the menu's stage previews among it); the
+    // rest of a stage's faces and the tutorial's pages are decoded when they are first shown,
+    // so that pictures not on screen take no memory.
+    std::vector<std::string> pictures;
+    for (const char* folder : {"ui", "avatar"})
+        for (const auto& sprite : engine::Resources().LoadAllSprites(folder)) pictures.push_back(sprite->path);
+    for (std::string& picture : MainMenuFirstPictures()) pictures.push_back(std::move(picture));
+    // A few threads decode side by side: a face takes milliseconds, and where there is no big
+    // store to wait for, this is what the first screen waits for.
+    std::atomic<size_t> next{0};
+    std::mutex doneMutex;
+    size_t done = 0;
+    auto decode = [&] {
+        for (size_t i = next++; i < pictures.size(); i = next++) {
+            engine::Resources().Preload(pictures[i]);
+            std::lock_guard lock(doneMutex);
+            progress.Set(static_cast<float>(++done) / static_cast<float>(pictures.size()));
+        }
+    };
+    const size_t helpers = std::min<size_t>(kPreloadThreads - 1, std::thread::hardware_concurrency() / 2);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(decode);
+    decode();
+    for (std::thread& t : threads) t.join();
+    progress.Set(1.0f);
     // The screens that need the store come up with it: its background read is done first.
     profiles::DataController::WaitForBackgroundWork();
 }

@@ -82,6 +82,9 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s);
 engine::Element* BuildGraphScreen(engine::Element& root, MainScreens& s);
 engine::Element* BuildTutorialScreen(engine::Element& root, MainScreens& s);
 engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens& s);
+// The pictures the main menu shows as it first comes up (each stage's first face), by
+// resource path: they are decoded while the main scene loads.
+std::vector<std::string> MainMenuFirstPictures();
 // The joypad links and their controllers, each on an element of its own that stays shown.
 void BuildJoypadLinks(engine::Element& root, MainScreens& s);
 // The connection status buttons of the main menu, one for each orientation.

@@ -189,7 +189,8 @@ struct Player {
     const char* language;
     const char* name;
     const char* correctWord;  // the result line's word in that language
-    const char* insightWords;  // how the plain-word line under the score begins
+    const char* insightWords;   // the plain-word line's phrase on repeated faces
+    const char* newFacesWords;  // its phrase on new faces (a game of new faces only has no other)
 };
 
 void PrintTo(const Player& p, std::ostream* os) { *os << p.language; }
@@ -304,8 +305,12 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         ASSERT_TRUE(result) << "no result";
         EXPECT_NE((*result)["text"].get<std::string>().find(player.correctWord), std::string::npos);
         // Under the score, the game in plain words: repeats spotted, new faces, usual time.
-        auto insight = s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultInsight", 10s,
-                                 player.insightWords);
+        // Which faces came is up to chance: the line names the repeated ones, the new ones, or both.
+        std::optional<json> insight;
+        for (auto until = std::chrono::steady_clock::now() + 10s; !insight && std::chrono::steady_clock::now() < until;) {
+            for (const char* words : {player.insightWords, player.newFacesWords})
+                if (!insight) insight = s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultInsight", 250ms, words);
+        }
         ASSERT_TRUE(insight) << "no plain-word line under the score";
         EXPECT_EQ((*insight)["text"].get<std::string>().find("d\u2032"), std::string::npos);
 
@@ -388,8 +393,8 @@ TEST_P(EndToEnd, ThePlayersNameIsPastedIntoTheNameField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, EndToEnd,
-                         ::testing::Values(Player{"english", "Ada", "Correct", "You spotted"},
-                                           Player{"thai", "สมศรี", "ตอบถูก", "จำใบหน้าซ้ำได้"}),
+                         ::testing::Values(Player{"english", "Ada", "Correct", "You spotted", "new faces"},
+                                           Player{"thai", "สมศรี", "ตอบถูก", "จำใบหน้าซ้ำได้", "ใบหน้าใหม่"}),
                          [](const ::testing::TestParamInfo<Player>& info) { return std::string(info.param.language); });
 
 namespace {
@@ -595,7 +600,7 @@ TEST_P(PagedGrid, ADragTurnsThePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pointer, PagedGrid,
-                         ::testing::Values(Player{"mouse", "", "", ""}, Player{"touch", "", "", ""}),
+                         ::testing::Values(Player{"mouse", "", "", "", ""}, Player{"touch", "", "", "", ""}),
                          [](const ::testing::TestParamInfo<Player>& info) { return std::string(info.param.language); });
 
 // A phone held sideways shows one row of five; the window turned upright turns the phone: the

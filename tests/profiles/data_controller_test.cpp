@@ -602,6 +602,22 @@ TEST_F(DataControllerTest, TheFirstWriteAfterABackgroundReadWritesEveryProfileAs
     EXPECT_EQ(FileRecords(File(), 2), 2);
 }
 
+TEST_F(DataControllerTest, AReadBegunByTheHostBeforeTheEngineIsTheOneTheStartTakes) {
+    using profiles::DataController;
+    Create({"Ann", "Bob"});
+    DataController::ResetForTests();
+    fixture_.ClearLog();
+    DataController::SetBackgroundWork(true);
+    DataController::BeginLoadPlayerData(fixture_.DataFolder());
+    DataController::WaitForBackgroundWork();
+    // The file went after the early read: a second read would find none.
+    fs::remove(File());
+    DataController::BeginLoadPlayerData();  // the start-up scene's, once the engine runs
+    ASSERT_TRUE(DataController::LoadPlayerData());
+    EXPECT_EQ(MemoryProfiles(), (std::vector<std::string>{"1:Ann", "2:Bob"}));
+    EXPECT_EQ(fixture_.LogLines(), (std::vector<std::string>{fixture_.DataFolder().string()}));
+}
+
 TEST_F(DataControllerTest, WritesInTheBackgroundSeeEveryChangeOfAProfileTheyCopied) {
     using profiles::DataController;
     DataController::SetBackgroundWork(true);

@@ -67,6 +67,16 @@ struct MapDocument {
         return doc.AddObject(doc.AddClass(info), std::vector{Value::Object(doc.AddString("d")), Value::Null(), Value::Int32(1),
                                                            Value::Int32(2), Value::Null(), Value::Null(), img_used});
     }
+    // A record whose member at `index` (in .NET's order) is `value`, every other one well formed.
+    uint32_t RecordWith(std::size_t index, Value value) {
+        nrbf::ClassInfo info{"PlayerRecords", lib,
+                             {"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"},
+                             {}, false};
+        std::vector<Value> members{Value::Object(doc.AddString("d")), Value::Null(), Value::Int32(1), Value::Int32(2),
+                                   Value::Null(), Value::Null(), Value::Null()};
+        members.at(index) = value;
+        return doc.AddObject(doc.AddClass(info), members);
+    }
     std::vector<uint8_t> Bytes(uint32_t root) {
         doc.SetRoot(root);
         std::string error;

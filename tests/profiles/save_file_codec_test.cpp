@@ -281,6 +281,33 @@ TEST(SaveFileCodecErrors, BrokenMapsAreRefusedWithTheReason) {
     }
 }
 
+TEST(SaveFileCodecErrors, AWrongMemberOfARecordIsNamedByItsPlayerRecordAndMember) {
+    struct Case {
+        std::size_t member;  // in .NET's order: date, imgInit, count_correct, count_incorrect, timeSpent, ...
+        std::function<Value(MapDocument&)> value;
+        const char* message;
+    };
+    const auto text = [](MapDocument& m) { return Value::Object(m.doc.AddString("x")); };
+    const std::vector<Case> cases = {
+        {0, [](MapDocument&) { return Value::Int32(3); }, "player 7's record 1's date is not a string"},
+        {1, [](MapDocument&) { return Value::Boolean(true); }, "player 7's record 1's imgInit is not a string"},
+        {3, [](MapDocument&) { return Value::Boolean(true); }, "player 7's record 1's count_incorrect is not an Int32"},
+        {4, text, "player 7's record 1's timeSpent is not an array of Single"},
+        {5, text, "player 7's record 1's correctAnswer is not an array of Boolean"},
+        {6, [](MapDocument& m) { return Value::Object(m.Pairs({Value::Object(m.doc.AddString("a")), Value::Int32(4)})); },
+         "player 7's record 1's imgUsed's element is not a string"},
+    };
+    for (const auto& c : cases) {
+        MapDocument m;
+        const Value good = Value::Object(m.RecordWith(0, Value::Object(m.doc.AddString("d"))));
+        const Value bad = Value::Object(m.RecordWith(c.member, c.value(m)));
+        const Value list = Value::Object(m.List({good, bad}, 2));
+        const auto bytes = m.Bytes(m.Map(
+            Value::Int32(3), Value::Object(m.Pairs({Value::Object(m.Pair(Value::Int32(7), Value::Object(m.Player("p", list))))}))));
+        EXPECT_EQ(DecodeError(bytes), c.message);
+    }
+}
+
 TEST(SaveFileCodecErrors, TruncatedAndForeignFilesAreRefused) {
     const auto bytes = Encode({{1, {"a", "b", std::vector<profiles::PlayerRecords>{Record(1), Record(2)}}}});
     for (std::size_t n = 0; n < bytes.size(); ++n) {

@@ -12,6 +12,7 @@
 
 #include "engine/button.hpp"
 #include "engine/dropdown.hpp"
+#include "engine/image.hpp"
 #include "engine/headless_ble_central.hpp"
 #include "game/game_logit.hpp"
 #include "engine/input_field.hpp"
@@ -25,6 +26,7 @@
 #include "profiles/save_file.hpp"
 #include "profiles/save_file_codec.hpp"
 #include "scenes/scenes.hpp"
+#include "scenes/screens.hpp"
 #include "shell/game_controller.hpp"
 
 namespace {
@@ -169,6 +171,29 @@ TEST(Scenes, AnEditedProfileIsShownOnTheMenu) {
     profiles::PlayerData* p = profiles::DataController::GetDefaultPlayerData();
     EXPECT_EQ(p->name.value_or(""), "Ada Lovelace");
     EXPECT_EQ(p->avatarName.value_or(""), "fox");
+}
+
+TEST(Scenes, TheMenuComesUpShowingThePicturesDecodedForItWhileTheSceneLoaded) {
+    Game g(Options(1920, 1080, 160));
+    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
+    ASSERT_TRUE(g.WaitForMainScene());
+    g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
+    g.Press("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl");
+    g.Press("canvas_createAccount/group_form/txt_username");
+    g.f.TypeText("Ada");
+    g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
+    g.Press("canvas_selectDevice/card/btn_skip");
+    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+    // A preview the loader did not decode would be decoded in the frame the menu first shows.
+    const std::vector<std::string> decoded = scenes::MainMenuFirstPictures();
+    std::vector<std::string> shown;
+    for (int stage = 1; stage <= 6; ++stage) {
+        auto* image = g.Find("canvas_mainMenu/group_stages/btn_SelectStage_" + std::to_string(stage) + "/img_preview")
+                          ->GetComponent<engine::Image>();
+        ASSERT_TRUE(image && image->sprite) << stage;
+        shown.push_back(image->sprite->path);
+    }
+    EXPECT_EQ(shown, decoded);
 }
 
 TEST(Scenes, LanguageChangeFromTheMenuRelabelsIt) {

@@ -3,6 +3,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+
 #include "engine/services.hpp"
 
 namespace platform {
@@ -62,24 +64,28 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    for (Open& o : open_)
+        if (o.font) TTF_CloseFont(o.font);
 }
 
 TTF_Font* FontLibrary::Get(int pixelSize, bool bold, bool thai) {
     if (regular_.empty()) return nullptr;
     pixelSize = std::max(4, std::min(pixelSize, 600));
-    auto key = std::make_pair(pixelSize, bold);
-    TTF_Font* font = nullptr;
-    if (auto it = open_.find(key); it != open_.end()) {
-        font = it->second;
-    } else {
-        font = TTF_OpenFont((bold ? bold_ : regular_).c_str(), pixelSize);
-        if (!font) return nullptr;
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        open_[key] = font;
+    // A size is set on the one open font rather than opened as a font of its own: FreeType's
+    // hinter studies a face's outlines once per font object, about a millisecond each time,
+    // and a label that shrinks to fit tries several sizes. The glyphs come out the same.
+    Open& o = open_[bold ? 1 : 0];
+    if (!o.font) {
+        o.font = TTF_OpenFont((bold ? bold_ : regular_).c_str(), pixelSize);
+        if (!o.font) return nullptr;
+        TTF_SetFontHinting(o.font, TTF_HINTING_LIGHT);
+        o.pixelSize = pixelSize;
+    } else if (o.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(o.font, pixelSize) != 0) return nullptr;
+        o.pixelSize = pixelSize;
     }
-    TTF_SetFontScriptName(font, thai ? "Thai" : "Latn");
-    return font;
+    TTF_SetFontScriptName(o.font, thai ? "Thai" : "Latn");
+    return o.font;
 }
 
 }  // namespace platform

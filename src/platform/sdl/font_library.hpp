@@ -4,7 +4,6 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace platform {
@@ -18,15 +17,22 @@ public:
 
     bool Ok() const { return !regular_.empty(); }
     const std::filesystem::path& RegularFile() const { return regular_; }
+    const std::filesystem::path& FileOf(bool bold) const { return bold ? bold_ : regular_; }
     // The font at a pixel size; the script is set for the text about to be drawn, because
-    // SDL_ttf does not find it itself and Thai marks collide without it.
+    // SDL_ttf does not find it itself and Thai marks collide without it. There is one font
+    // object per weight, set to the size asked for: the pointer stays valid, its size is that
+    // of the latest call.
     TTF_Font* Get(int pixelSize, bool bold, bool thai);
 
 private:
     static std::filesystem::path Find(bool bold);
     std::filesystem::path regular_;
     std::filesystem::path bold_;
-    std::map<std::pair<int, bool>, TTF_Font*> open_;
+    struct Open {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+    };
+    Open open_[2];  // regular, bold
 };
 
 // True when the UTF-8 text holds a character of the Thai block.

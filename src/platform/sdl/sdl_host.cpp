@@ -148,7 +148,10 @@ bool IsPasteChord(SDL_Keycode key, Uint16 mod) {
     return (key == SDLK_v && ctrl && !shift && !alt) || (key == SDLK_INSERT && shift && !ctrl && !alt);
 }
 
-SdlHost::SdlHost(SdlHostConfig config) : options_(std::move(config)), createdAt_(SDL_GetPerformanceCounter()) {}
+SdlHost::SdlHost(SdlHostConfig config) : options_(std::move(config)), createdAt_(SDL_GetPerformanceCounter()) {
+    // Known before SDL starts, so that the save file can be read while the window opens.
+    dataFolder_ = options_.dataDir.empty() ? DefaultDataFolder() : options_.dataDir;
+}
 
 SdlHost::~SdlHost() {
     renderer_.reset();
@@ -231,7 +234,6 @@ bool SdlHost::Init(std::string& error) {
     }
     if (options_.screenWidth) SDL_RenderSetLogicalSize(sdlRenderer_, w, h);
 
-    dataFolder_ = options_.dataDir.empty() ? DefaultDataFolder() : options_.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataFolder_, ec);
     if (ec) {

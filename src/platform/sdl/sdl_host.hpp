@@ -36,6 +36,7 @@ public:
     engine::Engine& GetEngine() { return *engine_; }
     SdlRenderer& Renderer() { return *renderer_; }
     SdlResources& Assets() { return *resources_; }
+    // Where the save file and settings live; known from construction on, before Init.
     const std::filesystem::path& DataFolder() const { return dataFolder_; }
     const std::filesystem::path& AssetRoot() const { return assetRoot_; }
 
