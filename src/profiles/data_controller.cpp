@@ -94,6 +94,9 @@ struct DataController::LoadResult {
     std::string error;
     std::vector<std::string> unread;
     bool finished = false;  // set on the main thread when the follow-up ran
+    // The writes' copies of the profiles read, sharing their records: made where the records
+    // were just made, so that the main thread, which takes them, need not touch every record.
+    std::vector<ProfileCopy> copies;
 
     void Read(const fs::path& path) {
         std::error_code ec;
@@ -101,6 +104,9 @@ struct DataController::LoadResult {
         if (!exists) return;
         const auto bytes = SaveFile::Read(path, &error);
         profiles = bytes ? SaveFileCodec::Decode(*bytes, &error, &unread) : std::nullopt;
+        if (!profiles) return;
+        copies.reserve(profiles->size());
+        for (const auto& p : *profiles) copies.push_back(std::make_shared<const SavedProfile>(p.profile));
     }
 };
 
@@ -251,14 +257,16 @@ bool DataController::ApplyLoad(LoadResult& result) {
         return false;
     }
     PlayerMap loaded;
-    for (auto& p : *result.profiles) loaded.Add(p.id, std::make_unique<PlayerData>(std::move(p.profile)));
-    list_data = std::move(loaded);
-    // The writes' copies, made now rather than at the first write, which ends a game: a copy
-    // takes a pointer per record, as the records are shared.
     auto& copies = Copies();
     copies.clear();
-    copies.reserve(list_data.Count());
-    for (const auto& e : list_data) copies.emplace(e.value->Serial(), CachedCopy{e.value->Revision(), CopyOf(*e.value)});
+    copies.reserve(result.profiles->size());
+    for (std::size_t i = 0; i < result.profiles->size(); ++i) {
+        auto& p = (*result.profiles)[i];
+        PlayerData* live = loaded.Add(p.id, std::make_unique<PlayerData>(std::move(p.profile)));
+        // Ready for the first write, which ends a game: no profile is copied then.
+        if (live && i < result.copies.size()) copies.emplace(live->Serial(), CachedCopy{live->Revision(), std::move(result.copies[i])});
+    }
+    list_data = std::move(loaded);
     unread_ = std::move(result.unread);
     file_state_ = unread_.empty() ? FileState::Good : FileState::Hidden;
     return true;
