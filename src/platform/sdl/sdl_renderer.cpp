@@ -21,11 +21,16 @@ constexpr uint64_t kTextKeepFrames = 90;
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SdlResources& resources)
-    : renderer_(renderer), fonts_(fonts), resources_(resources) {}
+    : renderer_(renderer), fonts_(fonts), resources_(resources) {
+    SDL_RendererInfo info;
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [k, t] : pictures_)
+    for (auto& [k, t] : pictures_) {
+        DropPieces(t);
         if (t.texture) SDL_DestroyTexture(t.texture);
+    }
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
 }
 
@@ -38,12 +43,20 @@ void SdlRenderer::Draw(engine::Engine& engine) {
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
+    if (software_) {
+        float sx = 1, sy = 1;
+        SDL_RenderGetScale(renderer_, &sx, &sy);
+        unscaledOutput_ = sx == 1.0f && sy == 1.0f;
+        SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    }
     engine.ForEachRoot([&](engine::Element& root) {
         if (!root.IsShown()) return;
         engine::Vec2 c = engine.CanvasSize();
         DrawElement(root, {}, {0, 0, c.x, c.y}, nullptr);
     });
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_ = nullptr;
+    EvictPieces();
     EvictPictures();
     EvictTexts();
 }
@@ -64,6 +77,7 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
         (dst.x >= clip->x + clip->w || dst.y >= clip->y + clip->h || dst.x + dst.w <= clip->x || dst.y + dst.h <= clip->y))
         return;
 
+    clip_ = clip;
     for (const auto& c : e.Components()) {
         if (!c->IsShown()) continue;
         if (auto* img = dynamic_cast<const engine::Image*>(c.get()))
@@ -99,7 +113,10 @@ SDL_Texture* SdlRenderer::CachePicture(const std::string& key, SDL_Surface* pixe
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         bytes = static_cast<size_t>(pixels->w) * static_cast<size_t>(pixels->h) * 4;
     }
-    pictures_[key] = {tex, bytes, frame_};
+    Picture& picture = pictures_[key];
+    picture.texture = tex;
+    picture.bytes = bytes;
+    picture.lastUsed = frame_;
     pictureBytes_ += bytes;
     return tex;
 }
@@ -130,6 +147,7 @@ void SdlRenderer::EvictPictures() {
                 (oldest == pictures_.end() || it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
         if (oldest == pictures_.end()) break;  // everything left is on the screen now
+        DropPieces(oldest->second);
         SDL_DestroyTexture(oldest->second.texture);
         pictureBytes_ -= oldest->second.bytes;
         pictures_.erase(oldest);
@@ -190,6 +208,120 @@ SDL_Texture* SdlRenderer::ScaledTexture(const engine::Sprite& sprite, int w, int
     resources_.Release(sprite.file);
     releasedPixels_ = true;
     return tex;
+}
+
+uint32_t SdlRenderer::SolidColour(Picture& picture, const SDL_Rect& s) {
+    std::array<int, 4> key{s.x, s.y, s.w, s.h};
+    if (auto it = picture.solid.find(key); it != picture.solid.end()) return it->second;
+    uint32_t colour = 0;
+    SDL_Surface* p = picture.pixels.get();
+    if (p && p->format->format == SDL_PIXELFORMAT_ARGB8888 && s.x >= 0 && s.y >= 0 && s.x + s.w <= p->w &&
+        s.y + s.h <= p->h) {
+        const auto* first = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(p->pixels) + s.y * p->pitch);
+        colour = first[s.x];
+        for (int y = s.y; y < s.y + s.h && colour; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(p->pixels) + y * p->pitch);
+            for (int x = s.x; x < s.x + s.w; ++x)
+                if (row[x] != colour) {
+                    colour = 0;
+                    break;
+                }
+        }
+        if (colour >> 24 != 0xFF) colour = 0;
+    }
+    picture.solid.emplace(key, colour);
+    return colour;
+}
+
+void SdlRenderer::DrawPiece(const std::string& file, Picture& picture, SDL_Texture* tex, const SDL_Rect& s,
+                            const SDL_Rect& d, SDL_Color c) {
+    if (!picture.triedPixels) {
+        // Decoded once more: the texture was made from these same pixels.
+        picture.triedPixels = true;
+        picture.pixels = resources_.Surface(file);
+        resources_.Release(file);
+        Uint32 format = 0;
+        SDL_QueryTexture(tex, &format, nullptr, nullptr, nullptr);
+        if (picture.pixels && picture.pixels->format->format != format) picture.pixels.reset();
+        if (picture.pixels) {
+            size_t bytes = static_cast<size_t>(picture.pixels->w) * static_cast<size_t>(picture.pixels->h) * 4;
+            picture.bytes += bytes;
+            pictureBytes_ += bytes;
+        }
+    }
+    if (!picture.pixels) {
+        SDL_RenderCopy(renderer_, tex, &s, &d);
+        return;
+    }
+    if (c.a == 255) {
+        if (uint32_t solid = SolidColour(picture, s)) {
+            // What the stretched copy comes to: each channel times the tint, rounded down,
+            // over whatever was there.
+            auto tint = [](uint32_t v, Uint8 m) { return static_cast<Uint8>((v & 0xFF) * m / 255); };
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, tint(solid >> 16, c.r), tint(solid >> 8, c.g), tint(solid, c.b), 255);
+            SDL_RenderFillRect(renderer_, &d);
+            ++stats_.solidPieces;
+            return;
+        }
+    }
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(tex, &mode);
+    // A stretched slice that the clip cuts is stretched by SDL from the matching part of the
+    // slice, which rounds otherwise: such a slice is drawn as before. Past the output's edge,
+    // SDL itself stretches the whole slice first and then cuts it, as here.
+    const bool inClip = !clip_ || (d.x >= clip_->x && d.y >= clip_->y && d.x + d.w <= clip_->x + clip_->w &&
+                                   d.y + d.h <= clip_->y + clip_->h);
+    const bool pastOutput = d.x < 0 || d.y < 0 || d.x + d.w > outW_ || d.y + d.h > outH_;
+    if ((s.w == d.w && s.h == d.h) || mode != SDL_ScaleModeLinear || !unscaledOutput_ || !(inClip || pastOutput)) {
+        SDL_RenderCopy(renderer_, tex, &s, &d);
+        return;
+    }
+    auto [it, fresh] = picture.pieces.try_emplace(PieceKey{s.x, s.y, s.w, s.h, d.w, d.h});
+    Piece& piece = it->second;
+    const size_t bytes = static_cast<size_t>(d.w) * static_cast<size_t>(d.h) * 4;
+    if (!fresh && !piece.texture && piece.lastUsed + 1 == frame_ && pieceBytes_ + bytes <= kPieceBudget) {
+        // The same stretch SDL makes into its scratch surface, once.
+        SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 32, picture.pixels->format->format);
+        if (out && SDL_SoftStretchLinear(picture.pixels.get(), &s, out, nullptr) == 0)
+            piece.texture = SDL_CreateTextureFromSurface(renderer_, out);
+        if (out) SDL_FreeSurface(out);
+        if (piece.texture) {
+            SDL_SetTextureBlendMode(piece.texture, SDL_BLENDMODE_BLEND);
+            piece.bytes = bytes;
+            pieceBytes_ += bytes;
+            ++stats_.piecesMade;
+        }
+    }
+    piece.lastUsed = frame_;
+    if (!piece.texture) {
+        SDL_RenderCopy(renderer_, tex, &s, &d);
+        return;
+    }
+    SDL_SetTextureColorMod(piece.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(piece.texture, c.a);
+    SDL_RenderCopy(renderer_, piece.texture, nullptr, &d);
+}
+
+void SdlRenderer::DropPieces(Picture& picture) {
+    for (auto& [key, piece] : picture.pieces) {
+        if (piece.texture) SDL_DestroyTexture(piece.texture);
+        pieceBytes_ -= piece.bytes;
+    }
+    picture.pieces.clear();
+}
+
+void SdlRenderer::EvictPieces() {
+    for (auto& [file, picture] : pictures_)
+        for (auto it = picture.pieces.begin(); it != picture.pieces.end();) {
+            if (frame_ - it->second.lastUsed > kPieceKeepFrames) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                pieceBytes_ -= it->second.bytes;
+                it = picture.pieces.erase(it);
+            } else {
+                ++it;
+            }
+        }
 }
 
 void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
@@ -289,12 +421,21 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
         // Whole pixels, so neighbouring slices meet without a seam.
         float dx[4] = {std::round(dst.x), std::round(dst.x + db), std::round(dst.x + dst.w - db), std::round(dst.x + dst.w)};
         float dy[4] = {std::round(dst.y), std::round(dst.y + db), std::round(dst.y + dst.h - db), std::round(dst.y + dst.h)};
+        Picture* whole = nullptr;
+        if (software_)
+            if (auto it = pictures_.find(img.sprite->file); it != pictures_.end()) whole = &it->second;
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 SDL_Rect s{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
                            static_cast<int>(sy[j + 1] - sy[j])};
                 SDL_FRect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-                if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) SDL_RenderCopyF(renderer_, tex, &s, &d);
+                if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+                // The corners are whole pixels already: the renderer would cut these the same.
+                SDL_Rect di{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+                if (whole)
+                    DrawPiece(img.sprite->file, *whole, tex, s, di, c);
+                else
+                    SDL_RenderCopyF(renderer_, tex, &s, &d);
             }
         return;
     }

@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,11 +32,19 @@ public:
         int images = 0;
         int texts = 0;
         int textsRendered = 0;  // labels whose texture was made this frame
+        int solidPieces = 0;    // slices of one opaque colour, drawn as fills
+        int piecesMade = 0;     // stretched slices made this frame, kept for the frames after
     };
     const Stats& LastStats() const { return stats_; }
     // Bytes held by picture textures, and the most they may hold.
     size_t PictureBytes() const { return pictureBytes_; }
     static constexpr size_t kPictureBudget = 32u << 20;
+    // Bytes held by slices of pictures kept stretched to the size they are drawn at, and the
+    // most they may hold.
+    size_t PieceBytes() const { return pieceBytes_; }
+    static constexpr size_t kPieceBudget = 8u << 20;
+    // Stretched slices not drawn for this many frames are let go.
+    static constexpr uint64_t kPieceKeepFrames = 90;
 
 private:
     struct TextTexture {
@@ -55,6 +65,12 @@ private:
     SDL_Texture* ScaledTexture(const engine::Sprite& sprite, int w, int h);
     SDL_Texture* CachePicture(const std::string& key, SDL_Surface* pixels);
     void EvictPictures();
+    struct Picture;
+    // Draws slice `s` of a picture's whole texture stretched to `d`, tinted `c`.
+    void DrawPiece(const std::string& file, Picture& picture, SDL_Texture* tex, const SDL_Rect& s, const SDL_Rect& d, SDL_Color c);
+    // The one opaque colour (ARGB) every pixel of slice `s` has, or 0 when they differ.
+    uint32_t SolidColour(Picture& picture, const SDL_Rect& s);
+    void EvictPieces();
     TextTexture* MakeText(const engine::Text& text, float scale, float boxW, float boxH);
     void EvictTexts();
 
@@ -64,16 +80,44 @@ private:
     float canvasScale_ = 1.0f;
     uint64_t frame_ = 0;
     Stats stats_;
-    // Picture textures, whole and reduced, kept up to a number of bytes, least recently drawn
-    // out first (a missing picture is kept as a null texture, so it is reported once).
-    struct Picture {
+    // A slice of a picture stretched to the size it is drawn at, so that SDL's software
+    // renderer draws it as a plain copy instead of stretching it into a scratch surface every
+    // frame. An entry without a texture is a slice asked for once: it is made when it is asked
+    // for again in the next frame, so that a slice growing frame by frame makes nothing.
+    struct PieceKey {
+        int x, y, w, h, dw, dh;
+        auto operator<=>(const PieceKey&) const = default;
+    };
+    struct Piece {
         SDL_Texture* texture = nullptr;
         size_t bytes = 0;
         uint64_t lastUsed = 0;
     };
+    // Picture textures, whole and reduced, kept up to a number of bytes, least recently drawn
+    // out first (a missing picture is kept as a null texture, so it is reported once).
+    // A picture drawn in slices also keeps its decoded pixels (they are small: the slices are
+    // cut and stretched from them) and the slices made from them, which go with it.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        uint64_t lastUsed = 0;
+        std::shared_ptr<SDL_Surface> pixels;
+        bool triedPixels = false;
+        std::map<std::array<int, 4>, uint32_t> solid;  // slice to SolidColour's answer
+        std::map<PieceKey, Piece> pieces;
+    };
+    // Drops a picture's stretched slices.
+    void DropPieces(Picture& picture);
     std::map<std::string, Picture> pictures_;
     size_t pictureBytes_ = 0;
     bool releasedPixels_ = false;  // decoded pixels were let go during this frame
+    size_t pieceBytes_ = 0;
+    // What the drawing of slices depends on, read once a frame: the software renderer, its
+    // output size and scale, and the clip of the element being drawn.
+    bool software_ = false;
+    int outW_ = 0, outH_ = 0;
+    bool unscaledOutput_ = true;
+    const SDL_Rect* clip_ = nullptr;
     std::map<std::string, TextTexture> texts_;
 };
 
