@@ -66,10 +66,13 @@ private:
     SDL_Texture* CachePicture(const std::string& key, SDL_Surface* pixels);
     void EvictPictures();
     struct Picture;
-    // Draws slice `s` of a picture's whole texture stretched to `d`, tinted `c`.
-    void DrawPiece(const std::string& file, Picture& picture, SDL_Texture* tex, const SDL_Rect& s, const SDL_Rect& d, SDL_Color c);
-    // The one opaque colour (ARGB) every pixel of slice `s` has, or 0 when they differ.
+    // Draws part `s` of a picture's texture stretched to `d`, tinted `c`, as SDL would draw
+    // it, pixel for pixel. `solidAsFill`: a part of one opaque colour may be drawn as a fill.
+    void DrawPiece(Picture& picture, const SDL_Rect& s, const SDL_Rect& d, SDL_Color c, bool solidAsFill);
+    // The one opaque colour (ARGB) every pixel of part `s` has, or 0 when they differ.
     uint32_t SolidColour(Picture& picture, const SDL_Rect& s);
+    // The picture at `file` when its texture's pixels can be read, else null.
+    Picture* Readable(const std::string& file);
     void EvictPieces();
     TextTexture* MakeText(const engine::Text& text, float scale, float boxW, float boxH);
     void EvictTexts();
@@ -80,10 +83,10 @@ private:
     float canvasScale_ = 1.0f;
     uint64_t frame_ = 0;
     Stats stats_;
-    // A slice of a picture stretched to the size it is drawn at, so that SDL's software
-    // renderer draws it as a plain copy instead of stretching it into a scratch surface every
-    // frame. An entry without a texture is a slice asked for once: it is made when it is asked
-    // for again in the next frame, so that a slice growing frame by frame makes nothing.
+    // A part of a picture stretched to the size it is drawn at, so that SDL's software renderer
+    // draws it as a plain copy instead of stretching it into a scratch surface every frame.
+    // An entry without a texture is a part asked for once: it is made when it is asked for
+    // again in the next frame, so that a part that grows frame by frame makes nothing.
     struct PieceKey {
         int x, y, w, h, dw, dh;
         auto operator<=>(const PieceKey&) const = default;
@@ -92,18 +95,17 @@ private:
         SDL_Texture* texture = nullptr;
         size_t bytes = 0;
         uint64_t lastUsed = 0;
+        bool opaque = false;  // every pixel is: drawn untinted, it is copied without blending
     };
     // Picture textures, whole and reduced, kept up to a number of bytes, least recently drawn
     // out first (a missing picture is kept as a null texture, so it is reported once).
-    // A picture drawn in slices also keeps its decoded pixels (they are small: the slices are
-    // cut and stretched from them) and the slices made from them, which go with it.
+    // With the software renderer a texture's pixels can be read (it is made streaming): the
+    // stretched parts are made from them and go with their picture.
     struct Picture {
         SDL_Texture* texture = nullptr;
         size_t bytes = 0;
         uint64_t lastUsed = 0;
-        std::shared_ptr<SDL_Surface> pixels;
-        bool triedPixels = false;
-        std::map<std::array<int, 4>, uint32_t> solid;  // slice to SolidColour's answer
+        std::map<std::array<int, 4>, uint32_t> solid;  // part to SolidColour's answer
         std::map<PieceKey, Piece> pieces;
     };
     // Drops a picture's stretched slices.
@@ -117,6 +119,10 @@ private:
     bool software_ = false;
     int outW_ = 0, outH_ = 0;
     bool unscaledOutput_ = true;
+    // The clear is left until something is drawn: a screen's opaque page over the whole
+    // output makes it needless.
+    bool clearPending_ = false;
+    void ClearIfPending();
     const SDL_Rect* clip_ = nullptr;
     std::map<std::string, TextTexture> texts_;
 };
