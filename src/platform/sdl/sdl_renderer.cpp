@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -261,7 +262,7 @@ SDL_Texture* SdlRenderer::ScaledTexture(const engine::Sprite& sprite, int w, int
 }
 
 SdlRenderer::Picture* SdlRenderer::Readable(const std::string& file) {
-    if (!software_) return nullptr;
+    if (!software_ || directCopies) return nullptr;
     auto it = pictures_.find(file);
     if (it == pictures_.end() || !it->second.texture) return nullptr;
     int access = 0;
@@ -549,13 +550,27 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
     std::vector<std::pair<size_t, size_t>> lines;
     TTF_Font* font = nullptr;
     int px = static_cast<int>(std::lround(size));
+    const int minPx = static_cast<int>(text.minFontSize * scale);
+    const size_t paragraphs = static_cast<size_t>(std::count(plain.begin(), plain.end(), '\n')) + 1;
+    std::unordered_map<std::string, float> widths;  // at the size being tried: wrapping asks again
     for (;;) {
         font = fonts_.Get(px, text.bold, thaiAnywhere);
         if (!font) return nullptr;
+        const bool smallerToTry = text.shrinkToFit && px > minPx;
+        // Every paragraph takes a line at least: when those alone are too tall, this size
+        // cannot fit, and measuring the words would not change that.
+        if (smallerToTry && !text.ellipsis && text.lineSpacing > 0 &&
+            static_cast<float>(paragraphs) * static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing > boxH + 0.5f) {
+            px = std::max(minPx, static_cast<int>(px * 0.92f));
+            continue;
+        }
+        widths.clear();
         auto measure = [&](const std::string& s) {
+            if (auto it = widths.find(s); it != widths.end()) return it->second;
             int w = 0, h = 0;
             TTF_SetFontScriptName(font, HasThai(s) ? "Thai" : "Latn");
             TTF_SizeUTF8(font, s.c_str(), &w, &h);
+            widths.emplace(s, static_cast<float>(w));
             return static_cast<float>(w);
         };
         if (text.ellipsis) {
@@ -583,10 +598,9 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
         float height = static_cast<float>(lines.size()) * static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing;
         float widest = 0;
         for (auto [b, e] : lines) widest = std::max(widest, measure(plain.substr(b, e - b)));
-        int minPx = static_cast<int>(text.minFontSize * scale);
         // A smaller font is better than a word cut in two.
         bool fits = height <= boxH + 0.5f && widest <= boxW + 0.5f && !cutWord;
-        if (!text.shrinkToFit || px <= minPx || fits) break;
+        if (!smallerToTry || fits) break;
         px = std::max(minPx, static_cast<int>(px * 0.92f));
     }
     int skip = static_cast<int>(std::lround(static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing));

@@ -27,6 +27,9 @@ public:
     // Clears to the background colour and draws every shown element of the engine's scenes.
     void Draw(engine::Engine& engine);
     engine::Color background = engine::Color::Hex(0xF4F1EA);
+    // Every stretched part drawn by SDL's own copy, each frame: no fills for parts of one
+    // colour, no parts kept stretched. The picture is the same; this is what it is checked against.
+    bool directCopies = false;
 
     struct Stats {
         int images = 0;
