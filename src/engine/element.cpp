@@ -45,6 +45,7 @@ Element* Element::AddChild(std::string name, bool active) {
     child->active_ = active;
     child->parent_ = this;
     Element* raw = child.get();
+    if (children_.empty()) children_.reserve(4);
     children_.push_back(std::move(child));
     MarkChildrenChanged();
     raw->MarkLayoutDirty();
@@ -122,7 +123,9 @@ void Element::SetParent(Element* parent) {
     std::unique_ptr<Element> self = parent_ ? parent_->DetachChild(this) : nullptr;
     if (!self) return;
     self->parent_ = parent;
+    NoteShownMayChange();
     if (self->destroyed_) ++parent->destroyedChildren_;
+    parent->AddFramedBelow(self->framedBelow_);
     parent->children_.push_back(std::move(self));
     parent->MarkChildrenChanged();
     MarkLayoutDirty();
@@ -135,7 +138,9 @@ std::unique_ptr<Element> Element::DetachChild(Element* child) {
     std::unique_ptr<Element> owned = std::move(*it);
     children_.erase(it);
     if (owned->destroyed_) --destroyedChildren_;
+    AddFramedBelow(-owned->framedBelow_);
     owned->parent_ = nullptr;
+    NoteShownMayChange();
     MarkChildrenChanged();
     return owned;
 }
@@ -161,6 +166,7 @@ bool Element::IsAncestorOf(const Element* other) const {
 void Element::SetActive(bool active) {
     if (active_ == active) return;
     active_ = active;
+    NoteShownMayChange();
     if (parent_) parent_->MarkChildrenChanged();
     MarkLayoutDirty();
     Engine::RequestRedraw();
@@ -178,6 +184,7 @@ bool Element::IsShown() const {
 void Element::Destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    NoteShownMayChange();
     if (parent_) {
         ++parent_->destroyedChildren_;
         parent_->MarkChildrenChanged();
@@ -194,19 +201,37 @@ void Element::KeepAcrossScenes() {
     }
 }
 
-void Element::AttachComponent(std::unique_ptr<Component> component) {
+void Element::AddFramedBelow(int n) {
+    if (n == 0) return;
+    for (Element* e = this; e; e = e->parent_) e->framedBelow_ += n;
+}
+
+void Element::AttachComponent(std::unique_ptr<Component> component, bool framed) {
     component->element_ = this;
+    if (components_.empty()) components_.reserve(4);  // most elements have one to four
     components_.push_back(std::move(component));
+    if (framed) AddFramedBelow(1);
     MarkLayoutDirty();
-    if (!IsShown()) return;
+    // One pass up: whether this element is shown, and whether an ancestor already waits for
+    // its attach-time steps (its walk will reach this element, so it need not be held too).
+    bool heldAbove = false;
+    for (const Element* at = this;; at = at->parent_) {
+        if (!at->active_ || at->destroyed_) return;
+        if (at != this && at->attachPending_) heldAbove = true;
+        if (!at->parent_) {
+            if (!(at->scene_ && at->scene_->running)) return;
+            break;
+        }
+    }
     // Held until the builder is done setting fields: see AddComponent.
     Engine* engine = Engine::Current();
     if (!engine) {
         RefreshShown();
         return;
     }
+    if (attachPending_) return;
     attachPending_ = true;
-    engine->HoldAttachSteps(this);
+    if (!heldAbove) engine->HoldAttachSteps(this);
 }
 
 void Element::SetSceneRoot(Scene* scene, Vec2 canvasSize) {
@@ -228,16 +253,25 @@ void Element::SetCanvasSize(Vec2 canvasSize) {
 void Element::RefreshShown() {
     Engine::StepScope scope;
     bool parentShown = parent_ ? parent_->IsShown() : (scene_ && scene_->running);
+    // Whatever is shown below an element keeps it marked as holding shown components, so a
+    // later hiding walk does not pass it by.
+    if (parentShown)
+        for (Element* a = parent_; a && !a->shownHere_; a = a->parent_) a->shownHere_ = true;
     RefreshShown(parentShown);
 }
 
 void Element::RefreshShown(bool parentShown) {
     Engine* engine = Engine::Current();
-    attachPending_ = false;
     bool shown = parentShown && active_ && !destroyed_;
+    // Hidden by the last walk and hidden still: nothing below has a step to run. This keeps a
+    // removed strip of thousands of bars from being walked again and again.
+    if (!shown && !shownHere_ && !attachPending_) return;
+    attachPending_ = false;
+    shownHere_ = shown;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         if (shown && !c->shownNotified_) {
+            const uint64_t before = shownEpoch_;
             c->shownNotified_ = true;
             if (!c->created_) {
                 c->created_ = true;
@@ -245,19 +279,32 @@ void Element::RefreshShown(bool parentShown) {
             }
             if (c->shownNotified_) c->OnShow();
             if (!c->firstFrameDone_ && !c->firstFrameQueued_ && engine) engine->QueueFirstFrame(c);
-            shown = IsShown();  // a step may have hidden its own element
+            if (shownEpoch_ != before) shown = IsShown();  // a step may have hidden its own element
         } else if (!shown && c->shownNotified_) {
             c->shownNotified_ = false;
             if (engine) engine->StopRoutinesOf(c);
             c->OnHide();
         }
     }
-    // A step may move children elsewhere (kept across scenes) or add new ones: walk a copy.
-    std::vector<Element*> kids;
-    kids.reserve(children_.size());
-    for (const auto& c : children_) kids.push_back(c.get());
-    for (Element* k : kids)
-        if (k->parent_ == this) k->RefreshShown(shown);
+    if (children_.empty()) {
+        shownHere_ = shown;
+        return;
+    }
+    // A step may move children elsewhere (kept across scenes) or add new ones: walk a copy,
+    // kept on the stack for the usual handful of children.
+    constexpr size_t kInline = 32;
+    Element* inlineKids[kInline];
+    std::vector<Element*> manyKids;
+    Element** kids = inlineKids;
+    const size_t n = children_.size();
+    if (n > kInline) {
+        manyKids.resize(n);
+        kids = manyKids.data();
+    }
+    for (size_t i = 0; i < n; ++i) kids[i] = children_[i].get();
+    for (size_t i = 0; i < n; ++i)
+        if (kids[i]->parent_ == this) kids[i]->RefreshShown(shown);
+    shownHere_ = shown;
 }
 
 void Element::RemoveDestroyedChildren() {
@@ -268,6 +315,7 @@ void Element::RemoveDestroyedChildren() {
     auto keep = children_.begin();
     for (auto it = children_.begin(); it != children_.end(); ++it) {
         if ((*it)->destroyed_) {
+            AddFramedBelow(-(*it)->framedBelow_);
             doomed.push_back(std::move(*it));
         } else {
             if (keep != it) *keep = std::move(*it);
@@ -288,6 +336,12 @@ void Element::SetLayout(Vec2& field, Vec2 value) {
     if (parent_) parent_->MarkChildrenChanged();
 }
 
+void Element::DropCachedTransforms() {
+    worldValid_ = false;
+    for (const auto& c : children_)
+        if (c->worldValid_) c->DropCachedTransforms();
+}
+
 void Element::MarkLayoutDirty() {
     Engine::RequestRedraw();
     if (!parent_ && !scene_ && !layoutDirty_) {
@@ -296,16 +350,7 @@ void Element::MarkLayoutDirty() {
     }
     // Everything below is placed relative to this element: its cached rectangles go too. An
     // element whose cache is already gone has none below it either.
-    if (worldValid_) {
-        std::vector<Element*> stack{this};
-        while (!stack.empty()) {
-            Element* e = stack.back();
-            stack.pop_back();
-            if (!e->worldValid_) continue;
-            e->worldValid_ = false;
-            for (const auto& c : e->children_) stack.push_back(c.get());
-        }
-    }
+    if (worldValid_) DropCachedTransforms();
     layoutDirty_ = true;
     MarkAncestorsForLayout();
 }

@@ -1,6 +1,8 @@
 // A node of the screen tree: name, activity, rectangle, children and components.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,7 +104,10 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = owned.get();
-        AttachComponent(std::move(owned));
+        // Only components that override OnFrame take part in the per-frame walk; the engine
+        // skips branches without any.
+        constexpr bool framed = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+        AttachComponent(std::move(owned), framed);
         return raw;
     }
     template <class T>
@@ -192,7 +197,13 @@ private:
     friend class SceneManager;
     friend class ElementHandle;
 
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, bool framed);
+    // Counts changes that can make an element shown or hidden (activity, removal, moves,
+    // scenes starting and stopping), so a walk can tell whether a step changed any.
+    static void NoteShownMayChange() { ++shownEpoch_; }
+    static inline uint64_t shownEpoch_ = 0;
+    // Adds n to the count of frame-step components of this element and every ancestor.
+    void AddFramedBelow(int n);
     void SetSceneRoot(Scene* scene, Vec2 canvasSize);
     void SetCanvasSize(Vec2 canvasSize);
     // Calls the show/hide steps of every component below that has not seen its current state.
@@ -207,6 +218,7 @@ private:
     // A layout value changed: this element and everything below it must be measured again.
     void SetLayout(Vec2& field, Vec2 value);
     void MarkLayoutDirty();
+    void DropCachedTransforms();
     // A child came, went, moved or changed activity: layout groups here place again.
     void MarkChildrenChanged();
     void MarkAncestorsForLayout();
@@ -235,6 +247,10 @@ private:
     bool layoutDirty_ = false;       // the layout pass must measure this element
     bool childLayoutDirty_ = false;  // ... or something below it
     bool attachPending_ = false;  // components wait for their attach-time steps
+    // The last show/hide walk found this element shown (or something below it was shown
+    // since): a hiding walk must visit it.
+    bool shownHere_ = false;
+    int framedBelow_ = 0;         // components with a frame step here and below
     std::shared_ptr<ElementHandle::Life> life_;
     std::vector<std::unique_ptr<Element>> children_;
     std::vector<std::unique_ptr<Component>> components_;

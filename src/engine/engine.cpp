@@ -67,7 +67,10 @@ void Engine::Frame(float dtUnscaled) {
     DeliverInput();
     if (services_.ble) services_.ble->DeliverCallbacks();
     RunFirstFrames();
-    ForEachRoot([&](Element& root) { RunFrameSteps(root); });
+    {
+        StepScope scope;
+        ForEachRoot([&](Element& root) { RunFrameSteps(root); });
+    }
     ResumeRoutines();
     RemoveDestroyed();
     // A resize step may change other rectangles: a few passes settle them.
@@ -128,8 +131,9 @@ void Engine::RunFirstFrames() {
 }
 
 void Engine::RunFrameSteps(Element& e) {
-    if (!e.ActiveSelf() || e.IsDestroyed()) return;
-    StepScope scope;
+    // Branches without a frame-step component (most of a screen: labels, pictures, bars) are
+    // not walked. The caller holds the step scope.
+    if (e.framedBelow_ == 0 || !e.ActiveSelf() || e.IsDestroyed()) return;
     const auto& comps = e.Components();
     for (size_t i = 0; i < comps.size(); ++i) {
         Component* c = comps[i].get();
@@ -393,11 +397,14 @@ void Engine::Dispatch(const PointerInput& in) {
 // --- sleeping between frames ---
 
 void Engine::NoteVisualChanges() {
-    animating_ = false;
+    animating_ = WatchedVisual::AnyAnimating();
+    // A frame that draws anyway (something moved, was added, or a key came) draws every
+    // widget as it is now; asking each of thousands of widgets would cost more than it
+    // saves. They are asked on the next quiet frame, which may then draw once more.
+    if (redraw_) return;
     for (WatchedVisual* v : WatchedVisual::All()) {
         if (!v->VisualShown()) continue;
         if (v->TakeVisualChange()) redraw_ = true;
-        if (v->VisualAnimating()) animating_ = true;
     }
 }
 

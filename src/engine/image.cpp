@@ -28,6 +28,7 @@ void Image::CrossFadeDisplayOpacity(float target, float seconds, bool ignoreTime
     realtime_ = ignoreTimeScale;
     start_ = realtime_ ? UnscaledTimeNow() : ScaledTimeNow();
     duration_ = std::max(0.0f, seconds);
+    if (duration_ > 0.0f) NoteAnimating();
 }
 
 bool Image::IsFading() const {

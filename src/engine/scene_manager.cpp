@@ -14,6 +14,7 @@ Scene::Scene(std::string name) : name_(std::move(name)), root_(std::make_unique<
 Scene::~Scene() {
     if (running) {
         running = false;
+        Element::NoteShownMayChange();
         root_->RefreshShown();
     }
     root_.reset();
@@ -36,6 +37,7 @@ Element& SceneManager::Persistent() {
     if (!persistent_) {
         persistent_ = std::make_unique<Scene>("kept");
         persistent_->running = true;
+        Element::NoteShownMayChange();
     }
     return persistent_->Root();
 }
@@ -108,6 +110,7 @@ void SceneManager::Activate(const std::string& name) {
     definitions_[name].build(raw->Root());
     if (Engine* e = Engine::Current()) --e->buildingScene_;
     raw->running = true;
+    Element::NoteShownMayChange();
     raw->Root().RefreshShown();
     raw->Root().UpdateLayout();
     Engine::RequestRedraw();

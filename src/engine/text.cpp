@@ -73,9 +73,13 @@ std::vector<Text::Run> Text::Runs() const {
 }
 
 bool Text::TakeVisualChange() {
-    Seen now{text, color, fontSize, minFontSize, lineSpacing, alignment, bold, wrap, shrinkToFit, caret};
-    if (seenOnce_ && now == seen_) return false;
-    seen_ = std::move(now);
+    // Compared in place: copying the text of every label every frame would cost more than drawing.
+    const Seen& s = seen_;
+    if (seenOnce_ && s.text == text && s.color == color && s.fontSize == fontSize && s.minFontSize == minFontSize &&
+        s.lineSpacing == lineSpacing && s.alignment == alignment && s.bold == bold && s.wrap == wrap &&
+        s.shrinkToFit == shrinkToFit && s.caret == caret)
+        return false;
+    seen_ = Seen{text, color, fontSize, minFontSize, lineSpacing, alignment, bold, wrap, shrinkToFit, caret};
     seenOnce_ = true;
     return true;
 }

@@ -21,14 +21,21 @@ public:
 
     // Every widget alive, in no particular order.
     static const std::vector<WatchedVisual*>& All() { return all_; }
+    // True while a shown widget changes by itself. Only widgets that said they started
+    // animating are asked; those that stopped are dropped from the list.
+    static bool AnyAnimating();
 
 protected:
     WatchedVisual();
     virtual ~WatchedVisual();
+    // A widget calls this when it starts changing by itself (a cross-fade begins).
+    void NoteAnimating();
 
 private:
     static std::vector<WatchedVisual*> all_;
+    static std::vector<WatchedVisual*> animating_;
     size_t index_ = 0;
+    bool inAnimating_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 // Lifecycle steps, messages and deferred removal as components rely on them.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/testing/fixture.hpp"
 
 using namespace engine;
@@ -181,6 +183,50 @@ TEST(Lifecycle, HidingAnAncestorHidesAndFramesStop) {
     EXPECT_EQ(j.back(), "leaf:hide");
     EXPECT_FALSE(r->element()->IsShown());
     EXPECT_TRUE(r->element()->ActiveSelf());
+}
+
+// The frame walk leaves out branches without a frame step; moving, removing and adding
+// elements must keep every stepping component in the walk, in tree order.
+TEST(Lifecycle, FrameStepsFollowTheTreeAsBranchesMoveAndGo) {
+    std::vector<std::string> j;  // outlives the fixture, whose teardown hides everything
+    engine::testing::Fixture f;
+    Element* left = f.Root().AddChild("left");
+    Element* right = f.Root().AddChild("right");
+    left->AddChild("labels")->AddComponent<Probe>()->journal = &j;  // no frame step
+    Element* deep = left->AddChild("a")->AddChild("b");
+    auto* moving = deep->AddComponent<Recorder>("moving", &j);
+    auto* staying = left->AddChild("c")->AddComponent<Recorder>("staying", &j);
+    Element* doomed = left->AddChild("d");
+    auto* gone = doomed->AddComponent<Recorder>("gone", &j);
+    f.Frame();
+    for (auto* r : {moving, staying, gone}) r->recordFrames = true;
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> frames;
+    };
+    const std::vector<Step> steps = {
+        {"nothing changed", [] {}, {"moving:frame", "staying:frame", "gone:frame"}},
+        {"a branch moved under another parent", [&] { deep->SetParent(right); },
+         {"staying:frame", "gone:frame", "moving:frame"}},
+        {"a branch destroyed and removed", [&] { doomed->Destroy(); }, {"staying:frame", "moving:frame"}},
+        {"the branch moved back", [&] { deep->SetParent(left); }, {"staying:frame", "moving:frame"}},
+        {"a stepping component added deep in a branch without steps",
+         [&] {
+             auto* late = right->AddChild("x")->AddChild("y")->AddComponent<Recorder>("late", &j);
+             late->recordFrames = true;
+         },
+         {"staying:frame", "moving:frame", "late:frame"}},
+    };
+    for (const Step& s : steps) {
+        s.change();
+        f.Frame();  // the change's frame (removal happens at its end)
+        j.clear();
+        f.Frame();
+        std::erase_if(j, [](const std::string& line) { return !line.ends_with(":frame"); });
+        EXPECT_EQ(j, s.frames) << s.what;
+    }
 }
 
 TEST(Lifecycle, FirstFrameWaitsUntilShown) {
