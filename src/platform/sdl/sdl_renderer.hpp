@@ -5,7 +5,6 @@
 
 #include <array>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,18 +34,18 @@ public:
         int images = 0;
         int texts = 0;
         int textsRendered = 0;  // labels whose texture was made this frame
-        int solidPieces = 0;    // slices of one opaque colour, drawn as fills
-        int piecesMade = 0;     // stretched slices made this frame, kept for the frames after
+        int solidPieces = 0;    // panel slices of one opaque colour, drawn as fills
+        int piecesMade = 0;     // stretched parts of pictures made this frame, kept for the frames after
     };
     const Stats& LastStats() const { return stats_; }
     // Bytes held by picture textures, and the most they may hold.
     size_t PictureBytes() const { return pictureBytes_; }
     static constexpr size_t kPictureBudget = 32u << 20;
-    // Bytes held by slices of pictures kept stretched to the size they are drawn at, and the
-    // most they may hold.
+    // Bytes held by parts of pictures (a panel's slices, a picture drawn larger) kept stretched
+    // to the size they are drawn at, and the most they may hold.
     size_t PieceBytes() const { return pieceBytes_; }
     static constexpr size_t kPieceBudget = 8u << 20;
-    // Stretched slices not drawn for this many frames are let go.
+    // Stretched parts not drawn for this many frames are let go.
     static constexpr uint64_t kPieceKeepFrames = 90;
 
 private:
@@ -111,14 +110,14 @@ private:
         std::map<std::array<int, 4>, uint32_t> solid;  // part to SolidColour's answer
         std::map<PieceKey, Piece> pieces;
     };
-    // Drops a picture's stretched slices.
+    // Drops a picture's stretched parts.
     void DropPieces(Picture& picture);
     std::map<std::string, Picture> pictures_;
     size_t pictureBytes_ = 0;
     bool releasedPixels_ = false;  // decoded pixels were let go during this frame
     size_t pieceBytes_ = 0;
-    // What the drawing of slices depends on, read once a frame: the software renderer, its
-    // output size and scale, and the clip of the element being drawn.
+    // What the drawing of stretched parts depends on: the software renderer, its output size
+    // and scale (read once a frame), and the clip of the element being drawn.
     bool software_ = false;
     int outW_ = 0, outH_ = 0;
     bool unscaledOutput_ = true;
