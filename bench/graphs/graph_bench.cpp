@@ -2,9 +2,11 @@
 // drawn by the software renderer at 1920 × 1080.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "culture/date_time.hpp"
 #include "engine/dropdown.hpp"
@@ -18,6 +20,10 @@
 namespace {
 
 constexpr int kRecords = 5000;
+
+// On a shared machine the fastest repetition shows the cost of the work itself best; the
+// median is printed too.
+double Fastest(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 
 // 5,000 games, one to four a day, as a player of many years would have them.
 void StoreGames() {
@@ -102,7 +108,7 @@ void BM_BuildDays(benchmark::State& state) {
     state.counters["groups"] = static_cast<double>(g.timeline->list_objectBar.size());
     state.counters["bars"] = static_cast<double>(Bars(g.timeline->object_content));
 }
-BENCHMARK(BM_BuildDays)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildDays)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Fastest);
 
 // The dropdown's weekly and monthly views, from the every-game view.
 void BM_BuildWeeksAndMonths(benchmark::State& state) {
@@ -117,7 +123,7 @@ void BM_BuildWeeksAndMonths(benchmark::State& state) {
         entry = entry == 1 ? 2 : 1;
     }
 }
-BENCHMARK(BM_BuildWeeksAndMonths)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildWeeksAndMonths)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Fastest);
 
 // The classic view: a lone bar or a day group per day, in stored order.
 void BM_BuildClassic(benchmark::State& state) {
@@ -133,7 +139,7 @@ void BM_BuildClassic(benchmark::State& state) {
         g.E().Frame(0);
     }
 }
-BENCHMARK(BM_BuildClassic)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildClassic)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", Fastest);
 
 // One frame while the strip scrolls: the engine's frame and the software renderer's drawing.
 void BM_ScrollFrame(benchmark::State& state) {
@@ -168,7 +174,13 @@ void BM_ScrollFrame(benchmark::State& state) {
     state.counters["texts"] = g.host->Renderer().LastStats().texts;
 }
 // 20 units a frame is a slow drag (1,200 a second), 120 a brisk swipe, 600 a fling.
-BENCHMARK(BM_ScrollFrame)->Arg(20)->Arg(120)->Arg(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ScrollFrame)
+    ->Arg(20)
+    ->Arg(120)
+    ->Arg(600)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->ComputeStatistics("min", Fastest);
 
 }  // namespace
 

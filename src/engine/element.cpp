@@ -206,8 +206,9 @@ void Element::AddFramedBelow(int n) {
     for (Element* e = this; e; e = e->parent_) e->framedBelow_ += n;
 }
 
-void Element::AttachComponent(std::unique_ptr<Component> component, bool framed) {
+void Element::AttachComponent(std::unique_ptr<Component> component, bool framed, bool firstFramed) {
     component->element_ = this;
+    if (!framed && !firstFramed) component->firstFrameDone_ = true;
     if (components_.empty()) components_.reserve(4);  // most elements have one to four
     components_.push_back(std::move(component));
     if (framed) AddFramedBelow(1);

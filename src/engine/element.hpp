@@ -107,7 +107,9 @@ public:
         // Only components that override OnFrame take part in the per-frame walk; the engine
         // skips branches without any.
         constexpr bool framed = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
-        AttachComponent(std::move(owned), framed);
+        // A component with neither a first-frame step nor a frame step is not queued for one.
+        constexpr bool firstFramed = !std::is_same_v<decltype(&T::OnFirstFrame), void (Component::*)()>;
+        AttachComponent(std::move(owned), framed, firstFramed);
         return raw;
     }
     template <class T>
@@ -197,7 +199,7 @@ private:
     friend class SceneManager;
     friend class ElementHandle;
 
-    void AttachComponent(std::unique_ptr<Component> component, bool framed);
+    void AttachComponent(std::unique_ptr<Component> component, bool framed, bool firstFramed);
     // Counts changes that can make an element shown or hidden (activity, removal, moves,
     // scenes starting and stopping), so a walk can tell whether a step changed any.
     static void NoteShownMayChange() { ++shownEpoch_; }
