@@ -3,6 +3,9 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "engine/services.hpp"
 
 namespace platform {
@@ -62,24 +65,25 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    for (Sized* f : {&regularFont_, &boldFont_})
+        if (f->font) TTF_CloseFont(f->font);
 }
 
 TTF_Font* FontLibrary::Get(int pixelSize, bool bold, bool thai) {
     if (regular_.empty()) return nullptr;
     pixelSize = std::max(4, std::min(pixelSize, 600));
-    auto key = std::make_pair(pixelSize, bold);
-    TTF_Font* font = nullptr;
-    if (auto it = open_.find(key); it != open_.end()) {
-        font = it->second;
-    } else {
-        font = TTF_OpenFont((bold ? bold_ : regular_).c_str(), pixelSize);
-        if (!font) return nullptr;
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-        open_[key] = font;
+    Sized& f = bold ? boldFont_ : regularFont_;
+    if (!f.font) {
+        f.font = TTF_OpenFont((bold ? bold_ : regular_).c_str(), pixelSize);
+        if (!f.font) return nullptr;
+        TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
+        f.pixelSize = pixelSize;
+    } else if (f.pixelSize != pixelSize) {
+        if (TTF_SetFontSize(f.font, pixelSize) != 0) return nullptr;
+        f.pixelSize = pixelSize;
     }
-    TTF_SetFontScriptName(font, thai ? "Thai" : "Latn");
-    return font;
+    TTF_SetFontScriptName(f.font, thai ? "Thai" : "Latn");
+    return f.font;
 }
 
 }  // namespace platform

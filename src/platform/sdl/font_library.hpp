@@ -4,7 +4,6 @@
 #include <SDL_ttf.h>
 
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace platform {
@@ -19,14 +18,21 @@ public:
     bool Ok() const { return !regular_.empty(); }
     const std::filesystem::path& RegularFile() const { return regular_; }
     // The font at a pixel size; the script is set for the text about to be drawn, because
-    // SDL_ttf does not find it itself and Thai marks collide without it.
+    // SDL_ttf does not find it itself and Thai marks collide without it. There is one font of
+    // each weight, brought to the size asked for: it stays at that size until the next call.
+    // (Opening the file again for each size would set up its shaping and hinting again, which
+    // costs several times what resizing does, for the same glyphs.)
     TTF_Font* Get(int pixelSize, bool bold, bool thai);
 
 private:
     static std::filesystem::path Find(bool bold);
     std::filesystem::path regular_;
     std::filesystem::path bold_;
-    std::map<std::pair<int, bool>, TTF_Font*> open_;
+    struct Sized {
+        TTF_Font* font = nullptr;
+        int pixelSize = 0;
+    };
+    Sized regularFont_, boldFont_;
 };
 
 // True when the UTF-8 text holds a character of the Thai block.
