@@ -227,13 +227,25 @@ private:
     const Transform2D& CachedWorldTransform() const;
     const Element* Descendant(std::string_view name) const;
 
-    std::string name_;
+    // What the show/hide, frame and layout walks read of every element comes first, so a walk
+    // touches one or two cache lines of each element it passes.
+    Element* parent_ = nullptr;
+    std::vector<std::unique_ptr<Element>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    int framedBelow_ = 0;        // components with a frame step here and below
+    int destroyedChildren_ = 0;  // children of this element waiting for removal
     bool active_ = true;
     bool destroyed_ = false;
-    int destroyedChildren_ = 0;  // children of this element waiting for removal
-    Element* parent_ = nullptr;
+    bool attachPending_ = false;  // components wait for their attach-time steps
+    // The last show/hide walk found this element shown (or something below it was shown
+    // since): a hiding walk must visit it.
+    bool shownHere_ = false;
+    bool layoutDirty_ = false;       // the layout pass must measure this element
+    bool childLayoutDirty_ = false;  // ... or something below it
+    mutable bool worldValid_ = false;
     Scene* scene_ = nullptr;  // set on scene roots only
-    Vec2 canvasSize_;         // scene roots: the canvas size in reference units
+    std::string name_;
+    Vec2 canvasSize_;  // scene roots: the canvas size in reference units
     Vec2 lastSize_{-1.0f, -1.0f};
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};
@@ -244,18 +256,8 @@ private:
     // The world transform, valid while layoutDirty_ is false. Dirty marks always reach the
     // whole subtree, so a clean element has clean ancestors.
     mutable Transform2D world_;
-    mutable bool worldValid_ = false;
     mutable Rect localRect_;
-    bool layoutDirty_ = false;       // the layout pass must measure this element
-    bool childLayoutDirty_ = false;  // ... or something below it
-    bool attachPending_ = false;  // components wait for their attach-time steps
-    // The last show/hide walk found this element shown (or something below it was shown
-    // since): a hiding walk must visit it.
-    bool shownHere_ = false;
-    int framedBelow_ = 0;         // components with a frame step here and below
     std::shared_ptr<ElementHandle::Life> life_;
-    std::vector<std::unique_ptr<Element>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
 };
 
 // Shows or hides an element that may be unset (a screen field left empty when it was built).
