@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -21,11 +22,16 @@ constexpr uint64_t kTextKeepFrames = 90;
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SdlResources& resources)
-    : renderer_(renderer), fonts_(fonts), resources_(resources) {}
+    : renderer_(renderer), fonts_(fonts), resources_(resources) {
+    SDL_RendererInfo info;
+    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [k, t] : pictures_)
+    for (auto& [k, t] : pictures_) {
+        DropPieces(t);
         if (t.texture) SDL_DestroyTexture(t.texture);
+    }
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
 }
 
@@ -33,19 +39,33 @@ void SdlRenderer::Draw(engine::Engine& engine) {
     ++frame_;
     stats_ = {};
     canvasScale_ = engine.CanvasScale();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_Color bg = ToSdl(background);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
+    clearPending_ = true;
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    unscaledOutput_ = sx == 1.0f && sy == 1.0f;
+    SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
     engine.ForEachRoot([&](engine::Element& root) {
         if (!root.IsShown()) return;
         engine::Vec2 c = engine.CanvasSize();
         DrawElement(root, {}, {0, 0, c.x, c.y}, nullptr);
     });
+    ClearIfPending();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    clip_ = nullptr;
+    EvictPieces();
     EvictPictures();
     EvictTexts();
+}
+
+void SdlRenderer::ClearIfPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    // The clear ignores the clip.
+    SDL_Color bg = ToSdl(background);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
 }
 
 void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& parentT, const engine::Rect& parentLocal,
@@ -64,6 +84,7 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
         (dst.x >= clip->x + clip->w || dst.y >= clip->y + clip->h || dst.x + dst.w <= clip->x || dst.y + dst.h <= clip->y))
         return;
 
+    clip_ = clip;
     for (const auto& c : e.Components()) {
         if (!c->IsShown()) continue;
         if (auto* img = dynamic_cast<const engine::Image*>(c.get()))
@@ -92,14 +113,61 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
     SDL_RenderSetClipRect(renderer_, clip);
 }
 
+namespace {
+// A texture of the surface's pixels. With the software renderer it is made streaming, which
+// holds the same pixels in the same format and lets them be read back.
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* pixels, bool readable) {
+    if (!pixels) return nullptr;
+    if (!readable || pixels->format->format != SDL_PIXELFORMAT_ARGB8888) return SDL_CreateTextureFromSurface(renderer, pixels);
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+    if (tex && SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch) != 0) {
+        SDL_DestroyTexture(tex);
+        tex = nullptr;
+    }
+    return tex;
+}
+
+// The pixels of a streaming ARGB8888 texture as a surface, while it is locked.
+class LockedPixels {
+public:
+    explicit LockedPixels(SDL_Texture* tex) : tex_(tex) {
+        Uint32 format = 0;
+        int access = 0, w = 0, h = 0;
+        if (!tex || SDL_QueryTexture(tex, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+            access != SDL_TEXTUREACCESS_STREAMING)
+            return;
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return;
+        locked_ = true;
+        surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format);
+    }
+    ~LockedPixels() {
+        if (surface_) SDL_FreeSurface(surface_);
+        if (locked_) SDL_UnlockTexture(tex_);
+    }
+    LockedPixels(const LockedPixels&) = delete;
+    LockedPixels& operator=(const LockedPixels&) = delete;
+    SDL_Surface* Surface() const { return surface_; }
+
+private:
+    SDL_Texture* tex_;
+    bool locked_ = false;
+    SDL_Surface* surface_ = nullptr;
+};
+}  // namespace
+
 SDL_Texture* SdlRenderer::CachePicture(const std::string& key, SDL_Surface* pixels) {
-    SDL_Texture* tex = pixels ? SDL_CreateTextureFromSurface(renderer_, pixels) : nullptr;
+    SDL_Texture* tex = MakeTexture(renderer_, pixels, software_);
     size_t bytes = 0;
     if (tex) {
         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         bytes = static_cast<size_t>(pixels->w) * static_cast<size_t>(pixels->h) * 4;
     }
-    pictures_[key] = {tex, bytes, frame_};
+    Picture& picture = pictures_[key];
+    picture.texture = tex;
+    picture.bytes = bytes;
+    picture.lastUsed = frame_;
     pictureBytes_ += bytes;
     return tex;
 }
@@ -130,6 +198,7 @@ void SdlRenderer::EvictPictures() {
                 (oldest == pictures_.end() || it->second.lastUsed < oldest->second.lastUsed))
                 oldest = it;
         if (oldest == pictures_.end()) break;  // everything left is on the screen now
+        DropPieces(oldest->second);
         SDL_DestroyTexture(oldest->second.texture);
         pictureBytes_ -= oldest->second.bytes;
         pictures_.erase(oldest);
@@ -192,11 +261,138 @@ SDL_Texture* SdlRenderer::ScaledTexture(const engine::Sprite& sprite, int w, int
     return tex;
 }
 
+SdlRenderer::Picture* SdlRenderer::Readable(const std::string& file) {
+    if (!software_ || directCopies) return nullptr;
+    auto it = pictures_.find(file);
+    if (it == pictures_.end() || !it->second.texture) return nullptr;
+    int access = 0;
+    SDL_QueryTexture(it->second.texture, nullptr, &access, nullptr, nullptr);
+    return access == SDL_TEXTUREACCESS_STREAMING ? &it->second : nullptr;
+}
+
+uint32_t SdlRenderer::SolidColour(Picture& picture, const SDL_Rect& s) {
+    std::array<int, 4> key{s.x, s.y, s.w, s.h};
+    if (auto it = picture.solid.find(key); it != picture.solid.end()) return it->second;
+    uint32_t colour = 0;
+    LockedPixels locked(picture.texture);
+    if (SDL_Surface* p = locked.Surface(); p && s.x >= 0 && s.y >= 0 && s.x + s.w <= p->w && s.y + s.h <= p->h) {
+        auto row = [p](int y) { return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(p->pixels) + y * p->pitch); };
+        colour = row(s.y)[s.x];
+        for (int y = s.y; y < s.y + s.h && colour; ++y)
+            for (int x = s.x; x < s.x + s.w; ++x)
+                if (row(y)[x] != colour) {
+                    colour = 0;
+                    break;
+                }
+        if (colour >> 24 != 0xFF) colour = 0;
+    }
+    picture.solid.emplace(key, colour);
+    return colour;
+}
+
+void SdlRenderer::DrawPiece(Picture& picture, const SDL_Rect& s, const SDL_Rect& d, SDL_Color c, bool solidAsFill) {
+    SDL_Texture* tex = picture.texture;
+    if (solidAsFill && c.a == 255) {
+        if (uint32_t solid = SolidColour(picture, s)) {
+            // What the copy comes to: each channel times the tint, rounded down, in place of
+            // whatever was there.
+            auto tint = [](uint32_t v, Uint8 m) { return static_cast<Uint8>((v & 0xFF) * m / 255); };
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, tint(solid >> 16, c.r), tint(solid >> 8, c.g), tint(solid, c.b), 255);
+            SDL_RenderFillRect(renderer_, &d);
+            ++stats_.solidPieces;
+            return;
+        }
+    }
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(tex, &mode);
+    // A stretched part that the clip cuts is stretched by SDL from the matching share of the
+    // part, which rounds otherwise: such a part is drawn as before. Past the output's edge,
+    // SDL itself stretches the whole part first and then cuts it, as here.
+    const bool inClip = !clip_ || (d.x >= clip_->x && d.y >= clip_->y && d.x + d.w <= clip_->x + clip_->w &&
+                                   d.y + d.h <= clip_->y + clip_->h);
+    const bool pastOutput = d.x < 0 || d.y < 0 || d.x + d.w > outW_ || d.y + d.h > outH_;
+    if ((s.w == d.w && s.h == d.h) || mode != SDL_ScaleModeLinear || !unscaledOutput_ || !(inClip || pastOutput)) {
+        SDL_RenderCopy(renderer_, tex, &s, &d);
+        return;
+    }
+    auto [it, fresh] = picture.pieces.try_emplace(PieceKey{s.x, s.y, s.w, s.h, d.w, d.h});
+    Piece& piece = it->second;
+    const size_t bytes = static_cast<size_t>(d.w) * static_cast<size_t>(d.h) * 4;
+    if (!fresh && !piece.texture && piece.lastUsed + 1 == frame_ && pieceBytes_ + bytes <= kPieceBudget) {
+        // The same stretch SDL makes into its scratch surface, once.
+        LockedPixels locked(tex);
+        SDL_Surface* out = locked.Surface() ? SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+        if (out && SDL_SoftStretchLinear(locked.Surface(), &s, out, nullptr) == 0)
+            piece.texture = SDL_CreateTextureFromSurface(renderer_, out);
+        if (piece.texture) {
+            piece.opaque = true;
+            for (int y = 0; y < out->h && piece.opaque; ++y) {
+                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(out->pixels) + y * out->pitch);
+                for (int x = 0; x < out->w; ++x)
+                    if (row[x] >> 24 != 0xFF) {
+                        piece.opaque = false;
+                        break;
+                    }
+            }
+            piece.bytes = bytes;
+            pieceBytes_ += bytes;
+            ++stats_.piecesMade;
+        }
+        if (out) SDL_FreeSurface(out);
+    }
+    piece.lastUsed = frame_;
+    if (!piece.texture) {
+        SDL_RenderCopy(renderer_, tex, &s, &d);
+        return;
+    }
+    // Blending an opaque pixel untinted puts its colour in place of what was there.
+    const bool plainCopy = piece.opaque && c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+    SDL_SetTextureBlendMode(piece.texture, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(piece.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(piece.texture, c.a);
+    SDL_RenderCopy(renderer_, piece.texture, nullptr, &d);
+}
+
+void SdlRenderer::DropPieces(Picture& picture) {
+    for (auto& [key, piece] : picture.pieces) {
+        if (piece.texture) SDL_DestroyTexture(piece.texture);
+        pieceBytes_ -= piece.bytes;
+    }
+    picture.pieces.clear();
+}
+
+void SdlRenderer::EvictPieces() {
+    for (auto& [file, picture] : pictures_)
+        for (auto it = picture.pieces.begin(); it != picture.pieces.end();) {
+            if (frame_ - it->second.lastUsed > kPieceKeepFrames) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                pieceBytes_ -= it->second.bytes;
+                it = picture.pieces.erase(it);
+            } else {
+                ++it;
+            }
+        }
+}
+
 void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
     engine::Color color = img.DrawColor();
     if (color.a <= 0.002f || box.w <= 0 || box.h <= 0) return;
     ++stats_.images;
     SDL_Color c = ToSdl(color);
+    if (clearPending_) {
+        // An opaque rectangle over the whole output, as the renderer cuts it to whole pixels,
+        // leaves nothing of the clear.
+        const bool plainFill = (!img.sprite || img.sprite->file.empty()) && img.type != engine::ImageType::Filled;
+        const int x = static_cast<int>(box.x), y = static_cast<int>(box.y);
+        if (plainFill && c.a == 255 && !clip_ && unscaledOutput_ && x <= 0 && y <= 0 &&
+            x + static_cast<int>(box.w) >= outW_ && y + static_cast<int>(box.h) >= outH_)
+            clearPending_ = false;
+        else
+            ClearIfPending();
+    }
     // The picture's size comes from its file's header: the whole picture becomes a texture
     // only when it is drawn at about its own size.
     const bool picture = img.sprite && !img.sprite->file.empty();
@@ -289,12 +485,19 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
         // Whole pixels, so neighbouring slices meet without a seam.
         float dx[4] = {std::round(dst.x), std::round(dst.x + db), std::round(dst.x + dst.w - db), std::round(dst.x + dst.w)};
         float dy[4] = {std::round(dst.y), std::round(dst.y + db), std::round(dst.y + dst.h - db), std::round(dst.y + dst.h)};
+        Picture* readable = Readable(img.sprite->file);
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 SDL_Rect s{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
                            static_cast<int>(sy[j + 1] - sy[j])};
                 SDL_FRect d{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-                if (s.w > 0 && s.h > 0 && d.w > 0 && d.h > 0) SDL_RenderCopyF(renderer_, tex, &s, &d);
+                if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
+                // The corners are whole pixels already: the renderer would cut these the same.
+                SDL_Rect di{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
+                if (readable)
+                    DrawPiece(*readable, s, di, c, true);
+                else
+                    SDL_RenderCopyF(renderer_, tex, &s, &d);
             }
         return;
     }
@@ -315,6 +518,13 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
     SDL_SetTextureAlphaMod(tex, c.a);
     SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), std::max(1, static_cast<int>(std::lround(src.w))),
                std::max(1, static_cast<int>(std::lround(src.h)))};
+    if (Picture* readable = Readable(img.sprite->file)) {
+        // The renderer cuts the rectangle to whole pixels so (SDL_RenderCopyF clips it only
+        // when it lies wholly off the output).
+        SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
+        if (d.w > 0 && d.h > 0 && d.x < outW_ && d.y < outH_ && d.x + d.w > 0 && d.y + d.h > 0) DrawPiece(*readable, s, d, c, false);
+        return;
+    }
     SDL_RenderCopyF(renderer_, tex, &s, &dst);
 }
 
@@ -340,13 +550,27 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
     std::vector<std::pair<size_t, size_t>> lines;
     TTF_Font* font = nullptr;
     int px = static_cast<int>(std::lround(size));
+    const int minPx = static_cast<int>(text.minFontSize * scale);
+    const size_t paragraphs = static_cast<size_t>(std::count(plain.begin(), plain.end(), '\n')) + 1;
+    std::unordered_map<std::string, float> widths;  // at the size being tried: wrapping asks again
     for (;;) {
         font = fonts_.Get(px, text.bold, thaiAnywhere);
         if (!font) return nullptr;
+        const bool smallerToTry = text.shrinkToFit && px > minPx;
+        // Every paragraph takes a line at least: when those alone are too tall, this size
+        // cannot fit, and measuring the words would not change that.
+        if (smallerToTry && !text.ellipsis && text.lineSpacing > 0 &&
+            static_cast<float>(paragraphs) * static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing > boxH + 0.5f) {
+            px = std::max(minPx, static_cast<int>(px * 0.92f));
+            continue;
+        }
+        widths.clear();
         auto measure = [&](const std::string& s) {
+            if (auto it = widths.find(s); it != widths.end()) return it->second;
             int w = 0, h = 0;
             TTF_SetFontScriptName(font, HasThai(s) ? "Thai" : "Latn");
             TTF_SizeUTF8(font, s.c_str(), &w, &h);
+            widths.emplace(s, static_cast<float>(w));
             return static_cast<float>(w);
         };
         if (text.ellipsis) {
@@ -374,10 +598,9 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
         float height = static_cast<float>(lines.size()) * static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing;
         float widest = 0;
         for (auto [b, e] : lines) widest = std::max(widest, measure(plain.substr(b, e - b)));
-        int minPx = static_cast<int>(text.minFontSize * scale);
         // A smaller font is better than a word cut in two.
         bool fits = height <= boxH + 0.5f && widest <= boxW + 0.5f && !cutWord;
-        if (!text.shrinkToFit || px <= minPx || fits) break;
+        if (!smallerToTry || fits) break;
         px = std::max(minPx, static_cast<int>(px * 0.92f));
     }
     int skip = static_cast<int>(std::lround(static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing));
@@ -456,6 +679,7 @@ void SdlRenderer::DrawText(const engine::Text& text, const SDL_FRect& dst, float
     if (text.text.empty() && !text.caret) return;
     if (dst.w <= 0 || dst.h <= 0) return;
     ++stats_.texts;
+    ClearIfPending();
     TextTexture* t = MakeText(text, scale, dst.w, dst.h);
     if (!t) return;
     float ax = 0.5f, ay = 0.5f;

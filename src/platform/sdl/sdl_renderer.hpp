@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,16 +26,27 @@ public:
     // Clears to the background colour and draws every shown element of the engine's scenes.
     void Draw(engine::Engine& engine);
     engine::Color background = engine::Color::Hex(0xF4F1EA);
+    // Every stretched part drawn by SDL's own copy, each frame: no fills for parts of one
+    // colour, no parts kept stretched. The picture is the same; this is what it is checked against.
+    bool directCopies = false;
 
     struct Stats {
         int images = 0;
         int texts = 0;
         int textsRendered = 0;  // labels whose texture was made this frame
+        int solidPieces = 0;    // panel slices of one opaque colour, drawn as fills
+        int piecesMade = 0;     // stretched parts of pictures made this frame, kept for the frames after
     };
     const Stats& LastStats() const { return stats_; }
     // Bytes held by picture textures, and the most they may hold.
     size_t PictureBytes() const { return pictureBytes_; }
     static constexpr size_t kPictureBudget = 32u << 20;
+    // Bytes held by parts of pictures (a panel's slices, a picture drawn larger) kept stretched
+    // to the size they are drawn at, and the most they may hold.
+    size_t PieceBytes() const { return pieceBytes_; }
+    static constexpr size_t kPieceBudget = 8u << 20;
+    // Stretched parts not drawn for this many frames are let go.
+    static constexpr uint64_t kPieceKeepFrames = 90;
 
 private:
     struct TextTexture {
@@ -55,6 +67,15 @@ private:
     SDL_Texture* ScaledTexture(const engine::Sprite& sprite, int w, int h);
     SDL_Texture* CachePicture(const std::string& key, SDL_Surface* pixels);
     void EvictPictures();
+    struct Picture;
+    // Draws part `s` of a picture's texture stretched to `d`, tinted `c`, as SDL would draw
+    // it, pixel for pixel. `solidAsFill`: a part of one opaque colour may be drawn as a fill.
+    void DrawPiece(Picture& picture, const SDL_Rect& s, const SDL_Rect& d, SDL_Color c, bool solidAsFill);
+    // The one opaque colour (ARGB) every pixel of part `s` has, or 0 when they differ.
+    uint32_t SolidColour(Picture& picture, const SDL_Rect& s);
+    // The picture at `file` when its texture's pixels can be read, else null.
+    Picture* Readable(const std::string& file);
+    void EvictPieces();
     TextTexture* MakeText(const engine::Text& text, float scale, float boxW, float boxH);
     void EvictTexts();
 
@@ -64,16 +85,47 @@ private:
     float canvasScale_ = 1.0f;
     uint64_t frame_ = 0;
     Stats stats_;
+    // A part of a picture stretched to the size it is drawn at, so that SDL's software renderer
+    // draws it as a plain copy instead of stretching it into a scratch surface every frame.
+    // An entry without a texture is a part asked for once: it is made when it is asked for
+    // again in the next frame, so that a part that grows frame by frame makes nothing.
+    struct PieceKey {
+        int x, y, w, h, dw, dh;
+        auto operator<=>(const PieceKey&) const = default;
+    };
+    struct Piece {
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        uint64_t lastUsed = 0;
+        bool opaque = false;  // every pixel is: drawn untinted, it is copied without blending
+    };
     // Picture textures, whole and reduced, kept up to a number of bytes, least recently drawn
     // out first (a missing picture is kept as a null texture, so it is reported once).
+    // With the software renderer a texture's pixels can be read (it is made streaming): the
+    // stretched parts are made from them and go with their picture.
     struct Picture {
         SDL_Texture* texture = nullptr;
         size_t bytes = 0;
         uint64_t lastUsed = 0;
+        std::map<std::array<int, 4>, uint32_t> solid;  // part to SolidColour's answer
+        std::map<PieceKey, Piece> pieces;
     };
+    // Drops a picture's stretched parts.
+    void DropPieces(Picture& picture);
     std::map<std::string, Picture> pictures_;
     size_t pictureBytes_ = 0;
     bool releasedPixels_ = false;  // decoded pixels were let go during this frame
+    size_t pieceBytes_ = 0;
+    // What the drawing of stretched parts depends on: the software renderer, its output size
+    // and scale (read once a frame), and the clip of the element being drawn.
+    bool software_ = false;
+    int outW_ = 0, outH_ = 0;
+    bool unscaledOutput_ = true;
+    // The clear is left until something is drawn: a screen's opaque page over the whole
+    // output makes it needless.
+    bool clearPending_ = false;
+    void ClearIfPending();
+    const SDL_Rect* clip_ = nullptr;
     std::map<std::string, TextTexture> texts_;
 };
 
