@@ -213,17 +213,7 @@ void Element::AttachComponent(std::unique_ptr<Component> component, bool framed,
     components_.push_back(std::move(component));
     if (framed) AddFramedBelow(1);
     MarkLayoutDirty();
-    // One pass up: whether this element is shown, and whether an ancestor already waits for
-    // its attach-time steps (its walk will reach this element, so it need not be held too).
-    bool heldAbove = false;
-    for (const Element* at = this;; at = at->parent_) {
-        if (!at->active_ || at->destroyed_) return;
-        if (at != this && at->attachPending_) heldAbove = true;
-        if (!at->parent_) {
-            if (!(at->scene_ && at->scene_->running)) return;
-            break;
-        }
-    }
+    if (!IsShown()) return;
     // Held until the builder is done setting fields: see AddComponent.
     Engine* engine = Engine::Current();
     if (!engine) {
@@ -232,7 +222,10 @@ void Element::AttachComponent(std::unique_ptr<Component> component, bool framed,
     }
     if (attachPending_) return;
     attachPending_ = true;
-    if (!heldAbove) engine->HoldAttachSteps(this);
+    // An ancestor that waits already is walked with everything below it, this element too.
+    for (const Element* a = parent_; a; a = a->parent_)
+        if (a->attachPending_) return;
+    engine->HoldAttachSteps(this);
 }
 
 void Element::SetSceneRoot(Scene* scene, Vec2 canvasSize) {
@@ -287,24 +280,22 @@ void Element::RefreshShown(bool parentShown) {
             c->OnHide();
         }
     }
-    if (children_.empty()) {
-        shownHere_ = shown;
-        return;
+    if (!children_.empty()) {
+        // A step may move children elsewhere (kept across scenes) or add new ones: walk a
+        // copy, kept on the stack for the usual handful of children.
+        constexpr size_t kInline = 32;
+        Element* inlineKids[kInline];
+        std::vector<Element*> manyKids;
+        Element** kids = inlineKids;
+        const size_t n = children_.size();
+        if (n > kInline) {
+            manyKids.resize(n);
+            kids = manyKids.data();
+        }
+        for (size_t i = 0; i < n; ++i) kids[i] = children_[i].get();
+        for (size_t i = 0; i < n; ++i)
+            if (kids[i]->parent_ == this) kids[i]->RefreshShown(shown);
     }
-    // A step may move children elsewhere (kept across scenes) or add new ones: walk a copy,
-    // kept on the stack for the usual handful of children.
-    constexpr size_t kInline = 32;
-    Element* inlineKids[kInline];
-    std::vector<Element*> manyKids;
-    Element** kids = inlineKids;
-    const size_t n = children_.size();
-    if (n > kInline) {
-        manyKids.resize(n);
-        kids = manyKids.data();
-    }
-    for (size_t i = 0; i < n; ++i) kids[i] = children_[i].get();
-    for (size_t i = 0; i < n; ++i)
-        if (kids[i]->parent_ == this) kids[i]->RefreshShown(shown);
     shownHere_ = shown;
 }
 

@@ -1,6 +1,8 @@
 // Colour markup of text labels.
 #include "engine/text.hpp"
 
+#include <utility>
+
 #include <cctype>
 
 namespace engine {
@@ -73,13 +75,10 @@ std::vector<Text::Run> Text::Runs() const {
 }
 
 bool Text::TakeVisualChange() {
-    // Compared in place: copying the text of every label every frame would cost more than drawing.
-    const Seen& s = seen_;
-    if (seenOnce_ && s.text == text && s.color == color && s.fontSize == fontSize && s.minFontSize == minFontSize &&
-        s.lineSpacing == lineSpacing && s.alignment == alignment && s.bold == bold && s.wrap == wrap &&
-        s.shrinkToFit == shrinkToFit && s.caret == caret)
-        return false;
-    seen_ = Seen{text, color, fontSize, minFontSize, lineSpacing, alignment, bold, wrap, shrinkToFit, caret};
+    // Compared and taken field by field: copying the text of every label every frame would
+    // cost more than drawing.
+    if (seenOnce_ && SeenFields(seen_) == SeenFields(std::as_const(*this))) return false;
+    SeenFields(seen_) = SeenFields(std::as_const(*this));
     seenOnce_ = true;
     return true;
 }

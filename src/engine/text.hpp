@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/component.hpp"
@@ -51,8 +52,13 @@ private:
         float fontSize = 0, minFontSize = 0, lineSpacing = 0;
         TextAlign alignment = TextAlign::Center;
         bool bold = false, wrap = false, shrinkToFit = false, caret = false;
-        bool operator==(const Seen&) const = default;
     };
+    // The fields that decide what is seen, of the label or of what it showed last.
+    template <class T>
+    static auto SeenFields(T& t) {
+        return std::tie(t.text, t.color, t.fontSize, t.minFontSize, t.lineSpacing, t.alignment, t.bold, t.wrap,
+                        t.shrinkToFit, t.caret);
+    }
     Seen seen_;
     bool seenOnce_ = false;
 };

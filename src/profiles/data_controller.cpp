@@ -179,7 +179,9 @@ struct DataController::WriteOutcome {
     }
 };
 
-fs::path DataController::SavePath() { return engine::App().DataFolder() / "playerInfo.dat"; }
+fs::path DataController::SavePath() { return SavePathIn(engine::App().DataFolder()); }
+
+fs::path DataController::SavePathIn(const fs::path& dataFolder) { return dataFolder / "playerInfo.dat"; }
 
 void DataController::ResetForTests() {
     worker_.Discard();
@@ -199,17 +201,14 @@ void DataController::ResetForTests() {
 
 void DataController::SetBackgroundWork(bool background) { worker_.SetBackground(background); }
 
-void DataController::BeginLoadPlayerData() {
-    if (!worker_.Background() || load_) return;
-    BeginLoadPlayerData(engine::App().DataFolder());
-}
+void DataController::BeginLoadPlayerData() { BeginLoadPlayerData(engine::App().DataFolder()); }
 
 void DataController::BeginLoadPlayerData(const fs::path& dataFolder) {
     if (!worker_.Background() || load_) return;
     auto result = std::make_shared<LoadResult>();
     result->folder = dataFolder.string();
     load_ = result;
-    worker_.Post([result, path = dataFolder / "playerInfo.dat"] { result->Read(path); },
+    worker_.Post([result, path = SavePathIn(dataFolder)] { result->Read(path); },
                  [result] { result->finished = true; });
 }
 

@@ -102,6 +102,8 @@ public:
 
     // The data folder followed by "/playerInfo.dat".
     static std::filesystem::path SavePath();
+    // The save file of a data folder.
+    static std::filesystem::path SavePathIn(const std::filesystem::path& dataFolder);
     // The store as at start-up: an empty map, nothing known of the save file, work at once.
     static void ResetForTests();
 

@@ -356,24 +356,25 @@ void SdlRenderer::DrawPiece(Picture& picture, const SDL_Rect& s, const SDL_Rect&
     SDL_RenderCopy(renderer_, piece.texture, nullptr, &d);
 }
 
+void SdlRenderer::ReleasePiece(Piece& piece) {
+    if (piece.texture) SDL_DestroyTexture(piece.texture);
+    pieceBytes_ -= piece.bytes;
+}
+
 void SdlRenderer::DropPieces(Picture& picture) {
-    for (auto& [key, piece] : picture.pieces) {
-        if (piece.texture) SDL_DestroyTexture(piece.texture);
-        pieceBytes_ -= piece.bytes;
-    }
+    for (auto& [key, piece] : picture.pieces) ReleasePiece(piece);
     picture.pieces.clear();
 }
 
 void SdlRenderer::EvictPieces() {
     for (auto& [file, picture] : pictures_)
         for (auto it = picture.pieces.begin(); it != picture.pieces.end();) {
-            if (frame_ - it->second.lastUsed > kPieceKeepFrames) {
-                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                pieceBytes_ -= it->second.bytes;
-                it = picture.pieces.erase(it);
-            } else {
+            if (frame_ - it->second.lastUsed <= kPieceKeepFrames) {
                 ++it;
+                continue;
             }
+            ReleasePiece(it->second);
+            it = picture.pieces.erase(it);
         }
 }
 

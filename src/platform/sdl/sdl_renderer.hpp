@@ -111,6 +111,7 @@ private:
         std::map<PieceKey, Piece> pieces;
     };
     // Drops a picture's stretched parts.
+    void ReleasePiece(Piece& piece);
     void DropPieces(Picture& picture);
     std::map<std::string, Picture> pictures_;
     size_t pictureBytes_ = 0;
