@@ -175,11 +175,15 @@ void GraphController2::Plan(profiles::PlayerData* player, View view) {
     Measure();
     float x = padding_;
     for (Slot& slot : slots_) {
+        if (!slot.gap.empty()) {
+            // A break takes no room of its own: it stands in the spacing between two groups.
+            slot.x = x - spacing_ / 2;
+            slot.width = 0.0f;
+            continue;
+        }
         slot.x = x;
-        slot.width = !slot.gap.empty() ? breakWidth_
-                     : view == View::Days
-                         ? groupBase_ + static_cast<float>(slot.range.count) * (barWidth_ + barSpacing_)
-                         : groupBase_ + barWidth_;
+        slot.width = view == View::Days ? groupBase_ + static_cast<float>(slot.range.count) * (barWidth_ + barSpacing_)
+                                        : groupBase_ + barWidth_;
         x += slot.width + spacing_;
     }
 }
@@ -201,19 +205,25 @@ void GraphController2::Measure() {
             group->Destroy();
         }
     }
-    if (prefab_break)
-        if (engine::Element* mark = prefab_break(*object_content)) {
-            breakWidth_ = mark->Size().x;
-            mark->Destroy();
-        }
     measured_ = true;
 }
 
 engine::Element* GraphController2::BuildSlot(Slot& slot) {
     if (!slot.gap.empty()) {
-        engine::Element* mark = prefab_break ? prefab_break(*object_content) : nullptr;
-        if (mark)
-            if (engine::Text* label = LabelOf(mark, "label")) label->text = slot.gap;
+        // Breaks lie on a layer of their own over the row, centred on the gap they mark.
+        if (!breakLayer_ && contentPanel) {
+            breakLayer_ = contentPanel->AddChild("object_breaks");
+            breakLayer_->Stretch();
+        }
+        engine::Element* mark = prefab_break && breakLayer_ ? prefab_break(*breakLayer_.Get()) : nullptr;
+        if (!mark) return nullptr;
+        if (engine::Text* label = LabelOf(mark, "label")) label->text = slot.gap;
+        const float w = mark->Size().x;
+        const engine::Vec2 row = contentPanel->ConvertFrom(*object_content, {0, 0}) -
+                                 contentPanel->ConvertFrom(*breakLayer_.Get(), {0, 0});
+        mark->SetAnchors({0, 0}, {0, 1});
+        mark->SetOffsetMin({row.x + slot.x - w / 2, 0});
+        mark->SetOffsetMax({row.x + slot.x + w / 2, 0});
         return mark;
     }
     const DatedRecord& start = records_[slot.range.first];
@@ -254,23 +264,30 @@ void GraphController2::BuildBetween(float left, float right) {
     if (!spacerBefore_) spacerBefore_ = object_content->AddChild("spacer_before");
     if (!spacerAfter_) spacerAfter_ = object_content->AddChild("spacer_after");
     spacerBefore_->SetSiblingIndex(0);
+    list_objectBar.clear();
+    const Slot* firstGroup = nullptr;
+    const Slot* lastGroup = nullptr;
     for (std::size_t i = first; i < last; ++i) {
         Slot& slot = slots_[i];
         if (!slot.element) slot.element = BuildSlot(slot);
-        if (!slot.element) continue;
+        if (!slot.element || !slot.gap.empty()) continue;
         slot.element->SetAsLastSibling();
+        if (!firstGroup) firstGroup = &slot;
+        lastGroup = &slot;
     }
     spacerAfter_->SetAsLastSibling();
-    list_objectBar.clear();
+    list_objectBar.clear();  // the groups just made put themselves on it
     for (std::size_t i = first; i < last; ++i)
         if (slots_[i].gap.empty() && slots_[i].element) list_objectBar.push_back(slots_[i].element);
-    // The slots not built keep their room: a spacer before and after, less the row's spacing
+    // The groups not built keep their room: a spacer before and after, less the row's spacing
     // that the layout puts beside each spacer.
-    const float before = slots_[first].x - padding_ - spacing_;
     const Slot& back = slots_.back();
-    const float after = back.x + back.width - (slots_[last - 1].x + slots_[last - 1].width) - spacing_;
-    spacerBefore_->SetActive(first > 0);
-    spacerAfter_->SetActive(last < slots_.size());
+    const float start = firstGroup ? firstGroup->x : back.x + back.width + spacing_;
+    const float stop = lastGroup ? lastGroup->x + lastGroup->width : padding_ - spacing_;
+    const float before = start - padding_ - spacing_;
+    const float after = back.x + back.width - stop - spacing_;
+    spacerBefore_->SetActive(before > 0.0f);
+    spacerAfter_->SetActive(after > 0.0f);
     spacerBefore_->SetWidth(std::max(before, 0.0f));
     spacerAfter_->SetWidth(std::max(after, 0.0f));
     builtFirst_ = first;
@@ -332,7 +349,7 @@ void GraphController2::ReleaseAll() {
     records_ = {};
     builtFirst_ = builtEnd_ = 0;
     snapPending_ = false;
-    for (engine::ElementHandle* spacer : {&spacerBefore_, &spacerAfter_})
+    for (engine::ElementHandle* spacer : {&spacerBefore_, &spacerAfter_, &breakLayer_})
         if (*spacer) {
             (*spacer)->Destroy();
             *spacer = {};
@@ -350,6 +367,13 @@ void GraphController2::AddBarToBarGroup(engine::Element* barGroup, const profile
     if (!bar) return;
     if (bar->label_score_correct) bar->label_score_correct->text = fmt::format("{}", record.count_correct);
     if (bar->label_score_incorrect) bar->label_score_incorrect->text = fmt::format("{}", record.count_incorrect);
+    // The stage beside the score, so that a low score on a hard stage does not read as a fall.
+    if (bar->label_stage) {
+        const int stage = StageOfRecord(record);
+        std::string text = stage > 0 ? localization::LocalizationManager::LocalizedValue("graph_barStage") : std::string();
+        if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(stage));
+        bar->label_stage->text = std::move(text);
+    }
     const BarValues v = GameValues(record);
     if (bar->img_barCorrect) bar->img_barCorrect->fillAmount = v.correctFraction;
     if (bar->img_barIncorrect) bar->img_barIncorrect->fillAmount = v.incorrectFraction;

@@ -35,8 +35,9 @@ public:
     engine::Element* contentPanel = nullptr;
     // Shown while the current player has no readable record; may be left unset.
     engine::Element* object_noRecords = nullptr;
-    // A break between two groups that are not next to each other in time; its child "label"
-    // carries a Text. May be left unset: the groups then follow each other as they are.
+    // A break between two groups that are not next to each other in time, centred on the
+    // spacing between them on a layer over the strip; its child "label" carries a Text. May be
+    // left unset: the groups then follow each other as they are.
     ElementTemplate prefab_break;
     // Shown while there is more of the strip left of the view; may be left unset.
     engine::Element* object_moreLeft = nullptr;
@@ -126,9 +127,9 @@ private:
     std::vector<Slot> slots_;
     std::string language_;
     std::size_t builtFirst_ = 0, builtEnd_ = 0;
-    engine::ElementHandle spacerBefore_, spacerAfter_;
+    engine::ElementHandle spacerBefore_, spacerAfter_, breakLayer_;
     float spacing_ = 0.0f, padding_ = 0.0f;
-    float groupBase_ = 0.0f, barWidth_ = 0.0f, barSpacing_ = 0.0f, breakWidth_ = 0.0f;
+    float groupBase_ = 0.0f, barWidth_ = 0.0f, barSpacing_ = 0.0f;
     bool measured_ = false;
     bool snapPending_ = false;
 };
