@@ -210,7 +210,7 @@ void ChangeProfile::BindRow(engine::Element* row, float padding, const std::vect
         // A tile that shows this player already keeps its text and picture as they are.
         if (!props || props->id == id) continue;
         props->id = id;
-        if (props->lb_username) ShowName(*props->lb_username, player && player->name ? *player->name : std::string());
+        if (props->lb_username) ShowNameInLines(*props->lb_username, player && player->name ? *player->name : std::string());
         if (props->img_avatar) props->img_avatar->sprite = player ? player->GetSpriteAvatar() : nullptr;
     }
 }
