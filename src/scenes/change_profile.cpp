@@ -45,18 +45,19 @@ engine::Element* BuildProfileTile(engine::Element* row) {
     props->anim_flow = mark;
 
     engine::Element* avatar = Node(tile, "img_avatar");
-    avatar->Stretch(24, 24, 24, 150);
+    avatar->Stretch(24, 24, 24, 172);
     props->img_avatar = avatar->AddComponent<engine::Image>();
     props->img_avatar->preserveAspect = true;
     props->img_avatar->raycastTarget = false;
     engine::Element* name = Node(tile, "lb_username");
     name->SetAnchors({0, 1}, {1, 1});
     // Two lines of body text: a whole name where it fits, its start and end where it does not.
-    name->SetOffsetMin({12, -146});
-    name->SetOffsetMax({-12, -8});
+    name->SetOffsetMin({12, -168});
+    name->SetOffsetMax({-12, -6});
     props->lb_username = Label(name, style::kBody, style::kInk);
     props->lb_username->bold = true;
     props->lb_username->lineSpacing = 0.9f;
+    props->lb_username->shrinkToFit = false;  // body size at the least: cut rather than smaller
 
     auto* button = tile->AddComponent<engine::Button>();
     button->targetGraphic = card;

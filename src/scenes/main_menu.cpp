@@ -33,7 +33,7 @@ std::vector<std::string> MainMenuFirstPictures() {
 namespace {
 // Upright, the height of the row under the player's card that the joypad status sits in.
 constexpr float kStatusRow = style::kStatusRowHeight + style::kGap;
-constexpr float kGreetingBottom = 60;  // the player panel's greeting line ends here
+constexpr float kGreetingBottom = 54;  // the player panel's greeting line ends here
 }  // namespace
 
 engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
@@ -54,7 +54,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     engine::Element* greeting = Node(player, "label_greeting");
     greeting->SetAnchorMin({0, 0});
     greeting->SetAnchorMax({1, 0});
-    greeting->SetOffsetMin({190, 8});
+    greeting->SetOffsetMin({190, 4});
     KeyLabel(greeting, "menu_greeting", style::kSmall, style::kInkSoft, engine::TextAlign::Left);
     engine::Element* name = Node(player, "lb_username");
     name->SetAnchorMin({0, 0});
@@ -64,7 +64,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     profile->lb_username->bold = true;
     profile->lb_username->shrinkToFit = true;
     profile->lb_username->minFontSize = style::kBody;
-    profile->lb_username->lineSpacing = 0.9f;
+    profile->lb_username->lineSpacing = 0.72f;
     // Upright on a phone the panel is wide enough for a caption; otherwise the bin alone.
     engine::Element* deleteWide = Node(player, "btn_deleteProfile_portrait");
     MakeButton(deleteWide, ButtonLook::Quiet, "profile_btn_delete", "trash", style::kSmall);

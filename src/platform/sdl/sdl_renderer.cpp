@@ -665,7 +665,9 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
         width = std::max(width, lw);
         lineSurfaces.push_back(line);
     }
-    int height = std::max(1, skip * static_cast<int>(std::max<size_t>(1, lines.size())));
+    // Lines closer than the font's own spacing still show the whole of the last one.
+    const int last = lineSurfaces.empty() ? skip : std::max(skip, lineSurfaces.back()->h);
+    int height = std::max(1, skip * static_cast<int>(std::max<size_t>(1, lines.size()) - 1) + last);
     SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(all, nullptr, SDL_MapRGBA(all->format, 0, 0, 0, 0));
     float ax = 0.5f;
