@@ -100,6 +100,10 @@ public:
         vals_.reserve(size / 16);
         elems_.reserve(size / 16);
         spans_.reserve(size / 32);
+        records_.reserve(size / 160);
+        name_arrays_.reserve(size / 160);
+        pending_.reserve(size / 32);
+        positive_.reserve(size / 24);
         Header();
         for (;;) {
             const auto type = static_cast<RecordType>(U8());
