@@ -7,6 +7,8 @@
 #include <numbers>
 #include <string>
 
+#include "culture/date_time.hpp"
+
 namespace graphs {
 
 namespace {
@@ -64,6 +66,22 @@ std::optional<double> Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+bool HasPossibleValues(const profiles::PlayerRecords& r) {
+    if (r.count_correct < 0 || r.count_incorrect < 0) return false;
+    size_t rounds = 0;
+    bool lists = false;
+    if (r.timeSpent) lists = true, rounds = std::max(rounds, r.timeSpent->size());
+    if (r.correctAnswer) lists = true, rounds = std::max(rounds, r.correctAnswer->size());
+    if (r.imgUsed) lists = true, rounds = std::max(rounds, r.imgUsed->size());
+    const int64_t answers = int64_t(r.count_correct) + r.count_incorrect;
+    return answers <= int64_t(lists ? rounds : size_t(kMaxRounds));
+}
+
+bool IsPossibleDate(std::chrono::local_seconds when) {
+    const int year = int(std::chrono::year_month_day{culture::DateOf(when)}.year());
+    return year >= 1 && year <= 9999;
 }
 
 std::vector<double> RightAnswerTimes(const profiles::PlayerRecords& r) {

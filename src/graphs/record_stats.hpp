@@ -2,6 +2,7 @@
 // taken for repeats, the sensitivity d', the usual answer time, and the stage it was played on.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,14 @@ struct GameMeasures {
 // record. A round whose face, answer or predecessor is missing is left out too. Answer times
 // count for every round with a known right answer.
 GameMeasures MeasureGame(const profiles::PlayerRecords& record);
+
+// Whether a record's counts are ones a game can have: not negative, and not more answers than
+// the record has rounds (the longest of its per-round lists; without any list, kMaxRounds).
+// A record that fails is one the report cannot read; it stays in the store as it is.
+inline constexpr int kMaxRounds = 1000;
+bool HasPossibleValues(const profiles::PlayerRecords& record);
+// A date a game can have been played on: the years 1 to 9999 (a date text may say year 0).
+bool IsPossibleDate(std::chrono::local_seconds when);
 
 // The times of a game's right answers, in round order; rounds without a usable time are left out.
 std::vector<double> RightAnswerTimes(const profiles::PlayerRecords& record);
