@@ -94,18 +94,19 @@ std::vector<double> RightAnswerTimes(const profiles::PlayerRecords& r) {
     return times;
 }
 
-GameMeasures MeasureGame(const profiles::PlayerRecords& r) {
+GameMeasures MeasureGame(const profiles::PlayerRecords& r, std::string_view countdownFace) {
     GameMeasures m;
     m.accuracy = Accuracy(r);
     const size_t answered = r.correctAnswer ? r.correctAnswer->size() : 0;
     const size_t faces = r.imgUsed ? r.imgUsed->size() : 0;
     for (size_t i = 0; i < answered; ++i) {
         const bool right = (*r.correctAnswer)[i];
-        if (i == 0 || i >= faces) continue;
+        if (i >= faces) continue;
         const auto& face = (*r.imgUsed)[i];
-        const auto& before = (*r.imgUsed)[i - 1];
-        if (!face || !before || face->empty() || before->empty()) continue;
-        const bool repeat = *face == *before;
+        const std::string* before = i > 0 ? (*r.imgUsed)[i - 1].operator->() : nullptr;
+        const std::string_view beforeName = before ? std::string_view(*before) : i == 0 ? countdownFace : std::string_view();
+        if (!face || face->empty() || beforeName.empty()) continue;
+        const bool repeat = *face == beforeName;
         const bool saidSame = right == repeat;
         if (repeat)
             ++(saidSame ? m.spottedRepeats : m.missedRepeats);

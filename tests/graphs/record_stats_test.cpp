@@ -58,6 +58,22 @@ TEST(RecordStats, CountsRepeatsAndNewFacesFromTheSecondRoundOn) {
     }
 }
 
+TEST(RecordStats, WithTheCountdownsFaceTheFirstRoundCountsToo) {
+    // Round 1 B after the countdown's face: new, said different (right); round 2 B->B said same.
+    const profiles::PlayerRecords game = Game({"B", "B"}, {true, true}, {1, 1});
+    struct Case {
+        const char* countdown;
+        int spotted, newAsNew;
+    };
+    for (const Case& c : {Case{"", 1, 0}, Case{"A", 1, 1}, Case{"B", 2, 0}}) {
+        SCOPED_TRACE(c.countdown);
+        const GameMeasures m = MeasureGame(game, c.countdown);
+        EXPECT_EQ(m.spottedRepeats, c.spotted);
+        EXPECT_EQ(m.newSeenAsNew, c.newAsNew);
+        EXPECT_EQ(m.Repeats() + m.NewFaces(), c.countdown[0] ? 2 : 1);
+    }
+}
+
 TEST(RecordStats, APerfectGameStaysFiniteAndAGameWithoutAnswersHasNoAccuracy) {
     std::vector<std::string> faces{"A", "A", "B", "C", "C", "C", "D", "E", "E", "F"};
     GameMeasures perfect = MeasureGame(Game(faces, std::vector<bool>(10, true), std::vector<float>(10, 1.0f)));
