@@ -12,11 +12,9 @@
 #include "culture/date_time.hpp"
 #include "culture/date_format.hpp"
 #include "engine/atomic_file.hpp"
-#include "engine/services.hpp"
 #include "graphs/record_series.hpp"
 #include "graphs/record_stats.hpp"
 #include "graphs/thai_date.hpp"
-#include "profiles/data_controller.hpp"
 
 namespace graphs {
 
@@ -383,27 +381,6 @@ std::string ProgressReportHtml(const profiles::SavedProfile& player, const Repor
 bool WriteProgressReport(const profiles::SavedProfile& player, const ReportOptions& options,
                          const std::filesystem::path& file, std::string* error) {
     return engine::WriteFileAtomically(file, ProgressReportHtml(player, options), error);
-}
-
-std::optional<std::string> SaveAndOpenReportOfDefaultPlayer() {
-    const profiles::PlayerData* player = profiles::DataController::GetDefaultPlayerData();
-    if (!player) {
-        engine::Log("No report: no player is chosen");
-        return std::nullopt;
-    }
-    ReportOptions options;
-    options.language = CurrentLanguage();
-    options.madeAt = culture::LocalNow();
-    const std::string name = fmt::format("report-{}-{}.html", profiles::DataController::GetDefaultUserID(),
-                                         culture::FormatDate(options.madeAt, "yyyyMMdd-HHmmss"));
-    std::string error;
-    if (!WriteProgressReport(*player, options, engine::App().DataFolder() / name, &error)) {
-        engine::Log("The report could not be written: " + error);
-        return std::nullopt;
-    }
-    engine::Log("Report written: " + name);
-    engine::App().OpenDataFile(name);
-    return name;
 }
 
 }  // namespace graphs

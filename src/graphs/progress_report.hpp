@@ -26,10 +26,4 @@ std::string ProgressReportHtml(const profiles::SavedProfile& player, const Repor
 bool WriteProgressReport(const profiles::SavedProfile& player, const ReportOptions& options,
                          const std::filesystem::path& file, std::string* error);
 
-// The "Save report" control of the results screen: writes the default player's report in the
-// current language into the data folder ("report-<id>-<yyyyMMdd-HHmmss>.html"), opens it with the
-// system and gives its file name; none, with a log line, when there is no player or it cannot be
-// written.
-std::optional<std::string> SaveAndOpenReportOfDefaultPlayer();
-
 }  // namespace graphs

@@ -1,4 +1,4 @@
-// The progress report page as text, and the results screen's "Save report" control.
+// The progress report page as text.
 #include "graphs/progress_report.hpp"
 
 #include <gtest/gtest.h>
@@ -7,8 +7,6 @@
 #include <fstream>
 
 #include "culture/date_time.hpp"
-#include "engine/testing/fixture.hpp"
-#include "profiles/data_controller.hpp"
 
 namespace graphs {
 namespace {
@@ -161,24 +159,6 @@ TEST(ProgressReport, ThePageIsOneMainLandmarkBesideTheHeaderAndExplainsWhatARead
     // A printed page keeps a chart whole but lets long sections run on to the next page.
     EXPECT_EQ(english.find("section { break-inside: avoid"), std::string::npos);
     EXPECT_NE(english.find("figure, .cards, tr { break-inside: avoid; }"), std::string::npos);
-}
-
-TEST(ProgressReport, TheSaveReportControlWritesIntoTheDataFolderAndOpensIt) {
-    engine::testing::Fixture f;
-    profiles::DataController::ResetForTests();
-    EXPECT_EQ(SaveAndOpenReportOfDefaultPlayer(), std::nullopt) << "no player yet";
-    EXPECT_EQ(f.LogLines().back(), "No report: no player is chosen");
-
-    ASSERT_TRUE(profiles::DataController::SaveUsername("Ann", "cat"));
-    profiles::DataController::SaveRecordOfCurrentUser(Game("12/01/2026 10:00:00", 1, 9));
-    const std::optional<std::string> name = SaveAndOpenReportOfDefaultPlayer();
-    ASSERT_TRUE(name);
-    EXPECT_EQ(name->rfind("report-1-", 0), 0u) << *name;
-    std::ifstream in(f.DataFolder() / *name);
-    const std::string html{std::istreambuf_iterator<char>(in), {}};
-    EXPECT_NE(html.find("Ann"), std::string::npos);
-    EXPECT_EQ(f.App().openedFiles, std::vector<std::string>{*name});
-    profiles::DataController::ResetForTests();
 }
 
 }  // namespace
