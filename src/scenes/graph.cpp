@@ -224,9 +224,9 @@ void BuildReportPopup(Element* screen, graphs::ReportSaver& saver) {
     Element* saved = Node(card, "group_saved");
     saved->Stretch(0, 0, 0, 0);
     line(saved, "label_title", "graph_report_saved_title", 40, 110, style::kHeading, style::kInk).second->bold = true;
-    saver.label_file = line(saved, "label_file", "", 170, 130, style::kBody, style::kInk).second;
-    saver.label_folder = line(saved, "label_folder", "", 310, 200, style::kBody, style::kInk).second;
-    saver.lb_hiddenFolder = line(saved, "lb_hiddenFolder", "graph_report_hiddenFolder", 520, 150, style::kSmall,
+    saver.label_file = line(saved, "label_file", "", 170, 120, style::kBody, style::kInk).second;
+    saver.label_folder = line(saved, "label_folder", "", 300, 190, style::kBody, style::kInk).second;
+    saver.lb_hiddenFolder = line(saved, "lb_hiddenFolder", "graph_report_hiddenFolder", 500, 150, style::kSmall,
                                  style::kInkSoft).first;
     Element* failed = Node(card, "group_failed", false);
     failed->Stretch(0, 0, 0, 0);
