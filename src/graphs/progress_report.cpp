@@ -251,19 +251,20 @@ std::string ProgressReportHtml(const profiles::SavedProfile& player, const Repor
 
     // Games whose date cannot be read, and games that hold impossible values, are counted and
     // left out; the rest are the report's games, oldest first.
+    // The dates are read here rather than by the graphs' reading, which logs what it leaves
+    // out: the page is made on a worker thread, and it says itself what it left out.
     std::vector<DatedRecord> games;
     size_t unreadableDates = 0, impossible = 0;
     if (player.list_records) {
-        std::vector<DatedRecord> read = ReadRecords(*player.list_records);
-        unreadableDates = player.list_records->size() - read.size();
-        games.reserve(read.size());
-        for (const DatedRecord& g : read) {
-            if (!IsPossibleDate(g.when))
+        games.reserve(player.list_records->size());
+        for (const profiles::PlayerRecords& r : *player.list_records) {
+            const auto when = r.date ? culture::ParseDateTime(*r.date) : std::nullopt;
+            if (!when || !IsPossibleDate(*when))
                 ++unreadableDates;
-            else if (!HasPossibleValues(*g.record))
+            else if (!HasPossibleValues(r))
                 ++impossible;
             else
-                games.push_back(g);
+                games.push_back({&r, *when});
         }
     }
     std::stable_sort(games.begin(), games.end(), [](const DatedRecord& a, const DatedRecord& b) { return a.when < b.when; });

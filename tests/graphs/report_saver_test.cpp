@@ -116,6 +116,8 @@ TEST(ReportSaver, TheReportIsMadeOffTheMainThreadWhileTheButtonSaysSo) {
     SaverScreen s(f);
     ASSERT_TRUE(profiles::DataController::SaveUsername("Ann", "cat"));
     for (int i = 0; i < 20; ++i) profiles::DataController::SaveRecordOfCurrentUser(Game("12/01/2026 10:00:00", i % 11));
+    profiles::DataController::SaveRecordOfCurrentUser(Game("a date no one reads", 5));
+    f.ClearLog();
     s.saver->btn_saveReport->Click();
     // Until a frame collects the worker's result, the button says what is going on and takes
     // no press; a second press starts no second report.
@@ -134,6 +136,9 @@ TEST(ReportSaver, TheReportIsMadeOffTheMainThreadWhileTheButtonSaysSo) {
     size_t reports = 0;
     for (const auto& e : fs::directory_iterator(f.DataFolder())) reports += e.path().extension() == ".html";
     EXPECT_EQ(reports, 1u);
+    // The worker touched nothing the main thread shares, the log included: the page says
+    // itself which game it left out.
+    for (const std::string& line : f.LogLines()) EXPECT_EQ(line.find("left out"), std::string::npos) << line;
 }
 
 TEST(ReportSaver, AReportThatCannotBeWrittenSaysWhyAndOpenHidesWhereNothingCanOpenIt) {
