@@ -1,9 +1,10 @@
-// The desktop host's frame loop: coming back to the foreground is passed on to the program.
+// The desktop host: coming back to the foreground is passed on to the program; the density it reports.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/sdl/sdl_host.hpp"
 
@@ -34,6 +35,30 @@ TEST(SdlHost, RegainingFocusOrTheForegroundCallsResumed) {
     EXPECT_EQ(host.Run(), 0);
     EXPECT_EQ(resumed, 2);
     std::filesystem::remove_all(data);
+}
+
+TEST(SdlHost, TheDensityIsTheGivenOneOrTheMeasuredOnesSdlReports) {
+    struct Case {
+        const char* name;
+        float given;
+        std::vector<float> reported;  // SDL_GetDisplayDPI's overall, horizontal, vertical; none: it failed
+        platform::ScreenDensity density;
+    };
+    const Case cases[] = {
+        // A phone's overall figure is its rounded class; the other two are measured.
+        {"a phone", 0, {480, 401.1f, 402.5f}, {480, 401.1f, 402.5f}},
+        {"--dpi", 300, {480, 401.1f, 402.5f}, {300, 300, 300}},
+        {"no measured figures", 0, {110, 0, 0}, {110, 110, 110}},
+        {"nothing reported", 0, {}, {96, 96, 96}},
+        {"nothing usable", 0, {0, 0, 0}, {96, 96, 96}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::ScreenDensity d = platform::ChooseDensity(c.given, c.reported.empty() ? nullptr : c.reported.data());
+        EXPECT_EQ(d.overall, c.density.overall);
+        EXPECT_EQ(d.horizontal, c.density.horizontal);
+        EXPECT_EQ(d.vertical, c.density.vertical);
+    }
 }
 
 }  // namespace
