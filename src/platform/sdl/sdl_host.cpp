@@ -15,6 +15,7 @@
 #include "engine/default_random.hpp"
 #include "engine/file_settings_store.hpp"
 #include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_log.hpp"
 
 namespace platform {
 
@@ -50,14 +51,6 @@ private:
 };
 
 namespace {
-class StderrLog final : public engine::LogService {
-public:
-    void Write(std::string_view line) override {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-        std::fflush(stderr);
-    }
-};
-
 class SdlApp final : public engine::ApplicationService {
 public:
     explicit SdlApp(std::filesystem::path data) : data_(std::move(data)) {}
@@ -261,7 +254,7 @@ bool SdlHost::Init(std::string& error) {
     const ScreenDensity density = ChooseDensity(options_.dpi, known ? reported : nullptr);
 
     engine::ServiceSet s;
-    s.log = std::make_unique<StderrLog>();
+    s.log = std::make_unique<SdlLog>();
     auto resources = std::make_unique<SdlResources>(assetRoot_);
     resources_ = resources.get();
     s.resources = std::move(resources);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/sdl_host.hpp"
+#include "platform/sdl/sdl_log.hpp"
 
 namespace {
 
@@ -35,6 +36,40 @@ TEST(SdlHost, RegainingFocusOrTheForegroundCallsResumed) {
     EXPECT_EQ(host.Run(), 0);
     EXPECT_EQ(resumed, 2);
     std::filesystem::remove_all(data);
+}
+
+// The host's reports reach SDL's log (a phone's system log), the start-up failures as errors.
+TEST(SdlHost, ReportsGoThroughSdlsLog) {
+    struct Line {
+        SDL_LogPriority priority;
+        std::string text;
+    };
+    static std::vector<Line> lines;
+    lines.clear();
+    SDL_LogOutputFunction before = nullptr;
+    void* beforeData = nullptr;
+    SDL_LogGetOutputFunction(&before, &beforeData);
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority p, const char* m) { lines.push_back({p, m}); }, nullptr);
+    {
+        const auto data = std::filesystem::temp_directory_path() / ("facematch-host-log-" + std::to_string(::getpid()));
+        platform::SdlHostConfig o;
+        o.headless = true;
+        o.dataDir = data;
+        platform::SdlHost host(o);
+        std::string error;
+        ASSERT_TRUE(host.Init(error)) << error;
+        engine::Log("a line of the game's log");
+        platform::LogError("facematch: a start-up failure");
+        std::filesystem::remove_all(data);
+    }
+    SDL_LogSetOutputFunction(before, beforeData);
+    auto has = [](SDL_LogPriority p, const std::string& text) {
+        for (const Line& l : lines)
+            if (l.priority == p && l.text == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(SDL_LOG_PRIORITY_INFO, "a line of the game's log"));
+    EXPECT_TRUE(has(SDL_LOG_PRIORITY_ERROR, "facematch: a start-up failure"));
 }
 
 TEST(SdlHost, TheDensityIsTheGivenOneOrTheMeasuredOnesSdlReports) {
