@@ -38,6 +38,48 @@ TEST(SdlHost, RegainingFocusOrTheForegroundCallsResumed) {
     std::filesystem::remove_all(data);
 }
 
+// A stall right before the foreground event (the app asleep in the event pump) is not game
+// time: the next frame gets at most one frame's time. Without the event, the stall counts as
+// much as a busy frame may (plus the frame's waits for input).
+TEST(SdlHost, TheForegroundEventStartsTheFrameClockAgain) {
+    for (const bool foreground : {true, false}) {
+        SCOPED_TRACE(foreground ? "with the foreground event" : "without it");
+        const auto data = std::filesystem::temp_directory_path() / ("facematch-host-clock-" + std::to_string(::getpid()));
+        platform::SdlHostConfig o;
+        o.headless = true;
+        o.screenWidth = 320;
+        o.screenHeight = 240;
+        o.dataDir = data;
+        platform::SdlHost host(o);
+        std::string error;
+        ASSERT_TRUE(host.Init(error)) << error;
+        int calls = 0;
+        float after = -1;
+        host.beforeFrame = [&](engine::Engine& e) {
+            ++calls;
+            if (calls == 3) {
+                SDL_Delay(200);
+                if (foreground) {
+                    SDL_Event event{};
+                    event.type = SDL_APP_DIDENTERFOREGROUND;
+                    SDL_PushEvent(&event);
+                }
+            } else if (calls == 5) {
+                after = e.UnscaledDeltaTime();  // the frame right after the stall
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+        };
+        EXPECT_EQ(host.Run(), 0);
+        if (foreground)
+            EXPECT_LE(after, static_cast<float>(platform::FrameClock::kFrameInterval));
+        else
+            EXPECT_GE(after, static_cast<float>(platform::FrameClock::kMaxBusy));  // and the waits
+        std::filesystem::remove_all(data);
+    }
+}
+
 // The host's reports reach SDL's log (a phone's system log), the start-up failures as errors.
 TEST(SdlHost, ReportsGoThroughSdlsLog) {
     struct Line {
