@@ -690,16 +690,20 @@ TEST(Scenes, MissingStringTablesShowWhatIsMissingAndWhere) {
     std::filesystem::create_directories(empty);
     struct Case {
         std::filesystem::path root;
-        const char* where;
+        std::string where;
     };
-    for (const Case& c : {Case{empty, ""}, Case{empty / "absent", ", which does not exist"}}) {
+    const std::string missing = "The game's files are missing: neither localizedText_en.json nor localizedText_th.json was found in ";
+    const std::string choose = ". Choose the asset folder with --assets DIR.";
+    for (const Case& c : {Case{empty, "the asset folder " + empty.string() + choose},
+                          Case{empty / "absent", "the asset folder " + (empty / "absent").string() + ", which does not exist" + choose},
+                          // A phone's assets are in its package, and there is no --assets to pass.
+                          Case{"", "the game's package. Install the game again."}}) {
         SCOPED_TRACE(c.root.string());
         engine::testing::FixtureOptions o = Options(1080, 1920);
         o.assetRoot = c.root;
         engine::testing::Fixture f(o);
         const std::string message = scenes::MissingAssets(c.root);
-        EXPECT_EQ(message, "The game's files are missing: neither localizedText_en.json nor localizedText_th.json was found in "
-                           "the asset folder " + c.root.string() + c.where + ". Choose the asset folder with --assets DIR.");
+        EXPECT_EQ(message, missing + c.where);
         scenes::RegisterMissingAssetsScene(f.GetEngine().Scenes(), message);
         f.GetEngine().Scenes().LoadScene(scenes::kMissingAssetsScene);
         f.RunFrames(2);
