@@ -69,10 +69,13 @@ public:
     // Stops scanning, drops every connection, and calls `done` once the service is down.
     virtual void Deinitialize(std::function<void()> done) = 0;
     // Looks for peripherals (joypads) nearby until StopScan: `discovered` once per peripheral per
-    // scan, the first time the scan sees it with a name; `advertised` for every advertisement
-    // report that carries signal strength and data.
+    // scan, the first time the scan sees it with a name (peripherals the service already knows,
+    // connected ones too, at the start of the scan); `advertised` for advertisement reports
+    // with signal strength (a radio reports every one, its data empty when it carries none; a
+    // scripted peripheral only those it scripts); `lost` when a peripheral the scan reported is
+    // gone from the service's list.
     virtual void ScanForPeripherals(const BleScanOptions& options, DiscoveredCallback discovered,
-                                    AdvertisingCallback advertised) = 0;
+                                    AdvertisingCallback advertised, AddressCallback lost = {}) = 0;
     // Ends the scan; no discovered callback follows.
     virtual void StopScan() = 0;
     // Opens a connection to a peripheral; once its services are resolved, one

@@ -134,12 +134,12 @@ TEST(NordicList, OneEntryPerAddressAndANewScanStartsEmpty) {
     EXPECT_EQ(rig.list->GetPeripheralListCount(), 1);
     EXPECT_EQ(rig.contents->ChildCount(), 1u);
     EXPECT_TRUE(rig.Ble().Logged("Device: Vesper-01 RSSI: -48 Data Length: 2 Bytes: 0AFF"));
-    EXPECT_EQ(rig.Entry(kAddress)->TextRSSI->text, "Signal -48 dBm");
+    EXPECT_EQ(rig.Entry(kAddress)->TextRSSI->text, "strong");
     // The signal follows the reports while the scan runs.
     p.rssi = -71;
     rig.Ble().AddPeripheral(p);
     rig.f.RunFrames(2);
-    EXPECT_EQ(rig.Entry(kAddress)->TextRSSI->text, "Signal -71 dBm");
+    EXPECT_EQ(rig.Entry(kAddress)->TextRSSI->text, "fair");
     rig.list->OnScan();
     rig.list->OnScan();
     EXPECT_EQ(rig.list->GetPeripheralListCount(), 0);

@@ -573,6 +573,10 @@ TEST(Scenes, NordicJoypadIsPickedOnceAndThenReconnects) {
     g.f.RunFrames(2);
     const char* status = "canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/btn_bluetoothStatus_landscape";
     EXPECT_EQ(TextOf(g, status), "Not connected");
+    // The loss is told over the menu; the player goes on and asks for the joypad from the menu.
+    ASSERT_TRUE(g.Shown("Canvas_disconnectBluetoothWarning"));
+    g.Press("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose");
+    EXPECT_FALSE(g.Shown("Canvas_disconnectBluetoothWarning"));
     g.Press(status);
     ASSERT_TRUE(g.Shown("canvas_findDevice/card/group_nordic/group_findingDevice"));
     g.f.Advance(5.0f);
