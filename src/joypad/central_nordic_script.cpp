@@ -109,13 +109,11 @@ bool CentralNordicScript::Choose(const std::string& name, const std::string& add
         return true;
     }
     Log("Switching from " + before + " to " + address);
-    Release(before, guard_.Wrap([this, id = connection_](const std::string&) {
-        if (id == connection_) OnConnect();
-    }));
+    Release(before, [this] { OnConnect(); });
     return true;
 }
 
-void CentralNordicScript::Release(const std::string& address, std::function<void(const std::string&)> then) {
+void CentralNordicScript::Release(const std::string& address, std::function<void()> then) {
     // The connection's own end is not reported: this side chose it.
     ++connection_;
     commanded_ = true;
@@ -125,7 +123,10 @@ void CentralNordicScript::Release(const std::string& address, std::function<void
     _writeFound = false;
     _subscribingTimeout = 0.0f;
     StopRoutine(connectTimeout_);
-    engine::Ble().DisconnectPeripheral(address, std::move(then));
+    // `then` runs only if nothing newer was started meanwhile.
+    engine::Ble().DisconnectPeripheral(address, guard_.Wrap([this, id = connection_, then = std::move(then)](const std::string&) {
+        if (id == connection_ && then) then();
+    }));
 }
 
 engine::Routine CentralNordicScript::WaitToTimeOutConnect(uint64_t connection) {

@@ -62,7 +62,7 @@ private:
     void OnDisconnected();
     engine::Routine WaitToTimeOutConnect(uint64_t connection);
     // Ends the connection or attempt to `address` from this side.
-    void Release(const std::string& address, std::function<void(const std::string&)> then);
+    void Release(const std::string& address, std::function<void()> then);
     void OnData(const std::string& address, const std::vector<uint8_t>& bytes);
 
     bool _connecting = false;
