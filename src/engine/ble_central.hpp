@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/ble_callback_queue.hpp"
+#include "engine/log_text.hpp"
 
 namespace engine {
 
@@ -95,7 +96,8 @@ public:
                                      const std::string& characteristic, const BleBytes& data, bool withResponse,
                                      WrittenCallback written) = 0;
 
-    // The service's own log: kept in memory (the last kLogLinesKept lines) and passed to `logSink`.
+    // The service's own log, every line escaped (EscapeLogText): kept in memory (the last
+    // kLogLinesKept lines) and passed to `logSink`, at most a share of each kind of line a second.
     void Log(std::string_view text);
     std::vector<std::string> LogLines() const;
     bool Logged(std::string_view line) const;
@@ -132,6 +134,7 @@ private:
     uint64_t scan_ = 0;  // main thread only
     bool scanRunning_ = false;
     mutable std::mutex logMutex_;
+    LogLimiter sinkLimiter_;
     std::deque<std::string> log_;
 };
 

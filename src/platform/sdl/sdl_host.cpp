@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/default_random.hpp"
+#include "engine/log_text.hpp"
 #include "engine/file_settings_store.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 
@@ -47,12 +48,18 @@ private:
 };
 
 namespace {
+// A flood of one kind of line is cut down to a count once a second.
 class StderrLog final : public engine::LogService {
 public:
     void Write(std::string_view line) override {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-        std::fflush(stderr);
+        limiter_.Write(line, [](std::string_view l) {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(l.size()), l.data());
+            std::fflush(stderr);
+        });
     }
+
+private:
+    engine::LogLimiter limiter_;
 };
 
 class SdlApp final : public engine::ApplicationService {
