@@ -540,6 +540,14 @@ TEST(NordicList, TheListKeepsTheStrongestNamedPeripheralsInOrderOfSignal) {
     EXPECT_EQ(rig.list->Entry(address(20)), nullptr);
     EXPECT_EQ(rig.list->Entry(address(5))->SiblingIndex(), 0);
     EXPECT_EQ(rig.list->GetPeripheralListCount(), static_cast<int32_t>(CentralScript::kMaxEntries));
+    // One already listed comes nearer: it moves up to its place.
+    HeadlessPeripheral listed = HeadlessBleCentral::NordicJoypad(address(21), "Vesper-21");
+    listed.rssi = -10;
+    listed.advertising = {0x59, 0x00};
+    rig.Ble().AddPeripheral(listed);
+    rig.f.RunFrames(2);
+    EXPECT_EQ(rig.list->Entry(address(21))->SiblingIndex(), 0);
+    EXPECT_EQ(rig.list->Entry(address(5))->SiblingIndex(), 1);
 }
 
 TEST(NordicList, ARowGoesWhenItsPeripheralGoesOrFallsSilentForThirtySeconds) {
