@@ -79,7 +79,7 @@ void StackLines(engine::Element* middle, const std::vector<engine::Element*>& li
 StatePanel BluetoothProblemPanel(engine::Element* parent, JoypadRoutes& r, bool esp32) {
     StatePanel p = MakeStatePanel(parent, "group_bluetoothProblem", "joypad_problem_missing", false);
     engine::Element* icon = Node(p.middle, "img_bluetooth");
-    icon->Stretch();
+    icon->Place({0.5f, 0.5f}, {0, 0}, {220, 220});
     Icon(icon, "bluetooth", style::kVermillion);
     AddButton(p, "btn_SearchingDevice", ButtonLook::Primary, "joypad_btn_tryAgain", "search")->AddListener([&r, esp32] {
         r.OpenSearch(esp32);

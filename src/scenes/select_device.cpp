@@ -79,13 +79,13 @@ engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens& s) 
             forget->Place({1, 1}, {0, 0}, {half, h});
         } else {
             icon->SetActive(false);  // the row of choices needs the room
-            message->Place({0.5f, 0}, {0, 40}, {inner, 130});
-            esp32->Place({0, 0}, {60, 185}, {half, h});
-            esp32About->Place({0, 0}, {60, 185 + h}, {half, 70});
-            nordic->Place({1, 0}, {-60, 185}, {half, h});
-            nordicAbout->Place({1, 0}, {-60, 185 + h}, {half, 70});
+            message->Place({0.5f, 0}, {0, 40}, {inner, 110});
+            esp32->Place({0, 0}, {60, 165}, {half, h});
+            esp32About->Place({0, 0}, {60, 170 + h}, {half, 105});
+            nordic->Place({1, 0}, {-60, 165}, {half, h});
+            nordicAbout->Place({1, 0}, {-60, 170 + h}, {half, 105});
             float third = (inner - 2 * style::kGap) / 3;
-            remembered->Place({0.5f, 0}, {0, 435}, {inner, h});
+            remembered->Place({0.5f, 0}, {0, 450}, {inner, h});
             caption->Place({0, 0}, {0, 0}, {third, 60});
             name->Place({0, 1}, {0, 0}, {third, h - 60});
             reconnect->Place({0, 0}, {third + style::kGap, 0}, {third, h});
