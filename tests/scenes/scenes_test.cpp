@@ -2,6 +2,8 @@
 // every screen at phone and tablet sizes in both orientations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <chrono>
@@ -593,6 +595,24 @@ TEST(Scenes, NordicJoypadIsPickedOnceAndThenReconnects) {
     g.f.Ble().Notify(kNordic, engine::HeadlessBleCentral::kUartTransmit, std::string_view("A"));
     g.f.Frame();
     EXPECT_EQ(game->count_correct + game->count_incorrect, 1);
+}
+
+// A Bluetooth that cannot be used is told on the search screen, with its two ways on.
+TEST(Scenes, ARefusedBluetoothIsToldAndThePlayerPlaysWithoutAJoypad) {
+    for (const char* kind : {"esp32", "nordic"}) {
+        SCOPED_TRACE(kind);
+        Game g(Options(1920, 1080));
+        CreateFirstProfile(g);
+        g.f.Ble().initializeError = "No Bluetooth adapter";
+        g.Press(std::string("canvas_selectDevice/card/btn_SearchingDevice_") + kind);
+        g.f.Advance(2.0f);
+        const std::string panel = std::string("canvas_findDevice/card/group_") + kind + "/group_bluetoothProblem";
+        ASSERT_TRUE(g.Shown(panel));
+        EXPECT_EQ(TextOf(g, panel + "/label_message"), "Bluetooth is not available here");
+        EXPECT_EQ(std::count(g.f.Ble().calls.begin(), g.f.Ble().calls.end(), "Scan"), 0);
+        g.Press(panel + "/btn_MoveToNextStage_canvas_mainMenu");
+        EXPECT_TRUE(g.Shown("canvas_mainMenu"));
+    }
 }
 
 // Without either string table the game cannot start: one screen says what is missing and where.
