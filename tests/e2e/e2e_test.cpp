@@ -873,8 +873,14 @@ TEST_F(JoypadEndToEnd, ALostNordicJoypadIsToldWithinASecondAndTheRoundsTimeLeave
         if (round == 3) {
             // The joypad goes away mid-round: the warning is up within a second, the round waits.
             std::this_thread::sleep_for(300ms);
+            const auto stopped = std::chrono::steady_clock::now();
             sim.reset();
+            const auto simGone = std::chrono::steady_clock::now();
             ASSERT_TRUE(s.WaitFor(warning, 1s)) << "no lost-joypad warning within a second";
+            std::printf("the simulator took %lld ms to end; the warning was in the UI tree %lld ms after it ended\n",
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(simGone - stopped).count()),
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   std::chrono::steady_clock::now() - simGone).count()));
             std::this_thread::sleep_for(kPause);
             ASSERT_TRUE(s.Click(warning));
             ASSERT_TRUE(s.WaitFor("canvas_gamePlay/group_game/btn_correct", 5s));
@@ -896,6 +902,8 @@ TEST_F(JoypadEndToEnd, ALostNordicJoypadIsToldWithinASecondAndTheRoundsTimeLeave
     json record = OneRecordOf(data, "Ada");
     ASSERT_TRUE(record.contains("timeSpent") && record["timeSpent"].size() == 10u) << record.dump();
     const double third = record["timeSpent"][2].get<double>();
+    std::printf("round 3 recorded %.2f s with a %lld s pause under the warning\n", third,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kPause).count()));
     EXPECT_LT(third, std::chrono::duration<double>(kPause).count()) << "the pause under the warning was counted";
     ASSERT_TRUE(s.Click("canvas_gamePlay/btn_back_game"));
     EXPECT_TRUE(s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/"
