@@ -66,9 +66,13 @@ BluezCentral::BluezCentral(std::string busAddress) : busAddress_(std::move(busAd
 }
 
 BluezCentral::~BluezCentral() {
-    Post([this] { Close(true); });
-    stop_ = true;
-    Post({});
+    // The worker stops only when it reaches this command: everything posted before it runs
+    // first, and the teardown's calls wait for BlueZ's answers (or a short time-out), so the
+    // joypad is let go before the program goes on.
+    Post([this] {
+        Close(true);
+        stop_ = true;
+    });
     worker_.join();
     if (wake_ >= 0) ::close(wake_);
 }
@@ -443,9 +447,16 @@ bool BluezCentral::Open(std::string& error) {
 void BluezCentral::Close(bool quiet) {
     if (bus_) {
         // Leave the radio as we found it: notifications off, links down, discovery stopped.
+        // Each call waits for its answer, all of them together at most kTeardownTimeout.
+        auto deadline = std::chrono::steady_clock::now() + kTeardownTimeout;
         auto call = [&](const std::string& path, const char* iface, const char* method) {
+            auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+            if (left <= 0us) {
+                if (!quiet) Log(std::string(method) + " during teardown skipped: BlueZ is slow to answer");
+                return;
+            }
             try {
-                Proxy(path).callMethod(method).onInterface(iface).withTimeout(kTeardownTimeout);
+                Proxy(path).callMethod(method).onInterface(iface).withTimeout(left);
             } catch (const sdbus::Error& e) {
                 if (!quiet) Log(std::string(method) + " during teardown failed: " + Why(e));
             }

@@ -230,6 +230,27 @@ TEST(BluezCentral, AJoypadLeftConnectedIsTakenAsConnected) {
     }
 }
 
+// Quitting the game lets the joypad go: the central's end sends StopNotify and Disconnect and
+// waits for BlueZ's answers, so that the next run does not meet a joypad still connected.
+TEST(BluezCentral, DestroyingTheCentralLetsTheJoypadGo) {
+    START_FAKE(fake);
+    for (int run = 0; run < 20; ++run) {
+        const char* address = run % 2 ? FakeBluez::kNordic : FakeBluez::kEsp32;
+        SCOPED_TRACE("run " + std::to_string(run) + " " + address);
+        {
+            Central c(fake.Address());
+            ASSERT_EQ(c.Initialize(), "ready");
+            ScanUntilFound(c, address);
+            c.Subscribe(address);
+            FakeBluez::JoypadState before = fake.State(address);
+            ASSERT_TRUE(before.connected && before.notifying);
+        }
+        FakeBluez::JoypadState after = fake.State(address);
+        EXPECT_FALSE(after.connected);
+        EXPECT_FALSE(after.notifying);
+    }
+}
+
 TEST(BluezCentral, GarbageNotificationsLongBinaryEmptyAndAFlood) {
     START_FAKE(fake);
     Central c(fake.Address());

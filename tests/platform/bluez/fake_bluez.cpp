@@ -154,5 +154,10 @@ std::vector<std::vector<uint8_t>> FakeBluez::Writes(const std::string& address) 
     Control().callMethod("Writes").onInterface(kControl).withArguments(address).storeResultsTo(out);
     return out;
 }
+FakeBluez::JoypadState FakeBluez::State(const std::string& address) {
+    JoypadState s;
+    Control().callMethod("State").onInterface(kControl).withArguments(address).storeResultsTo(s.connected, s.notifying);
+    return s;
+}
 
 }  // namespace bluez_testing

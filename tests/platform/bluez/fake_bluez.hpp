@@ -47,6 +47,12 @@ public:
     // Connects a joypad already found, as a run that ended without letting it go leaves it.
     void LeaveConnected(const std::string& address);
     std::vector<std::vector<uint8_t>> Writes(const std::string& address);
+    // Whether the joypad is connected (Device1.Connected), and whether its notifications are on;
+    // these stay on over a lost link until StopNotify.
+    struct JoypadState {
+        bool connected = false, notifying = false;
+    };
+    JoypadState State(const std::string& address);
     // The fake BlueZ and the bus itself go away, as when the system's D-Bus stops.
     void StopBus();
 
