@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <new>
 #include <thread>
 
 #include "engine/ble_central.hpp"
@@ -248,6 +251,55 @@ TEST(BluezCentral, DestroyingTheCentralLetsTheJoypadGo) {
         FakeBluez::JoypadState after = fake.State(address);
         EXPECT_FALSE(after.connected);
         EXPECT_FALSE(after.notifying);
+    }
+}
+
+// A data callback whose copy throws once armed, as copying what a callback captured may
+// (std::bad_alloc); the BlueZ thread copies callbacks into what it hands to the main thread.
+struct ThrowsWhenCopied {
+    std::shared_ptr<std::atomic<bool>> armed;
+    explicit ThrowsWhenCopied(std::shared_ptr<std::atomic<bool>> a) : armed(std::move(a)) {}
+    ThrowsWhenCopied(const ThrowsWhenCopied& o) : armed(o.armed) {
+        if (*armed) throw std::bad_alloc();
+    }
+    ThrowsWhenCopied(ThrowsWhenCopied&&) noexcept = default;
+    void operator()(const std::string&, const std::string&, const BleBytes&) const {}
+};
+
+// A step of the BlueZ thread that throws ends the link as a lost one would, with one line in
+// the log, and the central goes on working: the program is not ended.
+TEST(BluezCentral, AFailingStepOnTheWorkerEndsTheLinkAndTheCentralGoesOn) {
+    START_FAKE(fake);
+    const std::string joypad = FakeBluez::kNordic;
+    struct Case {
+        const char* what;
+        bool inTheCall;  // the call's own step throws; otherwise a notification's delivery
+    } cases[] = {{"a notification's delivery, in a D-Bus signal handler", false}, {"a call's step", true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Central c(fake.Address());
+        ASSERT_EQ(c.Initialize(), "ready");
+        ScanUntilFound(c, joypad);
+        c.Subscribe(joypad);
+        auto armed = std::make_shared<std::atomic<bool>>(k.inTheCall);
+        bool again = false;
+        size_t logged = c.ble.LogLines().size();
+        c.ble.SubscribeCharacteristic(joypad, kService, kTx, [&](auto&, auto&) { again = true; },
+                                      ThrowsWhenCopied(armed));
+        if (!k.inTheCall) {
+            ASSERT_TRUE(c.FramesUntil([&] { return again; })) << c.Dump();
+            *armed = true;
+            logged = c.ble.LogLines().size();
+            fake.Press(joypad, "A");
+        }
+        ASSERT_TRUE(c.FramesUntilEvent("disconnected " + joypad)) << c.Dump();
+        std::vector<std::string> lines = c.ble.LogLines();
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end()),
+                  std::vector<std::string>{"A Bluetooth step failed (std::bad_alloc); every link was ended"});
+        c.events.clear();
+        c.Subscribe(joypad);
+        fake.Press(joypad, "S");
+        EXPECT_TRUE(c.FramesUntilEvent("data S")) << c.Dump();
     }
 }
 
