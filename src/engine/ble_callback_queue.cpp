@@ -9,18 +9,37 @@ BleCallbackQueue::BleCallbackQueue(size_t notificationCapacity) : capacity_(std:
 
 void BleCallbackQueue::Post(std::function<void()> fn) {
     std::lock_guard lock(mutex_);
-    entries_.push_back({std::move(fn), false});
+    entries_.push_back({std::move(fn), Kind::Control, {}});
 }
 
 void BleCallbackQueue::PostNotification(std::function<void()> fn) {
     std::lock_guard lock(mutex_);
-    entries_.push_back({std::move(fn), true});
+    entries_.push_back({std::move(fn), Kind::Notification, {}});
     if (++notifications_ <= capacity_) return;
-    // Control entries are few (one per call the game made), so the oldest notification is near the front.
-    auto oldest = std::find_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.droppable; });
-    entries_.erase(oldest);
+    DropOldest(Kind::Notification);
     --notifications_;
     ++dropped_;
+}
+
+void BleCallbackQueue::PostReport(const std::string& key, std::function<void()> fn) {
+    std::lock_guard lock(mutex_);
+    // Reports are one per peripheral in range, so few: a scan finds the waiting one.
+    auto same = std::find_if(entries_.begin(), entries_.end(),
+                             [&](const Entry& e) { return e.kind == Kind::Report && e.key == key; });
+    if (same != entries_.end()) {
+        same->fn = std::move(fn);
+        return;
+    }
+    entries_.push_back({std::move(fn), Kind::Report, key});
+    if (++reports_ <= capacity_) return;
+    DropOldest(Kind::Report);
+    --reports_;
+}
+
+void BleCallbackQueue::DropOldest(Kind kind) {
+    // Control entries are few (one per call the game made), so the oldest of a kind is near the front.
+    auto oldest = std::find_if(entries_.begin(), entries_.end(), [kind](const Entry& e) { return e.kind == kind; });
+    entries_.erase(oldest);
 }
 
 BleCallbackQueue::DrainResult BleCallbackQueue::Drain(const std::function<void(const std::function<void()>&)>& run) {
@@ -30,6 +49,7 @@ BleCallbackQueue::DrainResult BleCallbackQueue::Drain(const std::function<void(c
         std::lock_guard lock(mutex_);
         batch.swap(entries_);
         notifications_ = 0;
+        reports_ = 0;
         result.dropped = dropped_;
         dropped_ = 0;
     }

@@ -69,8 +69,9 @@ public:
     // Stops scanning, drops every connection, and calls `done` once the service is down.
     virtual void Deinitialize(std::function<void()> done) = 0;
     // Looks for peripherals (joypads) nearby until StopScan: `discovered` once per peripheral per
-    // scan, the first time the scan sees it with a name; `advertised` for every advertisement
-    // report that carries signal strength and data.
+    // scan, the first time the scan sees it with a name; `advertised` for advertisement reports
+    // that carry signal strength and data: of the reports of one peripheral that came since the
+    // last frame, the newest.
     virtual void ScanForPeripherals(const BleScanOptions& options, DiscoveredCallback discovered,
                                     AdvertisingCallback advertised) = 0;
     // Ends the scan; no discovered callback follows.
@@ -110,6 +111,10 @@ public:
 protected:
     // For implementations: hand a callback to the main thread.
     void Deliver(std::function<void()> fn) { queue_.Post(std::move(fn)); }
+    // For implementations: an advertisement report of a peripheral; the newest of each waits.
+    void DeliverReport(const std::string& address, std::function<void()> fn) {
+        queue_.PostReport(address, std::move(fn));
+    }
     // For implementations: a notification from a peripheral, with the untrusted-input rules.
     void DeliverNotification(const DataCallback& data, const std::string& address, const std::string& characteristic,
                              BleBytes bytes);

@@ -80,6 +80,34 @@ TEST(BleCallbackQueue, FloodDropsOldestNotificationsButNeverControlCallbacks) {
     EXPECT_EQ(q.Drain().dropped, 0u) << "the count starts again after a drain";
 }
 
+TEST(BleCallbackQueue, AdvertisementReportsWaitOnePerPeripheralTheNewest) {
+    BleCallbackQueue q(3);
+    std::vector<std::string> seen;
+    auto report = [&](const std::string& who, int n) {
+        q.PostReport(who, [&seen, who, n] { seen.push_back(who + " " + std::to_string(n)); });
+    };
+    q.Post([&] { seen.push_back("found A"); });
+    for (int i = 0; i < 1000; ++i) {
+        report("A", i);
+        report("B", i);
+    }
+    q.Post([&] { seen.push_back("connected"); });
+    EXPECT_EQ(q.Pending(), 4u) << "however many reports came";
+    EXPECT_EQ(q.Drain().dropped, 0u) << "a report replaced is no notification dropped";
+    EXPECT_EQ(seen, (std::vector<std::string>{"found A", "A 999", "B 999", "connected"}))
+        << "each in the place of the first report of its peripheral";
+
+    // More peripherals than the capacity: the oldest peripheral's report goes.
+    seen.clear();
+    for (const char* who : {"A", "B", "C", "D", "E"}) report(who, 1);
+    EXPECT_EQ(q.Pending(), 3u);
+    q.Drain();
+    EXPECT_EQ(seen, (std::vector<std::string>{"C 1", "D 1", "E 1"}));
+    report("A", 2);
+    q.Drain();
+    EXPECT_EQ(seen.back(), "A 2") << "a drained report is not replaced by the next";
+}
+
 TEST(BleCallbackQueue, TakesPostsFromAnotherThread) {
     BleCallbackQueue q(10000);
     std::vector<int> seen;

@@ -734,7 +734,8 @@ void BluezCentral::Seen(const std::string& path, bool advertisement) {
     if (!scanOptions_.rssiOnly && dev.manufacturerData.empty()) return;
     engine::BleBytes data = scanOptions_.rssiOnly ? engine::BleBytes{} : dev.manufacturerData;
     Clip(data);
-    Deliver([this, id = scanId_, cb = advertised_, a = dev.address, n = dev.name, r = dev.rssi, d = std::move(data)] {
+    DeliverReport(dev.address, [this, id = scanId_, cb = advertised_, a = dev.address, n = dev.name, r = dev.rssi,
+                                 d = std::move(data)] {
         if (ScanIsCurrent(id)) cb(a, n, r, d);
     });
 }

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -340,6 +341,43 @@ TEST(BluezCentral, GarbageNotificationsLongBinaryEmptyAndAFlood) {
     auto lines = c.ble.LogLines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.rfind("Dropped ", 0) == 0; }), 1);
     EXPECT_TRUE(c.ble.Logged("Dropped 744 notifications: more than 256 arrived within one frame"));
+}
+
+// While the main thread takes no callbacks, a busy radio's advertisement reports wait one per
+// peripheral, the newest, instead of piling up.
+TEST(BluezCentral, AdvertisementReportsWaitOnePerPeripheral) {
+    START_FAKE(fake);
+    Central c(fake.Address());
+    ASSERT_EQ(c.Initialize(), "ready");
+    std::vector<std::string> reports;
+    c.ble.ScanForPeripherals({}, [&](const std::string& a, const std::string&) { c.Note("found " + a); },
+                             [&](const std::string& a, const std::string&, int rssi, const BleBytes&) {
+                                 reports.push_back(a + " " + std::to_string(rssi));
+                             });
+    ASSERT_TRUE(c.FramesUntil([&] { return c.Has(std::string("found ") + FakeBluez::kEsp32) &&
+                                           c.Has(std::string("found ") + FakeBluez::kNordic); }))
+        << c.Dump();
+    c.Subscribe(FakeBluez::kNordic);  // the scan goes on
+    reports.clear();
+    // The main thread stalls: 500 reports of each joypad come. A write the joypad refuses is
+    // answered after them, and its failure is logged on the BlueZ thread when it is taken.
+    fake.Advertise(FakeBluez::kEsp32, 500);
+    fake.Advertise(FakeBluez::kNordic, 500);
+    c.ble.WriteCharacteristic(FakeBluez::kNordic, kService, kRx, {'x'}, false, nullptr);
+    auto refused = [&] {
+        for (const std::string& l : c.ble.LogLines())
+            if (l.rfind("WriteValue on", 0) == 0) return true;
+        return false;
+    };
+    for (auto end = std::chrono::steady_clock::now() + 10s; !refused() && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(refused()) << c.Dump();
+    EXPECT_LE(c.ble.Queue().Pending(), 2u) << "one report per joypad";
+    c.ble.DeliverCallbacks();
+    std::sort(reports.begin(), reports.end());
+    EXPECT_EQ(reports, (std::vector<std::string>{std::string(FakeBluez::kEsp32) + " -89",
+                                                 std::string(FakeBluez::kNordic) + " -89"}))
+        << "the newest report of each";
 }
 
 TEST(BluezCentral, InitializeErrorsSayWhatIsMissing) {

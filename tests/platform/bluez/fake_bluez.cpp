@@ -139,6 +139,9 @@ void FakeBluez::NotifyBytes(const std::string& address, const std::vector<uint8_
 void FakeBluez::Flood(const std::string& address, uint32_t count, const std::string& prefix) {
     Control().callMethod("Flood").onInterface(kControl).withTimeout(60s).withArguments(address, count, prefix);
 }
+void FakeBluez::Advertise(const std::string& address, uint32_t count) {
+    Control().callMethod("Advertise").onInterface(kControl).withTimeout(60s).withArguments(address, count);
+}
 void FakeBluez::SetStall(const std::string& address, bool stall) {
     Control().callMethod("SetStall").onInterface(kControl).withArguments(address, stall);
 }

@@ -41,6 +41,8 @@ public:
     void Press(const std::string& address, const std::string& text);
     void NotifyBytes(const std::string& address, const std::vector<uint8_t>& data);
     void Flood(const std::string& address, uint32_t count, const std::string& prefix);
+    // `count` advertisement reports of a joypad found by a scan: RSSI -40, -41, ... -89, -40, ...
+    void Advertise(const std::string& address, uint32_t count);
     void SetStall(const std::string& address, bool stall);
     void RemoveJoypad(const std::string& address);
     void RemoveAdapter();

@@ -86,6 +86,7 @@ def load(mock, parameters):
         ('RemoveAdapter', '', '', lambda self: remove_adapter()),
         ('LeaveConnected', 's', '', lambda self, address: leave_connected(address)),
         ('State', 's', 'bb', lambda self, address: joypad_state(address)),
+        ('Advertise', 'su', '', lambda self, address, count: advertise(address, count)),
     ])
     if parameters.get('adapter', True):
         add_adapter(mock)
@@ -281,6 +282,12 @@ def notify(address, data, report=False):
         obj.props[CHAR_IFACE]['Value'] = value
         emit_changed(obj, CHAR_IFACE, {'Value': value})
     return dbus.Boolean(sent) if report else False
+
+
+def advertise(address, count):
+    '''count advertisement reports at once, as a busy radio gives: RSSI -40, -41, ... -89, -40, ...'''
+    for i in range(count):
+        set_props(device_path(address), DEVICE_IFACE, RSSI=dbus.Int16(-40 - i % 50))
 
 
 def flood(address, count, prefix):
