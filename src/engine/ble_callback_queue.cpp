@@ -7,33 +7,57 @@ namespace engine {
 
 BleCallbackQueue::BleCallbackQueue(size_t notificationCapacity) : capacity_(std::max<size_t>(1, notificationCapacity)) {}
 
+// A wake is only needed when the queue was empty: while anything waits, the frame loop was
+// woken for it already, and its next drain takes what came since too.
 void BleCallbackQueue::Post(std::function<void()> fn) {
-    std::lock_guard lock(mutex_);
-    entries_.push_back({std::move(fn), Kind::Control, {}});
+    std::shared_ptr<const std::function<void()>> wake;
+    {
+        std::lock_guard lock(mutex_);
+        wake = WakeIfEmpty();
+        entries_.push_back({std::move(fn), Kind::Control, {}});
+    }
+    Wake(wake);
 }
 
 void BleCallbackQueue::PostNotification(std::function<void()> fn) {
-    std::lock_guard lock(mutex_);
-    entries_.push_back({std::move(fn), Kind::Notification, {}});
-    if (++notifications_ <= capacity_) return;
-    DropOldest(Kind::Notification);
-    --notifications_;
-    ++dropped_;
+    std::shared_ptr<const std::function<void()>> wake;
+    {
+        std::lock_guard lock(mutex_);
+        wake = WakeIfEmpty();
+        entries_.push_back({std::move(fn), Kind::Notification, {}});
+        if (++notifications_ > capacity_) {
+            DropOldest(Kind::Notification);
+            --notifications_;
+            ++dropped_;
+        }
+    }
+    Wake(wake);
 }
 
 void BleCallbackQueue::PostReport(const std::string& key, std::function<void()> fn) {
-    std::lock_guard lock(mutex_);
-    // Reports are one per peripheral in range, so few: a scan finds the waiting one.
-    auto same = std::find_if(entries_.begin(), entries_.end(),
-                             [&](const Entry& e) { return e.kind == Kind::Report && e.key == key; });
-    if (same != entries_.end()) {
-        same->fn = std::move(fn);
-        return;
+    std::shared_ptr<const std::function<void()>> wake;
+    {
+        std::lock_guard lock(mutex_);
+        // Reports are one per peripheral in range, so few: a scan finds the waiting one.
+        auto same = std::find_if(entries_.begin(), entries_.end(),
+                                 [&](const Entry& e) { return e.kind == Kind::Report && e.key == key; });
+        if (same != entries_.end()) {
+            same->fn = std::move(fn);
+            return;
+        }
+        wake = WakeIfEmpty();
+        entries_.push_back({std::move(fn), Kind::Report, key});
+        if (++reports_ > capacity_) {
+            DropOldest(Kind::Report);
+            --reports_;
+        }
     }
-    entries_.push_back({std::move(fn), Kind::Report, key});
-    if (++reports_ <= capacity_) return;
-    DropOldest(Kind::Report);
-    --reports_;
+    Wake(wake);
+}
+
+void BleCallbackQueue::SetWake(std::shared_ptr<const std::function<void()>> wake) {
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
 }
 
 void BleCallbackQueue::DropOldest(Kind kind) {

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -36,6 +37,10 @@ public:
     // `run`, when given, calls each callback (the engine wraps them as it wraps its own steps).
     DrainResult Drain(const std::function<void(const std::function<void()>&)>& run = {});
 
+    // What wakes the frame loop when a callback arrives and none was waiting, called on the
+    // posting thread (outside the queue's lock); empty: nothing.
+    void SetWake(std::shared_ptr<const std::function<void()>> wake);
+
     size_t Pending() const;
     size_t NotificationCapacity() const { return capacity_; }
 
@@ -48,6 +53,12 @@ private:
     };
     // Drops the oldest waiting entry of `kind`.
     void DropOldest(Kind kind);
+    // Under the lock, before an entry is added: what to wake, when the queue was empty.
+    std::shared_ptr<const std::function<void()>> WakeIfEmpty() const { return entries_.empty() ? wake_ : nullptr; }
+    static void Wake(const std::shared_ptr<const std::function<void()>>& wake) {
+        if (wake && *wake) (*wake)();
+    }
+    std::shared_ptr<const std::function<void()>> wake_;
     mutable std::mutex mutex_;
     std::deque<Entry> entries_;
     size_t notifications_ = 0;  // notification entries in entries_

@@ -1,6 +1,8 @@
 // The Bluetooth LE central: delivery between frames, untrusted notifications, scripted peripherals.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <limits>
 #include <thread>
 
 #include "engine/ble_callback_queue.hpp"
@@ -117,6 +119,45 @@ TEST(BleCallbackQueue, TakesPostsFromAnotherThread) {
     while (seen.size() < 5000) q.Drain();
     worker.join();
     for (int i = 0; i < 5000; ++i) ASSERT_EQ(seen[i], i);
+}
+
+// A callback that arrives while the host sleeps between frames wakes it, from the thread that
+// posted it, and makes the next frame due at once; the frame then delivers it.
+TEST(BleCentral, AWaitingCallbackWakesTheHostAndMakesTheNextFrameDue) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    engine::testing::Fixture f;
+    Engine& e = f.GetEngine();
+    f.Frame();
+    e.ClearRedraw();
+    ASSERT_EQ(e.SecondsUntilNextFrame(), kNever) << "nothing waits";
+    std::atomic<int> wakes{0};
+    std::atomic<bool> wokeElsewhere{false};
+    const std::thread::id mainThread = std::this_thread::get_id();
+    e.SetWakeHook([&] {
+        ++wakes;
+        if (std::this_thread::get_id() != mainThread) wokeElsewhere = true;
+    });
+    int delivered = 0;
+    auto postFromAnotherThread = [&](int n) {
+        std::thread worker([&] {
+            for (int i = 0; i < n; ++i) f.Ble().Queue().Post([&] { ++delivered; });
+        });
+        worker.join();
+    };
+    postFromAnotherThread(3);
+    EXPECT_EQ(wakes, 1) << "once for the callbacks that wait together";
+    EXPECT_TRUE(wokeElsewhere);
+    EXPECT_EQ(e.SecondsUntilNextFrame(), 0.0);
+    f.Frame();
+    e.ClearRedraw();
+    EXPECT_EQ(delivered, 3);
+    EXPECT_EQ(e.SecondsUntilNextFrame(), kNever);
+    postFromAnotherThread(1);
+    EXPECT_EQ(wakes, 2) << "the queue was drained: the next callback wakes again";
+    e.SetWakeHook({});
+    f.Frame();
+    postFromAnotherThread(1);
+    EXPECT_EQ(wakes, 2) << "a hook taken back is not called";
 }
 
 TEST(BleAsciiText, NonAsciiBytesBecomeReplacementCharacters) {
