@@ -74,7 +74,8 @@ public:
     // connected ones too, at the start of the scan); `advertised` for advertisement reports
     // with signal strength (a radio reports every one, its data empty when it carries none; a
     // scripted peripheral only those it scripts); `lost` when a peripheral the scan reported is
-    // gone from the service's list.
+    // gone from the service's list. Of the reports of one peripheral that came since the last
+    // frame, `advertised` gets the newest.
     virtual void ScanForPeripherals(const BleScanOptions& options, DiscoveredCallback discovered,
                                     AdvertisingCallback advertised, AddressCallback lost = {}) = 0;
     // Ends the scan; no discovered callback follows.
@@ -115,6 +116,10 @@ public:
 protected:
     // For implementations: hand a callback to the main thread.
     void Deliver(std::function<void()> fn) { queue_.Post(std::move(fn)); }
+    // For implementations: an advertisement report of a peripheral; the newest of each waits.
+    void DeliverReport(const std::string& address, std::function<void()> fn) {
+        queue_.PostReport(address, std::move(fn));
+    }
     // For implementations: a notification from a peripheral, with the untrusted-input rules.
     void DeliverNotification(const DataCallback& data, const std::string& address, const std::string& characteristic,
                              BleBytes bytes);

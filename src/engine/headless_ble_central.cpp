@@ -69,7 +69,8 @@ void HeadlessBleCentral::Report(const HeadlessPeripheral& p) {
     if (advertised_ && (scanOptions_.rssiOnly || !p.advertising.empty())) {
         BleBytes data = scanOptions_.rssiOnly ? BleBytes{} : p.advertising;
         Clip(data);
-        Deliver([this, id = scanId_, cb = advertised_, a = p.address, n = p.name, r = p.rssi, d = std::move(data)] {
+        DeliverReport(p.address, [this, id = scanId_, cb = advertised_, a = p.address, n = p.name, r = p.rssi,
+                                  d = std::move(data)] {
             if (ScanIsCurrent(id)) cb(a, n, r, d);
         });
     }

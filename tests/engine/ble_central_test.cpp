@@ -1,6 +1,8 @@
 // The Bluetooth LE central: delivery between frames, untrusted notifications, scripted peripherals.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <limits>
 #include <thread>
 
 #include "engine/ble_callback_queue.hpp"
@@ -81,6 +83,34 @@ TEST(BleCallbackQueue, FloodDropsOldestNotificationsButNeverControlCallbacks) {
     EXPECT_EQ(q.Drain().dropped, 0u) << "the count starts again after a drain";
 }
 
+TEST(BleCallbackQueue, AdvertisementReportsWaitOnePerPeripheralTheNewest) {
+    BleCallbackQueue q(3);
+    std::vector<std::string> seen;
+    auto report = [&](const std::string& who, int n) {
+        q.PostReport(who, [&seen, who, n] { seen.push_back(who + " " + std::to_string(n)); });
+    };
+    q.Post([&] { seen.push_back("found A"); });
+    for (int i = 0; i < 1000; ++i) {
+        report("A", i);
+        report("B", i);
+    }
+    q.Post([&] { seen.push_back("connected"); });
+    EXPECT_EQ(q.Pending(), 4u) << "however many reports came";
+    EXPECT_EQ(q.Drain().dropped, 0u) << "a report replaced is no notification dropped";
+    EXPECT_EQ(seen, (std::vector<std::string>{"found A", "A 999", "B 999", "connected"}))
+        << "each in the place of the first report of its peripheral";
+
+    // More peripherals than the capacity: the oldest peripheral's report goes.
+    seen.clear();
+    for (const char* who : {"A", "B", "C", "D", "E"}) report(who, 1);
+    EXPECT_EQ(q.Pending(), 3u);
+    q.Drain();
+    EXPECT_EQ(seen, (std::vector<std::string>{"C 1", "D 1", "E 1"}));
+    report("A", 2);
+    q.Drain();
+    EXPECT_EQ(seen.back(), "A 2") << "a drained report is not replaced by the next";
+}
+
 TEST(BleCallbackQueue, TakesPostsFromAnotherThread) {
     BleCallbackQueue q(10000);
     std::vector<int> seen;
@@ -90,6 +120,45 @@ TEST(BleCallbackQueue, TakesPostsFromAnotherThread) {
     while (seen.size() < 5000) q.Drain();
     worker.join();
     for (int i = 0; i < 5000; ++i) ASSERT_EQ(seen[i], i);
+}
+
+// A callback that arrives while the host sleeps between frames wakes it, from the thread that
+// posted it, and makes the next frame due at once; the frame then delivers it.
+TEST(BleCentral, AWaitingCallbackWakesTheHostAndMakesTheNextFrameDue) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    engine::testing::Fixture f;
+    Engine& e = f.GetEngine();
+    f.Frame();
+    e.ClearRedraw();
+    ASSERT_EQ(e.SecondsUntilNextFrame(), kNever) << "nothing waits";
+    std::atomic<int> wakes{0};
+    std::atomic<bool> wokeElsewhere{false};
+    const std::thread::id mainThread = std::this_thread::get_id();
+    e.SetWakeHook([&] {
+        ++wakes;
+        if (std::this_thread::get_id() != mainThread) wokeElsewhere = true;
+    });
+    int delivered = 0;
+    auto postFromAnotherThread = [&](int n) {
+        std::thread worker([&] {
+            for (int i = 0; i < n; ++i) f.Ble().Queue().Post([&] { ++delivered; });
+        });
+        worker.join();
+    };
+    postFromAnotherThread(3);
+    EXPECT_EQ(wakes, 1) << "once for the callbacks that wait together";
+    EXPECT_TRUE(wokeElsewhere);
+    EXPECT_EQ(e.SecondsUntilNextFrame(), 0.0);
+    f.Frame();
+    e.ClearRedraw();
+    EXPECT_EQ(delivered, 3);
+    EXPECT_EQ(e.SecondsUntilNextFrame(), kNever);
+    postFromAnotherThread(1);
+    EXPECT_EQ(wakes, 2) << "the queue was drained: the next callback wakes again";
+    e.SetWakeHook({});
+    f.Frame();
+    postFromAnotherThread(1);
+    EXPECT_EQ(wakes, 2) << "a hook taken back is not called";
 }
 
 TEST(BleAsciiText, NonAsciiBytesBecomeReplacementCharacters) {

@@ -37,11 +37,62 @@ bool Take(const Properties& props, const char* name, T& out) {
     return true;
 }
 
+constexpr const char* kUnknownFailure = "an exception of an unknown kind";
+
+// Calls a handler with the parameters of F's call operator (sdbus-c++ reads a handler's
+// signature from it), so that no exception leaves it into sd-bus's C code.
+template <class Call>
+struct Handler;
+template <class C, class... A>
+struct Handler<void (C::*)(A...) const> {
+    template <class F, class Fail>
+    static auto Wrap(F f, Fail fail) {
+        return [f = std::move(f), fail](A... args) {
+            try {
+                f(std::forward<A>(args)...);
+            } catch (const std::exception& e) {
+                fail(e.what());
+            } catch (...) {
+                fail(kUnknownFailure);
+            }
+        };
+    }
+};
+
 std::string Why(const sdbus::Error& e) {
     std::string m = e.getMessage();
     return m.empty() ? e.getName() : e.getName() + ": " + m;
 }
 }  // namespace
+
+template <class F>
+auto BluezCentral::Guarded(F f) {
+    return Handler<decltype(&F::operator())>::Wrap(std::move(f), [this](const char* what) { Failed(what); });
+}
+
+// A step of the worker threw: its links are ended as if lost, and the log gets one line.
+void BluezCentral::Failed(const char* what) noexcept {
+    try {
+        Log(std::string("A Bluetooth step failed (") + what + "); every link was ended");
+    } catch (...) {
+    }
+    try {
+        std::map<std::string, Link> links;
+        links.swap(links_);
+        subscriptions_.clear();
+        reads_.clear();
+        for (auto& [path, link] : links) {
+            try {
+                if (bus_)
+                    Proxy(path).callMethodAsync("Disconnect").onInterface(kDevice).withTimeout(kCallTimeout)
+                        .uponReplyInvoke([](const sdbus::Error*) {});
+            } catch (...) {
+            }
+            if (auto cb = link.callbacks.disconnected) Deliver([cb, a = link.address] { cb(a); });
+        }
+    } catch (...) {
+    }
+}
 
 // A GATT service or characteristic of a peripheral, from the interfaces BlueZ lists for it.
 template <class Ifaces>
@@ -66,9 +117,13 @@ BluezCentral::BluezCentral(std::string busAddress) : busAddress_(std::move(busAd
 }
 
 BluezCentral::~BluezCentral() {
-    Post([this] { Close(true); });
-    stop_ = true;
-    Post({});
+    // The worker stops only when it reaches this command: everything posted before it runs
+    // first, and the teardown's calls wait for BlueZ's answers (or a short time-out), so the
+    // joypad is let go before the program goes on.
+    Post([this] {
+        stop_ = true;
+        Close(true);
+    });
     worker_.join();
     if (wake_ >= 0) ::close(wake_);
 }
@@ -143,17 +198,17 @@ void BluezCentral::ScanForPeripherals(const engine::BleScanOptions& options, Dis
                 .onInterface(kAdapter)
                 .withTimeout(kCallTimeout)
                 .withArguments(filter)
-                .uponReplyInvoke([this](const sdbus::Error* e) {
+                .uponReplyInvoke(Guarded([this](const sdbus::Error* e) {
                     if (e) Log("SetDiscoveryFilter failed: " + Why(*e));
                     if (!scanning_ || adapter_.empty()) return;
                     Proxy(adapter_)
                         .callMethodAsync("StartDiscovery")
                         .onInterface(kAdapter)
                         .withTimeout(kCallTimeout)
-                        .uponReplyInvoke([this](const sdbus::Error* e2) {
+                        .uponReplyInvoke(Guarded([this](const sdbus::Error* e2) {
                             if (e2) Log("StartDiscovery failed: " + Why(*e2));
-                        });
-                });
+                        }));
+                }));
         } catch (const sdbus::Error& e) {
             Log("Scan failed: " + Why(e));
         }
@@ -175,9 +230,9 @@ void BluezCentral::StopScan() {
                 .callMethodAsync("StopDiscovery")
                 .onInterface(kAdapter)
                 .withTimeout(kCallTimeout)
-                .uponReplyInvoke([this](const sdbus::Error* e) {
+                .uponReplyInvoke(Guarded([this](const sdbus::Error* e) {
                     if (e) Log("StopDiscovery failed: " + Why(*e));
-                });
+                }));
         } catch (const sdbus::Error& e) {
             Log("StopDiscovery failed: " + Why(e));
         }
@@ -203,7 +258,7 @@ void BluezCentral::ConnectToPeripheral(const std::string& address, engine::BleCo
                 .callMethodAsync("Connect")
                 .onInterface(kDevice)
                 .withTimeout(kConnectTimeout)
-                .uponReplyInvoke([this, path](const sdbus::Error* e) {
+                .uponReplyInvoke(Guarded([this, path](const sdbus::Error* e) {
                     auto it = links_.find(path);
                     if (it == links_.end()) return;  // vanished or disconnected meanwhile: already reported
                     // A joypad an earlier run left connected is answered so; it is ours to use.
@@ -212,7 +267,7 @@ void BluezCentral::ConnectToPeripheral(const std::string& address, engine::BleCo
                     it->second.up = true;
                     if (auto cb = it->second.callbacks.connected) Deliver([cb, a = it->second.address] { cb(a); });
                     if (devices_[path].servicesResolved) ReportServices(path);
-                });
+                }));
         } catch (const sdbus::Error& e) {
             EndLink(path, Why(e));
         }
@@ -233,10 +288,10 @@ void BluezCentral::DisconnectPeripheral(const std::string& address, AddressCallb
                 .callMethodAsync("Disconnect")
                 .onInterface(kDevice)
                 .withTimeout(kCallTimeout)
-                .uponReplyInvoke([this, finish](const sdbus::Error* e) {
+                .uponReplyInvoke(Guarded([this, finish](const sdbus::Error* e) {
                     if (e) Log("Disconnect failed: " + Why(*e));
                     finish();
-                });
+                }));
         } catch (const sdbus::Error& e) {
             Log("Disconnect failed: " + Why(e));
             finish();
@@ -261,14 +316,14 @@ void BluezCentral::SubscribeCharacteristic(const std::string& address, const std
                 .callMethodAsync("StartNotify")
                 .onInterface(kGattCharacteristic)
                 .withTimeout(kCallTimeout)
-                .uponReplyInvoke([this, path, address, uuid, subscribed](const sdbus::Error* e) {
+                .uponReplyInvoke(Guarded([this, path, address, uuid, subscribed](const sdbus::Error* e) {
                     if (e) {
                         Log("StartNotify on " + uuid + " failed: " + Why(*e));
                         subscriptions_.erase(path);
                         return;
                     }
                     if (subscribed) Deliver([subscribed, address, uuid] { subscribed(address, uuid); });
-                });
+                }));
         } catch (const sdbus::Error& e) {
             Log("StartNotify failed: " + Why(e));
             subscriptions_.erase(path);
@@ -291,12 +346,12 @@ void BluezCentral::ReadCharacteristic(const std::string& address, const std::str
                 .onInterface(kGattCharacteristic)
                 .withTimeout(kCallTimeout)
                 .withArguments(Properties{})
-                .uponReplyInvoke([this, path, uuid, value](const sdbus::Error* e, engine::BleBytes bytes) {
+                .uponReplyInvoke(Guarded([this, path, uuid, value](const sdbus::Error* e, engine::BleBytes bytes) {
                     ReadAnswered(path, e ? nullptr : &bytes);
                     if (e) return Log("ReadValue on " + uuid + " failed: " + Why(*e));
                     Clip(bytes);
                     if (value) Deliver([value, uuid, bytes = std::move(bytes)] { value(uuid, bytes); });
-                });
+                }));
             ++reads_[path].count;
         } catch (const sdbus::Error& e) {
             Log("ReadValue failed: " + Why(e));
@@ -322,10 +377,10 @@ void BluezCentral::WriteCharacteristic(const std::string& address, const std::st
                 .onInterface(kGattCharacteristic)
                 .withTimeout(kCallTimeout)
                 .withArguments(data, options)
-                .uponReplyInvoke([this, uuid, withResponse, written](const sdbus::Error* e) {
+                .uponReplyInvoke(Guarded([this, uuid, withResponse, written](const sdbus::Error* e) {
                     if (e) return Log("WriteValue on " + uuid + " failed: " + Why(*e));
                     if (withResponse && written) Deliver([written, uuid] { written(uuid); });
-                });
+                }));
         } catch (const sdbus::Error& e) {
             Log("WriteValue failed: " + Why(e));
         }
@@ -341,7 +396,15 @@ void BluezCentral::Run() {
             std::lock_guard lock(commandsMutex_);
             batch.swap(commands_);
         }
-        for (auto& c : batch) c();
+        for (auto& c : batch) {
+            try {
+                c();
+            } catch (const std::exception& e) {
+                Failed(e.what());
+            } catch (...) {
+                Failed(kUnknownFailure);
+            }
+        }
         if (stop_) break;
 
         pollfd fds[2] = {{wake_, POLLIN, 0}, {-1, 0, 0}};
@@ -361,6 +424,13 @@ void BluezCentral::Run() {
             }
         } catch (const sdbus::Error& e) {
             BusLost(Why(e));
+            continue;
+        } catch (const std::exception& e) {
+            // Thrown inside sd-bus's dispatch, past our handlers: the connection cannot be trusted.
+            BusLost(e.what());
+            continue;
+        } catch (...) {
+            BusLost(kUnknownFailure);
             continue;
         }
         ::poll(fds, count, timeoutMs);
@@ -387,12 +457,12 @@ bool BluezCentral::Open(std::string& error) {
         // Listen first, then read the tree, so that nothing added in between is missed.
         std::string from = std::string("type='signal',sender='") + kBluez + "',";
         matches_.push_back(bus_->addMatch(from + "interface='" + kObjectManager + "',member='InterfacesAdded'",
-                                          [this](sdbus::Message& m) { OnInterfacesAdded(m); }));
+                                          Guarded([this](sdbus::Message& m) { OnInterfacesAdded(m); })));
         matches_.push_back(bus_->addMatch(from + "interface='" + kObjectManager + "',member='InterfacesRemoved'",
-                                          [this](sdbus::Message& m) { OnInterfacesRemoved(m); }));
+                                          Guarded([this](sdbus::Message& m) { OnInterfacesRemoved(m); })));
         matches_.push_back(bus_->addMatch(from + "interface='" + kPropertiesIface +
                                               "',member='PropertiesChanged',path_namespace='/org/bluez'",
-                                          [this](sdbus::Message& m) { OnPropertiesChanged(m); }));
+                                          Guarded([this](sdbus::Message& m) { OnPropertiesChanged(m); })));
         std::map<sdbus::ObjectPath, Interfaces> objects;
         Proxy("/")
             .callMethod("GetManagedObjects")
@@ -441,9 +511,16 @@ bool BluezCentral::Open(std::string& error) {
 void BluezCentral::Close(bool quiet) {
     if (bus_) {
         // Leave the radio as we found it: notifications off, links down, discovery stopped.
+        // Each call waits for its answer, all of them together at most kTeardownTimeout.
+        auto deadline = std::chrono::steady_clock::now() + kTeardownTimeout;
         auto call = [&](const std::string& path, const char* iface, const char* method) {
+            auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+            if (left <= 0us) {
+                if (!quiet) Log(std::string(method) + " during teardown skipped: BlueZ is slow to answer");
+                return;
+            }
             try {
-                Proxy(path).callMethod(method).onInterface(iface).withTimeout(kTeardownTimeout);
+                Proxy(path).callMethod(method).onInterface(iface).withTimeout(left);
             } catch (const sdbus::Error& e) {
                 if (!quiet) Log(std::string(method) + " during teardown failed: " + Why(e));
             }
@@ -640,7 +717,8 @@ void BluezCentral::Seen(const std::string& path, bool advertisement) {
     if (!advertisement || !advertised_ || !dev.hasRssi) return;
     engine::BleBytes data = scanOptions_.rssiOnly ? engine::BleBytes{} : dev.manufacturerData;
     Clip(data);
-    Deliver([this, id = scanId_, cb = advertised_, a = dev.address, n = dev.name, r = dev.rssi, d = std::move(data)] {
+    DeliverReport(dev.address, [this, id = scanId_, cb = advertised_, a = dev.address, n = dev.name, r = dev.rssi,
+                                 d = std::move(data)] {
         if (ScanIsCurrent(id)) cb(a, n, r, d);
     });
 }

@@ -86,6 +86,10 @@ private:
 
     // --- worker thread ---
     void Run();
+    // Wraps a D-Bus reply or signal handler: an exception it throws becomes Failed.
+    template <class F>
+    auto Guarded(F f);
+    void Failed(const char* what) noexcept;
     bool Open(std::string& error);
     void Close(bool quiet);
     void BusLost(const std::string& why);

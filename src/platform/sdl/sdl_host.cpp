@@ -259,9 +259,23 @@ bool SdlHost::Init(std::string& error) {
         engine::Log("The asset folder " + assetRoot_.string() + " was not found (use --assets DIR)");
     fonts_ = std::make_unique<FontLibrary>();
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *fonts_, *resources_);
+    InstallWake();
     mouseIsTouch_ = SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE) == SDL_TRUE;
     SDL_StopTextInput();
     return true;
+}
+
+void SdlHost::InstallWake() {
+    // An event of the host's own type ends SDL_WaitEventTimeout; SDL_PushEvent may be called
+    // from any thread. PumpEvents passes it over: the frame it wakes does the work.
+    Uint32 type = SDL_RegisterEvents(1);
+    if (type == static_cast<Uint32>(-1)) return;
+    wakeEvent_ = type;
+    engine_->SetWakeHook([type] {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    });
 }
 
 bool SdlHost::ShowMessageBox(const std::string& title, const std::string& message) {

@@ -73,14 +73,20 @@ public:
     // A rectangle in canvas units in window pixels.
     engine::Rect CanvasToWindow(const engine::Rect& r) const;
 
+    // The type of the event that wakes the frame loop from its wait (0 before Init).
+    Uint32 WakeEventType() const { return wakeEvent_; }
+
 private:
     void PumpEvents(bool& quit);
+    // Gives the engine a wake hook that ends the wait between frames.
+    void InstallWake();
     // The size pointer positions are given in (the emulated screen, or the window's pixels).
     engine::Vec2 PointerArea() const;
     // Turns the emulated screen when the window's shape turns.
     void FollowWindowShape();
 
     SdlHostConfig options_;
+    Uint32 wakeEvent_ = 0;
     uint64_t createdAt_;
     double firstFrameMs_ = -1;
     SDL_Window* window_ = nullptr;

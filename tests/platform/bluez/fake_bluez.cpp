@@ -144,6 +144,9 @@ void FakeBluez::NotifyBytes(const std::string& address, const std::vector<uint8_
 void FakeBluez::Flood(const std::string& address, uint32_t count, const std::string& prefix) {
     Control().callMethod("Flood").onInterface(kControl).withTimeout(60s).withArguments(address, count, prefix);
 }
+void FakeBluez::Advertise(const std::string& address, uint32_t count) {
+    Control().callMethod("Advertise").onInterface(kControl).withTimeout(60s).withArguments(address, count);
+}
 void FakeBluez::SetStall(const std::string& address, bool stall) {
     Control().callMethod("SetStall").onInterface(kControl).withArguments(address, stall);
 }
@@ -168,6 +171,11 @@ std::vector<std::vector<uint8_t>> FakeBluez::Writes(const std::string& address) 
     std::vector<std::vector<uint8_t>> out;
     Control().callMethod("Writes").onInterface(kControl).withArguments(address).storeResultsTo(out);
     return out;
+}
+FakeBluez::JoypadState FakeBluez::State(const std::string& address) {
+    JoypadState s;
+    Control().callMethod("State").onInterface(kControl).withArguments(address).storeResultsTo(s.connected, s.notifying);
+    return s;
 }
 
 }  // namespace bluez_testing

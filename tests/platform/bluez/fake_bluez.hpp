@@ -44,6 +44,8 @@ public:
     void Press(const std::string& address, const std::string& text);
     void NotifyBytes(const std::string& address, const std::vector<uint8_t>& data);
     void Flood(const std::string& address, uint32_t count, const std::string& prefix);
+    // `count` advertisement reports of a joypad found by a scan: RSSI -40, -41, ... -89, -40, ...
+    void Advertise(const std::string& address, uint32_t count);
     void SetStall(const std::string& address, bool stall);
     void RemoveJoypad(const std::string& address);
     void RemoveAdapter();
@@ -54,6 +56,12 @@ public:
     void StockAddAdapter(const std::string& name);
     void StockAddDevice(const std::string& adapter, const std::string& address, const std::string& name);
     void StockConnectDevice(const std::string& adapter, const std::string& address);
+    // Whether the joypad is connected (Device1.Connected), and whether its notifications are on;
+    // these stay on over a lost link until StopNotify.
+    struct JoypadState {
+        bool connected = false, notifying = false;
+    };
+    JoypadState State(const std::string& address);
     // The fake BlueZ and the bus itself go away, as when the system's D-Bus stops.
     void StopBus();
 
