@@ -23,6 +23,10 @@ void PressLock::OnFrame() {
 
 void PressLock::OnPointerDown(const engine::PointerEvent&) { pressedAt_ = Now(); }
 
-bool PressLock::Accepts() const { return pressedAt_ >= shownAt_ + time_lock; }
+bool PressLock::Accepts() const {
+    // A click without a press of the pointer (automation) counts from now.
+    const double began = pressedAt_ >= 0.0 ? pressedAt_ : Now();
+    return began >= shownAt_ + time_lock;
+}
 
 }  // namespace game

@@ -118,7 +118,7 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s,
     if (toLanguage) {
         // The same choice as at the first start, each language in its own words. The form
         // keeps what was typed: the screen is relabelled where it stands.
-        engine::Element* langCard = Popup(screen, "popup_language", {1000, 760});
+        engine::Element* langCard = Popup(screen, "popup_language", {1000, 900});
         engine::Element* langLayer = langCard->Parent();
         engine::Element* prompt = Node(langCard, "label_title");
         prompt->Place({0.5f, 0}, {0, 40}, {900, 200});

@@ -235,10 +235,16 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
         leaveQuestion->ClickToLeave();
     });
     OnBack(leaveLayer, [leaveQuestion] { leaveQuestion->ClickToStay(); });
-    OnOrientation(leave, [stay, quit](bool, Vec2 size) {
-        const float bw = (size.x - 2 * 60 - style::kGap) / 2;
-        quit->Place({0, 1}, {60, -48}, {bw, style::kAnswerHeight});
-        stay->Place({1, 1}, {-60, -48}, {bw, style::kAnswerHeight});
+    // Side by side where both captions fit at their size, one above the other where not
+    // ("Keep playing" at the bottom, under the thumb).
+    OnOrientation(leave, [leaveText, stay, quit](bool, Vec2 size) {
+        const float h = style::kAnswerHeight, g = style::kGap, inner = size.x - 2 * 60;
+        const bool sideBySide = (inner - g) / 2 >= style::kWideButton * style::kAnswerText / style::kBody;
+        const float bw = sideBySide ? (inner - g) / 2 : inner;
+        quit->Place({0, 1}, {60, sideBySide ? -48 : -48 - h - g}, {bw, h});
+        stay->Place({1, 1}, {-60, -48}, {bw, h});
+        leaveText->SetOffsetMin({60, 60});
+        leaveText->SetOffsetMax({-60, -(48 + h + 40 + (sideBySide ? 0 : h + g))});
     });
 
     // Landscape: the face on the left half, the round, timer and answers on the right.
@@ -271,6 +277,7 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
             hint->Place({0, 1}, {right, -70}, {colW, 80});
         }
         placeButtons();
+        SetPopupCardSize(leave, portrait ? Vec2{size.x - 2 * m, 940} : Vec2{1500, 640});
     });
     return screen;
 }

@@ -71,7 +71,7 @@ engine::Element* BuildTutorialScreen(engine::Element& root, MainScreens& s) {
             card->Place({0.5f, 0.5f}, {0, 0}, cardSize);
             title->Place({0.5f, 0}, {0, 30}, {cardSize.x - 80, 100});
             float textH = portrait ? 300 : 180;
-            float tapH = nextTap ? (portrait ? 130.0f : 70.0f) : 0.0f;
+            float tapH = nextTap ? (portrait ? 160.0f : 120.0f) : 0.0f;
             float picH = cardSize.y - 150 - textH - tapH - style::kButtonHeight - 80;
             picture->Place({0.5f, 0}, {0, 140}, {cardSize.x - 80, picH});
             text->Place({0.5f, 0}, {0, 150 + picH}, {cardSize.x - 120, textH});

@@ -73,10 +73,19 @@ TEST(PopupLayout, EveryCardFitsTheScreenAndHoldsWhatItShows) {
                 EXPECT_TRUE(Inside(r, page)) << "the card (" << r.w << " x " << r.h << ") is cut by the screen's edge";
                 std::vector<engine::Button*> buttons;
                 card->GetComponentsInChildren(buttons);
+                std::vector<engine::Element*> controls;
                 for (auto* b : buttons) {
                     if (!b->element()->IsShown()) continue;
                     EXPECT_TRUE(Inside(b->element()->WorldRect(), r)) << b->element()->Path() << " lies outside its card";
+                    controls.push_back(b->element());
                 }
+                // No control of the card covers another.
+                for (size_t i = 0; i < controls.size(); ++i)
+                    for (size_t k = i + 1; k < controls.size(); ++k) {
+                        if (controls[i]->IsAncestorOf(controls[k]) || controls[k]->IsAncestorOf(controls[i])) continue;
+                        const engine::Rect o = controls[i]->WorldRect().Intersect(controls[k]->WorldRect());
+                        EXPECT_TRUE(o.w < 1 || o.h < 1) << controls[i]->Path() << " overlaps " << controls[k]->Path();
+                    }
                 std::vector<engine::Text*> texts;
                 card->GetComponentsInChildren(texts);
                 for (auto* t : texts) {
