@@ -2,8 +2,7 @@
 // behind it, every bar at least 3:1 on its panel, computed from the colours themselves.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
+#include "contrast_ratio.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
 
@@ -11,18 +10,6 @@ namespace {
 
 using engine::Color;
 namespace style = scenes::style;
-
-// Relative luminance of an sRGB colour, and the contrast ratio of two (1 to 21).
-double Luminance(Color c) {
-    auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
-}
-
-double Ratio(Color a, Color b) {
-    double la = Luminance(a), lb = Luminance(b);
-    if (la < lb) std::swap(la, lb);
-    return (la + 0.05) / (lb + 0.05);
-}
 
 TEST(Contrast, TheRatioIsTheUsualOne) {
     struct Case {

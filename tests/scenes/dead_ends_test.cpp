@@ -242,7 +242,14 @@ TEST(Tutorial, ThePageAtTheFirstFaceTakesNoEarlyPressAndSaysWhatTheNextTapDoes) 
     EXPECT_EQ(engine::TimeScale(), 0.0f);
     EXPECT_EQ(TextAt(g, "canvas_tutorial/page_2/card/label_nextTap"),
               localization::LocalizationManager::LocalizedValue("tutorial_nextTap"));
+    // A press begun inside that half second and let go after it does nothing either.
+    const engine::Vec2 okAt = g.Find(ok)->WorldRect().Center() * g.f.GetEngine().CanvasScale();
+    g.f.GetEngine().GetInput().PushPointer(engine::PointerAction::Down, okAt);
+    g.f.Frame(0.05f);
     g.f.Advance(0.3f, 0.05f);
+    g.f.GetEngine().GetInput().PushPointer(engine::PointerAction::Up, okAt);
+    g.f.Frame(0.05f);
+    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "a press begun early closed the page";
     EXPECT_TRUE(g.Find(ok)->GetComponent<engine::Button>()->interactable);
     g.Press(ok);
     EXPECT_FALSE(g.Shown("canvas_tutorial/page_2"));

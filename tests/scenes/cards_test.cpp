@@ -1,12 +1,14 @@
 // Every card of the real screens (popups, overlays, cards of a screen) at every screen size and
 // density the screenshots are made at: the card lies inside the screen and everything it shows
-// lies inside the card.
+// lies inside the card. And every text they show stands out from the panel it lies on.
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "engine/button.hpp"
 #include "engine/text.hpp"
+#include "contrast_ratio.hpp"
+#include "engine/image.hpp"
 #include "game/result_insight.hpp"
 #include "scene_game.hpp"
 #include "scenes/style.hpp"
@@ -140,6 +142,62 @@ TEST(PopupLayout, TheResultsThreeButtonsKeepTheirCaptionsAtBodySize) {
             }
         });
     }
+}
+
+// The colour of the panel right behind a label: the nearest plain, opaque panel under its
+// middle, on its element or above. None where it lies on a picture or a bar's fill, which the
+// looks' own table covers.
+bool PanelBehind(engine::Element* label, engine::Color& out) {
+    const engine::Vec2 middle = label->WorldRect().Center();
+    for (engine::Element* e = label; e; e = e->Parent()) {
+        std::vector<engine::Image*> images;
+        for (const auto& c : e->Components())
+            if (auto* img = dynamic_cast<engine::Image*>(c.get())) images.push_back(img);
+        for (auto it = images.rbegin(); it != images.rend(); ++it) {
+            engine::Image* img = *it;
+            if (img->type == engine::ImageType::Filled) return false;
+            const bool panel = !img->sprite || img->sprite->name == "rounded_rect" || img->sprite->name == "circle";
+            if (!panel) return false;
+            const engine::Rect r = e->WorldRect();
+            if (img->color.a < 0.99f || middle.x < r.x || middle.x > r.Right() || middle.y < r.y || middle.y > r.Bottom())
+                continue;
+            out = img->color;
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST(Contrast, EveryTextOnTheScreensStandsOutFromThePanelBehindIt) {
+    Game g(Options(1080, 1920));
+    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
+    ASSERT_TRUE(g.WaitForMainScene());
+    std::vector<engine::Element*> views;
+    for (size_t i = 0; i < g.Root().ChildCount(); ++i)
+        if (g.Root().Child(i)->Name().rfind("canvas_", 0) == 0) views.push_back(g.Root().Child(i));
+    CollectCards(&g.Root(), views);
+    size_t checked = 0;
+    for (engine::Element* view : views) {
+        WithCardShown(g, view, [&] {
+            std::vector<engine::Text*> texts;
+            view->GetComponentsInChildren(texts);
+            for (auto* t : texts) {
+                if (!t->element()->IsShown() || t->PlainText().empty()) continue;
+                engine::Color back;
+                if (!PanelBehind(t->element(), back)) continue;
+                for (const auto& run : t->Runs()) {
+                    // A run in the very colour of its panel is hidden on purpose (the dots that
+                    // keep their room while they count up).
+                    if (run.color == back) continue;
+                    const double r = Ratio(run.color, back);
+                    EXPECT_GE(r, scenes::style::kTextContrast)
+                        << t->element()->Path() << " (\"" << t->PlainText() << "\"): " << r << ":1";
+                }
+                ++checked;
+            }
+        });
+    }
+    EXPECT_GT(checked, 50u);
 }
 
 }  // namespace
