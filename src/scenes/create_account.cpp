@@ -191,13 +191,15 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s,
         }
         // Avatar choices: a grid that fits the card, however many pictures there are.
         Vec2 card = portrait ? Vec2{size.x - 2 * m, std::min(size.y - 2 * m, 1600.0f)} : Vec2{1600, size.y - 2 * m};
-        SetPopupCardSize(choices, card);
         int columns = portrait ? 4 : 6;
         int rows = std::max(1, (static_cast<int>(tiles.size()) + columns - 1) / columns);
         float byWidth = (card.x - 120 - style::kGap * (columns - 1)) / columns;
         float byHeight = (card.y - 160 - 2 * 40 - style::kButtonHeight - style::kGap * (rows - 1)) / rows;
         float tile = std::min({byWidth, byHeight, 230.0f});
         float gridW = columns * tile + (columns - 1) * style::kGap;
+        // The card is as tall as its pictures and the cancel control need.
+        card.y = std::min(card.y, 160 + rows * tile + (rows - 1) * style::kGap + 2 * 40 + style::kButtonHeight);
+        SetPopupCardSize(choices, card);
         grid->Place({0.5f, 0}, {0, 160}, {gridW, rows * tile + (rows - 1) * style::kGap});
         cancelChoice->Place({0.5f, 1}, {0, -40}, {420, style::kButtonHeight});
         for (size_t i = 0; i < tiles.size(); ++i) {
