@@ -219,6 +219,9 @@ protected:
     pid_t xvfb_ = -1;
 };
 
+// The tutorial's page at the first face takes no press in its first half second.
+constexpr auto kPageLock = 700ms;
+
 // The round label reads "<Round> n/10"-like text; this finds the number after the word.
 int RoundShown(Session& s) {
     auto e = s.Find("canvas_gamePlay/group_game/label_imgCount");
@@ -281,6 +284,7 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         // A first run: the tutorial pauses the game before the countdown and at the first face.
         ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
         ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s)) << "no second tutorial page";
+        std::this_thread::sleep_for(kPageLock);
         ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
 
         // Every round by key, but the third by a click on the "Same" button.
@@ -744,6 +748,7 @@ void PlayStageOneByJoypad(Session& s, JoypadSim& sim, const char* same, const ch
     if (s.WaitFor("canvas_tutorial/page_1/card/btn_ResumeGame", 5s)) {
         ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
         ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s));
+        std::this_thread::sleep_for(kPageLock);
         ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
     }
     for (int round = 1; round <= 10; ++round) {
@@ -863,6 +868,7 @@ TEST_F(JoypadEndToEnd, ALostNordicJoypadIsToldWithinASecondAndTheRoundsTimeLeave
     if (s.WaitFor("canvas_tutorial/page_1/card/btn_ResumeGame", 5s)) {
         ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
         ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s));
+        std::this_thread::sleep_for(kPageLock);
         ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
     }
     constexpr auto kPause = 4s;
@@ -909,4 +915,45 @@ TEST_F(JoypadEndToEnd, ALostNordicJoypadIsToldWithinASecondAndTheRoundsTimeLeave
     EXPECT_TRUE(s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/"
                           "btn_bluetoothStatus_landscape/label_status",
                           5s, "Not connected"));
+}
+
+// Back in the middle of a game asks first; the answer keys do nothing while it asks; the
+// player plays on, then asks again by the Escape key and leaves: the game is not kept.
+TEST_F(EndToEnd, BackDuringAGameAsksFirst) {
+    fs::path data = work_ / "data";
+    Session s(work_, data, display_);
+    ASSERT_TRUE(s.WindowUp()) << "the game window did not appear";
+    CreateProfile(s, "Ada");
+    ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_skip"));
+    ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
+    ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
+    ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s));
+    std::this_thread::sleep_for(kPageLock);
+    ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
+    ASSERT_TRUE(s.WaitFor("canvas_gamePlay/group_game/btn_correct", 10s));
+    ASSERT_EQ(RoundShown(s), 1);
+
+    const std::string question = "canvas_gamePlay/popup_leaveGame/card/label_message";
+    ASSERT_TRUE(s.Click("canvas_gamePlay/btn_back_game"));
+    ASSERT_TRUE(s.WaitFor(question, 5s, "Leave this game?")) << "Back left without asking";
+    s.Key("a");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(RoundShown(s), 1) << "an answer was taken while the question was up";
+    ASSERT_TRUE(s.Click("canvas_gamePlay/popup_leaveGame/card/btn_KeepPlaying"));
+    for (auto until = std::chrono::steady_clock::now() + 5s; s.Find(question) && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(s.Find(question));
+    s.Key("a");
+    EXPECT_TRUE(AnswerTaken(s, 1)) << "the game did not go on";
+
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitFor(question, 5s, "Leave this game?")) << "Escape left without asking";
+    ASSERT_TRUE(s.Click("canvas_gamePlay/popup_leaveGame/card/btn_LeaveGame"));
+    ASSERT_TRUE(s.WaitFor("canvas_mainMenu/group_stages/btn_SelectStage_1", 5s));
+    int status = -1;
+    std::string dump = Shell(std::string(FACEMATCH_SAVE_EXE) + " dump " + (data / "playerInfo.dat").string(), &status);
+    ASSERT_EQ(status, 0) << dump;
+    json store = json::parse(dump);
+    ASSERT_EQ(store.size(), 1u);
+    EXPECT_TRUE(store[0]["records"].empty()) << "the left game was kept";
 }

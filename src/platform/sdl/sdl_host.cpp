@@ -303,7 +303,7 @@ engine::Key MapKey(SDL_Keycode k) {
         return static_cast<engine::Key>(static_cast<int>(engine::Key::Num0) + (k - SDLK_0));
     switch (k) {
         case SDLK_RETURN: case SDLK_KP_ENTER: return engine::Key::Return;
-        case SDLK_ESCAPE: return engine::Key::Escape;
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return engine::Key::Escape;  // a phone's Back too
         case SDLK_BACKSPACE: return engine::Key::Backspace;
         case SDLK_DELETE: return engine::Key::Delete;
         case SDLK_TAB: return engine::Key::Tab;
