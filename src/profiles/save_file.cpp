@@ -35,41 +35,74 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t size) {
     return true;
 }
 
-// Writes what `produce` makes to a new file at `path` and flushes it to disk; on failure
-// `error_number` keeps the errno of the step that failed.
-bool WriteDurably(const fs::path& path, const std::function<void(const SaveFile::Sink&)>& produce, std::string& error,
-                  int* error_number = nullptr) {
-    const auto fail = [&](const char* what) {
+SaveFile::FileIdentity IdentityOf(const struct stat& st) {
+    SaveFile::FileIdentity id;
+    id.device = static_cast<uint64_t>(st.st_dev);
+    id.inode = static_cast<uint64_t>(st.st_ino);
+    id.size = static_cast<int64_t>(st.st_size);
+    id.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+    return id;
+}
+
+// A new file of its own beside `beside` ("<name>.tmp-XXXXXX"), created exclusively, so that no
+// other writer, in this process or another, can be writing into it; -1 with errno on failure.
+int CreateTemporary(const fs::path& beside, fs::path& path) {
+    std::string name = beside.string();
+    name += ".tmp-XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    ::fchmod(fd, 0644);
+    path = name;
+    return fd;
+}
+
+// Writes what `produce` makes to a new temporary file beside `beside` and flushes it to disk;
+// its path goes to `path` and its identity to `identity`. On failure nothing is left behind
+// and `error_number` keeps the errno of the step that failed.
+bool WriteDurably(const fs::path& beside, const std::function<void(const SaveFile::Sink&)>& produce, fs::path& path,
+                  std::string& error, int* error_number = nullptr, SaveFile::FileIdentity* identity = nullptr) {
+    const auto fail = [&](const char* what, const fs::path& where) {
         if (error_number) *error_number = errno;
-        error = Errno(what, path);
+        error = Errno(what, where);
     };
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int fd = CreateTemporary(beside, path);
     if (fd < 0) {
-        fail("cannot create");
+        fs::path shown = beside;
+        shown += ".tmp-XXXXXX";
+        fail("cannot create", shown);
         return false;
     }
     bool ok = true;
-    produce([&](std::span<const uint8_t> piece) {
-        // After a failed piece the rest is made but not written: the file is dropped anyway.
-        if (ok && !WriteAll(fd, piece.data(), piece.size())) {
-            ok = false;
-            fail("cannot write");
-        }
-    });
+    try {
+        produce([&](std::span<const uint8_t> piece) {
+            // After a failed piece the rest is made but not written: the file is dropped anyway.
+            if (ok && !WriteAll(fd, piece.data(), piece.size())) {
+                ok = false;
+                fail("cannot write", path);
+            }
+        });
+    } catch (...) {
+        // Whatever stopped the bytes from being made, no half file is left behind.
+        ::close(fd);
+        ::unlink(path.c_str());
+        throw;
+    }
     if (ok && ::fsync(fd) != 0) {
         ok = false;
-        fail("cannot flush");
+        fail("cannot flush", path);
     }
+    struct stat st {};
+    if (ok && identity && ::fstat(fd, &st) == 0) *identity = IdentityOf(st);
     if (::close(fd) != 0 && ok) {
         ok = false;
-        fail("cannot close");
+        fail("cannot close", path);
     }
     if (!ok) ::unlink(path.c_str());
     return ok;
 }
 
-bool WriteDurably(const fs::path& path, std::span<const uint8_t> bytes, std::string& error, int* error_number = nullptr) {
-    return WriteDurably(path, [&](const SaveFile::Sink& sink) { sink(bytes); }, error, error_number);
+bool WriteDurably(const fs::path& beside, std::span<const uint8_t> bytes, fs::path& path, std::string& error) {
+    return WriteDurably(beside, [&](const SaveFile::Sink& sink) { sink(bytes); }, path, error);
 }
 
 void SyncFolder(const fs::path& folder) {
@@ -82,8 +115,15 @@ void SyncFolder(const fs::path& folder) {
 // Makes `backup` hold what `file` holds now: a hard link where the file system has them, a
 // flushed copy where it does not. `file` stays in place throughout.
 bool Backup(const fs::path& file, const fs::path& backup, std::string& error) {
-    fs::path staging = backup;
-    staging += ".tmp";
+    // The staging name is this write's own: a hard link needs a name that does not exist, so one
+    // is made exclusively and then given up for the link.
+    fs::path staging;
+    const int fd = CreateTemporary(backup, staging);
+    if (fd < 0) {
+        error = Errno("cannot create", backup.string() + ".tmp-XXXXXX");
+        return false;
+    }
+    ::close(fd);
     ::unlink(staging.c_str());
     if (::link(file.c_str(), staging.c_str()) != 0) {
         std::string read_error;
@@ -92,7 +132,7 @@ bool Backup(const fs::path& file, const fs::path& backup, std::string& error) {
             error = read_error;
             return false;
         }
-        if (!WriteDurably(staging, *bytes, error)) return false;
+        if (!WriteDurably(backup, *bytes, staging, error)) return false;
     }
     if (::rename(staging.c_str(), backup.c_str()) != 0) {
         error = Errno("cannot rename", staging);
@@ -110,7 +150,13 @@ fs::path SaveFile::BackupPath(const fs::path& file) {
     return p;
 }
 
-std::optional<std::vector<uint8_t>> SaveFile::Read(const fs::path& file, std::string* error) {
+std::optional<SaveFile::FileIdentity> SaveFile::Identify(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return IdentityOf(st);
+}
+
+std::optional<std::vector<uint8_t>> SaveFile::Read(const fs::path& file, std::string* error, FileIdentity* identity) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes; the type is
     // checked on the open descriptor, so nothing can swap the file in between.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -124,6 +170,7 @@ std::optional<std::vector<uint8_t>> SaveFile::Read(const fs::path& file, std::st
         ::close(fd);
         return std::nullopt;
     }
+    if (identity) *identity = IdentityOf(st);
     if (st.st_size > kMaxSize) {
         if (error) *error = "too large for a save file (" + std::to_string(st.st_size) + " bytes): " + file.string();
         ::close(fd);
@@ -153,14 +200,53 @@ SaveFile::WriteResult SaveFile::Write(const fs::path& file, std::span<const uint
 
 SaveFile::WriteResult SaveFile::Write(const fs::path& file, const std::function<void(const Sink&)>& produce,
                                       bool keep_backup) {
+    WriteOptions options;
+    options.keep_backup = keep_backup;
+    return Write(file, produce, options);
+}
+
+SaveFile::WriteResult SaveFile::Write(const fs::path& file, const std::function<void(const Sink&)>& produce,
+                                      const WriteOptions& options) {
     WriteResult result;
-    fs::path temporary = file;
-    temporary += ".tmp";
-    if (!WriteDurably(temporary, produce, result.error, &result.error_number)) return result;
-    std::error_code ec;
-    if (keep_backup && fs::is_regular_file(file, ec)) {
-        std::string backup_error;
-        if (!Backup(file, BackupPath(file), backup_error)) result.warning = "no backup kept: " + backup_error;
+    fs::path temporary;
+    if (!WriteDurably(file, produce, temporary, result.error, &result.error_number, &result.written)) return result;
+    const auto give_up = [&](const std::string& why) {
+        result.error = why;
+        ::unlink(temporary.c_str());
+        return result;
+    };
+    // Checked as late as can be: the bytes above may have taken seconds to make.
+    const std::optional<FileIdentity> current = Identify(file);
+    const bool expected = current && options.check_expected && options.expected == current;
+    if (current && options.check_expected && !expected) {
+        // Another program (a second game, the save tool, a copy from another device) put this
+        // file here since: it is kept, never overwritten blindly.
+        std::string error;
+        errno = 0;
+        result.changed_kept_as = CopyAside(file, "changed-elsewhere", &error);
+        if (!result.changed_kept_as) {
+            result.error_number = errno;
+            return give_up("cannot keep the save file changed by another program aside, so it is not replaced: " + error);
+        }
+    } else if (current && options.keep_backup) {
+        bool good = true;
+        if (options.loads && !expected) {
+            const auto bytes = Read(file);
+            good = bytes && options.loads(*bytes);
+        }
+        if (!good) {
+            // Never the backup: a copy of a broken file would leave nothing to restore.
+            std::string error;
+            errno = 0;
+            result.unreadable_kept_as = CopyAside(file, "unreadable", &error);
+            if (!result.unreadable_kept_as) {
+                result.error_number = errno;
+                return give_up("cannot keep the unreadable save file aside, so it is not replaced: " + error);
+            }
+        } else {
+            std::string backup_error;
+            if (!Backup(file, BackupPath(file), backup_error)) result.warning = "no backup kept: " + backup_error;
+        }
     }
     if (::rename(temporary.c_str(), file.c_str()) != 0) {
         result.error_number = errno;
