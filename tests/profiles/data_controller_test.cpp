@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "canonical_store.hpp"
+#include "no_free_descriptors.hpp"
 #include "map_document.hpp"
 #include "engine/testing/fixture.hpp"
 #include "profiles/save_file.hpp"
@@ -284,9 +285,11 @@ TEST_F(DataControllerTest, TheLargestIdInAFileMakesCreatingRefuse) {
 
 TEST_F(DataControllerTest, AFailedWriteIsLoggedAndTheChangeInMemoryStands) {
     Create({"Ann"});
-    fs::create_directory(fixture_.DataFolder() / "playerInfo.dat.tmp");  // the write's temporary file cannot be made
+    auto full = std::make_unique<profiles_testing::NoFreeDescriptors>();  // the write's temporary file cannot be made
+    ASSERT_TRUE(full->Ok());
     fixture_.ClearLog();
     profiles::DataController::EditUsername(1, "Anna", "dog");
+    full.reset();
     EXPECT_EQ(profiles::DataController::list_data.Find(1)->name, "Anna");
     ASSERT_EQ(fixture_.LogLines().size(), 1u);
     EXPECT_TRUE(fixture_.LogLines()[0].starts_with("Cannot write the save file: cannot create")) << fixture_.LogLines()[0];
@@ -398,6 +401,7 @@ TEST_F(DataControllerTest, AFailedSaveSaysWhyKeepsTheGamesAndTheNextSaveAfterThe
     };
     const fs::path folder = fixture_.DataFolder();
     const fs::path file = File();
+    std::optional<profiles_testing::NoFreeDescriptors> full;
     const std::vector<Case> cases{
         {"a folder named playerInfo.dat",
          [&] {
@@ -406,8 +410,12 @@ TEST_F(DataControllerTest, AFailedSaveSaysWhyKeepsTheGamesAndTheNextSaveAfterThe
          },
          [&] { fs::remove(file); }, Problem::NotAFile},
         {"a read-only folder", [&] { return SetReadOnly(folder, true); }, [&] { SetReadOnly(folder, false); }, Problem::ReadOnly},
-        {"something else", [&] { return fs::create_directory(folder / "playerInfo.dat.tmp"); },
-         [&] { fs::remove(folder / "playerInfo.dat.tmp"); }, Problem::Other},
+        {"something else",
+         [&] {
+             full.emplace();
+             return full->Ok();
+         },
+         [&] { full.reset(); }, Problem::Other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -552,10 +560,12 @@ TEST_F(DataControllerTest, BackgroundWritesTakeChangesMadeMeanwhileAndReportOnTh
     EXPECT_EQ(DataController::GetSaveProblem(), Problem::None);
 
     // A failure's lines reach the log only on the main thread, in Update, in the order made.
-    fs::create_directory(fixture_.DataFolder() / "playerInfo.dat.tmp");
+    auto full = std::make_unique<profiles_testing::NoFreeDescriptors>();
+    ASSERT_TRUE(full->Ok());
     fixture_.ClearLog();
     DataController::EditUsername(1, "Anna", "dog");
     DataController::WaitForBackgroundWork();
+    full.reset();
     EXPECT_TRUE(fixture_.LogLines().empty());
     EXPECT_EQ(DataController::GetSaveProblem(), Problem::None) << "not known before the result is delivered";
     DataController::Update();
@@ -564,7 +574,6 @@ TEST_F(DataControllerTest, BackgroundWritesTakeChangesMadeMeanwhileAndReportOnTh
     EXPECT_EQ(DataController::GetSaveProblem(), Problem::Other);
 
     // A clean exit writes once more what is not saved, and waits for it.
-    fs::remove(fixture_.DataFolder() / "playerInfo.dat.tmp");
     DataController::FinishWrites();
     EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:Anna"}));
     EXPECT_EQ(DataController::GetSaveProblem(), Problem::None);
