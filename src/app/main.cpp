@@ -7,6 +7,7 @@
 
 #include "app/host_options.hpp"
 #include "app/ui_tree.hpp"
+#include "app/way_out.hpp"
 #include "engine/button.hpp"
 #include "engine/dropdown.hpp"
 #include "engine/services.hpp"
@@ -28,9 +29,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::SdlHost host(options);
-    // The save file is read and written off the frame loop; its first read starts before SDL
+    // The save file is read and written off the frame loop, and whichever way the program
+    // ends from here on, the writes asked for finish first; its first read starts before SDL
     // does, so that a big store is in by the time the menu is built.
-    profiles::DataController::SetBackgroundWork(true);
+    app::WritesOnEveryWayOut writes(host);
     profiles::DataController::BeginLoadPlayerData(host.DataFolder());
     std::string error;
     if (!host.Init(error)) {
@@ -120,8 +122,6 @@ int main(int argc, char** argv) {
             uiTree->Write(e, [&](const engine::Rect& r) { return host.CanvasToWindow(r); });
         };
     }
-    // A clean exit waits for the last write of the save file.
-    const int code = host.Run();
-    profiles::DataController::FinishWrites();
-    return code;
+    // Leaving here, `writes` waits for the last write of the save file.
+    return host.Run();
 }

@@ -319,6 +319,10 @@ void SdlHost::PumpEvents(bool& quit) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: quit = true; break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_TERMINATING:
+                if (suspending) suspending();
+                break;
             case SDL_APP_DIDENTERFOREGROUND:
                 engine::Engine::RequestRedraw();
                 if (resumed) resumed();
@@ -468,6 +472,7 @@ int SdlHost::Run() {
         last = now;
         waited = 0.0;
         PumpEvents(quit);
+        if (quitRequested && quitRequested()) quit = true;
         if (beforeFrame) beforeFrame(*engine_);
         bool first = firstFrameMs_ < 0;
         engine_->Frame(first ? 0.0f : dt);

@@ -46,6 +46,11 @@ public:
     std::function<void(engine::Engine&)> afterFrame;
     // Called when the app comes back to the foreground or its window regains focus.
     std::function<void()> resumed;
+    // Called when the app is about to go to the background or be ended by the system (on a
+    // phone it may be killed without another word after this).
+    std::function<void()> suspending;
+    // Asked before every frame: true ends the loop as a closed window does (a signal's request).
+    std::function<bool()> quitRequested;
     // Runs frames until the window closes (or, with --screenshot, until the picture is written).
     int Run();
     // Shows what was drawn in the window (nothing headless).
