@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/bluez/bluez_central.hpp"
 #include "platform/sdl/sdl_host.hpp"
 #include "profiles/data_controller.hpp"
+#include "profiles/data_folder_lock.hpp"
 #include "scenes/scenes.hpp"
 #include "shell/game_controller.hpp"
 
@@ -29,6 +31,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::SdlHost host(options);
+    // One game at a time writes a data folder: a second one opens read-only, or not at all,
+    // as the player chooses; until then it writes nothing.
+    std::optional<profiles::DataFolderLock> folderLock;
+    std::string lockError;
+    const bool folderInUse = profiles::DataFolderLock::Take(host.DataFolder(), folderLock, &lockError) ==
+                             profiles::DataFolderLock::Outcome::HeldByAnother;
+    if (!folderLock && !folderInUse) std::fprintf(stderr, "facematch: the data folder is not locked: %s\n", lockError.c_str());
+    if (folderInUse) {
+        std::fprintf(stderr, "facematch: %s (%s): it opens read-only if the player chooses so\n",
+                     profiles::DataFolderLock::kHeldByAnother, host.DataFolder().c_str());
+        host.SetReadOnlyData(true);
+        profiles::DataController::SetReadOnly(true);
+    }
     // The save file is read and written off the frame loop, and whichever way the program
     // ends from here on, the writes asked for finish first; its first read starts before SDL
     // does, so that a big store is in by the time the menu is built.
@@ -62,7 +77,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     scenes::RegisterScenes(scenes);
-    scenes.LoadScene(scenes::kStartupScene);
+    if (folderInUse) {
+        scenes::RegisterFolderInUseScene(
+            scenes, host.DataFolder().string(),
+            [&scenes] {
+                engine::Log("Opened read-only: another game has the data folder open; nothing is saved");
+                scenes.LoadScene(scenes::kStartupScene);
+            },
+            [] { engine::App().Quit(); });
+        scenes.LoadScene(scenes::kFolderInUseScene);
+    } else {
+        scenes.LoadScene(scenes::kStartupScene);
+    }
     if (options.playStage > 0) {
         // Asks the navigation controller by message once the menu is up, as a stage button would.
         int32_t stage = options.playStage;

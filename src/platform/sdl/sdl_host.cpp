@@ -260,7 +260,7 @@ bool SdlHost::Init(std::string& error) {
     s.app = std::make_unique<SdlApp>(dataFolder_);
     engine_ = std::make_unique<engine::Engine>(std::move(s));
     // Services that log need the engine's log, so they come after it.
-    engine_->Services().settings = std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json");
+    engine_->Services().settings = std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json", readOnlyData_);
     engine_->Services().audio = std::make_unique<SdlAudio>(resources_->Files());
     std::error_code aec;
     if (!assetRoot_.empty() && !std::filesystem::is_directory(assetRoot_, aec))

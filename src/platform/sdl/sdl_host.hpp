@@ -33,6 +33,8 @@ public:
 
     // Opens the window and the services and creates the engine; false with a message on failure.
     bool Init(std::string& error);
+    // Before Init: the settings file is read but never written (a read-only run).
+    void SetReadOnlyData(bool readOnly) { readOnlyData_ = readOnly; }
     engine::Engine& GetEngine() { return *engine_; }
     SdlRenderer& Renderer() { return *renderer_; }
     SdlResources& Assets() { return *resources_; }
@@ -90,6 +92,7 @@ private:
     bool mouseIsTouch_ = false;           // SDL_MOUSE_TOUCH_EVENTS=1: the mouse acts as a finger
     std::optional<SDL_FingerID> finger_;  // the finger that is the pointer
     bool ttf_ = false, img_ = false;
+    bool readOnlyData_ = false;
 };
 
 }  // namespace platform
