@@ -183,6 +183,7 @@ struct DataController::WriteOutcome {
             state = FileState::KeptAside;
             unread_kept = true;
         }
+        if (beforeEncodeForTests) beforeEncodeForTests();
         std::vector<SaveFileCodec::Entry> entries;
         entries.reserve(snapshot.size());
         for (const auto& [id, copy] : snapshot) entries.push_back({id, copy.get()});
@@ -246,6 +247,7 @@ void DataController::ResetForTests() {
     identity_.reset();
     changed_kept_aside_ = false;
     read_only_ = false;
+    beforeEncodeForTests = nullptr;
 }
 
 void DataController::SetBackgroundWork(bool background) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,6 +129,9 @@ public:
     static void ResetForTests();
 
     static constexpr std::size_t kMaxProfiles = 100;
+    // Tests only: run by a write just before it encodes, on the thread that writes (to hold a
+    // write under way, or to fail it as a full memory would).
+    static inline std::function<void()> beforeEncodeForTests;
 
 private:
     // Absent/Unreadable/Hidden name what lies at the save path before our first write over it;

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <stdexcept>
 
 #include "canonical_store.hpp"
 #include "no_free_descriptors.hpp"
@@ -731,4 +733,121 @@ TEST_F(DataControllerTest, AWriteHoldsTheStoreAsItWasWhenAskedForNotChangesMadeW
         EXPECT_EQ(written.back().count_correct, 1) << "round " << round;
         EXPECT_EQ(written.front().imgInit, round == 0 ? "face_01" : "changed") << "round " << round;
     }
+}
+
+namespace {
+
+// A store of one profile with `games` games, written as another program would (a new file).
+void WriteOtherStore(const fs::path& file, const std::string& name, int games) {
+    profiles::SavedProfile other{name, "dog", std::vector<profiles::PlayerRecords>{}};
+    for (int i = 0; i < games; ++i)
+        other.list_records->push_back(profiles::PlayerRecords("04/01/2024 09:00:00", "face_02", 1, 0, std::vector<float>{2.0f},
+                                                              std::vector<bool>{true}, std::vector<std::string>{"face_02"}));
+    const profiles::SaveFileCodec::Entry entry{7, &other};
+    ASSERT_TRUE(profiles::SaveFile::Write(file, profiles::SaveFileCodec::Encode(std::span(&entry, 1)), false).ok);
+}
+
+}  // namespace
+
+TEST_F(DataControllerTest, ASaveFileReplacedUnderTheRunningGameIsKeptAsideAndTheGameToldNotOverwrittenBlindly) {
+    using profiles::DataController;
+    struct Case {
+        const char* name;
+        bool file_at_start;  // the run began with a file of its own, or with none
+    };
+    for (const Case& c : {Case{"replaced after this run wrote it", true}, Case{"appeared where there was none", false}}) {
+        SCOPED_TRACE(c.name);
+        DataController::ResetForTests();
+        fs::remove_all(fixture_.DataFolder());
+        fs::create_directories(fixture_.DataFolder());
+        if (c.file_at_start) {
+            Create({"Ann"});
+            DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+            DataController::ResetForTests();
+        }
+        DataController::LoadPlayerData();
+        if (!c.file_at_start) Create({"Ann"});
+        // Another device's copy, or a restore, put in place while the game runs.
+        WriteOtherStore(File(), "Zed", 3);
+        fixture_.ClearLog();
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:05:00"));
+        const auto kept = FilesStartingWith(fixture_.DataFolder(), "playerInfo.dat.changed-elsewhere-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(FileRecords(kept[0], 7), 3) << "the other store is kept whole";
+        EXPECT_TRUE(DataController::ChangedFileKeptAside());
+        ASSERT_FALSE(fixture_.LogLines().empty());
+        EXPECT_TRUE(fixture_.LogLines()[0].starts_with("The save file was changed by another program")) << fixture_.LogLines()[0];
+        EXPECT_EQ(FileRecords(File(), 1), c.file_at_start ? 2 : 1);
+
+        // The next games replace the file this run wrote: nothing more is kept aside, and the
+        // other store is still there after many writes.
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:10:00"));
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:15:00"));
+        EXPECT_FALSE(DataController::ChangedFileKeptAside());
+        EXPECT_EQ(FilesStartingWith(fixture_.DataFolder(), "playerInfo.dat.changed-elsewhere-").size(), 1u);
+        EXPECT_EQ(FileRecords(kept[0], 7), 3);
+    }
+}
+
+TEST_F(DataControllerTest, TheSaveStateTellsSavingFromSavedFromNotSaved) {
+    using profiles::DataController;
+    using State = DataController::SaveState;
+    Create({"Ann"});
+    EXPECT_EQ(DataController::GetSaveState(), State::Saved);
+
+    // In the background: saving until the rename is done and its result delivered.
+    DataController::SetBackgroundWork(true);
+    std::mutex gate;
+    std::unique_lock hold(gate);
+    DataController::beforeEncodeForTests = [&] { std::lock_guard wait(gate); };
+    DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+    EXPECT_EQ(DataController::GetSaveState(), State::Saving);
+    DataController::Update();
+    EXPECT_EQ(DataController::GetSaveState(), State::Saving);
+    EXPECT_EQ(FileRecords(File(), 1), 0) << "not in the file yet";
+    hold.unlock();
+    DataController::FinishWrites();
+    EXPECT_EQ(DataController::GetSaveState(), State::Saved);
+    EXPECT_EQ(FileRecords(File(), 1), 1);
+
+    // A failure, including one that throws while the store is encoded, is a failed save that
+    // the result screen tells, and the next try writes every game.
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+    };
+    for (const Case& c : {Case{"a failure that throws", [] { throw std::runtime_error("a part failed"); }},
+                          Case{"out of memory while encoding", [] { throw std::bad_alloc(); }}}) {
+        SCOPED_TRACE(c.name);
+        DataController::beforeEncodeForTests = c.fault;
+        fixture_.ClearLog();
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:05:00"));
+        DataController::FinishWrites();
+        EXPECT_EQ(DataController::GetSaveState(), State::NotSaved);
+        EXPECT_EQ(DataController::GetSaveProblem(), Problem::Other);
+        ASSERT_FALSE(fixture_.LogLines().empty());
+        EXPECT_TRUE(fixture_.LogLines()[0].starts_with("Cannot write the save file: ")) << fixture_.LogLines()[0];
+        DataController::beforeEncodeForTests = nullptr;
+        DataController::RetryUnsaved();
+        DataController::FinishWrites();
+        EXPECT_EQ(DataController::GetSaveState(), State::Saved);
+    }
+    EXPECT_EQ(FileRecords(File(), 1), 3);
+}
+
+TEST_F(DataControllerTest, AReadOnlyRunNeverWritesTheSaveFileAndSaysSo) {
+    using profiles::DataController;
+    Create({"Ann"});
+    const auto before = profiles::SaveFile::Identify(File());
+    const uint64_t writes = DataController::WriteCount();
+    DataController::SetReadOnly(true);
+    DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+    DataController::EditUsername(1, "Anna", "dog");
+    DataController::RetryUnsaved();
+    DataController::FinishWrites();
+    EXPECT_EQ(DataController::WriteCount(), writes);
+    EXPECT_EQ(profiles::SaveFile::Identify(File()), before);
+    EXPECT_EQ(DataController::GetSaveProblem(), Problem::OpenElsewhere);
+    EXPECT_EQ(DataController::GetSaveState(), DataController::SaveState::NotSaved);
+    EXPECT_EQ(DataController::list_data.Find(1)->list_records->size(), 1u) << "the game plays on in memory";
 }
