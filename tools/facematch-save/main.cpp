@@ -121,8 +121,16 @@ int Build(const std::string& json_path, const fs::path& out) {
     entries.reserve(profiles->size());
     for (const auto& p : *profiles) entries.push_back({p.id, &p.profile});
     if (std::string why; !MayWriteIn(out.parent_path(), why)) return Error(why);
-    const auto result = profiles::SaveFile::Write(out, profiles::SaveFileCodec::Encode(entries), true);
+    const std::vector<uint8_t> bytes = profiles::SaveFileCodec::Encode(entries);
+    profiles::SaveFile::WriteOptions options;
+    options.keep_backup = true;
+    // A file there that no longer loads is kept aside, never made the backup.
+    options.loads = [](std::span<const uint8_t> current) { return profiles::SaveFileCodec::Decode(current).has_value(); };
+    const auto result = profiles::SaveFile::Write(
+        out, [&](const profiles::SaveFile::Sink& sink) { sink(bytes); }, options);
     if (!result.ok) return Error(result.error);
+    if (result.unreadable_kept_as)
+        std::cout << "the file there did not load: kept as " << result.unreadable_kept_as->string() << "\n";
     if (!result.warning.empty()) std::cerr << "facematch-save: " << result.warning << "\n";
     std::cout << "wrote " << out.string() << ": " << Holds(*profiles) << "\n";
     return 0;
