@@ -103,11 +103,11 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     notice->lb_otherFailure = noticeLine("lb_otherFailure", "game1_result_notSaved_other");
     notice->lb_openElsewhere = noticeLine("lb_openElsewhere", "game1_result_notSaved_openElsewhere");
     notice->lb_changedKeptAside = noticeLine("lb_changedKeptAside", "game1_result_changedKeptAside");
-    // Quiet, under the title: whether the game is in the save file yet.
+    // Quiet, in the card's top corner: whether the game is in the save file yet.
     const auto stateLine = [resultCard](const std::string& name, const std::string& key) {
         engine::Element* line = Node(resultCard, name, false);
-        line->Place({0.5f, 0}, {0, 330}, {900, 44});
-        KeyLabel(line, key, style::kSmall, style::kInkSoft);
+        line->Place({1, 0}, {-40, 36}, {340, 56});
+        KeyLabel(line, key, style::kSmall, style::kInkSoft, engine::TextAlign::Right);
         return line;
     };
     notice->lb_saving = stateLine("label_saving", "game1_result_saving");
