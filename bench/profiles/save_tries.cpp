@@ -66,7 +66,8 @@ int Play(const fs::path& folder, int32_t player, int games, int pauseMs, bool lo
     fs::remove_all(f.DataFolder());
     fs::create_directory_symlink(fs::absolute(folder), f.DataFolder());
     std::optional<profiles::DataFolderLock> held;
-    if (lock && profiles::DataFolderLock::Take(folder, held) == profiles::DataFolderLock::Outcome::HeldByAnother) {
+    if (lock && profiles::DataFolderLock::Take(folder, held, nullptr, std::chrono::milliseconds(1500)) ==
+                    profiles::DataFolderLock::Outcome::HeldByAnother) {
         DataController::SetReadOnly(true);
         std::printf("read-only\n");
     }

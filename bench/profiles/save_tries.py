@@ -48,9 +48,9 @@ def two_instances(extra):
     for _ in range(ROUNDS):
         d = tempfile.mkdtemp(prefix="save-tries-")
         subprocess.run([TRIES, "store", os.path.join(d, "playerInfo.dat"), "2", "100"], check=True)
-        a = game(d, 1, 16, 20, *extra)
+        a = game(d, 1, 16, 150, *extra)  # 2.4 s: longer than a second game waits for the lock
         time.sleep(0.005)
-        b = game(d, 2, 16, 20, *extra)
+        b = game(d, 2, 16, 150, *extra)
         outs = [a.communicate()[0], b.communicate()[0]]
         file = os.path.join(d, "playerInfo.dat")
         for player, out in ((1, outs[0]), (2, outs[1])):
@@ -72,13 +72,14 @@ def two_instances(extra):
 
 
 def tool_beside():
-    asked = kept = lost = unreadable = refused = restored = 0
+    asked = kept = lost = unreadable = refused = restored = told = 0
     for _ in range(ROUNDS):
         d = tempfile.mkdtemp(prefix="save-tries-")
         file = os.path.join(d, "playerInfo.dat")
         subprocess.run([TRIES, "store", file, "1", "1000"], check=True)
         shutil.copy(file, file + ".bak")
         g = game(d, 1, 25, 30)
+        g.stdout.readline()  # the game has started: its first game is asked to be saved
         while g.poll() is None:
             r = subprocess.run([TOOL, "restore", d], capture_output=True, text=True)
             if r.returncode != 0 and "already open" in r.stderr:
@@ -86,16 +87,18 @@ def tool_beside():
             elif r.returncode == 0:
                 restored += 1
             time.sleep(0.04)
-        g.communicate()
+        out = g.communicate()[0]
         asked += 25
+        told += 25 if "read-only" in out else 0
         n = count(file, 1)
         if n < 0:
             unreadable += 1
         else:
             kept += n - 1000
-            lost += 25 - (n - 1000)
+            lost += 25 - (n - 1000) - (25 if "read-only" in out else 0)
         shutil.rmtree(d)
-    print(f"facematch-save restore beside the game: {ROUNDS} rounds, asked {asked}, in the file {kept}, lost {lost}, "
+    print(f"facematch-save restore beside the game: {ROUNDS} rounds, asked {asked}, in the file {kept}, "
+          f"told not saved (read-only) {told}, lost {lost}, "
           f"unreadable files {unreadable}, restores refused with the reason {refused}, restores done {restored}")
 
 
@@ -130,7 +133,7 @@ def kills():
     subprocess.run([TRIES, "store", big, "100", "1000"], check=True)  # 100 x 1,000: the slow writes
     said_saved_lost = saving_lost = saving_kept = saved_kept = unreadable = 0
     rng = random.Random(2026)
-    for _ in range(ROUNDS * 3):
+    for _ in range(ROUNDS * 5):
         d = tempfile.mkdtemp(prefix="save-tries-")
         file = os.path.join(d, "playerInfo.dat")
         shutil.copy(big, file)
@@ -147,7 +150,7 @@ def kills():
         t = threading.Thread(target=read)
         t.start()
         seen.wait(30)
-        time.sleep(rng.uniform(0.0, 0.7))
+        time.sleep(rng.uniform(0.0, 0.1))  # a write of this store takes about 0.05 s here
         shown = [l for l in lines if l.startswith(("saving", "saved", "notsaved"))]
         g.kill()
         g.wait()
@@ -164,12 +167,17 @@ def kills():
             saving_lost += state != "saved"
         shutil.rmtree(d)
     shutil.rmtree(base)
-    print(f"kills while the result screen shows (100 x 1,000 store): {ROUNDS * 3} kills; the card said Saved: "
+    print(f"kills while the result screen shows (100 x 1,000 store): {ROUNDS * 5} kills; the card said Saved: "
           f"{saved_kept} kept, {said_saved_lost} lost; the card said Saving…: {saving_kept} kept, {saving_lost} lost "
           f"(told); unreadable files {unreadable}")
 
 
 if __name__ == "__main__":
+    only = os.environ.get("SAVE_TRIES_ONLY")
+    if only:
+        for name in only.split(","):
+            globals()[name]() if name != "two_instances" else two_instances([])
+        sys.exit(0)
     two_instances([])
     two_instances(["--no-lock"])
     tool_beside()

@@ -1,4 +1,5 @@
 // facematch: parses the host options, opens the window and runs the game's scenes.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -35,7 +36,9 @@ int main(int argc, char** argv) {
     // as the player chooses; until then it writes nothing.
     std::optional<profiles::DataFolderLock> folderLock;
     std::string lockError;
-    const bool folderInUse = profiles::DataFolderLock::Take(host.DataFolder(), folderLock, &lockError) ==
+    // The save tool holds it for the moment of a write: that is waited out.
+    const bool folderInUse = profiles::DataFolderLock::Take(host.DataFolder(), folderLock, &lockError,
+                                                            std::chrono::milliseconds(1500)) ==
                              profiles::DataFolderLock::Outcome::HeldByAnother;
     if (!folderLock && !folderInUse) std::fprintf(stderr, "facematch: the data folder is not locked: %s\n", lockError.c_str());
     if (folderInUse) {

@@ -7,11 +7,22 @@
 
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 namespace profiles {
 
 DataFolderLock::Outcome DataFolderLock::Take(const std::filesystem::path& folder, std::optional<DataFolderLock>& lock,
-                                             std::string* error) {
+                                             std::string* error, std::chrono::milliseconds wait) {
+    const auto until = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        const Outcome outcome = TakeOnce(folder, lock, error);
+        if (outcome != Outcome::HeldByAnother || std::chrono::steady_clock::now() >= until) return outcome;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+DataFolderLock::Outcome DataFolderLock::TakeOnce(const std::filesystem::path& folder, std::optional<DataFolderLock>& lock,
+                                                 std::string* error) {
     lock.reset();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

@@ -1,6 +1,7 @@
 // The data folder's lock: one game at a time writes a folder's save file and settings.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,8 +18,10 @@ public:
     enum class Outcome { Taken, HeldByAnother, Failed };
     // Takes the lock without waiting. HeldByAnother when another process holds it; Failed
     // (with `error`) when the lock file cannot be made (a read-only folder): nothing to guard.
+    // `wait`: how long to keep trying while another holds it (the save tool holds it for the
+    // moment of one write).
     static Outcome Take(const std::filesystem::path& folder, std::optional<DataFolderLock>& lock,
-                        std::string* error = nullptr);
+                        std::string* error = nullptr, std::chrono::milliseconds wait = std::chrono::milliseconds(0));
 
     DataFolderLock(DataFolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     DataFolderLock& operator=(DataFolderLock&& other) noexcept;
@@ -30,6 +33,7 @@ public:
 
 private:
     explicit DataFolderLock(int fd) : fd_(fd) {}
+    static Outcome TakeOnce(const std::filesystem::path& folder, std::optional<DataFolderLock>& lock, std::string* error);
     int fd_ = -1;
 };
 

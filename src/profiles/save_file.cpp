@@ -3,7 +3,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <linux/fs.h>  // RENAME_EXCHANGE, RENAME_NOREPLACE
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -142,6 +146,31 @@ bool Backup(const fs::path& file, const fs::path& backup, std::string& error) {
     return true;
 }
 
+enum class Swap { Exchanged, Placed, Unsupported, Failed };
+
+// Puts `from` in place at `to`: exchanged with the file there (which `from` then names), or
+// placed where there was none. Unsupported where the system or file system has no such rename.
+Swap SwapIn(const fs::path& from, const fs::path& to) {
+#if defined(__linux__) && defined(SYS_renameat2)
+    for (int tries = 0; tries < 100; ++tries) {
+        if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0)
+            return Swap::Exchanged;
+        if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return Swap::Unsupported;
+        if (errno != ENOENT) return Swap::Failed;
+        // Nothing in place: placed only if nothing appears there meanwhile.
+        if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            return Swap::Placed;
+        if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return Swap::Unsupported;
+        if (errno != EEXIST) return Swap::Failed;
+    }
+    return Swap::Failed;
+#else
+    (void)from;
+    (void)to;
+    return Swap::Unsupported;
+#endif
+}
+
 }  // namespace
 
 fs::path SaveFile::BackupPath(const fs::path& file) {
@@ -217,20 +246,12 @@ SaveFile::WriteResult SaveFile::Write(const fs::path& file, const std::function<
     };
     // Checked as late as can be: the bytes above may have taken seconds to make.
     const std::optional<FileIdentity> current = Identify(file);
-    const bool expected = current && options.check_expected && options.expected == current;
-    if (current && options.check_expected && !expected) {
-        // Another program (a second game, the save tool, a copy from another device) put this
-        // file here since: it is kept, never overwritten blindly.
-        std::string error;
-        errno = 0;
-        result.changed_kept_as = CopyAside(file, "changed-elsewhere", &error);
-        if (!result.changed_kept_as) {
-            result.error_number = errno;
-            return give_up("cannot keep the save file changed by another program aside, so it is not replaced: " + error);
-        }
-    } else if (current && options.keep_backup) {
+    const auto changed = [&](const std::optional<FileIdentity>& found) {
+        return found && options.check_expected && options.expected != found;
+    };
+    if (current && !changed(current) && options.keep_backup) {
         bool good = true;
-        if (options.loads && !expected) {
+        if (options.loads && !(options.check_expected && options.expected == current)) {
             const auto bytes = Read(file);
             good = bytes && options.loads(*bytes);
         }
@@ -248,11 +269,58 @@ SaveFile::WriteResult SaveFile::Write(const fs::path& file, const std::function<
             if (!Backup(file, BackupPath(file), backup_error)) result.warning = "no backup kept: " + backup_error;
         }
     }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-        result.error_number = errno;
-        result.error = Errno("cannot rename", temporary) + " over " + file.filename().string();
-        ::unlink(temporary.c_str());
-        return result;
+    // The new file takes the name in one step that hands back the file it replaced, so that
+    // one put there at the last moment (by another program, between the check above and now)
+    // is still seen and kept.
+    switch (SwapIn(temporary, file)) {
+        case Swap::Exchanged: {
+            // `temporary` now names the file that was in place.
+            const std::optional<FileIdentity> replaced = Identify(temporary);
+            if (changed(replaced)) {
+                std::string error;
+                result.changed_kept_as = KeepAs(temporary, file, "changed-elsewhere", &error);
+                if (!result.changed_kept_as) {
+                    const int failure = errno;
+                    // Put back as it was: the new file is not written over a store nobody kept.
+                    if (SwapIn(temporary, file) == Swap::Exchanged) {
+                        result.error_number = failure;
+                        return give_up("cannot keep the save file changed by another program aside, so it is not replaced: " +
+                                       error);
+                    }
+                    // Not even that: it stays under the temporary name, never deleted.
+                    result.changed_kept_as = temporary;
+                    result.warning = "the save file changed by another program could not be given a name of its own: " + error;
+                    break;
+                }
+            }
+            ::unlink(temporary.c_str());
+            break;
+        }
+        case Swap::Placed: break;
+        case Swap::Unsupported:
+            // No exchanging rename here: keep what is in place, then rename over it.
+            if (changed(current)) {
+                std::string error;
+                errno = 0;
+                result.changed_kept_as = CopyAside(file, "changed-elsewhere", &error);
+                if (!result.changed_kept_as) {
+                    result.error_number = errno;
+                    return give_up("cannot keep the save file changed by another program aside, so it is not replaced: " +
+                                   error);
+                }
+            }
+            if (::rename(temporary.c_str(), file.c_str()) != 0) {
+                result.error_number = errno;
+                result.error = Errno("cannot rename", temporary) + " over " + file.filename().string();
+                ::unlink(temporary.c_str());
+                return result;
+            }
+            break;
+        case Swap::Failed:
+            result.error_number = errno;
+            result.error = Errno("cannot rename", temporary) + " over " + file.filename().string();
+            ::unlink(temporary.c_str());
+            return result;
     }
     SyncFolder(file.parent_path());
     result.ok = true;
@@ -260,6 +328,11 @@ SaveFile::WriteResult SaveFile::Write(const fs::path& file, const std::function<
 }
 
 std::optional<fs::path> SaveFile::CopyAside(const fs::path& file, std::string_view tag, std::string* error) {
+    return KeepAs(file, file, tag, error);
+}
+
+std::optional<fs::path> SaveFile::KeepAs(const fs::path& source, const fs::path& file, std::string_view tag,
+                                         std::string* error) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -270,11 +343,11 @@ std::optional<fs::path> SaveFile::CopyAside(const fs::path& file, std::string_vi
         const fs::path target = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
         struct stat st {};
         if (::lstat(target.c_str(), &st) == 0) continue;
-        if (::link(file.c_str(), target.c_str()) != 0) {
+        if (::link(source.c_str(), target.c_str()) != 0) {
             if (errno == EEXIST) continue;
             // No hard links on this file system: a flushed copy, never over an existing file.
             std::string read_error;
-            const auto bytes = Read(file, &read_error);
+            const auto bytes = Read(source, &read_error);
             if (!bytes) {
                 if (error) *error = read_error;
                 return std::nullopt;

@@ -79,6 +79,10 @@ public:
     // or nullopt with the reason.
     static std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& file, std::string_view tag,
                                                           std::string* error = nullptr);
+    // The same name as CopyAside gives `file`, for the bytes of `source` (which stays as it is).
+    static std::optional<std::filesystem::path> KeepAs(const std::filesystem::path& source,
+                                                       const std::filesystem::path& file, std::string_view tag,
+                                                       std::string* error = nullptr);
 };
 
 }  // namespace profiles

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -148,6 +150,41 @@ TEST_F(SaveFileTest, AFileChangedOrBrokenSinceTheLastWriteIsKeptAsideAndNeverBec
     EXPECT_EQ(kept("unreadable"), (std::vector<std::string>{"broken"}));
     EXPECT_EQ(Content(profiles::SaveFile::BackupPath(file_)), "good one");
     EXPECT_EQ(Content(file_), "good five");
+}
+
+// Another program replacing the file at any moment, even between a write's check and its
+// rename, never has its file overwritten unkept: the rename hands back what it replaced.
+TEST_F(SaveFileTest, AFileReplacedAtTheLastMomentIsStillKept) {
+    std::atomic<bool> done{false};
+    std::atomic<int> others{0};
+    std::thread other([&] {
+        // Replaces only the writer's own files, so that every file it puts there is the
+        // writer's to keep or to lose.
+        while (!done) {
+            const std::string now = Content(file_);
+            if (now.starts_with("mine")) {
+                const int n = others++;
+                profiles::SaveFile::Write(file_, Bytes("other " + std::to_string(n)), false);
+            }
+        }
+    });
+    std::optional<profiles::SaveFile::FileIdentity> last;
+    for (int i = 0; i < 300; ++i) {
+        profiles::SaveFile::WriteOptions options;
+        options.check_expected = true;
+        options.expected = last;
+        const std::vector<uint8_t> bytes = Bytes("mine " + std::to_string(i));
+        const auto result = profiles::SaveFile::Write(file_, [&](const profiles::SaveFile::Sink& sink) { sink(bytes); }, options);
+        ASSERT_TRUE(result.ok) << result.error;
+        last = result.written;
+    }
+    done = true;
+    other.join();
+    std::set<std::string> kept;
+    for (const auto& name : Names()) kept.insert(Content(dir_ / name));
+    int lost = 0;
+    for (int n = 0; n < others; ++n) lost += !kept.count("other " + std::to_string(n));
+    EXPECT_EQ(lost, 0) << "of " << others << " files put in place by the other program";
 }
 
 TEST_F(SaveFileTest, AFolderThatIsNotThereFailsTheWrite) {
