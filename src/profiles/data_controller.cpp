@@ -116,7 +116,8 @@ struct DataController::LoadResult {
         if (!exists) return;
         SaveFile::FileIdentity read;
         const auto bytes = SaveFile::Read(path, &error, &read);
-        if (bytes) identity = read;
+        // A file too large or of the wrong kind is still the one this run found there.
+        identity = bytes ? std::optional(read) : SaveFile::Identify(path);
         profiles = bytes ? SaveFileCodec::Decode(*bytes, &error, &unread) : std::nullopt;
         if (!profiles) return;
         copies.reserve(profiles->size());
