@@ -14,7 +14,14 @@ namespace {
 std::atomic<bool> signalled{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void AskToQuit(int) { signalled.store(true); }
+// The first asks the loop to end; a second one (the player insisting while a write hangs on a
+// stuck disk) ends the process as the signal would have without the handler.
+extern "C" void AskToQuit(int sig) {
+    if (signalled.exchange(true)) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+}
 }  // namespace
 
 bool QuitSignalled() { return signalled.load(); }
