@@ -23,6 +23,7 @@
 #include "canonical_store.hpp"
 #include "no_free_descriptors.hpp"
 #include "map_document.hpp"
+#include "engine/services.hpp"
 #include "engine/testing/fixture.hpp"
 #include "profiles/save_file.hpp"
 #include "profiles/save_file_codec.hpp"
@@ -287,6 +288,9 @@ TEST_F(DataControllerTest, TheLargestIdInAFileMakesCreatingRefuse) {
 
 TEST_F(DataControllerTest, AFailedWriteIsLoggedAndTheChangeInMemoryStands) {
     Create({"Ann"});
+    // UndefinedBehaviorSanitizer's type check needs a descriptor the first time it meets a class:
+    // the log meets it before they run out.
+    engine::Log("before the fault");
     auto full = std::make_unique<profiles_testing::NoFreeDescriptors>();  // the write's temporary file cannot be made
     ASSERT_TRUE(full->Ok());
     fixture_.ClearLog();
