@@ -13,14 +13,17 @@
 #include "engine/button.hpp"
 #include "engine/dropdown.hpp"
 #include "engine/services.hpp"
-#include "platform/bluez/bluez_central.hpp"
+#include "platform/ble_central_factory.hpp"
 #include "platform/sdl/sdl_host.hpp"
+#include "platform/sdl/sdl_log.hpp"
 #include "profiles/data_controller.hpp"
 #include "profiles/data_folder_lock.hpp"
 #include "scenes/scenes.hpp"
 #include "shell/game_controller.hpp"
 
 int main(int argc, char** argv) {
+    // What goes wrong at start-up is reported through SDL's log, which a phone keeps.
+    platform::SetUpLog();
     std::vector<std::string> args(argv + 1, argv + argc);
     app::HostOptions options = app::ParseHostOptions(args);
     if (options.help) {
@@ -28,7 +31,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.error.empty()) {
-        std::fprintf(stderr, "facematch: %s\n%s", options.error.c_str(), app::HostUsage());
+        platform::LogError("facematch: " + options.error + "\n" + app::HostUsage());
         return 2;
     }
     platform::SdlHost host(options);
@@ -40,10 +43,10 @@ int main(int argc, char** argv) {
     const bool folderInUse = profiles::DataFolderLock::Take(host.DataFolder(), folderLock, &lockError,
                                                             std::chrono::milliseconds(1500)) ==
                              profiles::DataFolderLock::Outcome::HeldByAnother;
-    if (!folderLock && !folderInUse) std::fprintf(stderr, "facematch: the data folder is not locked: %s\n", lockError.c_str());
+    if (!folderLock && !folderInUse) platform::LogError("facematch: the data folder is not locked: " + lockError);
     if (folderInUse) {
-        std::fprintf(stderr, "facematch: %s (%s): it opens read-only if the player chooses so\n",
-                     profiles::DataFolderLock::kHeldByAnother, host.DataFolder().c_str());
+        platform::LogError(std::string("facematch: ") + profiles::DataFolderLock::kHeldByAnother + " (" +
+                           host.DataFolder().string() + "): it opens read-only if the player chooses so");
         host.SetReadOnlyData(true);
         profiles::DataController::SetReadOnly(true);
     }
@@ -54,11 +57,11 @@ int main(int argc, char** argv) {
     profiles::DataController::BeginLoadPlayerData(host.DataFolder());
     std::string error;
     if (!host.Init(error)) {
-        std::fprintf(stderr, "facematch: %s\n", error.c_str());
+        platform::LogError("facematch: " + error);
         return 1;
     }
-    auto ble = std::make_unique<platform::BluezCentral>(options.bluezBus);
-    ble->logSink = [](std::string_view l) { std::fprintf(stderr, "ble: %.*s\n", static_cast<int>(l.size()), l.data()); };
+    auto ble = platform::MakeBleCentral({options.bluezBus});
+    ble->logSink = [](std::string_view l) { platform::LogLine("ble: " + std::string(l)); };
     host.GetEngine().Services().ble = std::move(ble);
     // --language answers the first start's question, as the player would.
     if (!options.language.empty() && !engine::Settings().HasKey("language"))
@@ -69,7 +72,7 @@ int main(int argc, char** argv) {
     // Without a string table there is no game to show: say what is missing and where it was
     // looked for, and end with a failing status however the window is closed.
     if (const std::string missing = scenes::MissingAssets(host.AssetRoot()); !missing.empty()) {
-        std::fprintf(stderr, "facematch: %s\n", missing.c_str());
+        platform::LogError("facematch: " + missing);
         if (!host.HasFont()) {
             host.ShowMessageBox("facematch cannot start", missing);
             return 1;

@@ -68,9 +68,13 @@ public:
     int Width() const override { return width; }
     int Height() const override { return height; }
     float Dpi() const override { return dpi; }
+    float HorizontalDpi() const override { return horizontalDpi > 0 ? horizontalDpi : dpi; }
+    float VerticalDpi() const override { return verticalDpi > 0 ? verticalDpi : dpi; }
     int width;
     int height;
     float dpi;
+    float horizontalDpi = 0;  // 0: the same as dpi
+    float verticalDpi = 0;
 };
 
 class HeadlessApp final : public ApplicationService {
@@ -79,6 +83,8 @@ public:
     std::filesystem::path DataFolder() const override { return data_; }
     void OpenURL(std::string_view url) override { openedUrls.emplace_back(url); }
     void OpenDataFile(std::string_view fileName) override { openedFiles.emplace_back(fileName); }
+    bool CanOpenDataFile() const override { return canOpenFiles; }
+    bool canOpenFiles = true;
     void Quit() override { quitRequested = true; }
     std::vector<std::string> openedUrls;
     std::vector<std::string> openedFiles;

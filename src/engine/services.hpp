@@ -142,8 +142,14 @@ public:
     virtual int Width() const = 0;
     // The screen's height in pixels; taller than wide is portrait.
     virtual int Height() const = 0;
-    // Pixels per inch: tells a phone from a tablet.
+    // Pixels per inch as the platform reports it for the whole screen. A phone reports its
+    // rounded density class here (160, 240, 320, ...), which also follows the user's display
+    // size setting: fine for scaling, not for measuring.
     virtual float Dpi() const = 0;
+    // The screen's measured pixels per inch along its width and along its height: what tells a
+    // phone from a tablet. Where the platform knows only one figure, it is Dpi().
+    virtual float HorizontalDpi() const { return Dpi(); }
+    virtual float VerticalDpi() const { return Dpi(); }
     // How the screen is turned now; by default read from its shape.
     virtual Orientation CurrentOrientation() const { return Width() >= Height() ? Orientation::LandscapeLeft : Orientation::Portrait; }
     // Asks the platform to turn the screen (a no-op on the desktop, where the window decides).
@@ -169,6 +175,9 @@ public:
     // Opens a file the game wrote in the data folder (a progress report) with the system's
     // viewer; only a plain file name of that folder is opened.
     virtual void OpenDataFile(std::string_view fileName) { (void)fileName; }
+    // Whether OpenDataFile can show a file: false where there is no viewer to hand it to, or
+    // where the data folder is the application's own and no other program may read it.
+    virtual bool CanOpenDataFile() const { return false; }
     // Ends the application after the current frame.
     virtual void Quit() {}
 };

@@ -30,6 +30,7 @@ public:
     float lineSpacing = 1.0f;
     bool caret = false;  // an input field's caret, drawn after the text
     // One line: text wider than the rectangle is cut and ends in "…" (names, which can be long).
+    // With wrap, as many lines as the rectangle holds, the last one cut in the middle.
     bool ellipsis = false;
     // Colour tags are read as markup; off for text a player typed, which is shown as written.
     bool richText = true;

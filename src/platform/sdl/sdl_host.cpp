@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -14,7 +16,9 @@
 
 #include "engine/default_random.hpp"
 #include "engine/file_settings_store.hpp"
+#include "platform/sdl/host_paths.hpp"
 #include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_log.hpp"
 
 namespace platform {
 
@@ -25,7 +29,8 @@ public:
         w_ = w;
         h_ = h;
     }
-    SdlDisplay(SDL_Renderer* r, int fixedW, int fixedH, float dpi) : r_(r), w_(fixedW), h_(fixedH), dpi_(dpi) {}
+    SdlDisplay(SDL_Renderer* r, int fixedW, int fixedH, ScreenDensity density)
+        : r_(r), w_(fixedW), h_(fixedH), density_(density) {}
     int Width() const override {
         if (w_) return w_;
         int w = 0, h = 0;
@@ -38,26 +43,20 @@ public:
         SDL_GetRendererOutputSize(r_, &w, &h);
         return h;
     }
-    float Dpi() const override { return dpi_; }
+    float Dpi() const override { return density_.overall; }
+    float HorizontalDpi() const override { return density_.horizontal; }
+    float VerticalDpi() const override { return density_.vertical; }
 
 private:
     SDL_Renderer* r_;
     int w_, h_;
-    float dpi_;
+    ScreenDensity density_;
 };
 
 namespace {
-class StderrLog final : public engine::LogService {
-public:
-    void Write(std::string_view line) override {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-        std::fflush(stderr);
-    }
-};
-
 class SdlApp final : public engine::ApplicationService {
 public:
-    explicit SdlApp(std::filesystem::path data) : data_(std::move(data)) {}
+    SdlApp(std::filesystem::path data, bool headless) : data_(std::move(data)), headless_(headless) {}
     std::filesystem::path DataFolder() const override { return data_; }
     void OpenURL(std::string_view url) override {
         std::string u(url);
@@ -88,6 +87,26 @@ public:
         }
         if (SDL_OpenURL(url.c_str()) != 0) engine::Log("Could not open " + file.string() + ": " + SDL_GetError());
     }
+    bool CanOpenDataFile() const override {
+        // Without a display nothing can show the file.
+        if (headless_) return false;
+#if defined(__ANDROID__)
+        // The data folder is the application's own: no other application may read it.
+        return false;
+#elif defined(__linux__) || defined(__FreeBSD__)
+        // SDL hands the address to xdg-open.
+        const char* path = std::getenv("PATH");
+        for (std::string_view rest = path ? path : ""; !rest.empty();) {
+            const size_t colon = rest.find(':');
+            const std::filesystem::path folder(std::string(rest.substr(0, colon)));
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+            if (!folder.empty() && ::access((folder / "xdg-open").c_str(), X_OK) == 0) return true;
+        }
+        return false;
+#else
+        return true;
+#endif
+    }
     void Quit() override {
         SDL_Event e{};
         e.type = SDL_QUIT;
@@ -96,46 +115,19 @@ public:
 
 private:
     std::filesystem::path data_;
+    bool headless_;
 };
 
-std::filesystem::path DefaultDataFolder() {
-    if (const char* env = std::getenv("FACEMATCH_DATA_DIR"); env && *env) return env;
-#if defined(__linux__) && !defined(__ANDROID__)  // Android's clang defines __linux__ too
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "facematch";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "facematch";
-#endif
-    if (char* pref = SDL_GetPrefPath("facematch", "facematch")) {
-        std::filesystem::path p(pref);
-        SDL_free(pref);
-        return p;
-    }
-    return std::filesystem::current_path() / "facematch-data";
-}
-
-std::filesystem::path FindAssets(const std::filesystem::path& given) {
-    std::vector<std::filesystem::path> candidates;
-    if (!given.empty()) return given;
-#if defined(__ANDROID__)
-    return {};  // relative paths: SDL_RWops reads them from the APK's assets
-#endif
-    if (const char* env = std::getenv("FACEMATCH_ASSETS"); env && *env) candidates.emplace_back(env);
-    if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path b(base);
-        SDL_free(base);
-        candidates.push_back(b / "assets");
-        candidates.push_back(b / ".." / "share" / "facematch" / "assets");
-    }
-#ifdef FACEMATCH_SOURCE_ASSETS
-    candidates.emplace_back(FACEMATCH_SOURCE_ASSETS);
-#endif
-    for (const auto& c : candidates) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(c, ec)) return std::filesystem::weakly_canonical(c, ec);
-    }
-    return candidates.empty() ? std::filesystem::path("assets") : candidates.front();
-}
 }  // namespace
+
+ScreenDensity ChooseDensity(float given, const float* reported) {
+    if (given > 0) return {given, given, given};  // --dpi: an emulated screen's square pixels
+    constexpr float kFallback = 96.0f;
+    const float overall = reported && reported[0] > 0 ? reported[0] : kFallback;
+    // The measured figures when the platform has them; the overall one stands in otherwise.
+    auto axis = [&](int i) { return reported && reported[i] > 0 ? reported[i] : overall; };
+    return {overall, axis(1), axis(2)};
+}
 
 bool IsWindowingVideoDriver(const char* driver) {
     if (!driver) return false;
@@ -242,22 +234,22 @@ bool SdlHost::Init(std::string& error) {
     }
     assetRoot_ = FindAssets(options_.assets);
 
-    float dpi = options_.dpi;
-    if (dpi <= 0) {
-        float ddpi = 0;
-        dpi = (!options_.headless && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) ? ddpi : 96.0f;
-    }
+    // SDL gives the overall density (on a phone its rounded class), then the measured ones
+    // along the width and the height.
+    float reported[3] = {0, 0, 0};
+    const bool known = !options_.headless && SDL_GetDisplayDPI(0, &reported[0], &reported[1], &reported[2]) == 0;
+    const ScreenDensity density = ChooseDensity(options_.dpi, known ? reported : nullptr);
 
     engine::ServiceSet s;
-    s.log = std::make_unique<StderrLog>();
+    s.log = std::make_unique<SdlLog>();
     auto resources = std::make_unique<SdlResources>(assetRoot_);
     resources_ = resources.get();
     s.resources = std::move(resources);
     s.random = std::make_unique<engine::DefaultRandom>(SDL_GetPerformanceCounter());
-    auto display = std::make_unique<SdlDisplay>(sdlRenderer_, options_.screenWidth, options_.screenHeight, dpi);
+    auto display = std::make_unique<SdlDisplay>(sdlRenderer_, options_.screenWidth, options_.screenHeight, density);
     display_ = display.get();
     s.display = std::move(display);
-    s.app = std::make_unique<SdlApp>(dataFolder_);
+    s.app = std::make_unique<SdlApp>(dataFolder_, options_.headless);
     engine_ = std::make_unique<engine::Engine>(std::move(s));
     // Services that log need the engine's log, so they come after it.
     engine_->Services().settings = std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json", readOnlyData_);
@@ -324,6 +316,8 @@ void SdlHost::PumpEvents(bool& quit) {
                 if (suspending) suspending();
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
+                // The time spent in the background is not game time.
+                restartClock_ = true;
                 engine::Engine::RequestRedraw();
                 if (resumed) resumed();
                 break;
@@ -443,7 +437,7 @@ namespace {
 // thread (a scene or a file loaded in the background) is picked up soon enough.
 constexpr double kMaxWait = 0.25;
 // Without vsync (Xvfb, software) frames come at most about this often.
-constexpr double kFrameInterval = 1.0 / 60.0;
+constexpr double kFrameInterval = FrameClock::kFrameInterval;
 }  // namespace
 
 int SdlHost::Run() {
@@ -458,21 +452,23 @@ int SdlHost::Run() {
         else
             engine::Log("Frame log " + options_.frameLog.string() + " not written");
     }
-    uint64_t last = SDL_GetPerformanceCounter();
-    double waited = 0.0;  // of the time since the last frame, spent waiting on purpose
+    // Waiting is real time the game sees in full; a stall beyond it (a dragged window) or a
+    // pause inside a wait (an app in the background) is cut short, so the game does not jump ahead.
+    FrameClock clock(seconds(createdAt_, SDL_GetPerformanceCounter()));
     int frames = 0;
     int result = 0;
     bool quit = false;
     while (!quit) {
         uint64_t now = SDL_GetPerformanceCounter();
-        // Waiting is real time the game sees in full; only a stall beyond it (a dragged window)
-        // is cut short, so that the game does not jump ahead.
-        double busy = std::max(0.0, seconds(last, now) - waited);
-        float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(waited + std::min(busy, 0.1));
-        last = now;
-        waited = 0.0;
         PumpEvents(quit);
         if (quitRequested && quitRequested()) quit = true;
+        if (restartClock_) {
+            // Back from the background (the pause may have been inside the pump just now).
+            restartClock_ = false;
+            clock.Resumed(seconds(createdAt_, SDL_GetPerformanceCounter()));
+        }
+        const double ticked = clock.Tick(seconds(createdAt_, now));
+        float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(ticked);
         if (beforeFrame) beforeFrame(*engine_);
         bool first = firstFrameMs_ < 0;
         engine_->Frame(first ? 0.0f : dt);
@@ -504,15 +500,16 @@ int SdlHost::Run() {
         double spent = seconds(now, end);
         if (window_ && spent < kFrameInterval) {
             SDL_Delay(static_cast<Uint32>((kFrameInterval - spent) * 1000.0));
-            waited += seconds(end, SDL_GetPerformanceCounter());
+            clock.Waited(kFrameInterval - spent, seconds(end, SDL_GetPerformanceCounter()));
         }
         if (drawn) continue;  // what changed may go on changing: the next frame comes at once
         // Nothing changed: sleep until input comes or the next timed step is due.
         double due = std::min(engine_->SecondsUntilNextFrame(), kMaxWait) - seconds(now, SDL_GetPerformanceCounter());
         if (due > 0.0005) {
+            const int ms = static_cast<int>(std::ceil(due * 1000.0));
             uint64_t before = SDL_GetPerformanceCounter();
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(due * 1000.0)));
-            waited += seconds(before, SDL_GetPerformanceCounter());
+            SDL_WaitEventTimeout(nullptr, ms);
+            clock.Waited(ms / 1000.0, seconds(before, SDL_GetPerformanceCounter()));
         }
     }
     if (frameLog) std::fclose(frameLog);
