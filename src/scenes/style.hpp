@@ -75,6 +75,8 @@ inline constexpr PanelLook kCheckBadgePanel{kBlue, 40.0f};
 inline constexpr PanelLook kPageButtonPanel{kQuiet, 60.0f};
 inline constexpr Color kPageCurrent = kSky;
 inline constexpr PanelLook kEntryPanel{kCard, 24.0f};    // entries of the joypad scan list
+inline constexpr PanelLook kSignalBarPanel{kBlue, 4.0f};  // a scan list entry's signal bars: lit in blue
+inline constexpr Color kSignalBarOff = kQuiet;
 inline constexpr PanelLook kStatusPanel{kCard, kRadius};  // the menu's joypad status button
 inline constexpr float kStatusRowHeight = 120.0f;  // upright phones: the status button's own row
 inline constexpr float kListEntryHeight = 150.0f;  // a scan list entry: a fingertip and two lines

@@ -2,6 +2,8 @@
 // every screen at phone and tablet sizes in both orientations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <chrono>
@@ -742,6 +744,10 @@ TEST(Scenes, NordicJoypadIsPickedOnceAndThenReconnects) {
     g.f.RunFrames(2);
     const char* status = "canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/btn_bluetoothStatus_landscape";
     EXPECT_EQ(TextOf(g, status), "Not connected");
+    // The loss is told over the menu; the player goes on and asks for the joypad from the menu.
+    ASSERT_TRUE(g.Shown("Canvas_disconnectBluetoothWarning"));
+    g.Press("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose");
+    EXPECT_FALSE(g.Shown("Canvas_disconnectBluetoothWarning"));
     g.Press(status);
     ASSERT_TRUE(g.Shown("canvas_findDevice/card/group_nordic/group_findingDevice"));
     g.f.Advance(5.0f);
@@ -758,6 +764,24 @@ TEST(Scenes, NordicJoypadIsPickedOnceAndThenReconnects) {
     g.f.Ble().Notify(kNordic, engine::HeadlessBleCentral::kUartTransmit, std::string_view("A"));
     g.f.Frame();
     EXPECT_EQ(game->count_correct + game->count_incorrect, 1);
+}
+
+// A Bluetooth that cannot be used is told on the search screen, with its two ways on.
+TEST(Scenes, ARefusedBluetoothIsToldAndThePlayerPlaysWithoutAJoypad) {
+    for (const char* kind : {"esp32", "nordic"}) {
+        SCOPED_TRACE(kind);
+        Game g(Options(1920, 1080));
+        CreateFirstProfile(g);
+        g.f.Ble().initializeError = "No Bluetooth adapter";
+        g.Press(std::string("canvas_selectDevice/card/btn_SearchingDevice_") + kind);
+        g.f.Advance(2.0f);
+        const std::string panel = std::string("canvas_findDevice/card/group_") + kind + "/group_bluetoothProblem";
+        ASSERT_TRUE(g.Shown(panel));
+        EXPECT_EQ(TextOf(g, panel + "/label_message"), "Bluetooth is not available here");
+        EXPECT_EQ(std::count(g.f.Ble().calls.begin(), g.f.Ble().calls.end(), "Scan"), 0);
+        g.Press(panel + "/btn_MoveToNextStage_canvas_mainMenu");
+        EXPECT_TRUE(g.Shown("canvas_mainMenu"));
+    }
 }
 
 // Without either string table the game cannot start: one screen says what is missing and where.

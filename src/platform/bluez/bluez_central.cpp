@@ -114,10 +114,11 @@ void BluezCentral::Deinitialize(std::function<void()> done) {
 }
 
 void BluezCentral::ScanForPeripherals(const engine::BleScanOptions& options, DiscoveredCallback discovered,
-                                      AdvertisingCallback advertised) {
+                                      AdvertisingCallback advertised, AddressCallback lost) {
     uint64_t id = NextScan();
     SetScanRunning(true);
-    Post([this, id, options, discovered = std::move(discovered), advertised = std::move(advertised)] {
+    Post([this, id, options, discovered = std::move(discovered), advertised = std::move(advertised),
+          lost = std::move(lost)] {
         if (!bus_ || adapter_.empty()) {
             Log("Scan refused: the service is not initialized");
             return;
@@ -126,9 +127,11 @@ void BluezCentral::ScanForPeripherals(const engine::BleScanOptions& options, Dis
         scanId_ = id;
         discovered_ = discovered;
         advertised_ = advertised;
+        lost_ = lost;
         if (options.clearPeripheralList) seen_.clear();
         bool wasScanning = scanning_;
         scanning_ = true;
+        ReportKnown();
         if (wasScanning) return;
         Properties filter;
         filter["Transport"] = sdbus::Variant(std::string("le"));
@@ -165,6 +168,7 @@ void BluezCentral::StopScan() {
         scanning_ = false;
         discovered_ = nullptr;
         advertised_ = nullptr;
+        lost_ = nullptr;
         if (!was || !bus_ || adapter_.empty()) return;
         try {
             Proxy(adapter_)
@@ -420,13 +424,7 @@ bool BluezCentral::Open(std::string& error) {
         }
         for (auto& [path, ifaces] : objects) {
             if (path.rfind(adapter_ + "/", 0) != 0) continue;
-            if (auto d = ifaces.find(kDevice); d != ifaces.end()) {
-                Device& dev = devices_[path];
-                Take(d->second, "Address", dev.address);
-                Take(d->second, "Name", dev.name);
-                Take(d->second, "Connected", dev.connected);
-                Take(d->second, "ServicesResolved", dev.servicesResolved);
-            }
+            if (auto d = ifaces.find(kDevice); d != ifaces.end()) TakeDevice(devices_[path], d->second);
             TakeGattObject(path, ifaces);
         }
         return true;
@@ -464,6 +462,7 @@ void BluezCentral::Close(bool quiet) {
     scanning_ = false;
     discovered_ = nullptr;
     advertised_ = nullptr;
+    lost_ = nullptr;
     seen_.clear();
     matches_.clear();
     proxies_.clear();
@@ -523,28 +522,7 @@ void BluezCentral::OnInterfacesAdded(sdbus::Message& m) {
     if (adapter_.empty() || path.rfind(adapter_ + "/", 0) != 0) return;
     if (auto d = ifaces.find(kDevice); d != ifaces.end()) {
         Device& dev = devices_[path];
-        const Properties& p = d->second;
-        Take(p, "Address", dev.address);
-        Take(p, "Name", dev.name);
-        Take(p, "Connected", dev.connected);
-        Take(p, "ServicesResolved", dev.servicesResolved);
-        int16_t rssi = 0;
-        if (Take(p, "RSSI", rssi)) {
-            dev.hasRssi = true;
-            dev.rssi = rssi;
-        }
-        std::map<uint16_t, sdbus::Variant> mf;
-        if (Take(p, "ManufacturerData", mf)) {
-            dev.manufacturerData.clear();
-            for (auto& [company, v] : mf) {
-                dev.manufacturerData.push_back(static_cast<uint8_t>(company & 0xFF));
-                dev.manufacturerData.push_back(static_cast<uint8_t>(company >> 8));
-                if (v.containsValueOfType<engine::BleBytes>()) {
-                    auto bytes = v.get<engine::BleBytes>();
-                    dev.manufacturerData.insert(dev.manufacturerData.end(), bytes.begin(), bytes.end());
-                }
-            }
-        }
+        TakeDevice(dev, d->second);
         Seen(path, dev.hasRssi);
     }
     TakeGattObject(path, ifaces);
@@ -571,6 +549,11 @@ void BluezCentral::OnInterfacesRemoved(sdbus::Message& m) {
         }
         if (iface == kDevice) {
             if (links_.count(path)) EndLink(path, "the peripheral went away");
+            auto dev = devices_.find(path);
+            if (dev != devices_.end() && scanning_ && lost_ && seen_.erase(dev->second.address))
+                Deliver([this, id = scanId_, cb = lost_, a = dev->second.address] {
+                    if (ScanIsCurrent(id)) cb(a);
+                });
             Forget(path);
         }
         if (iface == kGattService) services_.erase(path);
@@ -611,6 +594,7 @@ void BluezCentral::OnPropertiesChanged(sdbus::Message& m) {
     if (it == devices_.end()) return;
     Device& dev = it->second;
     Take(changed, "Name", dev.name);
+    Take(changed, "UUIDs", dev.uuids);
     bool advertisement = false;
     int16_t rssi = 0;
     if (Take(changed, "RSSI", rssi)) {
@@ -654,12 +638,49 @@ void BluezCentral::Seen(const std::string& path, bool advertisement) {
             if (ScanIsCurrent(id)) cb(a, n);
         });
     if (!advertisement || !advertised_ || !dev.hasRssi) return;
-    if (!scanOptions_.rssiOnly && dev.manufacturerData.empty()) return;
     engine::BleBytes data = scanOptions_.rssiOnly ? engine::BleBytes{} : dev.manufacturerData;
     Clip(data);
     Deliver([this, id = scanId_, cb = advertised_, a = dev.address, n = dev.name, r = dev.rssi, d = std::move(data)] {
         if (ScanIsCurrent(id)) cb(a, n, r, d);
     });
+}
+
+void BluezCentral::ReportKnown() {
+    for (auto& [path, dev] : devices_) {
+        bool offered = scanOptions_.serviceFilter.empty();
+        for (const std::string& uuid : dev.uuids)
+            for (const std::string& wanted : scanOptions_.serviceFilter) offered = offered || SameUuid(uuid, wanted);
+        if (offered) Seen(path, dev.hasRssi);
+    }
+}
+
+template <class Props>
+void BluezCentral::TakeDevice(Device& dev, const Props& props) {
+    const Properties& p = props;
+    Take(p, "Address", dev.address);
+    Take(p, "Name", dev.name);
+    Take(p, "Connected", dev.connected);
+    Take(p, "ServicesResolved", dev.servicesResolved);
+    Take(p, "UUIDs", dev.uuids);
+    int16_t rssi = 0;
+    if (Take(p, "RSSI", rssi)) {
+        dev.hasRssi = true;
+        dev.rssi = rssi;
+    }
+    std::map<uint16_t, sdbus::Variant> mf;
+    if (Take(p, "ManufacturerData", mf)) {
+        dev.manufacturerData.clear();
+        for (const auto& entry : mf) {
+            const uint16_t company = entry.first;
+            const sdbus::Variant& v = entry.second;
+            dev.manufacturerData.push_back(static_cast<uint8_t>(company & 0xFF));
+            dev.manufacturerData.push_back(static_cast<uint8_t>(company >> 8));
+            if (v.containsValueOfType<engine::BleBytes>()) {
+                auto bytes = v.get<engine::BleBytes>();
+                dev.manufacturerData.insert(dev.manufacturerData.end(), bytes.begin(), bytes.end());
+            }
+        }
+    }
 }
 
 void BluezCentral::ReportServices(const std::string& devicePath) {

@@ -20,6 +20,9 @@ struct FakeBluezOptions {
     bool startBluez = true;  // false: the bus alone, nobody owns org.bluez
     bool adapter = true;
     double keepalive = 0.0;  // seconds between the ESP32 joypad's keep-alives; 0: none
+    // python3-dbusmock's own bluez5 template instead of this project's fake: adapters and
+    // devices only (no GATT), made with StockAddAdapter and StockAddDevice.
+    bool stock = false;
 };
 
 class FakeBluez {
@@ -47,6 +50,10 @@ public:
     // Connects a joypad already found, as a run that ended without letting it go leaves it.
     void LeaveConnected(const std::string& address);
     std::vector<std::vector<uint8_t>> Writes(const std::string& address);
+    // Controls of the stock template (org.bluez.Mock).
+    void StockAddAdapter(const std::string& name);
+    void StockAddDevice(const std::string& adapter, const std::string& address, const std::string& name);
+    void StockConnectDevice(const std::string& adapter, const std::string& address);
     // The fake BlueZ and the bus itself go away, as when the system's D-Bus stops.
     void StopBus();
 
