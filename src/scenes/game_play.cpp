@@ -126,6 +126,17 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     notice->lb_diskFull = noticeLine("lb_diskFull", "game1_result_notSaved_diskFull");
     notice->lb_notAFile = noticeLine("lb_notAFile", "game1_result_notSaved_notAFile");
     notice->lb_otherFailure = noticeLine("lb_otherFailure", "game1_result_notSaved_other");
+    notice->lb_openElsewhere = noticeLine("lb_openElsewhere", "game1_result_notSaved_openElsewhere");
+    notice->lb_changedKeptAside = noticeLine("lb_changedKeptAside", "game1_result_changedKeptAside");
+    // Quiet, in the card's top corner: whether the game is in the save file yet.
+    const auto stateLine = [resultCard](const std::string& name, const std::string& key) {
+        engine::Element* line = Node(resultCard, name, false);
+        line->Place({1, 0}, {-40, 36}, {340, 56});
+        KeyLabel(line, key, style::kSmall, style::kInkSoft, engine::TextAlign::Right);
+        return line;
+    };
+    notice->lb_saving = stateLine("label_saving", "game1_result_saving");
+    notice->lb_saved = stateLine("label_saved", "game1_result_saved");
 
     engine::Element* again = Node(resultCard, "btn_StartGameWithSameStage");
     MakeButton(again, ButtonLook::Primary, "game1_result_btn_playAgain", "play")->AddListener([game] {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
@@ -373,6 +374,82 @@ TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
         ASSERT_TRUE(stored && stored->size() == 1u);
         EXPECT_EQ((*stored)[0].profile.list_records->size(), 1u);
     }
+}
+
+// The result card says "Saving…" while the game's write runs and "Saved" once the file holds
+// it, in the player's language; a changed save file kept aside is told in the notice.
+TEST(Scenes, TheResultCardSaysSavingUntilTheGameIsInTheFileThenSaved) {
+    Game g(Options(1920, 1080, 96));
+    profiles::DataController::SetBackgroundWork(true);
+    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
+    ASSERT_TRUE(g.WaitForMainScene());
+    auto* manager = localization::LocalizationManager::instance;
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
+    profiles::DataController::FinishWrites();
+    auto* gc = shell::GameController::gameController;
+    gc->firstTimeExist = false;
+    gc->MoveToNextStage(g.Find("canvas_mainMenu"));
+    g.f.Frame();
+    const std::string card = "canvas_gamePlay/group_result/card_result/";
+    const auto playOneGame = [&] {
+        g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
+        auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
+        ASSERT_NE(game, nullptr);
+        g.f.Advance(6.0f, 0.05f);
+        for (int round = 0; round < 10; ++round) {
+            game->ClickToCheckCorrectFace(true);
+            g.f.Advance(1.0f, 0.05f);
+        }
+        ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+    };
+    // The write is held on the worker until the card has been seen saying so.
+    std::mutex gate;
+    std::unique_lock hold(gate);
+    profiles::DataController::beforeEncodeForTests = [&] { std::lock_guard wait(gate); };
+    playOneGame();
+    for (int i = 0; i < 5; ++i) g.f.Frame();
+    EXPECT_TRUE(g.Shown(card + "label_saving"));
+    EXPECT_FALSE(g.Shown(card + "label_saved"));
+    EXPECT_FALSE(g.Shown(card + "group_saveNotice"));
+    EXPECT_EQ(g.Find(card + "label_saving")->GetComponent<engine::Text>()->text, manager->GetLocalizedValue("game1_result_saving"));
+    // In the card, clear of everything else on it.
+    const engine::Rect line = g.Find(card + "label_saving")->WorldRect();
+    const engine::Rect cardRect = g.Find("canvas_gamePlay/group_result/card_result")->WorldRect();
+    EXPECT_EQ(line.Intersect(cardRect).w, line.w);
+    for (const char* other : {"label_resultTitle", "label_resultCorrect", "label_resultIncorrect", "label_resultInsight",
+                              "btn_StartGameWithSameStage", "btn_MoveToNextStage_canvas_mainMenu"}) {
+        const engine::Rect o = g.Find(card + other)->WorldRect().Intersect(line);
+        EXPECT_TRUE(o.w <= 0 || o.h <= 0) << other;
+    }
+    hold.unlock();
+    for (int i = 0; i < 2000 && !g.Shown(card + "label_saved"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        g.f.Frame();
+    }
+    EXPECT_TRUE(g.Shown(card + "label_saved"));
+    EXPECT_FALSE(g.Shown(card + "label_saving"));
+    EXPECT_EQ(g.Find(card + "label_saved")->GetComponent<engine::Text>()->text, manager->GetLocalizedValue("game1_result_saved"));
+    profiles::DataController::beforeEncodeForTests = nullptr;
+
+    // Another program's store put in place meanwhile is kept aside, and the card says so.
+    {
+        const profiles::SavedProfile other{"Zed", "dog", std::vector<profiles::PlayerRecords>{}};
+        const profiles::SaveFileCodec::Entry entry{9, &other};
+        ASSERT_TRUE(profiles::SaveFile::Write(profiles::DataController::SavePath(),
+                                              profiles::SaveFileCodec::Encode(std::span(&entry, 1)), false).ok);
+    }
+    g.Press(card + "btn_MoveToNextStage_canvas_mainMenu");
+    g.f.Frame();
+    playOneGame();
+    for (int i = 0; i < 2000 && !g.Shown(card + "group_saveNotice/lb_changedKeptAside"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        g.f.Frame();
+    }
+    EXPECT_TRUE(g.Shown(card + "group_saveNotice/lb_changedKeptAside"));
+    EXPECT_FALSE(g.Shown(card + "label_saved")) << "the notice says it is saved, in its own words";
+    profiles::DataController::FinishWrites();
+    profiles::DataController::SetBackgroundWork(false);
 }
 
 // Every control on every screen lies on the screen, is big enough for a fingertip and does

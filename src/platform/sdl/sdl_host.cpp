@@ -252,7 +252,7 @@ bool SdlHost::Init(std::string& error) {
     s.app = std::make_unique<SdlApp>(dataFolder_, options_.headless);
     engine_ = std::make_unique<engine::Engine>(std::move(s));
     // Services that log need the engine's log, so they come after it.
-    engine_->Services().settings = std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json");
+    engine_->Services().settings = std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json", readOnlyData_);
     engine_->Services().audio = std::make_unique<SdlAudio>(resources_->Files());
     std::error_code aec;
     if (!assetRoot_.empty() && !std::filesystem::is_directory(assetRoot_, aec))
@@ -325,6 +325,10 @@ void SdlHost::PumpEvents(bool& quit) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: quit = true; break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_TERMINATING:
+                if (suspending) suspending();
+                break;
             case SDL_APP_DIDENTERFOREGROUND:
                 // The time spent in the background is not game time.
                 restartClock_ = true;
@@ -471,6 +475,7 @@ int SdlHost::Run() {
     while (!quit) {
         uint64_t now = SDL_GetPerformanceCounter();
         PumpEvents(quit);
+        if (quitRequested && quitRequested()) quit = true;
         if (restartClock_) {
             // Back from the background (the pause may have been inside the pump just now).
             restartClock_ = false;

@@ -45,6 +45,8 @@ public:
 
     // Opens the window and the services and creates the engine; false with a message on failure.
     bool Init(std::string& error);
+    // Before Init: the settings file is read but never written (a read-only run).
+    void SetReadOnlyData(bool readOnly) { readOnlyData_ = readOnly; }
     engine::Engine& GetEngine() { return *engine_; }
     SdlRenderer& Renderer() { return *renderer_; }
     SdlResources& Assets() { return *resources_; }
@@ -58,6 +60,11 @@ public:
     std::function<void(engine::Engine&)> afterFrame;
     // Called when the app comes back to the foreground or its window regains focus.
     std::function<void()> resumed;
+    // Called when the app is about to go to the background or be ended by the system (on a
+    // phone it may be killed without another word after this).
+    std::function<void()> suspending;
+    // Asked before every frame: true ends the loop as a closed window does (a signal's request).
+    std::function<bool()> quitRequested;
     // Runs frames until the window closes (or, with --screenshot, until the picture is written).
     int Run();
     // Shows what was drawn in the window (nothing headless).
@@ -104,6 +111,7 @@ private:
     bool mouseIsTouch_ = false;           // SDL_MOUSE_TOUCH_EVENTS=1: the mouse acts as a finger
     std::optional<SDL_FingerID> finger_;  // the finger that is the pointer
     bool ttf_ = false, img_ = false;
+    bool readOnlyData_ = false;
 };
 
 }  // namespace platform
