@@ -144,6 +144,9 @@ void GraphController::ReScaleLabelInBar(Bar* bar, float norm_correct, float norm
     };
     // Layout units grow downwards here: the correct label sits 20 above its segment's origin.
     const Side sides[] = {{"bar_correct", norm_correct, 0.3f, -20.0f}, {"bar_incorrect", norm_incorrect, 0.15f, 20.0f}};
+    // Below this share of the range a label is taller than its segment: it stands beside the
+    // segment's far end instead, in a colour that reads on the panel.
+    constexpr float kFitsOnBar = 0.3f;
     for (const Side& s : sides) {
         engine::Element* segment = ChildNamed(bar->element(), s.segment);
         if (!segment || segment->ChildCount() == 0) continue;
@@ -156,6 +159,16 @@ void GraphController::ReScaleLabelInBar(Bar* bar, float norm_correct, float norm
             ReattachKeepingWorld(label, segment);
             label->SetSiblingIndex(0);
             label->SetLocalPosition({0.0f, s.y});
+            const bool beside = s.norm < kFitsOnBar;
+            if (beside) {
+                // Positions here are from the segment's base line, and the segment is scaled by
+                // its share: a length on screen is that length divided by the share here. The
+                // label's middle goes half its height past the far end.
+                const float end = segment->LocalRect().Size().y;
+                const float half = label->LocalRect().Size().y * 1.2f / 2.0f;
+                label->SetLocalPosition({0.0f, (s.y < 0 ? -1.0f : 1.0f) * (end + half / s.norm)});
+            }
+            if (auto* text = label->GetComponent<engine::Text>()) text->color = beside ? color_valueBesideBar : color_valueOnBar;
             label->SetActive(true);
         } else {
             label->SetActive(false);

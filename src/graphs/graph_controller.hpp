@@ -37,6 +37,10 @@ public:
     BarTemplate prefab_barSmall;  // a bar inside a day group
     // Shown while the drawing has no readable record to show; may be left unset.
     engine::Element* object_noRecords = nullptr;
+    // A value label's colour on its segment, and beside the segment's end where the segment is
+    // too short to hold it (the label then stands on the panel behind the bars).
+    engine::Color color_valueOnBar = engine::Color::Hex(0xFFFFFF);
+    engine::Color color_valueBesideBar = engine::Color::Hex(0x1B1B1B);
 
     // Day key of the open day group while the every-game view is drawn; empty otherwise.
     std::string datePrevious;

@@ -403,6 +403,8 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
     graph->dp_selectTimeRange = dropdown;
     graph->label_graph_maxCorrect = axis[0];
     graph->label_graph_maxIncorrect = axis[2];
+    graph->color_valueOnBar = style::kGraphOnBar;
+    graph->color_valueBesideBar = style::kInk;
     graph->prefab_bar_all = [](Element& p) { return ClassicBar(p, "bar_all", kDateHeight); };
     graph->prefab_bar_week = [](Element& p) { return ClassicBar(p, "bar_week", kDateHeight); };
     graph->prefab_bar_month = [](Element& p) { return ClassicBar(p, "bar_month", kDateHeight); };

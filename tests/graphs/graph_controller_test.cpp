@@ -114,6 +114,38 @@ TEST(GraphController, SegmentLabelsShowAboveTheirThresholds) {
     }
 }
 
+// A value taller than its segment would stand half on the bar and half on the panel, where
+// light text cannot be read: it goes beside the segment's far end, in the panel's colour.
+TEST(GraphController, AValueTallerThanItsSegmentStandsBesideItInTheColourForThePanel) {
+    struct Case {
+        int correct, incorrect;
+        bool beside;
+    };
+    for (const Case& lc : {Case{8, 2, true}, Case{5, 5, false}, Case{7, 3, false}}) {
+        engine::testing::Fixture f;
+        Classic c(f);
+        c.graph->color_valueOnBar = engine::Color::Hex(0xFFFFFF);
+        c.graph->color_valueBesideBar = engine::Color::Hex(0x1B1B1B);
+        StorePlayer({Game(When(2020, 3, 2), lc.correct, lc.incorrect)});
+        c.Show();
+        f.Frame();
+        graphs::Bar* bar = c.BarAt(0);
+        SCOPED_TRACE(testing::Message() << lc.correct << "/" << lc.incorrect);
+        engine::Text* label = bar->label_score_incorrect;
+        ASSERT_TRUE(label->element()->IsShown());
+        const engine::Rect segment = bar->img_barIncorrect->element()->WorldRect();
+        const engine::Rect text = label->element()->WorldRect();
+        if (lc.beside) {
+            EXPECT_EQ(label->color, c.graph->color_valueBesideBar);
+            EXPECT_GE(text.y, segment.Bottom() - 0.5f) << "the value overlaps its segment";
+        } else {
+            EXPECT_EQ(label->color, c.graph->color_valueOnBar);
+            EXPECT_LT(text.y, segment.Bottom());
+        }
+        EXPECT_EQ(bar->label_score_correct->color, c.graph->color_valueOnBar);
+    }
+}
+
 TEST(GraphController, RedrawingLeavesEverySegmentChildInPlace) {
     engine::testing::Fixture f;
     Classic c(f);
