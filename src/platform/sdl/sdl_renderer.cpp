@@ -420,7 +420,7 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
     }
 
     if (img.type == engine::ImageType::Filled && img.fillMethod == engine::FillMethod::Radial360) {
-        float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+        float fill = std::clamp(img.fillAmount.Get(), 0.0f, 1.0f);
         if (fill <= 0) return;
         const int segments = std::max(2, static_cast<int>(std::ceil(64 * fill)));
         std::vector<SDL_Vertex> v;
@@ -451,7 +451,7 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
 
     SDL_FRect src{0, 0, static_cast<float>(tw), static_cast<float>(th)};
     if (img.type == engine::ImageType::Filled) {
-        float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+        float fill = std::clamp(img.fillAmount.Get(), 0.0f, 1.0f);
         if (fill <= 0) return;
         if (img.fillMethod == engine::FillMethod::Horizontal) {
             float w = dst.w * fill;
@@ -480,7 +480,7 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
         if (!wholeTexture()) return plain();
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        float sb = std::min(img.sliceBorder, std::min(src.w, src.h) * 0.5f);
+        float sb = std::min(img.sliceBorder.Get(), std::min(src.w, src.h) * 0.5f);
         float db = std::min(sb * img.sliceScale * canvasScale_, std::min(dst.w, dst.h) * 0.5f);
         float sx[4] = {0, sb, src.w - sb, src.w}, sy[4] = {0, sb, src.h - sb, src.h};
         // Whole pixels, so neighbouring slices meet without a seam.
@@ -537,7 +537,7 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
     std::string key = std::to_string(std::lround(size)) + "|" + std::to_string(static_cast<int>(boxW)) + "|" +
                       std::to_string(static_cast<int>(text.shrinkToFit ? boxH : 0)) + "|" + (text.bold ? "b" : "r") +
                       (text.wrap ? "w" : "n") + (text.ellipsis ? "e" : "") +
-                      std::to_string(static_cast<int>(text.alignment)) + "|" +
+                      std::to_string(static_cast<int>(text.alignment.Get())) + "|" +
                       std::to_string(text.lineSpacing) + "|";
     for (const auto& r : runs) {
         SDL_Color c = ToSdl(r.color);
