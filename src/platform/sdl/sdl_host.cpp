@@ -160,6 +160,10 @@ SdlHost::~SdlHost() {
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (canvas_) SDL_FreeSurface(canvas_);
     if (window_) SDL_DestroyWindow(window_);
+    if (wake_) {
+        SDL_DelEventWatch(&SdlHost::PostWake, wake_);
+        SDL_DestroySemaphore(wake_);
+    }
     if (ttf_) TTF_Quit();
     if (img_) IMG_Quit();
     SDL_Quit();
@@ -192,6 +196,10 @@ bool SdlHost::Init(std::string& error) {
         error = std::string("no display: the video driver \"") + (driver ? driver : "none") +
                 "\" shows no window; to run without a display, use --headless (and --screenshot FILE for a picture)";
         return false;
+    }
+    if (options_.headless) {
+        wake_ = SDL_CreateSemaphore(0);
+        if (wake_) SDL_AddEventWatch(&SdlHost::PostWake, wake_);
     }
     if (TTF_Init() != 0) {
         error = std::string("SDL_ttf could not start: ") + TTF_GetError();
@@ -442,6 +450,30 @@ constexpr double kMaxWait = 0.25;
 constexpr double kFrameInterval = 1.0 / 60.0;
 }  // namespace
 
+int SdlHost::PostWake(void* sem, SDL_Event*) {
+    SDL_SemPost(static_cast<SDL_sem*>(sem));
+    return 0;
+}
+
+void SdlHost::WaitForEvent(int ms) {
+    if (!wake_) {
+        // A window's video driver waits for its events and for pushed ones for real.
+        SDL_WaitEventTimeout(nullptr, ms);
+        return;
+    }
+    // Posts of events already handled are spent first; an event pushed from here on posts
+    // again and ends the wait at once.
+    while (SDL_SemTryWait(wake_) == 0) {
+    }
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    if (SDL_SemWaitTimeout(wake_, static_cast<Uint32>(std::max(0, ms))) != 0) return;
+    // The watch is told of an event just before it is queued: give the pushing thread the
+    // moment it needs to queue it, so that the frame after the wake sees it.
+    const uint64_t until = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() / 500;
+    while (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && SDL_GetPerformanceCounter() < until) SDL_Delay(0);
+}
+
 int SdlHost::Run() {
     bool fixedStep = !options_.screenshot.empty();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -506,7 +538,7 @@ int SdlHost::Run() {
         double due = std::min(engine_->SecondsUntilNextFrame(), kMaxWait) - seconds(now, SDL_GetPerformanceCounter());
         if (due > 0.0005) {
             uint64_t before = SDL_GetPerformanceCounter();
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(due * 1000.0)));
+            WaitForEvent(static_cast<int>(std::ceil(due * 1000.0)));
             waited += seconds(before, SDL_GetPerformanceCounter());
         }
     }

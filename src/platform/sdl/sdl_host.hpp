@@ -67,6 +67,11 @@ private:
     engine::Vec2 PointerArea() const;
     // Turns the emulated screen when the window's shape turns.
     void FollowWindowShape();
+    // Sleeps until an event comes (from SDL or pushed by another thread) or `ms` pass.
+    void WaitForEvent(int ms);
+    // Headless, SDL has no way to wait for events and would look for them every millisecond:
+    // a pushed event posts this instead, and the host sleeps on it.
+    static int PostWake(void* sem, SDL_Event* event);
 
     SdlHostConfig options_;
     uint64_t createdAt_;
@@ -85,6 +90,7 @@ private:
     bool mouseIsTouch_ = false;           // SDL_MOUSE_TOUCH_EVENTS=1: the mouse acts as a finger
     std::optional<SDL_FingerID> finger_;  // the finger that is the pointer
     bool ttf_ = false, img_ = false;
+    SDL_sem* wake_ = nullptr;  // headless: posted by every event pushed
 };
 
 }  // namespace platform
