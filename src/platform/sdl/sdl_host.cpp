@@ -430,6 +430,21 @@ void SdlHost::Present() {
     if (window_) SDL_RenderPresent(sdlRenderer_);
 }
 
+void SdlHost::PresentRects(const std::vector<SDL_Rect>& rects) {
+    if (!window_ || rects.empty()) return;
+    // The software renderer draws into the window's own surface, at one pixel per pixel when
+    // it draws only changes: just those rectangles go to the display.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->w != w || surface->h != h) {
+        SDL_RenderPresent(sdlRenderer_);
+        return;
+    }
+    SDL_RenderFlush(sdlRenderer_);
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
 bool SdlHost::SaveScreenshot(const std::filesystem::path& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
@@ -508,15 +523,20 @@ int SdlHost::Run() {
         if (!fixedStep || !engine_->Scenes().IsLoading()) ++frames;
         bool shoot = fixedStep && frames >= options_.frames;
         bool drawn = first || shoot || engine_->NeedsRedraw();
+        // Only widgets changed (a running timer): their rectangles are drawn and shown again.
+        bool onlyChanges = false;
         if (drawn) {
+            onlyChanges = !first && !shoot && !engine_->NeedsFullRedraw() && renderer_->DrawChanges(*engine_);
+            if (!onlyChanges) renderer_->Draw(*engine_);
             engine_->ClearRedraw();
-            renderer_->Draw(*engine_);
         }
         if (first) firstFrameMs_ = seconds(createdAt_, SDL_GetPerformanceCounter()) * 1000.0;
         if (drawn && afterFrame) afterFrame(*engine_);
         if (shoot) {
             result = SaveScreenshot(options_.screenshot) ? 0 : 1;
             quit = true;
+        } else if (onlyChanges) {
+            PresentRects(renderer_->ChangedRects());
         } else if (drawn) {
             Present();
         }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "platform/sdl/font_library.hpp"
@@ -50,6 +51,8 @@ public:
     int Run();
     // Shows what was drawn in the window (nothing headless).
     void Present();
+    // Shows only these output rectangles of what was drawn (after SdlRenderer::DrawChanges).
+    void PresentRects(const std::vector<SDL_Rect>& rects);
     // Draws the current state and writes it as a PNG.
     bool SaveScreenshot(const std::filesystem::path& file);
     // Milliseconds from the host's creation to the first frame drawn.
