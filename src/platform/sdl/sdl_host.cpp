@@ -497,7 +497,7 @@ int SdlHost::Run() {
     if (!options_.frameLog.empty()) {
         frameLog = std::fopen(options_.frameLog.c_str(), "w");
         if (frameLog)
-            std::fputs("# frame\tstart_ms\twork_ms\tdrawn\n", frameLog);
+            std::fputs("# frame\tstart_ms\twork_ms\tdrawn (1 whole, 2 changes only)\n", frameLog);
         else
             engine::Log("Frame log " + options_.frameLog.string() + " not written");
     }
@@ -543,7 +543,7 @@ int SdlHost::Run() {
         uint64_t end = SDL_GetPerformanceCounter();
         if (frameLog) {
             std::fprintf(frameLog, "%llu\t%.3f\t%.3f\t%d\n", static_cast<unsigned long long>(engine_->FrameCount()),
-                         seconds(createdAt_, now) * 1000.0, seconds(now, end) * 1000.0, drawn ? 1 : 0);
+                         seconds(createdAt_, now) * 1000.0, seconds(now, end) * 1000.0, onlyChanges ? 2 : drawn ? 1 : 0);
             std::fflush(frameLog);
         }
         if (fixedStep || quit) continue;
