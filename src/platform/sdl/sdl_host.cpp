@@ -276,6 +276,8 @@ bool SdlHost::Init(std::string& error) {
     fonts_ = std::make_unique<FontLibrary>();
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *fonts_, *resources_);
     mouseIsTouch_ = SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE) == SDL_TRUE;
+    if (const char* check = std::getenv("FACEMATCH_CHECK_CHANGES"); check && std::string_view(check) == "1")
+        checkChanges = true;
     SDL_StopTextInput();
     return true;
 }
@@ -430,6 +432,22 @@ void SdlHost::Present() {
     if (window_) SDL_RenderPresent(sdlRenderer_);
 }
 
+void SdlHost::CheckChangesAgainstWholeDraw() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+    std::vector<uint32_t> changes(pixels), whole(pixels);
+    const int pitch = w * 4;
+    SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, changes.data(), pitch);
+    renderer_->Draw(*engine_);
+    SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), pitch);
+    size_t differ = 0;
+    for (size_t i = 0; i < pixels; ++i) differ += changes[i] != whole[i];
+    if (differ)
+        engine::Log("Frame " + std::to_string(engine_->FrameCount()) + " drawn as changes differs from a whole draw in " +
+                    std::to_string(differ) + " pixels");
+}
+
 void SdlHost::PresentRects(const std::vector<SDL_Rect>& rects) {
     if (!window_ || rects.empty()) return;
     // The software renderer draws into the window's own surface, at one pixel per pixel when
@@ -527,6 +545,7 @@ int SdlHost::Run() {
         bool onlyChanges = false;
         if (drawn) {
             onlyChanges = !first && !shoot && !engine_->NeedsFullRedraw() && renderer_->DrawChanges(*engine_);
+            if (onlyChanges && checkChanges) CheckChangesAgainstWholeDraw();
             if (!onlyChanges) renderer_->Draw(*engine_);
             engine_->ClearRedraw();
         }

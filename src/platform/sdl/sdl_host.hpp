@@ -47,6 +47,9 @@ public:
     std::function<void(engine::Engine&)> afterFrame;
     // Called when the app comes back to the foreground or its window regains focus.
     std::function<void()> resumed;
+    // Each frame drawn as changes only is compared with a whole draw of the same state, and a
+    // difference is logged (for tests; FACEMATCH_CHECK_CHANGES=1 turns it on).
+    bool checkChanges = false;
     // Runs frames until the window closes (or, with --screenshot, until the picture is written).
     int Run();
     // Shows what was drawn in the window (nothing headless).
@@ -70,6 +73,7 @@ private:
     engine::Vec2 PointerArea() const;
     // Turns the emulated screen when the window's shape turns.
     void FollowWindowShape();
+    void CheckChangesAgainstWholeDraw();
     // Sleeps until an event comes (from SDL or pushed by another thread) or `ms` pass.
     void WaitForEvent(int ms);
     // Headless, SDL has no way to wait for events and would look for them every millisecond:
