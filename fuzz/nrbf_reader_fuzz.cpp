@@ -2,10 +2,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "nrbf/document_writer.hpp"
 #include "nrbf/reader.hpp"
 #include "profiles/save_file_codec.hpp"
+#include "profiles/save_file_direct_decoder.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> input(data, size);
@@ -19,6 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!again) std::abort();
         const auto rewritten = nrbf::DocumentWriter::Write(*again);
         if (!rewritten || *rewritten != *written) std::abort();
+    }
+    // The one-pass decoder reads nothing the general decoder reads otherwise: the same store,
+    // byte for byte once written, and nothing left out.
+    if (const auto direct = profiles::SaveFileDirectDecoder::Decode(input)) {
+        std::vector<std::string> unread;
+        const auto general = profiles::SaveFileCodec::DecodeGeneral(input, nullptr, &unread);
+        if (!general || !unread.empty()) std::abort();
+        std::vector<profiles::SaveFileCodec::Entry> a, b;
+        for (const auto& p : *direct) a.push_back({p.id, &p.profile});
+        for (const auto& p : *general) b.push_back({p.id, &p.profile});
+        if (profiles::SaveFileCodec::Encode(a) != profiles::SaveFileCodec::Encode(b)) std::abort();
     }
     const auto profiles = profiles::SaveFileCodec::Decode(input);
     if (profiles) {

@@ -79,6 +79,8 @@ public:
     std::filesystem::path DataFolder() const override { return data_; }
     void OpenURL(std::string_view url) override { openedUrls.emplace_back(url); }
     void OpenDataFile(std::string_view fileName) override { openedFiles.emplace_back(fileName); }
+    bool CanOpenDataFile() const override { return canOpenFiles; }
+    bool canOpenFiles = true;
     void Quit() override { quitRequested = true; }
     std::vector<std::string> openedUrls;
     std::vector<std::string> openedFiles;

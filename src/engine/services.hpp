@@ -169,6 +169,9 @@ public:
     // Opens a file the game wrote in the data folder (a progress report) with the system's
     // viewer; only a plain file name of that folder is opened.
     virtual void OpenDataFile(std::string_view fileName) { (void)fileName; }
+    // Whether OpenDataFile can show a file: false where there is no viewer to hand it to, or
+    // where the data folder is the application's own and no other program may read it.
+    virtual bool CanOpenDataFile() const { return false; }
     // Ends the application after the current frame.
     virtual void Quit() {}
 };

@@ -84,6 +84,7 @@ void GameLogit::StartGame(int32_t stage) {
     indexStage = stage;
     sprites_face = std::move(pictures);
     randInit_face = RandomFace();
+    countdownFace_ = sprites_face[static_cast<size_t>(randInit_face)]->name;
     RandomFaceAll();
     ShowFace(randInit_face);
     SetText(label_imgCount, localization::LocalizationManager::LocalizedValue("game1_gamePlay_ready"));

@@ -80,6 +80,9 @@ public:
     void StartGameWithSameStage();
     // The record of the game finished last (until the next game starts); null before.
     const profiles::PlayerRecords* LastRecord() const { return lastRecord_ ? &*lastRecord_ : nullptr; }
+    // The name of the face shown during this game's countdown, which the first answer compares
+    // against; the record has no field for it. Empty before the first game.
+    const std::string& CountdownFace() const { return countdownFace_; }
     // A joypad's restart request: honoured only while the result is shown.
     void ClickToRestartGame();
     int32_t RandomFace();
@@ -113,6 +116,7 @@ private:
 
     engine::RoutineHandle countdown_;
     std::optional<profiles::PlayerRecords> lastRecord_;
+    std::string countdownFace_;
 };
 
 }  // namespace game

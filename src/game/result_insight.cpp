@@ -40,8 +40,8 @@ void ResultInsight::OnShow() {
     }
 }
 
-std::string ResultInsight::InsightLine(const profiles::PlayerRecords& record) {
-    const graphs::GameMeasures m = graphs::MeasureGame(record);
+std::string ResultInsight::InsightLine(const profiles::PlayerRecords& record, std::string_view countdownFace) {
+    const graphs::GameMeasures m = graphs::MeasureGame(record, countdownFace);
     std::vector<std::string> parts;
     if (m.Repeats() > 0)
         parts.push_back(Fill("game1_result_spotted", {std::to_string(m.spottedRepeats), std::to_string(m.Repeats())}));
@@ -59,7 +59,7 @@ void ResultInsight::ShowResultInsight() {
     if (!game) return;
     const profiles::PlayerRecords* last = game->LastRecord();
     if (!last) return;
-    if (label_insight) label_insight->text = InsightLine(*last);
+    if (label_insight) label_insight->text = InsightLine(*last, game->CountdownFace());
 
     // The player's games in the order they were played, this one last.
     std::vector<const profiles::PlayerRecords*> games;

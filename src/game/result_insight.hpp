@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/component.hpp"
 #include "engine/message.hpp"
@@ -41,8 +42,9 @@ public:
     void ClickToPlayOfferedStage();
     int32_t OfferedStage() const { return offeredStage_; }
 
-    // The line for one record in the current language.
-    static std::string InsightLine(const profiles::PlayerRecords& record);
+    // The line for one record in the current language. With the face shown during the game's
+    // countdown every answered round counts, so the two counts add up to the score.
+    static std::string InsightLine(const profiles::PlayerRecords& record, std::string_view countdownFace = {});
 
 private:
     int32_t offeredStage_ = 0;  // 0: no offer

@@ -12,11 +12,9 @@
 #include "culture/date_time.hpp"
 #include "culture/date_format.hpp"
 #include "engine/atomic_file.hpp"
-#include "engine/services.hpp"
 #include "graphs/record_series.hpp"
 #include "graphs/record_stats.hpp"
 #include "graphs/thai_date.hpp"
-#include "profiles/data_controller.hpp"
 
 namespace graphs {
 
@@ -51,6 +49,8 @@ struct Words {
     const char* noGames;
     const char* leftOutOne;
     const char* leftOut;  // {} is the count
+    const char* impossibleOne;
+    const char* impossible;  // {} is the count
     const char* howTo;
     const char* howToText[6];
 };
@@ -60,7 +60,11 @@ constexpr Words kEnglish{
     "New faces seen as new", "Usual answer time", "Sensitivity d\u2032", "Week by week", "Week of", "By stage",
     "Stage", "Unknown", "The last 20 games", "Date", "Score", "of", "s", "No games yet.",
     "1 game could not be read (its date is unreadable) and is left out.",
-    "{} games could not be read (their date is unreadable) and are left out.", "How to read this",
+    "{} games could not be read (their date is unreadable) and are left out.",
+    "1 game could not be read (it holds values no game can have, such as more answers than rounds) and is left out.",
+    "{} games could not be read (they hold values no game can have, such as more answers than rounds) and are left "
+    "out.",
+    "How to read this",
     {"Each game shows a face, then one face after another. For each new face the player says whether it is "
      "the same face as the one just before it.",
      "Repeated faces spotted: of the faces that were the same as the one before, how many the player "
@@ -69,8 +73,11 @@ constexpr Words kEnglish{
      "Usual answer time is the middle time of the right answers: half were quicker, half slower. It is "
      "steadier than an average, which one slow answer can pull up.",
      "Sensitivity d\u2032 (d-prime) puts the two together: 0 is guessing, 1 is fair, 2 or more is very good. "
-     "It falls when repeats are missed or new faces are taken for repeats.",
-     "The first round of a game is not counted in the repeat measures: the face it followed is not stored.",
+     "It falls when repeats are missed or new faces are taken for repeats. Below zero, new faces were taken for "
+     "repeats more often than repeats were spotted: the player may have mixed up the two answers.",
+     "This report counts the repeat measures from each game's second round on: the face the first round followed "
+     "(the one shown during the countdown) is not kept with the game. The result screen right after a game counts "
+     "every round, so its numbers can be one round higher.",
      "Look at the trend over several weeks rather than at one game: any day can be a good or a bad one."}};
 
 constexpr Words kThai{
@@ -78,15 +85,20 @@ constexpr Words kThai{
     "รู้ว่าเป็นใบหน้าใหม่", "เวลาตอบโดยปกติ", "ค่าความไว d\u2032", "รายสัปดาห์", "สัปดาห์ของ", "แยกตามด่าน", "ด่าน",
     "ไม่ทราบ", "20 เกมล่าสุด", "วันที่", "คะแนน", "จาก", "วินาที", "ยังไม่มีเกม",
     "มี 1 เกมที่อ่านวันที่ไม่ได้ จึงไม่ได้นำมารวม",
-    "มี {} เกมที่อ่านวันที่ไม่ได้ จึงไม่ได้นำมารวม", "วิธีอ่านรายงานนี้",
+    "มี {} เกมที่อ่านวันที่ไม่ได้ จึงไม่ได้นำมารวม",
+    "มี 1 เกมที่อ่านไม่ได้ เพราะมีค่าที่เกมใดก็มีไม่ได้ เช่น จำนวนคำตอบมากกว่าจำนวนรอบ จึงไม่ได้นำมารวม",
+    "มี {} เกมที่อ่านไม่ได้ เพราะมีค่าที่เกมใดก็มีไม่ได้ เช่น จำนวนคำตอบมากกว่าจำนวนรอบ จึงไม่ได้นำมารวม",
+    "วิธีอ่านรายงานนี้",
     {"แต่ละเกมจะแสดงใบหน้า แล้วแสดงใบหน้าถัดไปทีละใบ ผู้เล่นตอบว่าใบหน้าใหม่เป็นใบหน้าเดียวกับใบก่อนหน้าหรือไม่",
      "จำใบหน้าซ้ำได้: ในบรรดาใบหน้าที่เหมือนกับใบก่อนหน้า ผู้เล่นจำได้กี่ใบ รู้ว่าเป็นใบหน้าใหม่: "
      "ในบรรดาใบหน้าที่ต่างจากใบก่อนหน้า ผู้เล่นไม่สับสนว่าเป็นใบเดิมกี่ใบ ยิ่งสูงทั้งสองค่ายิ่งดี",
      "เวลาตอบโดยปกติคือเวลากึ่งกลางของคำตอบที่ถูก ครึ่งหนึ่งเร็วกว่า อีกครึ่งช้ากว่า ค่านี้นิ่งกว่าค่าเฉลี่ย "
      "ซึ่งอาจสูงขึ้นได้จากคำตอบที่ช้าเพียงครั้งเดียว",
      "ค่าความไว d\u2032 รวมสองค่านี้เข้าด้วยกัน 0 คือการเดา 1 คือพอใช้ 2 ขึ้นไปคือดีมาก "
-     "ค่าจะลดลงเมื่อพลาดใบหน้าซ้ำ หรือคิดว่าใบหน้าใหม่เป็นใบเดิม",
-     "รอบแรกของแต่ละเกมไม่นับในค่าการจำใบหน้าซ้ำ เพราะไม่ได้บันทึกใบหน้าที่แสดงก่อนหน้า",
+     "ค่าจะลดลงเมื่อพลาดใบหน้าซ้ำ หรือคิดว่าใบหน้าใหม่เป็นใบเดิม ค่าที่ต่ำกว่าศูนย์หมายความว่า "
+     "ผู้เล่นคิดว่าใบหน้าใหม่เป็นใบเดิมบ่อยกว่าที่จำใบหน้าซ้ำได้ ผู้เล่นอาจสลับปุ่มคำตอบทั้งสองกัน",
+     "รายงานนี้นับค่าการจำใบหน้าซ้ำตั้งแต่รอบที่สองของแต่ละเกม เพราะไม่ได้เก็บใบหน้าที่รอบแรกใช้เทียบ "
+     "(ใบหน้าที่แสดงระหว่างนับถอยหลัง) ไว้กับเกม หน้าผลลัพธ์หลังจบเกมนับทุกรอบ ตัวเลขที่นั่นจึงอาจมากกว่าหนึ่งรอบ",
      "ควรดูแนวโน้มในหลายสัปดาห์มากกว่าเกมเดียว เพราะแต่ละวันอาจดีหรือไม่ดีต่างกัน"}};
 
 // Measures pooled over several games: counts added up, times of right answers taken together.
@@ -118,6 +130,7 @@ struct Pooled {
     std::optional<double> MedianTime() const { return Median(rightTimes); }
 };
 
+// Text as HTML text. Control characters would break the page's text: shown as spaces.
 std::string Escape(std::string_view text) {
     std::string out;
     out.reserve(text.size());
@@ -128,34 +141,46 @@ std::string Escape(std::string_view text) {
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&#39;"; break;
-            default:
-                // Control characters would break the page's text: shown as spaces.
-                out += (static_cast<unsigned char>(c) < 0x20 && c != '\t') ? ' ' : c;
+            default: out += (static_cast<unsigned char>(c) < 0x20 && c != '\t') ? ' ' : c;
         }
     }
     return out;
 }
 
-std::string Percent(std::optional<double> fraction) {
-    return fraction ? fmt::format("{:.0f}\u00a0%", *fraction * 100.0) : "\u2013";
-}
-std::string Ratio(int part, int whole) {
-    return whole > 0 ? Percent(double(part) / double(whole)) : "\u2013";
+// A name as the page shows it: isolated, so that right-to-left text or bidi controls in it
+// cannot turn the words around it. In an element <bdi> isolates; in the title, which takes
+// no elements, the first-strong isolate and its pop do.
+std::string Name(std::string_view name) { return "<bdi>" + Escape(name) + "</bdi>"; }
+std::string NameInTitle(std::string_view name) { return "\u2068" + Escape(name) + "\u2069"; }
+
+// A share as a whole percent, rounded half up from the exact counts (5 of 8 prints 63 %).
+std::string Percent(int64_t part, int64_t whole) {
+    if (whole <= 0) return "\u2013";
+    return fmt::format("{}\u00a0%", (200 * part + whole) / (2 * whole));
 }
 std::string Seconds(std::optional<double> s, const Words& w) {
     return s ? fmt::format("{:.1f}\u00a0{}", *s, w.seconds) : "\u2013";
 }
 std::string TwoPlaces(double v) { return fmt::format("{:.2f}", v); }
 
-// One line chart of a weekly measure. Missing values break the line.
-std::string TrendChart(const std::string& id, const std::string& title, const std::vector<std::optional<double>>& values,
+// One line chart of a weekly measure. Each point stands at its week's date, so that weeks
+// without games leave a gap; the line breaks there and where a value is missing.
+struct WeekPoint {
+    std::chrono::local_days week;  // the Sunday it starts on
+    std::optional<double> value;
+};
+std::string TrendChart(const std::string& id, const std::string& title, const std::vector<WeekPoint>& points,
                        const std::vector<std::string>& labels, double lo, double hi, const char* unitFormat) {
     constexpr double kW = 640, kH = 180, kLeft = 56, kRight = 16, kTop = 14, kBottom = 34;
-    for (const auto& v : values)
-        if (v) lo = std::min(lo, *v), hi = std::max(hi, *v);
+    for (const auto& p : points)
+        if (p.value) lo = std::min(lo, *p.value), hi = std::max(hi, *p.value);
     if (hi - lo < 1e-9) hi = lo + 1;
-    const size_t n = values.size();
-    auto x = [&](size_t i) { return n <= 1 ? kLeft + (kW - kLeft - kRight) / 2 : kLeft + (kW - kLeft - kRight) * double(i) / double(n - 1); };
+    const size_t n = points.size();
+    const double span = n > 1 ? double((points.back().week - points.front().week).count()) : 0.0;
+    auto x = [&](size_t i) {
+        if (span <= 0) return kLeft + (kW - kLeft - kRight) / 2;
+        return kLeft + (kW - kLeft - kRight) * double((points[i].week - points.front().week).count()) / span;
+    };
     auto y = [&](double v) { return kTop + (kH - kTop - kBottom) * (1.0 - (v - lo) / (hi - lo)); };
     std::string svg = fmt::format(
         "<svg id=\"{}\" class=\"chart\" viewBox=\"0 0 {} {}\" role=\"img\" aria-label=\"{}\"><title>{}</title>", id, kW,
@@ -173,12 +198,10 @@ std::string TrendChart(const std::string& id, const std::string& title, const st
         run.clear();
     };
     for (size_t i = 0; i < n; ++i) {
-        if (!values[i]) {
-            flush();
-            continue;
-        }
-        run += fmt::format("{:.1f},{:.1f} ", x(i), y(*values[i]));
-        svg += fmt::format("<circle class=\"dot\" cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"4\"/>", x(i), y(*values[i]));
+        if (!points[i].value || (i > 0 && points[i].week - points[i - 1].week > std::chrono::days{7})) flush();
+        if (!points[i].value) continue;
+        run += fmt::format("{:.1f},{:.1f} ", x(i), y(*points[i].value));
+        svg += fmt::format("<circle class=\"dot\" cx=\"{:.1f}\" cy=\"{:.1f}\" r=\"4\"/>", x(i), y(*points[i].value));
     }
     flush();
     if (n > 0) {
@@ -213,7 +236,9 @@ th { background: #f4f1ea; overflow-wrap: normal; vertical-align: bottom; }
 .note { color: #474747; }
 @media (max-width: 520px) { body { font-size: 14px; padding: 10px; } table { font-size: 0.82em; } th, td { padding: 3px; } }
 @page { size: A4; margin: 14mm; }
-@media print { body { max-width: none; padding: 0; font-size: 10.5pt; } section { break-inside: avoid; }
+figure { margin: 0; }
+@media print { body { max-width: none; padding: 0; font-size: 10.5pt; }
+               figure, .cards, tr { break-inside: avoid; } h2, h3 { break-after: avoid; }
                th { background: #eeeeee; -webkit-print-color-adjust: exact; print-color-adjust: exact; } }
 )";
 
@@ -224,28 +249,45 @@ std::string ProgressReportHtml(const profiles::SavedProfile& player, const Repor
     const Words& w = thai ? kThai : kEnglish;
     const std::string lang = thai ? "thai" : "english";
 
+    // Games whose date cannot be read, and games that hold impossible values, are counted and
+    // left out; the rest are the report's games, oldest first.
+    // The dates are read here rather than by the graphs' reading, which logs what it leaves
+    // out: the page is made on a worker thread, and it says itself what it left out.
     std::vector<DatedRecord> games;
-    size_t leftOut = 0;
+    size_t unreadableDates = 0, impossible = 0;
     if (player.list_records) {
-        games = ReadRecords(*player.list_records);
-        leftOut = player.list_records->size() - games.size();
+        games.reserve(player.list_records->size());
+        for (const profiles::PlayerRecords& r : *player.list_records) {
+            const auto when = r.date ? culture::ParseDateTime(*r.date) : std::nullopt;
+            if (!when || !IsPossibleDate(*when))
+                ++unreadableDates;
+            else if (!HasPossibleValues(r))
+                ++impossible;
+            else
+                games.push_back({&r, *when});
+        }
     }
     std::stable_sort(games.begin(), games.end(), [](const DatedRecord& a, const DatedRecord& b) { return a.when < b.when; });
 
+    const std::string playerName = player.name.value_or("");
     std::string html = fmt::format(
         "<!DOCTYPE html>\n<html lang=\"{}\"><head><meta charset=\"utf-8\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>{} \u2013 {}</title>"
         "<style>{}</style></head><body>\n",
-        w.lang, Escape(w.title), Escape(player.name.value_or("")), kStyle);
-    html += fmt::format("<header><h1>{}</h1><p>{}: <b id=\"player\">{}</b></p>", w.title, w.player,
-                        Escape(player.name.value_or("")));
+        w.lang, Escape(w.title), NameInTitle(playerName), kStyle);
+    html += fmt::format("<header><h1>{}</h1><p>{}: <b id=\"player\">{}</b></p>", w.title, w.player, Name(playerName));
     if (!games.empty())
         html += fmt::format("<p id=\"period\">{}: {} \u2013 {} \u00b7 {} {}</p>", w.period, GetDate(games.front().when, lang),
                             GetDate(games.back().when, lang), games.size(), w.games);
     html += fmt::format("<p>{} {}</p>", w.madeOn, GetDate(options.madeAt, lang));
-    if (leftOut > 0)
-        html += "<p class=\"note\" id=\"left-out\">" + (leftOut == 1 ? std::string(w.leftOutOne) : fmt::format(fmt::runtime(w.leftOut), leftOut)) + "</p>";
-    html += "</header>\n";
+    auto leftOutNote = [&](const char* id, size_t count, const char* one, const char* many) {
+        if (count > 0)
+            html += fmt::format("<p class=\"note\" id=\"{}\">{}</p>", id,
+                                count == 1 ? std::string(one) : fmt::format(fmt::runtime(many), count));
+    };
+    leftOutNote("left-out", unreadableDates, w.leftOutOne, w.leftOut);
+    leftOutNote("left-out-impossible", impossible, w.impossibleOne, w.impossible);
+    html += "</header>\n<main>\n";
 
     if (games.empty()) {
         html += fmt::format("<p id=\"no-games\">{}</p>", w.noGames);
@@ -258,100 +300,88 @@ std::string ProgressReportHtml(const profiles::SavedProfile& player, const Repor
                                 id, value, name);
         };
         card("sum-games", std::to_string(all.games), w.games);
-        card("sum-right", Percent(all.Accuracy()), w.right);
-        card("sum-spotted", Ratio(all.counts.spottedRepeats, all.counts.Repeats()), w.spotted);
-        card("sum-new", Ratio(all.counts.newSeenAsNew, all.counts.NewFaces()), w.newAsNew);
+        card("sum-right", Percent(all.correct, all.correct + all.incorrect), w.right);
+        card("sum-spotted", Percent(all.counts.spottedRepeats, all.counts.Repeats()), w.spotted);
+        card("sum-new", Percent(all.counts.newSeenAsNew, all.counts.NewFaces()), w.newAsNew);
         card("sum-time", Seconds(all.MedianTime(), w), w.usualTime);
         card("sum-dprime", TwoPlaces(all.DPrimeValue()), w.dPrime);
         html += "</div></section>\n";
 
         // Week by week: Sunday to Saturday, from the calendar date each week starts on.
         std::vector<Pooled> weeks;
+        std::vector<std::chrono::local_days> weekStarts;
         std::vector<std::string> weekLabels;
         for (const RecordGroup& g : GroupByWeek(games)) {
             Pooled p;
             for (size_t k = g.first; k < g.first + g.count; ++k) p.Add(*games[k].record);
-            weeks.push_back(p);
-            weekLabels.push_back(GetDate(WeekSunday(games[g.first].when), lang));
+            weeks.push_back(std::move(p));
+            weekStarts.push_back(WeekSunday(games[g.first].when));
+            weekLabels.push_back(GetDate(weekStarts.back(), lang));
         }
-        std::vector<std::optional<double>> accuracy, dprime, time;
-        for (const Pooled& p : weeks) {
+        std::vector<WeekPoint> accuracy, dprime, time;
+        for (size_t i = 0; i < weeks.size(); ++i) {
+            const Pooled& p = weeks[i];
             auto a = p.Accuracy();
-            accuracy.push_back(a ? std::optional<double>(*a * 100.0) : std::nullopt);
-            dprime.push_back(p.DPrimeValue());
-            time.push_back(p.MedianTime());
+            accuracy.push_back({weekStarts[i], a ? std::optional<double>(*a * 100.0) : std::nullopt});
+            dprime.push_back({weekStarts[i], p.DPrimeValue()});
+            time.push_back({weekStarts[i], p.MedianTime()});
         }
-        html += fmt::format("<section id=\"trend\"><h2>{}</h2>", w.weekly);
-        html += fmt::format("<h3>{}</h3>", w.right) + TrendChart("chart-right", w.right, accuracy, weekLabels, 0, 100, "{:.0f} %");
-        html += fmt::format("<h3>{}</h3>", w.dPrime) + TrendChart("chart-dprime", w.dPrime, dprime, weekLabels, 0, 2, "{:.1f}");
-        html += fmt::format("<h3>{}</h3>", w.usualTime) +
-                TrendChart("chart-time", w.usualTime, time, weekLabels, 0, 1, thai ? "{:.1f} วิ" : "{:.1f} s");
-        html += fmt::format("<table id=\"weeks\"><tr><th>{}</th><th>{}</th><th>{}</th><th>{}</th><th>{}</th></tr>", w.weekOf,
-                            w.games, w.right, w.dPrime, w.usualTime);
+        auto figure = [&](const char* id, const char* title, const std::vector<WeekPoint>& points, double lo, double hi,
+                          const char* format) {
+            html += fmt::format("<figure><h3>{}</h3>", title) + TrendChart(id, title, points, weekLabels, lo, hi, format) +
+                    "</figure>";
+        };
+        html += fmt::format("<section id=\"trend\" aria-labelledby=\"trend-title\"><h2 id=\"trend-title\">{}</h2>", w.weekly);
+        figure("chart-right", w.right, accuracy, 0, 100, "{:.0f} %");
+        figure("chart-dprime", w.dPrime, dprime, 0, 2, "{:.1f}");
+        figure("chart-time", w.usualTime, time, 0, 1, thai ? "{:.1f} วิ" : "{:.1f} s");
+        html += fmt::format("<table id=\"weeks\"><thead><tr><th>{}</th><th>{}</th><th>{}</th><th>{}</th><th>{}</th></tr></thead><tbody>",
+                            w.weekOf, w.games, w.right, w.dPrime, w.usualTime);
         for (size_t i = 0; i < weeks.size(); ++i)
             html += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>", weekLabels[i],
-                                weeks[i].games, Percent(weeks[i].Accuracy()), TwoPlaces(weeks[i].DPrimeValue()),
-                                Seconds(weeks[i].MedianTime(), w));
-        html += "</table></section>\n";
+                                weeks[i].games, Percent(weeks[i].correct, weeks[i].correct + weeks[i].incorrect),
+                                TwoPlaces(weeks[i].DPrimeValue()), Seconds(weeks[i].MedianTime(), w));
+        html += "</tbody></table></section>\n";
 
         std::map<int, Pooled> stages;
         for (const auto& g : games) stages[StageOfRecord(*g.record)].Add(*g.record);
         html += fmt::format(
-            "<section id=\"stages\"><h2>{}</h2><table><tr><th>{}</th><th>{}</th><th>{}</th><th>{}</th><th>{}</th><th>{}</th><th>{}</th></tr>",
+            "<section id=\"stages\" aria-labelledby=\"stages-title\"><h2 id=\"stages-title\">{}</h2><table><thead><tr><th>{}</th>"
+            "<th>{}</th><th>{}</th><th>{}</th><th>{}</th><th>{}</th><th>{}</th></tr></thead><tbody>",
             w.byStage, w.stage, w.games, w.right, w.spotted, w.newAsNew, w.dPrime, w.usualTime);
         for (const auto& [stage, p] : stages)
             html += fmt::format(
                 "<tr data-stage=\"{}\"><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>",
-                stage, stage > 0 ? std::to_string(stage) : std::string(w.unknownStage), p.games, Percent(p.Accuracy()),
-                Ratio(p.counts.spottedRepeats, p.counts.Repeats()), Ratio(p.counts.newSeenAsNew, p.counts.NewFaces()),
-                TwoPlaces(p.DPrimeValue()), Seconds(p.MedianTime(), w));
-        html += "</table></section>\n";
+                stage, stage > 0 ? std::to_string(stage) : std::string(w.unknownStage), p.games,
+                Percent(p.correct, p.correct + p.incorrect), Percent(p.counts.spottedRepeats, p.counts.Repeats()),
+                Percent(p.counts.newSeenAsNew, p.counts.NewFaces()), TwoPlaces(p.DPrimeValue()), Seconds(p.MedianTime(), w));
+        html += "</tbody></table></section>\n";
 
-        html += fmt::format("<section id=\"recent\"><h2>{}</h2><table><tr><th>{}</th><th>{}</th><th>{}</th><th>{}</th></tr>",
-                            w.recent, w.date, w.stage, w.score, w.usualTime);
+        html += fmt::format(
+            "<section id=\"recent\" aria-labelledby=\"recent-title\"><h2 id=\"recent-title\">{}</h2><table><thead><tr><th>{}</th>"
+            "<th>{}</th><th>{}</th><th>{}</th></tr></thead><tbody>",
+            w.recent, w.date, w.stage, w.score, w.usualTime);
         const size_t from = games.size() > 20 ? games.size() - 20 : 0;
         for (size_t k = games.size(); k-- > from;) {
             const profiles::PlayerRecords& r = *games[k].record;
             const int stage = StageOfRecord(r);
             html += fmt::format("<tr class=\"game\"><td>{}</td><td>{}</td><td>{} {} {}</td><td>{}</td></tr>",
                                 GetDate(games[k].when, lang), stage > 0 ? std::to_string(stage) : std::string(w.unknownStage),
-                                std::max(0, r.count_correct), w.of,
-                                std::max<int64_t>(0, int64_t(r.count_correct) + r.count_incorrect),
+                                r.count_correct, w.of, int64_t(r.count_correct) + r.count_incorrect,
                                 Seconds(MeasureGame(r).medianRightSeconds, w));
         }
-        html += "</table></section>\n";
+        html += "</tbody></table></section>\n";
     }
 
-    html += fmt::format("<section id=\"how-to\"><h2>{}</h2>", w.howTo);
+    html += fmt::format("<section id=\"how-to\" aria-labelledby=\"how-to-title\"><h2 id=\"how-to-title\">{}</h2>", w.howTo);
     for (const char* p : w.howToText) html += fmt::format("<p>{}</p>", p);
-    html += "</section>\n</body></html>\n";
+    html += "</section>\n</main>\n</body></html>\n";
     return html;
 }
 
 bool WriteProgressReport(const profiles::SavedProfile& player, const ReportOptions& options,
                          const std::filesystem::path& file, std::string* error) {
     return engine::WriteFileAtomically(file, ProgressReportHtml(player, options), error);
-}
-
-std::optional<std::string> SaveAndOpenReportOfDefaultPlayer() {
-    const profiles::PlayerData* player = profiles::DataController::GetDefaultPlayerData();
-    if (!player) {
-        engine::Log("No report: no player is chosen");
-        return std::nullopt;
-    }
-    ReportOptions options;
-    options.language = CurrentLanguage();
-    options.madeAt = culture::LocalNow();
-    const std::string name = fmt::format("report-{}-{}.html", profiles::DataController::GetDefaultUserID(),
-                                         culture::FormatDate(options.madeAt, "yyyyMMdd-HHmmss"));
-    std::string error;
-    if (!WriteProgressReport(*player, options, engine::App().DataFolder() / name, &error)) {
-        engine::Log("The report could not be written: " + error);
-        return std::nullopt;
-    }
-    engine::Log("Report written: " + name);
-    engine::App().OpenDataFile(name);
-    return name;
 }
 
 }  // namespace graphs

@@ -19,17 +19,12 @@ struct ReportOptions {
 
 // The page: the player, the period, measures over all games, a weekly trend of right
 // answers, d' and the usual answer time, a table per stage, the last 20 games and a short
-// "how to read this". Games whose date cannot be read are left out and counted.
+// "how to read this". Games whose date cannot be read, or that hold values no game can have, are
+// left out and counted. Touches no shared state and logs nothing: it may run on any thread.
 std::string ProgressReportHtml(const profiles::SavedProfile& player, const ReportOptions& options);
 
 // Writes the page to a file (through a temporary file and a rename); false with a reason.
 bool WriteProgressReport(const profiles::SavedProfile& player, const ReportOptions& options,
                          const std::filesystem::path& file, std::string* error);
-
-// The "Save report" control of the results screen: writes the default player's report in the
-// current language into the data folder ("report-<id>-<yyyyMMdd-HHmmss>.html"), opens it with the
-// system and gives its file name; none, with a log line, when there is no player or it cannot be
-// written.
-std::optional<std::string> SaveAndOpenReportOfDefaultPlayer();
 
 }  // namespace graphs

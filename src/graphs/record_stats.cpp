@@ -4,13 +4,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <numbers>
 #include <string>
+
+#include "culture/date_time.hpp"
 
 namespace graphs {
 
 namespace {
 
-double NormalCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+double NormalCdf(double x) { return 0.5 * std::erfc(-x / std::numbers::sqrt2); }
 
 // Right answers of all answers, as the game counted them.
 std::optional<double> Accuracy(const profiles::PlayerRecords& r) {
@@ -24,14 +27,32 @@ std::optional<double> Accuracy(const profiles::PlayerRecords& r) {
 double InverseNormal(double p) {
     if (!(p > 0.0)) return -INFINITY;
     if (!(p < 1.0)) return INFINITY;
-    // Bisection on the distribution function: slow next to a rational approximation, but
-    // exact to the last bits that matter and far from any hot path.
-    double lo = -40.0, hi = 40.0;
-    for (int i = 0; i < 200 && hi - lo > 1e-12; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        (NormalCdf(mid) < p ? lo : hi) = mid;
+    // A rational approximation (relative error about 1e-9 over the whole range), then one
+    // Newton step on the distribution function, which brings it to the precision of erfc.
+    // Above the middle the upper tail is worked with: 1 - p is exact there, and small tail
+    // probabilities keep their relative precision.
+    const bool upper = p > 0.5;
+    const double q = upper ? 1.0 - p : p;  // the lower tail's probability, 0 < q <= 0.5
+    double x;
+    constexpr double kLow = 0.02425;
+    if (q < kLow) {
+        const double r = std::sqrt(-2.0 * std::log(q));
+        x = (((((-7.784894002430293e-03 * r - 3.223964580411365e-01) * r - 2.400758277161838e+00) * r -
+               2.549732539343734e+00) * r + 4.374664141464968e+00) * r + 2.938163982698783e+00) /
+            ((((7.784695709041462e-03 * r + 3.224671290700398e-01) * r + 2.445134137142996e+00) * r +
+              3.754408661907416e+00) * r + 1.0);
+    } else {
+        const double t = q - 0.5, r = t * t;
+        x = (((((-3.969683028665376e+01 * r + 2.209460984245205e+02) * r - 2.759285104469687e+02) * r +
+               1.383577518672690e+02) * r - 3.066479806614716e+01) * r + 2.506628277459239e+00) * t /
+            (((((-5.447609879822406e+01 * r + 1.615858368580409e+02) * r - 1.556989798598866e+02) * r +
+               6.680131188771972e+01) * r - 1.328068155288572e+01) * r + 1.0);
     }
-    return 0.5 * (lo + hi);
+    // Newton: x -= (Phi(x) - q) / phi(x), with Phi of the lower tail from erfc.
+    constexpr double kInvSqrt2Pi = std::numbers::inv_sqrtpi / std::numbers::sqrt2;
+    const double density = std::exp(-0.5 * x * x) * kInvSqrt2Pi;
+    if (density > 0.0) x -= (NormalCdf(x) - q) / density;
+    return upper ? -x : x;
 }
 
 double DPrime(int hits, int misses, int falseAlarms, int correctRejections) {
@@ -47,6 +68,22 @@ std::optional<double> Median(std::vector<double> values) {
     return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
 }
 
+bool HasPossibleValues(const profiles::PlayerRecords& r) {
+    if (r.count_correct < 0 || r.count_incorrect < 0) return false;
+    size_t rounds = 0;
+    bool lists = false;
+    if (r.timeSpent) lists = true, rounds = std::max(rounds, r.timeSpent->size());
+    if (r.correctAnswer) lists = true, rounds = std::max(rounds, r.correctAnswer->size());
+    if (r.imgUsed) lists = true, rounds = std::max(rounds, r.imgUsed->size());
+    const int64_t answers = int64_t(r.count_correct) + r.count_incorrect;
+    return answers <= int64_t(lists ? rounds : size_t(kMaxRounds));
+}
+
+bool IsPossibleDate(std::chrono::local_seconds when) {
+    const int year = int(std::chrono::year_month_day{culture::DateOf(when)}.year());
+    return year >= 1 && year <= 9999;
+}
+
 std::vector<double> RightAnswerTimes(const profiles::PlayerRecords& r) {
     std::vector<double> times;
     if (!r.correctAnswer || !r.timeSpent) return times;
@@ -57,18 +94,19 @@ std::vector<double> RightAnswerTimes(const profiles::PlayerRecords& r) {
     return times;
 }
 
-GameMeasures MeasureGame(const profiles::PlayerRecords& r) {
+GameMeasures MeasureGame(const profiles::PlayerRecords& r, std::string_view countdownFace) {
     GameMeasures m;
     m.accuracy = Accuracy(r);
     const size_t answered = r.correctAnswer ? r.correctAnswer->size() : 0;
     const size_t faces = r.imgUsed ? r.imgUsed->size() : 0;
     for (size_t i = 0; i < answered; ++i) {
         const bool right = (*r.correctAnswer)[i];
-        if (i == 0 || i >= faces) continue;
+        if (i >= faces) continue;
         const auto& face = (*r.imgUsed)[i];
-        const auto& before = (*r.imgUsed)[i - 1];
-        if (!face || !before || face->empty() || before->empty()) continue;
-        const bool repeat = *face == *before;
+        const std::string* before = i > 0 ? (*r.imgUsed)[i - 1].operator->() : nullptr;
+        const std::string_view beforeName = before ? std::string_view(*before) : i == 0 ? countdownFace : std::string_view();
+        if (!face || face->empty() || beforeName.empty()) continue;
+        const bool repeat = *face == beforeName;
         const bool saidSame = right == repeat;
         if (repeat)
             ++(saidSame ? m.spottedRepeats : m.missedRepeats);

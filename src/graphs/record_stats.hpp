@@ -2,6 +2,7 @@
 // taken for repeats, the sensitivity d', the usual answer time, and the stage it was played on.
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -27,11 +28,20 @@ struct GameMeasures {
 };
 
 // Measures one game. For each round from the second on, the right answer is "same" exactly
-// when its face is the previous round's face. The first round is left out of the four counts:
-// the face it was compared with (the one shown during the countdown) is not stored in the
-// record. A round whose face, answer or predecessor is missing is left out too. Answer times
-// count for every round with a known right answer.
-GameMeasures MeasureGame(const profiles::PlayerRecords& record);
+// when its face is the previous round's face. The first round is compared with the face shown
+// during the countdown, which the record does not hold: only the game that just ended knows it
+// and passes it as `countdownFace`; without it the first round is left out of the four counts.
+// A round whose face, answer or predecessor is missing is left out too. Answer times count for
+// every round with a known right answer.
+GameMeasures MeasureGame(const profiles::PlayerRecords& record, std::string_view countdownFace = {});
+
+// Whether a record's counts are ones a game can have: not negative, and not more answers than
+// the record has rounds (the longest of its per-round lists; without any list, kMaxRounds).
+// A record that fails is one the report cannot read; it stays in the store as it is.
+inline constexpr int kMaxRounds = 1000;
+bool HasPossibleValues(const profiles::PlayerRecords& record);
+// A date a game can have been played on: the years 1 to 9999 (a date text may say year 0).
+bool IsPossibleDate(std::chrono::local_seconds when);
 
 // The times of a game's right answers, in round order; rounds without a usable time are left out.
 std::vector<double> RightAnswerTimes(const profiles::PlayerRecords& record);

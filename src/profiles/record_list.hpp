@@ -101,6 +101,9 @@ public:
     const PlayerRecords& emplace_back(Args&&... args) {
         return *slots_.emplace_back(std::make_shared<PlayerRecords>(std::forward<Args>(args)...));
     }
+    // Appends a record that others may hold too; like any shared record, this list copies it
+    // before it changes it.
+    void Append(std::shared_ptr<PlayerRecords> record) { slots_.push_back(std::move(record)); }
     void pop_back() { slots_.pop_back(); }
 
     // Puts the records in the order of `order`, a permutation of the positions 0..size()-1

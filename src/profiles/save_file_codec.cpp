@@ -13,6 +13,8 @@
 #include "nrbf/reader.hpp"
 #include "nrbf/type_name.hpp"
 #include "nrbf/writer.hpp"
+#include "profiles/save_file_classes.hpp"
+#include "profiles/save_file_direct_decoder.hpp"
 
 namespace profiles {
 
@@ -293,21 +295,8 @@ struct DecodeFailure {
 
 [[noreturn]] void Fail(std::string message) { throw DecodeFailure{std::move(message)}; }
 
-// A generic system class: its name before the arguments, and the arguments' names.
-bool IsGeneric(const std::string& recorded, std::string_view name, std::initializer_list<std::string_view> args) {
-    const auto parsed = nrbf::TypeName::Parse(recorded);
-    if (!parsed || parsed->name != name || !parsed->suffix.empty() || parsed->arguments.size() != args.size()) {
-        return false;
-    }
-    std::size_t i = 0;
-    for (const auto arg : args) {
-        const auto& a = parsed->arguments[i++];
-        if (a.name != arg || !a.suffix.empty() || !a.arguments.empty()) return false;
-    }
-    return true;
-}
-
-enum class Kind : uint8_t { Unknown, Dictionary, Pair, Player, List, Record, Other };
+using saved::Kind;
+using namespace saved;  // the member slots
 
 // Where a value stands ("player 3's record 12's imgUsed"), for a failure's message. A file
 // holds a hundred thousand records: the text is made only when something fails.
@@ -327,31 +316,6 @@ private:
     const char* part_;
     int64_t number_;
 };
-
-// The members a kind of class is read by, in this order; their positions are found once per class.
-constexpr std::size_t kMaxMembers = 7;
-const std::vector<std::string_view>& MembersOf(Kind kind) {
-    static const std::vector<std::string_view> none;
-    static const std::vector<std::string_view> dictionary{"HashSize", "KeyValuePairs"};
-    static const std::vector<std::string_view> pair{"key", "value"};
-    static const std::vector<std::string_view> player{"name", "avatarName", "list_records"};
-    static const std::vector<std::string_view> list{"_items", "_size"};
-    static const std::vector<std::string_view> record{"date", "imgInit", "count_correct", "count_incorrect",
-                                                      "timeSpent", "correctAnswer", "imgUsed"};
-    switch (kind) {
-    case Kind::Dictionary: return dictionary;
-    case Kind::Pair: return pair;
-    case Kind::Player: return player;
-    case Kind::List: return list;
-    case Kind::Record: return record;
-    default: return none;
-    }
-}
-enum DictionaryMember { kHashSize, kKeyValuePairs };
-enum PairMember { kKey, kValue };
-enum PlayerMember { kName, kAvatarName, kListRecords };
-enum ListMember { kItems, kSize };
-enum RecordMember { kDate, kImgInit, kCountCorrect, kCountIncorrect, kTimeSpent, kCorrectAnswer, kImgUsed };
 
 class Decoder {
 public:
@@ -430,29 +394,9 @@ private:
         Kind& kind = kinds_[object.info];
         if (kind != Kind::Unknown) return kind;
         const ClassInfo& info = doc_.Class(object);
-        const auto has = [&](std::initializer_list<std::string_view> members) {
-            for (const auto m : members) {
-                if (info.MemberIndex(m) < 0) return false;
-            }
-            return true;
-        };
-        kind = Kind::Other;
-        if (IsGeneric(info.name, "System.Collections.Generic.Dictionary`2", {"System.Int32", "PlayerData"})) {
-            if (has({"HashSize"})) kind = Kind::Dictionary;
-        } else if (IsGeneric(info.name, "System.Collections.Generic.KeyValuePair`2", {"System.Int32", "PlayerData"})) {
-            if (has({"key", "value"})) kind = Kind::Pair;
-        } else if (info.name == "PlayerData") {
-            if (has({"name", "avatarName", "list_records"})) kind = Kind::Player;
-        } else if (IsGeneric(info.name, "System.Collections.Generic.List`1", {"PlayerRecords"})) {
-            if (has({"_items", "_size"})) kind = Kind::List;
-        } else if (info.name == "PlayerRecords") {
-            if (has({"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"})) {
-                kind = Kind::Record;
-            }
-        }
-        if (kind == Kind::Other && (info.name == "PlayerData" || info.name == "PlayerRecords")) {
-            Fail("class " + info.name + " lacks some of its members");
-        }
+        const auto found = saved::KindOfClass(info.name, [&](std::string_view m) { return info.MemberIndex(m) >= 0; });
+        if (!found) Fail("class " + info.name + " lacks some of its members");
+        kind = *found;
         const auto& names = MembersOf(kind);
         for (std::size_t i = 0; i < names.size(); ++i) members_[object.info][i] = info.MemberIndex(names[i]);
         return kind;
@@ -639,6 +583,16 @@ void SaveFileCodec::Encode(std::span<const Entry> entries, const std::function<v
 
 std::optional<std::vector<SaveFileCodec::Profile>> SaveFileCodec::Decode(std::span<const uint8_t> bytes, std::string* error,
                                                                           std::vector<std::string>* unread) {
+    if (auto profiles = SaveFileDirectDecoder::Decode(bytes)) {
+        if (unread) unread->clear();
+        return profiles;
+    }
+    return DecodeGeneral(bytes, error, unread);
+}
+
+std::optional<std::vector<SaveFileCodec::Profile>> SaveFileCodec::DecodeGeneral(std::span<const uint8_t> bytes,
+                                                                                 std::string* error,
+                                                                                 std::vector<std::string>* unread) {
     nrbf::ReadError read_error;
     const auto doc = nrbf::Reader::Read(bytes, &read_error);
     if (!doc) {

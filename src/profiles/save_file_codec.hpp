@@ -42,6 +42,10 @@ public:
     // _size are left out, and `unread` says what was left out (empty when nothing was).
     static std::optional<std::vector<Profile>> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr,
                                                       std::vector<std::string>* unread = nullptr);
+    // The same, always through the general object tree. Decode reads a file in the usual
+    // layout in one pass and leaves the rest to this; both give the same answer.
+    static std::optional<std::vector<Profile>> DecodeGeneral(std::span<const uint8_t> bytes, std::string* error = nullptr,
+                                                             std::vector<std::string>* unread = nullptr);
 };
 
 }  // namespace profiles

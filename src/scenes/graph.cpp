@@ -7,7 +7,7 @@
 #include "graphs/fit_strip_width.hpp"
 #include "graphs/graph_controller.hpp"
 #include "graphs/graph_controller2.hpp"
-#include "graphs/progress_report.hpp"
+#include "graphs/report_saver.hpp"
 #include "localization/localized_dropdownlist.hpp"
 #include "profiles/set_user_detail.hpp"
 #include "scenes/scenes.hpp"
@@ -205,6 +205,53 @@ Element* ClassicGroup(Element& parent) {
     return g;
 }
 
+// The popup after "Save report": the file and its folder in words with "Open" and "OK", or
+// the reason the report could not be written. Built last, over the rest of the screen.
+void BuildReportPopup(Element* screen, graphs::ReportSaver& saver) {
+    Element* card = Popup(screen, "popup_report", {1000, 880});  // narrower than an upright phone
+    saver.popup_report = card->Parent();
+    auto line = [](Element* parent, const std::string& name, const std::string& key, float top, float height, float size,
+                   engine::Color color) {
+        Element* e = Node(parent, name);
+        e->SetAnchors({0, 0}, {1, 0});
+        e->SetPivot({0.5f, 1});
+        e->SetOffsetMin({60, top});
+        e->SetOffsetMax({-60, top + height});
+        engine::Text* t = key.empty() ? Label(e, size, color) : KeyLabel(e, key, size, color);
+        t->wrap = true;
+        return std::make_pair(e, t);
+    };
+    Element* saved = Node(card, "group_saved");
+    saved->Stretch(0, 0, 0, 0);
+    line(saved, "label_title", "graph_report_saved_title", 40, 110, style::kHeading, style::kInk).second->bold = true;
+    saver.label_file = line(saved, "label_file", "", 170, 120, style::kBody, style::kInk).second;
+    saver.label_folder = line(saved, "label_folder", "", 300, 190, style::kBody, style::kInk).second;
+    saver.lb_hiddenFolder = line(saved, "lb_hiddenFolder", "graph_report_hiddenFolder", 500, 150, style::kSmall,
+                                 style::kInkSoft).first;
+    Element* failed = Node(card, "group_failed", false);
+    failed->Stretch(0, 0, 0, 0);
+    line(failed, "label_title", "graph_report_failed_title", 40, 110, style::kHeading, style::kInk).second->bold = true;
+    auto reason = [&](const std::string& name, const std::string& key) {
+        return line(failed, name, key, 190, 300, style::kBody, style::kInk).first;
+    };
+    saver.group_saved = saved;
+    saver.group_failed = failed;
+    saver.lb_noPlayer = reason("lb_noPlayer", "graph_report_failed_noPlayer");
+    saver.lb_readOnly = reason("lb_readOnly", "graph_report_failed_readOnly");
+    saver.lb_diskFull = reason("lb_diskFull", "graph_report_failed_diskFull");
+    saver.lb_otherFailure = reason("lb_otherFailure", "graph_report_failed_other");
+
+    Element* open = Node(card, "btn_openReport");
+    open->Place({0, 1}, {60, -48}, {410, style::kButtonHeight});
+    MakeButton(open, ButtonLook::Secondary, "graph_report_btn_open", "document")->AddListener([&saver] {
+        saver.ClickToOpenReport();
+    });
+    saver.btn_open = open;
+    Element* ok = Node(card, "btn_DisableElement_popup_report");
+    ok->Place({1, 1}, {-60, -48}, {410, style::kButtonHeight});
+    MakeButton(ok, ButtonLook::Primary, "common_btn_ok")->AddListener([&saver] { saver.ClickToClosePopup(); });
+}
+
 }  // namespace
 
 engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
@@ -324,10 +371,14 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
     toClassic->GetComponent<engine::Button>()->AddListener([showView] { showView(true); });
     toTimeline->GetComponent<engine::Button>()->AddListener([showView] { showView(false); });
 
-    // A printable report of the player's progress, written into the data folder and opened.
+    // A printable report of the player's progress, made on a worker and written into the data
+    // folder; a popup then says where it is (or why it is not), and opens it on request.
     Element* report = Node(screen, "btn_saveReport");
-    MakeButton(report, ButtonLook::Secondary, "graph_btn_saveReport", "check", style::kBody)
-        ->AddListener([] { graphs::SaveAndOpenReportOfDefaultPlayer(); });
+    auto* saver = screen->AddComponent<graphs::ReportSaver>();
+    saver->btn_saveReport = MakeButton(report, ButtonLook::Secondary, "graph_btn_saveReport", "document", style::kBody);
+    saver->btn_saveReport->AddListener([saver] { saver->ClickToSaveReport(); });
+    saver->label_saveReport = report->FindChild("label")->GetComponent<engine::Text>();
+    BuildReportPopup(screen, *saver);
 
     OnOrientation(screen, [=](bool portrait, Vec2 size) {
         const float m = style::kMargin;

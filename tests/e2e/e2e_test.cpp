@@ -249,6 +249,7 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
     const Player& player = GetParam();
     fs::path data = work_ / "data";
     std::vector<std::string> barCorrect, barIncorrect, dateLabels;  // as "My results" showed them
+    std::string reportFile;  // as the "Save report" popup named it
     {
         Session s(work_, data, display_);
         ASSERT_TRUE(s.WindowUp()) << "the game window did not appear";
@@ -328,7 +329,21 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
             if (p.ends_with("/label_score_incorrect")) barIncorrect.push_back(e["text"]);
             if (p.ends_with("/label_date")) dateLabels.push_back(e["text"]);
         }
+
+        // "Save report": a popup names the file it wrote into the data folder; OK closes it.
+        ASSERT_TRUE(s.Click("canvas_graph/btn_saveReport"));
+        auto file = s.WaitFor("canvas_graph/popup_report/card/group_saved/label_file", 20s, "report-");
+        ASSERT_TRUE(file) << "no popup naming the report";
+        const std::string fileText = (*file)["text"];
+        reportFile = fileText.substr(fileText.find("report-"));
+        EXPECT_TRUE(s.Find("canvas_graph/popup_report/card/group_saved/label_folder"));
+        ASSERT_TRUE(s.Click("canvas_graph/popup_report/card/btn_DisableElement_popup_report"));
+        for (auto until = std::chrono::steady_clock::now() + 5s;
+             s.Find("canvas_graph/popup_report") && std::chrono::steady_clock::now() < until;)
+            std::this_thread::sleep_for(50ms);
+        EXPECT_FALSE(s.Find("canvas_graph/popup_report")) << "OK did not close the popup";
     }
+    EXPECT_TRUE(fs::exists(data / reportFile)) << reportFile;
 
     int status = -1;
     std::string dump = Shell(std::string(FACEMATCH_SAVE_EXE) + " dump " + (data / "playerInfo.dat").string(), &status);

@@ -56,11 +56,42 @@ TEST(ResultInsight, SaysInPlainWordsWhatTheGameShowed) {
     const profiles::PlayerRecords* record = screen.s.game->LastRecord();
     ASSERT_NE(record, nullptr);
     const std::string line = screen.insight->label_insight->text;
-    EXPECT_EQ(line, game::ResultInsight::InsightLine(*record));
+    EXPECT_EQ(line, game::ResultInsight::InsightLine(*record, screen.s.game->CountdownFace()));
     EXPECT_NE(line.find("You spotted"), std::string::npos) << line;
     EXPECT_NE(line.find("usual answer time"), std::string::npos) << line;
     EXPECT_EQ(line.find("d\u2032"), std::string::npos) << "no jargon on the player's screen";
     EXPECT_FALSE(screen.insight->btn_offerStage->ActiveSelf()) << "one game offers nothing";
+}
+
+TEST(ResultInsight, TheLinesCountsAddUpToTheScore) {
+    for (int right : {0, 3, 7, 10}) {
+        SCOPED_TRACE(right);
+        engine::testing::Fixture f;
+        InsightScreen screen(f, 1);
+        screen.Play(right);
+        // "You spotted A of B repeated faces · C of D new faces · ...": every answered round counts,
+        // the first one (judged against the countdown's face) too.
+        int a = 0, b = 0, c = 0, d = 0;
+        const std::string line = screen.insight->label_insight->text;
+        std::vector<int> numbers;
+        for (size_t at = 0; at < line.size();) {
+            if (std::isdigit(static_cast<unsigned char>(line[at]))) {
+                size_t end = at;
+                while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+                numbers.push_back(std::stoi(line.substr(at, end - at)));
+                at = end;
+            } else {
+                ++at;
+            }
+        }
+        const bool spottedShown = line.find("You spotted") != std::string::npos;
+        const bool newShown = line.find("new faces") != std::string::npos;
+        size_t k = 0;
+        if (spottedShown) a = numbers.at(k++), b = numbers.at(k++);
+        if (newShown) c = numbers.at(k++), d = numbers.at(k++);
+        EXPECT_EQ(a + c, screen.s.game->count_correct) << line;
+        EXPECT_EQ(b + d, 10) << line;
+    }
 }
 
 TEST(ResultInsight, OffersTheNextStageAfterThreeGoodGamesAndTheEasierAfterTwoHardOnes) {

@@ -58,6 +58,22 @@ TEST(RecordStats, CountsRepeatsAndNewFacesFromTheSecondRoundOn) {
     }
 }
 
+TEST(RecordStats, WithTheCountdownsFaceTheFirstRoundCountsToo) {
+    // Round 1 B after the countdown's face: new, said different (right); round 2 B->B said same.
+    const profiles::PlayerRecords game = Game({"B", "B"}, {true, true}, {1, 1});
+    struct Case {
+        const char* countdown;
+        int spotted, newAsNew;
+    };
+    for (const Case& c : {Case{"", 1, 0}, Case{"A", 1, 1}, Case{"B", 2, 0}}) {
+        SCOPED_TRACE(c.countdown);
+        const GameMeasures m = MeasureGame(game, c.countdown);
+        EXPECT_EQ(m.spottedRepeats, c.spotted);
+        EXPECT_EQ(m.newSeenAsNew, c.newAsNew);
+        EXPECT_EQ(m.Repeats() + m.NewFaces(), c.countdown[0] ? 2 : 1);
+    }
+}
+
 TEST(RecordStats, APerfectGameStaysFiniteAndAGameWithoutAnswersHasNoAccuracy) {
     std::vector<std::string> faces{"A", "A", "B", "C", "C", "C", "D", "E", "E", "F"};
     GameMeasures perfect = MeasureGame(Game(faces, std::vector<bool>(10, true), std::vector<float>(10, 1.0f)));
@@ -81,6 +97,43 @@ TEST(RecordStats, InverseNormalAndMedian) {
     EXPECT_EQ(Median({3.0}), 3.0);
     EXPECT_EQ(Median({4.0, 1.0, 2.0}), 2.0);
     EXPECT_EQ(Median({4.0, 1.0, 2.0, 3.0}), 2.5);
+}
+
+// The inverse normal as it was first written: bisection on the distribution function.
+double InverseNormalByBisection(double p) {
+    auto cdf = [](double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); };
+    double lo = -40.0, hi = 40.0;
+    for (int i = 0; i < 200 && hi - lo > 1e-12; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (cdf(mid) < p ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+TEST(RecordStats, TheClosedFormInverseNormalAgreesWithBisectionOverTheWholeRange) {
+    std::vector<double> ps;
+    // The middle on a fine grid, both tails on a logarithmic one: the lower tail down to the
+    // smallest normal doubles, the upper one as far as 1 - p still has a few digits (beyond,
+    // neither method can tell the neighbouring doubles apart).
+    for (int i = 1; i < 2000; ++i) ps.push_back(i / 2000.0);
+    for (double e = -1.0; e >= -307.0; e -= 0.125) ps.push_back(std::pow(10.0, e));
+    for (double e = -1.0; e >= -7.0; e -= 0.0625) ps.push_back(1.0 - std::pow(10.0, e));
+    // The seams of the approximation's pieces and the rates d' meets: (n + 0.5) / (N + 1).
+    for (double p : {0.02425, 0.02425 + 1e-12, 0.97575, 0.97575 - 1e-12, 0.5, 0.5 + 1e-15}) ps.push_back(p);
+    for (int n : {0, 1, 9, 10, 1000, 999999}) {
+        ps.push_back((0 + 0.5) / (n + 1.0));
+        ps.push_back((n + 0.5) / (n + 1.0));
+    }
+    double worst = 0.0, worstAt = 0.0;
+    for (double p : ps) {
+        const double d = std::abs(InverseNormal(p) - InverseNormalByBisection(p));
+        if (d > worst) worst = d, worstAt = p;
+    }
+    EXPECT_LT(worst, 1e-9) << "at p = " << worstAt;
+    EXPECT_EQ(InverseNormal(0.0), -INFINITY);
+    EXPECT_EQ(InverseNormal(1.0), INFINITY);
+    EXPECT_EQ(InverseNormal(std::nan("")), -INFINITY);
+    EXPECT_LT(InverseNormal(5e-324), -38.0) << "a subnormal probability still has an answer";
 }
 
 TEST(RecordStats, TheStageComesFromTheFacesNames) {

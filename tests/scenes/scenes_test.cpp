@@ -273,6 +273,44 @@ TEST(Scenes, MyResultsDrawsThePlayersGamesInBothViews) {
     EXPECT_EQ(shownChildren(strip), 0u);
 }
 
+// "Save report" on My results: the button shows a document, says what it does while the report
+// is made, and a popup then names the file; "OK" closes it.
+TEST(Scenes, SaveReportSaysInAPopupWhereTheReportWent) {
+    Game g(Options(1080, 1920));
+    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
+    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
+    profiles::DataController::SaveRecordOfCurrentUser(profiles::PlayerRecords(
+        "03/04/2026 10:00:00", "face_1_01", 7, 3, std::vector<float>(10, 1.0f), std::vector<bool>(10, true),
+        std::vector<std::string>(10, "face_1_01")));
+    shell::GameController::gameController->MoveToNextStage(g.Find("canvas_mainMenu"));
+    g.f.Frame();
+    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph");
+    g.f.RunFrames(2);
+    const std::string button = "canvas_graph/btn_saveReport";
+    auto* icon = g.Find(button + "/icon")->GetComponent<engine::Image>();
+    ASSERT_TRUE(icon->sprite);
+    EXPECT_EQ(icon->sprite->name, "icon_document") << "a document, not a check mark";
+    g.Press(button);
+    auto* caption = g.Find(button + "/label")->GetComponent<engine::Text>();
+    bool sawMaking = caption->text == "กำลังจัดทำรายงาน…";
+    for (int i = 0; i < 2000 && !g.Shown("canvas_graph/popup_report"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        g.f.Frame();
+    }
+    EXPECT_TRUE(sawMaking) << caption->text;
+    ASSERT_TRUE(g.Shown("canvas_graph/popup_report"));
+    EXPECT_EQ(caption->text, "บันทึกรายงาน");
+    EXPECT_TRUE(g.Shown("canvas_graph/popup_report/card/group_saved/label_title"));
+    const std::string file = g.Find("canvas_graph/popup_report/card/group_saved/label_file")->GetComponent<engine::Text>()->text;
+    EXPECT_EQ(file.rfind("ไฟล์: report-1-", 0), 0u) << file;
+    EXPECT_TRUE(std::filesystem::exists(g.f.DataFolder() / file.substr(file.find("report-"))));
+    EXPECT_TRUE(g.Shown("canvas_graph/popup_report/card/btn_openReport"));
+    g.Press("canvas_graph/popup_report/card/btn_DisableElement_popup_report");
+    EXPECT_FALSE(g.Shown("canvas_graph/popup_report"));
+    EXPECT_TRUE(g.f.App().openedFiles.empty()) << "nothing opens unless asked";
+}
+
 // A game the save file cannot take says so on the result screen, in the player's language,
 // and is written with the next game once the save file can be written again.
 TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
@@ -353,6 +391,7 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
         views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_deleteUser"});
         views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_cannotChangeProfile"});
         views.push_back({"canvas_changeProfile", "canvas_changeProfile/popup_warning"});
+        views.push_back({"canvas_graph", "canvas_graph/popup_report"});
         views.push_back({"canvas_gamePlay", "canvas_gamePlay/group_result"});
         for (const auto& [name, layer] : views) {
             for (const char* other : screens) g.Find(other)->SetActive(other == name);

@@ -215,8 +215,13 @@ TEST_F(FacematchSave, CsvCellsThatASpreadsheetWouldRunAsFormulasGetALeadingApost
         const char* cell;  // as the CSV holds it
     };
     for (const Case& c : {Case{"=1+2", "'=1+2"}, Case{"+1", "'+1"}, Case{"-2", "'-2"}, Case{"@SUM(A1)", "'@SUM(A1)"},
-                          Case{"\\t=1", "'\t=1"}, Case{"\\r=1", "\"'\r=1\""}, Case{"=HYPERLINK(\\\"x\\\",1)", "\"'=HYPERLINK(\"\"x\"\",1)\""},
-                          Case{"a=1", "a=1"}, Case{" =1", " =1"}, Case{"", ""}}) {
+                          Case{"\\t=1", "'\t=1"}, Case{"\\r=1", "'=1"}, Case{"=HYPERLINK(\\\"x\\\",1)", "\"'=HYPERLINK(\"\"x\"\",1)\""},
+                          Case{"a=1", "a=1"}, Case{" =1", "' =1"}, Case{"  \\t +1", "'  \t +1"}, Case{"\u00a0@x", "'\u00a0@x"},
+                          Case{"\uff1d1+2", "'\uff1d1+2"}, Case{"\uff0b1", "'\uff0b1"}, Case{"\uff0d1", "'\uff0d1"},
+                          Case{"\uff20A1", "'\uff20A1"}, Case{"a\uff1d1", "a\uff1d1"}, Case{" a", " a"}, Case{"", ""},
+                          // Control characters but the tab are dropped, then the rest is judged.
+                          Case{"A\\u0000n\\u001b[31mn\\u007f", "An[31mn"}, Case{"\\n=1", "'=1"}, Case{"x\\u0085y", "xy"},
+                          Case{"a\\r\\nb", "ab"}}) {
         SCOPED_TRACE(c.name);
         const std::string json = std::string(R"([{"id": 4, "name": ")") + c.name + R"(", "avatarName": null, "records": [
           {"date": "-d", "imgInit": null, "count_correct": 0, "count_incorrect": 0, "timeSpent": [-0.5], "correctAnswer": [true], "imgUsed": ["=f"]}]}])";

@@ -195,6 +195,22 @@ TEST_P(ReportInABrowser, APhoneWideViewAndThePrintedPagesAreNeitherBlankNorCutOf
     EXPECT_GE(pages, 2);
 }
 
+TEST_P(ReportInABrowser, TheFirstPrintedPageHoldsTheSummaryAndTheFirstChart) {
+    const fs::path pdf = dir_ / "report.pdf";
+    auto r = Browser({"--no-pdf-header-footer", "--print-to-pdf=" + pdf.string()});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    r = RunProcess({"/usr/bin/pdftotext", "-f", "1", "-l", "1", pdf.string(), "-"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const bool thai = std::string(GetParam()) == "thai";
+    const std::string& page = r.out;
+    for (const std::string& part : {std::string(thai ? "คำตอบที่ถูก" : "Right answers"), std::string(thai ? "รายสัปดาห์" : "Week by week"),
+                                   std::string("100 %"), std::string("18")}) {
+        EXPECT_NE(page.find(part), std::string::npos) << part << " not on page 1:\n" << page;
+    }
+    // The first chart whole: its last week's date below it, on the same page.
+    EXPECT_NE(page.find(thai ? "6 ธ.ค. 2569" : "6 Dec 2026"), std::string::npos) << page;
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, ReportInABrowser, ::testing::Values("english", "thai"));
 
 }  // namespace

@@ -157,6 +157,17 @@ void Trophy(const Painter& p) {
     }
 }
 
+// A page with its top right corner folded down and three lines of text: a document to keep or print.
+void Document(const Painter& p) {
+    p.Fill(RoundedPolygon({{30, 14}, {78, 14}, {100, 36}, {100, 114}, {30, 114}}, 8), kWhite);
+    // The fold: cut out, then drawn as a small triangle of its own with a gap around it.
+    p.Target().Erase(p.Shape(Path().MoveTo({72, 10}).LineTo({104, 10}).LineTo({104, 42}).Close()));
+    p.Fill(RoundedPolygon({{78, 14}, {78, 36}, {100, 36}}, 3), kWhite);
+    p.Target().Erase(p.Stroke(Line({74, 14}, {74, 40}), 5));
+    p.Target().Erase(p.Stroke(Line({74, 40}, {100, 40}), 5));
+    for (double y : {58.0, 76.0, 94.0}) p.Target().Erase(p.Stroke(Line({46, y}, {y == 94.0 ? 70.0 : 84.0, y}), 8));
+}
+
 struct Entry {
     const char* name;
     void (*draw)(const Painter&);
@@ -169,7 +180,7 @@ const Entry kIcons[] = {
     {"icon_people", People},     {"icon_bluetooth", Bluetooth}, {"icon_globe", Globe},
     {"icon_question", Question}, {"icon_pencil", Pencil},     {"icon_trash", Trash},
     {"icon_search", Search},     {"icon_plus", Plus},         {"icon_star", Star},
-    {"icon_trophy", Trophy},
+    {"icon_trophy", Trophy},     {"icon_document", Document},
 };
 
 void Mark(const Painter& p, Colour disc, bool same) {

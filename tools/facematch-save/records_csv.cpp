@@ -8,12 +8,49 @@
 
 namespace {
 
-// A cell a spreadsheet would run as a formula (=, +, -, @, or a tab or carriage return before
-// one) gets a leading apostrophe, which spreadsheets show as text and do not display.
-void Field(std::string& out, const std::string& cell) {
-    const bool formula = !cell.empty() && std::string_view("=+-@\t\r").find(cell[0]) != std::string_view::npos;
-    const std::string text = formula ? "'" + cell : cell;
-    if (text.find_first_of(",\"\r\n") == std::string::npos) {
+// The cell without control characters (C0 but the tab, DEL, and C1 as UTF-8): a NUL or an
+// escape sequence has no business in a spreadsheet and can upset the programs that read it.
+std::string Clean(std::string_view cell) {
+    std::string out;
+    out.reserve(cell.size());
+    for (size_t i = 0; i < cell.size(); ++i) {
+        const auto c = static_cast<unsigned char>(cell[i]);
+        if ((c < 0x20 && c != '\t') || c == 0x7f) continue;
+        if (c == 0xc2 && i + 1 < cell.size() && static_cast<unsigned char>(cell[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(cell[i + 1]) <= 0x9f) {
+            ++i;
+            continue;
+        }
+        out += static_cast<char>(c);
+    }
+    return out;
+}
+
+// Whether a spreadsheet would run the cell as a formula: it begins with =, +, - or @, in
+// their ASCII or their full-width forms (which some spreadsheets fold to ASCII), after any
+// spaces and tabs (ordinary, no-break or ideographic), which spreadsheets skip.
+bool LooksLikeFormula(std::string_view cell) {
+    constexpr std::string_view kSpaces[] = {" ", "\t", "\u00a0", "\u3000"};
+    constexpr std::string_view kLeads[] = {"=", "+", "-", "@", "\uff1d", "\uff0b", "\uff0d", "\uff20"};
+    for (bool skipped = true; skipped;) {
+        skipped = false;
+        for (std::string_view space : kSpaces)
+            if (cell.substr(0, space.size()) == space) {
+                cell.remove_prefix(space.size());
+                skipped = true;
+            }
+    }
+    for (std::string_view lead : kLeads)
+        if (cell.substr(0, lead.size()) == lead) return true;
+    return false;
+}
+
+// A cell that looks like a formula gets a leading apostrophe, which spreadsheets show as text
+// and do not display. A cell with a comma or quote is quoted.
+void Field(std::string& out, std::string_view raw) {
+    const std::string cell = Clean(raw);
+    const std::string text = LooksLikeFormula(cell) ? "'" + cell : cell;
+    if (text.find_first_of(",\"") == std::string::npos) {
         out += text;
         return;
     }

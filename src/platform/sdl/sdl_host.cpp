@@ -7,6 +7,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -57,7 +59,7 @@ public:
 
 class SdlApp final : public engine::ApplicationService {
 public:
-    explicit SdlApp(std::filesystem::path data) : data_(std::move(data)) {}
+    SdlApp(std::filesystem::path data, bool headless) : data_(std::move(data)), headless_(headless) {}
     std::filesystem::path DataFolder() const override { return data_; }
     void OpenURL(std::string_view url) override {
         std::string u(url);
@@ -88,6 +90,26 @@ public:
         }
         if (SDL_OpenURL(url.c_str()) != 0) engine::Log("Could not open " + file.string() + ": " + SDL_GetError());
     }
+    bool CanOpenDataFile() const override {
+        // Without a display nothing can show the file.
+        if (headless_) return false;
+#if defined(__ANDROID__)
+        // The data folder is the application's own: no other application may read it.
+        return false;
+#elif defined(__linux__) || defined(__FreeBSD__)
+        // SDL hands the address to xdg-open.
+        const char* path = std::getenv("PATH");
+        for (std::string_view rest = path ? path : ""; !rest.empty();) {
+            const size_t colon = rest.find(':');
+            const std::filesystem::path folder(std::string(rest.substr(0, colon)));
+            rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+            if (!folder.empty() && ::access((folder / "xdg-open").c_str(), X_OK) == 0) return true;
+        }
+        return false;
+#else
+        return true;
+#endif
+    }
     void Quit() override {
         SDL_Event e{};
         e.type = SDL_QUIT;
@@ -96,6 +118,7 @@ public:
 
 private:
     std::filesystem::path data_;
+    bool headless_;
 };
 
 std::filesystem::path DefaultDataFolder() {
@@ -265,7 +288,7 @@ bool SdlHost::Init(std::string& error) {
     auto display = std::make_unique<SdlDisplay>(sdlRenderer_, options_.screenWidth, options_.screenHeight, dpi);
     display_ = display.get();
     s.display = std::move(display);
-    s.app = std::make_unique<SdlApp>(dataFolder_);
+    s.app = std::make_unique<SdlApp>(dataFolder_, options_.headless);
     engine_ = std::make_unique<engine::Engine>(std::move(s));
     // Services that log need the engine's log, so they come after it.
     engine_->Services().settings = std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json");

@@ -1,0 +1,653 @@
+// One pass over a save file in the usual layout, straight into profiles. Every object is kept
+// as a few words (its kind and its members' values, or where its bytes lie in the input) until
+// the pass ends; then the player map is walked from the root, as the general decoder walks
+// its tree, with the same rules and the same bounds. Whatever this decoder is not sure of, it
+// leaves: the general decoder then has the last word, and the messages stay its own.
+#include "profiles/save_file_direct_decoder.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "nrbf/types.hpp"
+#include "nrbf/utf8.hpp"
+#include "profiles/save_file_classes.hpp"
+
+namespace profiles {
+
+namespace {
+
+using nrbf::BinaryType;
+using nrbf::PrimitiveType;
+using nrbf::RecordType;
+using saved::Kind;
+namespace slot = saved;
+
+// Thrown inside the pass: the file is not one this decoder reads; the general one will.
+struct Leave {};
+[[noreturn]] void LeaveIt() { throw Leave{}; }
+
+// What an object is, beyond the classes' kinds.
+enum class Shape : uint8_t { Object, String, Singles, Booleans, Names, Objects };
+
+// A member's or an element's value: null, an Int32, or a reference by object id.
+struct Val {
+    enum Tag : uint8_t { Null, Int, Ref };
+    Tag tag = Null;
+    int32_t x = 0;
+};
+
+struct Obj {
+    Shape shape = Shape::Object;
+    Kind kind = Kind::Other;  // Shape::Object
+    uint32_t at = 0;          // Object: first slot in vals_; String, Singles, Booleans: span; Names, Objects: span
+};
+
+// Where an object's bytes or elements are: in the input (strings, primitive arrays) or in elems_.
+struct Span {
+    uint32_t offset = 0;
+    uint32_t count = 0;
+};
+
+struct MemberType {
+    BinaryType binary = BinaryType::Object;
+    PrimitiveType primitive = PrimitiveType::None;
+};
+
+// A record made as it was read, waiting for its arrays.
+struct Recorded {
+    std::shared_ptr<PlayerRecords> record;
+    std::array<int32_t, 3> arrays{};  // ids of timeSpent, correctAnswer and imgUsed; 0 for null
+    uint64_t cost = 0;                // what its texts cost a copy
+    bool joined = false;
+};
+
+// A list of face names, with what a copy of it costs.
+struct Names {
+    PlayerRecords::Names names;
+    uint64_t cost = 0;
+    const PlayerRecords::Names* taken_by = nullptr;
+};
+
+struct ClassDesc {
+    int32_t metadata_id = 0;
+    Kind kind = Kind::Other;
+    std::vector<MemberType> members;
+    std::vector<int8_t> slot_of;  // per member: its slot in the kind's members, or -1
+};
+
+class Pass {
+public:
+    explicit Pass(std::span<const uint8_t> bytes)
+        : begin_(bytes.data()),
+          p_(bytes.data()),
+          end_(bytes.data() + bytes.size()),
+          null_runs_left_((uint64_t{1} << 16) + uint64_t{bytes.size()} * 16),
+          budget_(uint64_t{bytes.size()} * 32 + (uint64_t{64} << 20)) {}
+
+    std::vector<SaveFileCodec::Profile> Run() {
+        const std::size_t size = Remaining();
+        // A record of ten rounds takes about 200 bytes: room for the usual shapes up front
+        // spares the copies of growing, and pages never reached are never touched.
+        objs_.reserve(size / 32);
+        vals_.reserve(size / 16);
+        elems_.reserve(size / 16);
+        spans_.reserve(size / 32);
+        records_.reserve(size / 160);
+        name_arrays_.reserve(size / 160);
+        pending_.reserve(size / 32);
+        positive_.reserve(size / 24);
+        Header();
+        for (;;) {
+            const auto type = static_cast<RecordType>(U8());
+            if (type == RecordType::MessageEnd) break;
+            if (type == RecordType::BinaryLibrary) {
+                Library();
+            } else {
+                ObjectRecord(type, 0);
+            }
+        }
+        for (const int32_t id : pending_) {
+            if (Find(id) == nullptr) LeaveIt();
+        }
+        pending_ = {};
+        return Profiles();
+    }
+
+private:
+    // --- reading the input ---
+    std::size_t Remaining() const { return static_cast<std::size_t>(end_ - p_); }
+    void Need(uint64_t n) const {
+        if (Remaining() < n) LeaveIt();
+    }
+    uint8_t U8() {
+        Need(1);
+        return *p_++;
+    }
+    int32_t I32() {
+        Need(4);
+        uint32_t v = 0;
+        std::memcpy(&v, p_, 4);
+        if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+        p_ += 4;
+        return static_cast<int32_t>(v);
+    }
+    int32_t Count() {
+        const int32_t n = I32();
+        if (n < 0) LeaveIt();
+        return n;
+    }
+    // A LengthPrefixedString's bytes, as they stand in the input.
+    std::string_view Raw() {
+        uint32_t length = 0;
+        for (int i = 0;; ++i) {
+            const uint8_t b = U8();
+            if (i == 4 && b > 0x07) LeaveIt();
+            length |= static_cast<uint32_t>(b & 0x7F) << (7 * i);
+            if ((b & 0x80) == 0) break;
+        }
+        Need(length);
+        std::string_view s(reinterpret_cast<const char*>(p_), length);
+        p_ += length;
+        return s;
+    }
+    uint32_t Offset() const { return static_cast<uint32_t>(p_ - begin_); }
+
+    void Header() {
+        if (U8() != static_cast<uint8_t>(RecordType::SerializedStreamHeader)) LeaveIt();
+        root_id_ = I32();
+        I32();
+        const int32_t major = I32();
+        const int32_t minor = I32();
+        if (major != 1 || minor != 0) LeaveIt();
+    }
+
+    void Library() {
+        const int32_t id = I32();
+        Raw();
+        if (std::find(libraries_.begin(), libraries_.end(), id) != libraries_.end()) LeaveIt();
+        libraries_.push_back(id);
+    }
+    void KnownLibrary(int32_t id) const {
+        if (std::find(libraries_.begin(), libraries_.end(), id) == libraries_.end()) LeaveIt();
+    }
+
+    // --- objects by id ---
+    std::vector<uint32_t>& TableOf(int32_t id) { return id > 0 ? positive_ : negative_; }
+    static std::size_t IndexOf(int32_t id) { return id > 0 ? static_cast<std::size_t>(id) - 1 : static_cast<std::size_t>(-int64_t{id}) - 1; }
+    void Register(int32_t id, Obj obj) {
+        if (id == 0) LeaveIt();
+        const std::size_t index = IndexOf(id);
+        // Ids are counted up from 1 in a usual file: a sparse one goes to the general decoder.
+        if (index >= static_cast<std::size_t>(end_ - begin_)) LeaveIt();
+        auto& table = TableOf(id);
+        if (table.size() <= index) table.resize(std::max(index + 1, table.size() * 2), 0);
+        if (table[index] != 0) LeaveIt();
+        objs_.push_back(obj);
+        table[index] = static_cast<uint32_t>(objs_.size());
+    }
+    const Obj* Find(int32_t id) const {
+        if (id == 0) return nullptr;
+        const auto& table = id > 0 ? positive_ : negative_;
+        const std::size_t index = IndexOf(id);
+        if (index >= table.size() || table[index] == 0) return nullptr;
+        return &objs_[table[index] - 1];
+    }
+    Val Reference(int32_t id) {
+        if (Find(id) == nullptr) pending_.push_back(id);
+        return {Val::Ref, id};
+    }
+
+    // --- records ---
+    int32_t String() {
+        const int32_t id = I32();
+        const std::string_view raw = Raw();
+        spans_.push_back({static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(raw.data()) - begin_),
+                          static_cast<uint32_t>(raw.size())});
+        Register(id, {Shape::String, Kind::Other, static_cast<uint32_t>(spans_.size() - 1)});
+        return id;
+    }
+
+    // A record where a value stands. In an array, a null run may stand for up to `room` values.
+    Val Value(int depth, std::size_t* run = nullptr, std::size_t room = 0) {
+        for (;;) {
+            const auto type = static_cast<RecordType>(U8());
+            switch (type) {
+            case RecordType::BinaryLibrary: Library(); continue;
+            case RecordType::ObjectNull: return {};
+            case RecordType::ObjectNullMultiple256:
+            case RecordType::ObjectNullMultiple: {
+                if (!run) LeaveIt();
+                const int64_t n = type == RecordType::ObjectNullMultiple256 ? U8() : int64_t{I32()};
+                if (n < 1 || static_cast<uint64_t>(n) > room || static_cast<uint64_t>(n) > null_runs_left_) LeaveIt();
+                null_runs_left_ -= static_cast<uint64_t>(n);
+                *run = static_cast<std::size_t>(n);
+                return {};
+            }
+            case RecordType::MemberReference: return Reference(I32());
+            case RecordType::BinaryObjectString: return {Val::Ref, String()};
+            case RecordType::ClassWithId:
+            case RecordType::ClassWithMembersAndTypes:
+            case RecordType::SystemClassWithMembersAndTypes: return {Val::Ref, ClassObject(type, depth + 1)};
+            default: LeaveIt();
+            }
+        }
+    }
+
+    void ObjectRecord(RecordType type, int depth) {
+        switch (type) {
+        case RecordType::BinaryObjectString: String(); return;
+        case RecordType::ClassWithId:
+        case RecordType::ClassWithMembersAndTypes:
+        case RecordType::SystemClassWithMembersAndTypes: ClassObject(type, depth); return;
+        case RecordType::ArraySinglePrimitive: PrimitiveArray(); return;
+        case RecordType::ArraySingleString: {
+            const int32_t id = I32();
+            NameArray(id, Count(), depth);
+            return;
+        }
+        case RecordType::BinaryArray: ClassArray(depth); return;
+        default: LeaveIt();
+        }
+    }
+
+    const ClassDesc& Metadata(int32_t metadata_id) const {
+        for (const auto& c : classes_) {
+            if (c.metadata_id == metadata_id) return c;
+        }
+        LeaveIt();
+    }
+
+    int32_t ClassObject(RecordType type, int depth) {
+        // The usual layout nests no deeper than an entry inside the map's array of entries.
+        if (depth > 3) LeaveIt();
+        const int32_t id = I32();
+        std::size_t desc_index = 0;
+        if (type == RecordType::ClassWithId) {
+            const ClassDesc& desc = Metadata(I32());
+            desc_index = static_cast<std::size_t>(&desc - classes_.data());
+        } else {
+            desc_index = Describe(id, type == RecordType::SystemClassWithMembersAndTypes);
+        }
+        // A member may hold a nested object that describes a class of its own: classes_ may grow.
+        const Kind kind = classes_[desc_index].kind;
+        const std::size_t count = classes_[desc_index].members.size();
+        std::array<Val, saved::kMaxMembers> record{};
+        const std::size_t first = vals_.size();
+        if (kind != Kind::Record) vals_.resize(first + saved::MembersOf(kind).size());
+        Val* slots = kind == Kind::Record ? record.data() : nullptr;
+        for (std::size_t i = 0; i < count; ++i) {
+            const MemberType m = classes_[desc_index].members[i];
+            Val v;
+            if (m.binary == BinaryType::Primitive) {
+                if (m.primitive != PrimitiveType::Int32) LeaveIt();
+                v = {Val::Int, I32()};
+            } else {
+                v = Value(depth);
+            }
+            const int8_t s = classes_[desc_index].slot_of[i];
+            if (s < 0) continue;
+            if (slots) {
+                slots[s] = v;
+            } else {
+                vals_[first + static_cast<std::size_t>(s)] = v;
+            }
+        }
+        if (kind == Kind::Record) {
+            Register(id, {Shape::Object, kind, MakeRecord(record)});
+            return id;
+        }
+        Register(id, {Shape::Object, kind, static_cast<uint32_t>(first)});
+        return id;
+    }
+
+    // A class record's metadata; its index in classes_.
+    std::size_t Describe(int32_t id, bool system) {
+        ClassDesc desc;
+        desc.metadata_id = id;
+        std::string name;
+        nrbf::AppendValidUtf8(name, Raw());
+        const int32_t count = Count();
+        if (static_cast<std::size_t>(count) > Remaining()) LeaveIt();
+        std::vector<std::string_view> names(static_cast<std::size_t>(count));
+        for (auto& n : names) n = Raw();
+        Need(static_cast<std::size_t>(count));
+        desc.members.resize(static_cast<std::size_t>(count));
+        for (auto& m : desc.members) {
+            const uint8_t b = U8();
+            if (b > static_cast<uint8_t>(BinaryType::PrimitiveArray)) LeaveIt();
+            m.binary = static_cast<BinaryType>(b);
+        }
+        for (auto& m : desc.members) {
+            switch (m.binary) {
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray:
+                m.primitive = static_cast<PrimitiveType>(U8());
+                if (!nrbf::IsValuePrimitive(m.primitive)) LeaveIt();
+                break;
+            case BinaryType::SystemClass: Raw(); break;
+            case BinaryType::Class:
+                Raw();
+                KnownLibrary(I32());
+                break;
+            default: break;
+            }
+        }
+        if (!system) KnownLibrary(I32());
+        const auto has = [&](std::string_view member) { return std::find(names.begin(), names.end(), member) != names.end(); };
+        const auto kind = saved::KindOfClass(name, has);
+        if (!kind) LeaveIt();
+        desc.kind = *kind;
+        const auto& wanted = saved::MembersOf(desc.kind);
+        desc.slot_of.assign(names.size(), -1);
+        for (std::size_t s = 0; s < wanted.size(); ++s) {
+            // Not one of the kind's members, or one of them twice: the general decoder decides.
+            const auto at = std::find(names.begin(), names.end(), wanted[s]);
+            if (at == names.end() || std::find(at + 1, names.end(), wanted[s]) != names.end()) LeaveIt();
+            desc.slot_of[static_cast<std::size_t>(at - names.begin())] = static_cast<int8_t>(s);
+        }
+        for (const auto& c : classes_) {
+            if (c.metadata_id == id) LeaveIt();
+        }
+        classes_.push_back(std::move(desc));
+        return classes_.size() - 1;
+    }
+
+    void PrimitiveArray() {
+        const int32_t id = I32();
+        const int32_t length = Count();
+        const auto type = static_cast<PrimitiveType>(U8());
+        uint64_t bytes = 0;
+        Shape shape = Shape::Singles;
+        if (type == PrimitiveType::Single) {
+            bytes = uint64_t{static_cast<uint32_t>(length)} * 4;
+        } else if (type == PrimitiveType::Boolean) {
+            bytes = static_cast<uint32_t>(length);
+            shape = Shape::Booleans;
+        } else {
+            LeaveIt();
+        }
+        Need(bytes);
+        spans_.push_back({Offset(), static_cast<uint32_t>(length)});
+        p_ += bytes;
+        Register(id, {shape, Kind::Other, static_cast<uint32_t>(spans_.size() - 1)});
+    }
+
+    // A one-dimensional array of classes: the map's entries or a list's records.
+    void ClassArray(int depth) {
+        const int32_t id = I32();
+        if (U8() != static_cast<uint8_t>(nrbf::BinaryArrayType::Single)) LeaveIt();
+        if (I32() != 1) LeaveIt();
+        const int32_t length = Count();
+        const uint8_t element = U8();
+        if (element == static_cast<uint8_t>(BinaryType::SystemClass)) {
+            Raw();
+        } else if (element == static_cast<uint8_t>(BinaryType::Class)) {
+            Raw();
+            KnownLibrary(I32());
+        } else {
+            LeaveIt();
+        }
+        Elements(id, length, Shape::Objects, depth);
+    }
+
+    // A record as soon as it is read: its texts are recorded before it in the usual layout,
+    // its arrays after it, and the walk joins them.
+    uint32_t MakeRecord(const std::array<Val, saved::kMaxMembers>& v) {
+        Recorded r;
+        r.record = std::make_shared<PlayerRecords>();
+        PlayerRecords& out = *r.record;
+        r.cost = 64;
+        out.date = EarlierText(v[slot::kDate], r.cost);
+        out.imgInit = EarlierText(v[slot::kImgInit], r.cost);
+        out.count_correct = Int(v[slot::kCountCorrect]);
+        out.count_incorrect = Int(v[slot::kCountIncorrect]);
+        for (std::size_t a = 0; a < 3; ++a) {
+            const Val& array = v[slot::kTimeSpent + a];
+            if (array.tag == Val::Int) LeaveIt();
+            r.arrays[a] = array.tag == Val::Ref ? array.x : 0;
+        }
+        records_.push_back(std::move(r));
+        return static_cast<uint32_t>(records_.size() - 1);
+    }
+    std::optional<std::string> EarlierText(const Val& v, uint64_t& cost) {
+        if (v.tag == Val::Null) return std::nullopt;
+        std::string text = Repaired(EarlierString(v));
+        cost += uint64_t{text.size()} + 16;
+        return text;
+    }
+    // The span of a string recorded before this point.
+    uint32_t EarlierString(const Val& v) const {
+        const Obj* o = v.tag == Val::Ref ? Find(v.x) : nullptr;
+        if (!o || o->shape != Shape::String) LeaveIt();
+        return o->at;
+    }
+
+    // The face names of a round list, made as it is read: its names stand in it or before it.
+    void NameArray(int32_t id, int32_t length, int depth) {
+        if (depth > 0) LeaveIt();
+        const auto n = static_cast<std::size_t>(length);
+        Names names;
+        names.names.reserve(std::min(n, Remaining()));
+        names.cost = uint64_t{n} * 32 + 16;
+        std::size_t read = 0;
+        while (read < n) {
+            std::size_t run = 1;
+            const Val v = Value(depth, &run, n - read);
+            if (v.tag == Val::Null) {
+                names.names.resize(names.names.size() + run);
+            } else {
+                const FaceName& name = SharedName(EarlierString(v));
+                names.cost += uint64_t{name->size()} + 16;
+                names.names.push_back(name);
+            }
+            read += run;
+        }
+        name_arrays_.push_back(std::move(names));
+        Register(id, {Shape::Names, Kind::Other, static_cast<uint32_t>(name_arrays_.size() - 1)});
+    }
+    // One FaceName for every use of a string of the file.
+    const FaceName& SharedName(uint32_t span) {
+        if (names_.size() <= span) names_.resize(std::max<std::size_t>(spans_.size(), names_.size() * 2));
+        FaceName& name = names_[span];
+        if (!name) name = FaceName(Repaired(span));
+        return name;
+    }
+
+    void Elements(int32_t id, int32_t length, Shape shape, int depth) {
+        if (depth > 0) LeaveIt();
+        // Each element takes a byte at least, but for null runs.
+        const auto n = static_cast<std::size_t>(length);
+        const std::size_t first = elems_.size();
+        std::size_t read = 0;
+        while (read < n) {
+            std::size_t run = 1;
+            const Val v = Value(depth, &run, n - read);
+            if (v.tag == Val::Null) {
+                elems_.resize(elems_.size() + run);
+            } else {
+                elems_.push_back(v);
+            }
+            read += run;
+        }
+        spans_.push_back({static_cast<uint32_t>(first), static_cast<uint32_t>(n)});
+        Register(id, {shape, Kind::Other, static_cast<uint32_t>(spans_.size() - 1)});
+    }
+
+    // --- the walk from the root ---
+    void Spend(uint64_t amount) {
+        if (amount > budget_) LeaveIt();
+        budget_ -= amount;
+    }
+
+    const Obj& Object(const Val& v, Kind kind) const {
+        const Obj* o = v.tag == Val::Ref ? Find(v.x) : nullptr;
+        if (!o || o->shape != Shape::Object || o->kind != kind) LeaveIt();
+        return *o;
+    }
+    const Obj* Array(const Val& v, Shape shape) const {
+        if (v.tag == Val::Null) return nullptr;
+        const Obj* o = v.tag == Val::Ref ? Find(v.x) : nullptr;
+        if (!o || o->shape != shape) LeaveIt();
+        return o;
+    }
+    const Val& Slot(const Obj& o, std::size_t s) const { return vals_[o.at + s]; }
+    static int32_t Int(const Val& v) {
+        if (v.tag != Val::Int) LeaveIt();
+        return v.x;
+    }
+    std::string_view Bytes(const Span& s) const { return {reinterpret_cast<const char*>(begin_ + s.offset), s.count}; }
+
+    // A string as the file holds it, made valid UTF-8 as the general reader makes it.
+    std::string Repaired(uint32_t span) const {
+        const std::string_view raw = Bytes(spans_[span]);
+        const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        if (ascii) return std::string(raw);
+        std::string text;
+        nrbf::AppendValidUtf8(text, raw);
+        return text;
+    }
+    std::optional<std::string> Text(const Val& v) {
+        if (v.tag == Val::Null) return std::nullopt;
+        const Obj* o = v.tag == Val::Ref ? Find(v.x) : nullptr;
+        if (!o || o->shape != Shape::String) LeaveIt();
+        std::string text = Repaired(o->at);
+        Spend(uint64_t{text.size()} + 16);
+        return text;
+    }
+    std::vector<SaveFileCodec::Profile> Profiles() {
+        const Obj& root = Object({Val::Ref, root_id_}, Kind::Dictionary);
+        const int32_t hash_size = Int(Slot(root, slot::kHashSize));
+        // An empty map, and one whose entries .NET would not read, are the general decoder's.
+        if (hash_size <= 0) LeaveIt();
+        const Obj* pairs = Array(Slot(root, slot::kKeyValuePairs), Shape::Objects);
+        if (!pairs) LeaveIt();
+        const Span entries = spans_[pairs->at];
+        std::vector<SaveFileCodec::Profile> profiles;
+        profiles.reserve(entries.count);
+        std::unordered_set<int32_t> ids;
+        for (uint32_t i = 0; i < entries.count; ++i) {
+            const Obj& pair = Object(elems_[entries.offset + i], Kind::Pair);
+            const int32_t id = Int(Slot(pair, slot::kKey));
+            if (!ids.insert(id).second) LeaveIt();
+            const Obj& player = Object(Slot(pair, slot::kValue), Kind::Player);
+            profiles.push_back({id, Profile(player)});
+        }
+        return profiles;
+    }
+
+    SavedProfile Profile(const Obj& player) {
+        SavedProfile p;
+        p.name = Text(Slot(player, slot::kName));
+        p.avatarName = Text(Slot(player, slot::kAvatarName));
+        const Val& list_value = Slot(player, slot::kListRecords);
+        if (list_value.tag == Val::Null) return p;
+        const Obj& list = Object(list_value, Kind::List);
+        const int32_t size = Int(Slot(list, slot::kSize));
+        const Obj* items = Array(Slot(list, slot::kItems), Shape::Objects);
+        auto& records = p.list_records.emplace();
+        if (!items) {
+            if (size != 0) LeaveIt();
+            return p;
+        }
+        const Span elements = spans_[items->at];
+        if (size < 0 || static_cast<uint32_t>(size) > elements.count) LeaveIt();
+        // Records past the list's size are left out by .NET: the general decoder says so.
+        for (uint32_t i = static_cast<uint32_t>(size); i < elements.count; ++i) {
+            if (elems_[elements.offset + i].tag != Val::Null) LeaveIt();
+        }
+        records.reserve(static_cast<std::size_t>(size));
+        for (int32_t i = 0; i < size; ++i) {
+            records.Append(Record(Object(elems_[elements.offset + static_cast<uint32_t>(i)], Kind::Record)));
+        }
+        return p;
+    }
+
+    // A record where a list holds it, its arrays joined on its first use; every use costs what
+    // a copy of it would.
+    std::shared_ptr<PlayerRecords> Record(const Obj& o) {
+        Recorded& r = records_[o.at];
+        uint64_t cost = r.cost;
+        const Obj* spent = Array({r.arrays[0] ? Val::Ref : Val::Null, r.arrays[0]}, Shape::Singles);
+        const Obj* answers = Array({r.arrays[1] ? Val::Ref : Val::Null, r.arrays[1]}, Shape::Booleans);
+        const Obj* used = Array({r.arrays[2] ? Val::Ref : Val::Null, r.arrays[2]}, Shape::Names);
+        if (spent) cost += uint64_t{spans_[spent->at].count} * sizeof(float) + 16;
+        if (answers) cost += uint64_t{spans_[answers->at].count} + 16;
+        if (used) cost += name_arrays_[used->at].cost;
+        Spend(cost);
+        if (r.joined) return r.record;
+        r.joined = true;
+        PlayerRecords& out = *r.record;
+        if (spent) {
+            const Span s = spans_[spent->at];
+            auto& values = out.timeSpent.emplace(s.count);
+            if constexpr (std::endian::native == std::endian::little) {
+                if (s.count != 0) std::memcpy(values.data(), begin_ + s.offset, std::size_t{s.count} * 4);
+            } else {
+                for (uint32_t i = 0; i < s.count; ++i) {
+                    uint32_t bits = 0;
+                    for (uint32_t b = 0; b < 4; ++b) bits |= uint32_t{begin_[s.offset + 4 * i + b]} << (8 * b);
+                    values[i] = std::bit_cast<float>(bits);
+                }
+            }
+        }
+        if (answers) {
+            const Span s = spans_[answers->at];
+            auto& values = out.correctAnswer.emplace(s.count);
+            for (uint32_t i = 0; i < s.count; ++i) values[i] = begin_[s.offset + i] != 0;
+        }
+        if (used) {
+            Names& names = name_arrays_[used->at];
+            // The first record to use a list of names takes it; any other gets a copy.
+            if (names.taken_by) {
+                out.imgUsed = *names.taken_by;
+            } else {
+                out.imgUsed = std::move(names.names);
+                names.taken_by = &*out.imgUsed;
+            }
+        }
+        return r.record;
+    }
+
+    const uint8_t* begin_;
+    const uint8_t* p_;
+    const uint8_t* end_;
+    uint64_t null_runs_left_;
+    uint64_t budget_;
+    int32_t root_id_ = 0;
+    std::vector<int32_t> libraries_;
+    std::vector<ClassDesc> classes_;
+    std::vector<Obj> objs_;
+    std::vector<uint32_t> positive_;  // object id - 1 → objs_ index + 1
+    std::vector<uint32_t> negative_;  // -id - 1 → objs_ index + 1, for objects recorded inline
+    std::vector<Val> vals_;           // the members of class objects, by slot
+    std::vector<Val> elems_;          // the elements of arrays of strings and of classes
+    std::vector<Span> spans_;
+    std::vector<int32_t> pending_;    // references met before their objects
+    std::vector<FaceName> names_;     // by span of the string
+    std::vector<Recorded> records_;
+    std::vector<Names> name_arrays_;
+};
+
+}  // namespace
+
+std::optional<std::vector<SaveFileCodec::Profile>> SaveFileDirectDecoder::Decode(std::span<const uint8_t> bytes) {
+    // The general reader's own bounds: beyond them it says why.
+    if (bytes.size() > (std::size_t{1} << 30)) return std::nullopt;
+    try {
+        return Pass(bytes).Run();
+    } catch (const Leave&) {
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return std::nullopt;
+}
+
+}  // namespace profiles

@@ -1,0 +1,25 @@
+// Reads a save file laid out the way the game and .NET's formatter write one straight into
+// profiles, in one pass over the bytes, without building the general object tree first.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "profiles/save_file_codec.hpp"
+
+namespace profiles {
+
+class SaveFileDirectDecoder {
+public:
+    // The profiles of a file in the usual layout: the player map, its comparer and entries,
+    // profiles, record lists and records, each class described once and its objects referring
+    // to it, strings recorded once and referenced after. nullopt when the bytes are anything
+    // else: not the usual layout, unreadable, or holding what a reader leaves out. The general
+    // decoder then reads the file and says why; whatever this one returns, the general one
+    // returns too.
+    static std::optional<std::vector<SaveFileCodec::Profile>> Decode(std::span<const uint8_t> bytes);
+};
+
+}  // namespace profiles

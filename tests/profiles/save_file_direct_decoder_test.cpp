@@ -1,0 +1,189 @@
+// The one-pass decoder of the usual layout: it reads what the general decoder reads, the same
+// way, and leaves to it every file it is not sure of, damaged ones included.
+#include "profiles/save_file_direct_decoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include "canonical_store.hpp"
+#include "nrbf/writer.hpp"
+#include "profiles/save_file_codec.hpp"
+
+namespace {
+
+using nrbf::BinaryType;
+using nrbf::PrimitiveType;
+using nrbf::TypeInfo;
+using profiles::PlayerRecords;
+using profiles::SaveFileCodec;
+using profiles::SaveFileDirectDecoder;
+using profiles_testing::CanonicalStore;
+using Profiles = std::vector<SaveFileCodec::Profile>;
+
+std::vector<uint8_t> Fixture(const std::string& name) {
+    std::ifstream in(std::string(FACEMATCH_SOURCE_DIR) + "/tests/nrbf/data/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<uint8_t> Encode(const Profiles& profiles) {
+    return SaveFileCodec::Encode(profiles_testing::Entries(profiles));
+}
+
+PlayerRecords Game(int n, const std::string& face) {
+    return PlayerRecords("12/0" + std::to_string(1 + n % 9) + "/2026 09:3" + std::to_string(n % 10) + ":00", face, n, 10 - n,
+                         std::vector<float>{1.5f, 0.25f * static_cast<float>(n)}, std::vector<bool>{true, n % 2 == 0},
+                         std::vector<std::string>{face, "face_2_0" + std::to_string(n % 3), face});
+}
+
+// Two players with games, one without any, one with an empty list, and every field that may be
+// null left null somewhere; names outside ASCII and bytes that are not UTF-8 at all.
+Profiles MixedStore() {
+    Profiles store;
+    store.push_back({3, {"Somchai สมชาย", "avatar_1.png", std::vector<PlayerRecords>{Game(1, "face_1_01"), Game(2, "face_1_02")}}});
+    store.push_back({-7, {std::nullopt, std::nullopt, std::nullopt}});
+    store.push_back({12, {"", "", std::vector<PlayerRecords>{}}});
+    PlayerRecords odd(std::nullopt, std::nullopt, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+                      std::vector<float>{std::nanf(""), -0.0f, std::numeric_limits<float>::infinity()}, std::nullopt,
+                      PlayerRecords::Names{"face_1_01", std::nullopt, ""});
+    PlayerRecords bare("01/01/2026 00:00:00", "x", 0, 0, std::nullopt, std::vector<bool>{}, std::nullopt);
+    store.push_back({std::numeric_limits<int32_t>::max(),
+                     {"bad \xff\xfe bytes", "a\"b", std::vector<PlayerRecords>{odd, bare, Game(3, "face_1_01")}}});
+    return store;
+}
+
+// What the general decoder makes of the bytes: its store's lines, or nothing when it refuses
+// them or leaves something out.
+std::optional<std::string> General(std::span<const uint8_t> bytes) {
+    std::vector<std::string> unread;
+    const auto profiles = SaveFileCodec::DecodeGeneral(bytes, nullptr, &unread);
+    if (!profiles || !unread.empty()) return std::nullopt;
+    return CanonicalStore(*profiles);
+}
+
+TEST(SaveFileDirectDecoder, ReadsOurFilesAndDotNetsAsTheGeneralDecoderDoes) {
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> files{
+        {"a store of every kind of field", Encode(MixedStore())},
+        {"one player, one game", Encode({{1, {"p", "a", std::vector<PlayerRecords>{Game(4, "face_6_10")}}}})},
+        {"written by .NET's formatter", Fixture("mono_store.bin")},
+    };
+    for (const auto& [name, bytes] : files) {
+        const auto direct = SaveFileDirectDecoder::Decode(bytes);
+        ASSERT_TRUE(direct) << name;
+        const auto general = General(bytes);
+        ASSERT_TRUE(general) << name;
+        EXPECT_EQ(CanonicalStore(*direct), *general) << name;
+    }
+    // Face names stay shared: one text for every round that showed the face.
+    const auto direct = SaveFileDirectDecoder::Decode(Encode(MixedStore()));
+    const auto& games = *(*direct)[0].profile.list_records;
+    EXPECT_EQ(&*(*games[0].imgUsed)[0], &*(*games[0].imgUsed)[2]);
+}
+
+TEST(SaveFileDirectDecoder, LeavesEmptyMapsAndForeignFilesToTheGeneralDecoder) {
+    for (const char* fixture : {"mono_empty_store.bin", "mono_zoo.bin"}) {
+        EXPECT_FALSE(SaveFileDirectDecoder::Decode(Fixture(fixture))) << fixture;
+    }
+    EXPECT_FALSE(SaveFileDirectDecoder::Decode(Encode({})));
+}
+
+// Every byte of a small file changed to a few values, and every shorter prefix: whatever the
+// direct decoder accepts, the general one accepts too, hiding nothing, with the same store.
+TEST(SaveFileDirectDecoder, NeverAcceptsADamagedFileTheGeneralDecoderReadsOtherwise) {
+    const auto good = Encode(MixedStore());
+    std::size_t accepted = 0;
+    const auto check = [&](std::span<const uint8_t> bytes, const std::string& what) {
+        const auto direct = SaveFileDirectDecoder::Decode(bytes);
+        if (!direct) return;
+        ++accepted;
+        const auto general = General(bytes);
+        ASSERT_TRUE(general) << what;
+        ASSERT_EQ(CanonicalStore(*direct), *general) << what;
+    };
+    for (std::size_t n = 0; n < good.size(); ++n) check(std::span(good).first(n), "the first " + std::to_string(n) + " bytes");
+    for (std::size_t i = 0; i < good.size(); ++i) {
+        for (const uint8_t value : {uint8_t{0}, uint8_t{1}, uint8_t{0x7F}, uint8_t{0x80}, uint8_t{0xFF},
+                                    static_cast<uint8_t>(good[i] ^ 1), static_cast<uint8_t>(good[i] + 1)}) {
+            if (value == good[i]) continue;
+            auto bytes = good;
+            bytes[i] = value;
+            check(bytes, "byte " + std::to_string(i) + " set to " + std::to_string(value));
+        }
+    }
+    // Changes inside texts, counts and times keep a readable file: the comparison above was made.
+    EXPECT_GT(accepted, good.size());
+}
+
+// One array of a million times, referred to by every one of 200,000 records: copied for each,
+// it would fill terabytes. The direct decoder stops as the general one does.
+TEST(SaveFileDirectDecoder, AnArraySharedBeyondReasonIsLeftToTheGeneralDecodersRefusal) {
+    const std::string corlib = "mscorlib, Version=4.0.0.0";
+    const std::string player_arg = "[PlayerData, L]";
+    const std::string pair = "System.Collections.Generic.KeyValuePair`2[[System.Int32, " + corlib + "]," + player_arg + "]";
+    const std::string list = "System.Collections.Generic.List`1[[PlayerRecords, L]]";
+    const std::vector<int32_t> lib{2};
+    nrbf::Writer w;
+    w.Header(1);
+    w.Library(2, "L");
+    w.Class(1,
+            {"System.Collections.Generic.Dictionary`2[[System.Int32, " + corlib + "]," + player_arg + "]", -1,
+             {"Version", "HashSize", "KeyValuePairs"},
+             {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::SystemClass(pair + "[]")},
+             true},
+            lib);
+    w.Int32(1);
+    w.Int32(3);
+    w.Reference(3);
+    w.ClassArray(3, 1, BinaryType::SystemClass, pair, 0);
+    w.Class(-4, {pair, -1, {"key", "value"}, {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Class("PlayerData", 0)}, true}, lib);
+    w.Int32(1);
+    w.Reference(5);
+    w.Class(5,
+            {"PlayerData", 0, {"name", "avatarName", "list_records"},
+             {TypeInfo::Of(BinaryType::String), TypeInfo::Of(BinaryType::String), TypeInfo::SystemClass(list)}, true},
+            lib);
+    w.Null();
+    w.Null();
+    w.Reference(6);
+    w.Class(6, {list, -1, {"_items", "_size"}, {TypeInfo::Class("PlayerRecords[]", 0), TypeInfo::Primitive(PrimitiveType::Int32)}, true},
+            lib);
+    const int32_t records = 200000;
+    w.Reference(7);
+    w.Int32(records);
+    w.ClassArray(7, records, BinaryType::Class, "PlayerRecords", 2);
+    for (int32_t i = 0; i < records; ++i) w.Reference(100 + i);
+    const nrbf::ClassInfo record{"PlayerRecords", 0,
+                                 {"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"},
+                                 {TypeInfo::Of(BinaryType::String), TypeInfo::Of(BinaryType::String),
+                                  TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int32),
+                                  TypeInfo::PrimitiveArray(PrimitiveType::Single), TypeInfo::PrimitiveArray(PrimitiveType::Boolean),
+                                  TypeInfo::Of(BinaryType::StringArray)},
+                                 true};
+    for (int32_t i = 0; i < records; ++i) {
+        if (i == 0) {
+            w.Class(100, record, lib);
+        } else {
+            w.ClassWithId(100 + i, 100);
+        }
+        w.Null();
+        w.Null();
+        w.Int32(0);
+        w.Int32(0);
+        w.Reference(50);
+        w.Null();
+        w.Null();
+    }
+    w.Singles(50, std::vector<float>(1 << 20, 1.0f));
+    w.MessageEnd();
+    const auto bytes = w.Take();
+    // The same file with a small array is in the usual layout: the direct decoder would read it.
+    EXPECT_FALSE(SaveFileDirectDecoder::Decode(bytes));
+    std::string error;
+    EXPECT_FALSE(SaveFileCodec::Decode(bytes, &error));
+    EXPECT_NE(error.find("refers to its objects more often than a store could"), std::string::npos) << error;
+}
+
+}  // namespace
