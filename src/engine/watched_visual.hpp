@@ -131,6 +131,13 @@ public:
         return a.value_ == b;
     }
 
+    // Written to a stream as the value (logs, test messages).
+    template <class Os>
+        requires requires(Os& os, const T& t) { os << t; }
+    friend Os& operator<<(Os& os, const VisualField& f) {
+        os << f.value_;
+        return os;
+    }
     // Joining texts: `"Round " + label->text`.
     template <class U>
         requires(!std::is_same_v<U, VisualField> && requires(const U& u, const T& t) { u + t; })
