@@ -30,6 +30,7 @@ public:
     VisualField<float> lineSpacing{this, 1.0f};
     VisualField<bool> caret{this, false};  // an input field's caret, drawn after the text
     // One line: text wider than the rectangle is cut and ends in "…" (names, which can be long).
+    // With wrap, as many lines as the rectangle holds, the last one cut in the middle.
     VisualField<bool> ellipsis{this, false};
     // Colour tags are read as markup; off for text a player typed, which is shown as written.
     VisualField<bool> richText{this, true};
