@@ -10,13 +10,16 @@
 #include "engine/button.hpp"
 #include "engine/dropdown.hpp"
 #include "engine/services.hpp"
-#include "platform/bluez/bluez_central.hpp"
+#include "platform/ble_central_factory.hpp"
 #include "platform/sdl/sdl_host.hpp"
+#include "platform/sdl/sdl_log.hpp"
 #include "profiles/data_controller.hpp"
 #include "scenes/scenes.hpp"
 #include "shell/game_controller.hpp"
 
 int main(int argc, char** argv) {
+    // What goes wrong at start-up is reported through SDL's log, which a phone keeps.
+    platform::SetUpLog();
     std::vector<std::string> args(argv + 1, argv + argc);
     app::HostOptions options = app::ParseHostOptions(args);
     if (options.help) {
@@ -24,7 +27,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!options.error.empty()) {
-        std::fprintf(stderr, "facematch: %s\n%s", options.error.c_str(), app::HostUsage());
+        platform::LogError("facematch: " + options.error + "\n" + app::HostUsage());
         return 2;
     }
     platform::SdlHost host(options);
@@ -34,11 +37,11 @@ int main(int argc, char** argv) {
     profiles::DataController::BeginLoadPlayerData(host.DataFolder());
     std::string error;
     if (!host.Init(error)) {
-        std::fprintf(stderr, "facematch: %s\n", error.c_str());
+        platform::LogError("facematch: " + error);
         return 1;
     }
-    auto ble = std::make_unique<platform::BluezCentral>(options.bluezBus);
-    ble->logSink = [](std::string_view l) { std::fprintf(stderr, "ble: %.*s\n", static_cast<int>(l.size()), l.data()); };
+    auto ble = platform::MakeBleCentral({options.bluezBus});
+    ble->logSink = [](std::string_view l) { platform::LogLine("ble: " + std::string(l)); };
     host.GetEngine().Services().ble = std::move(ble);
     // --language answers the first start's question, as the player would.
     if (!options.language.empty() && !engine::Settings().HasKey("language"))
@@ -49,7 +52,7 @@ int main(int argc, char** argv) {
     // Without a string table there is no game to show: say what is missing and where it was
     // looked for, and end with a failing status however the window is closed.
     if (const std::string missing = scenes::MissingAssets(host.AssetRoot()); !missing.empty()) {
-        std::fprintf(stderr, "facematch: %s\n", missing.c_str());
+        platform::LogError("facematch: " + missing);
         if (!host.HasFont()) {
             host.ShowMessageBox("facematch cannot start", missing);
             return 1;

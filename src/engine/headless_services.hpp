@@ -68,9 +68,13 @@ public:
     int Width() const override { return width; }
     int Height() const override { return height; }
     float Dpi() const override { return dpi; }
+    float HorizontalDpi() const override { return horizontalDpi > 0 ? horizontalDpi : dpi; }
+    float VerticalDpi() const override { return verticalDpi > 0 ? verticalDpi : dpi; }
     int width;
     int height;
     float dpi;
+    float horizontalDpi = 0;  // 0: the same as dpi
+    float verticalDpi = 0;
 };
 
 class HeadlessApp final : public ApplicationService {

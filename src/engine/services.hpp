@@ -142,8 +142,14 @@ public:
     virtual int Width() const = 0;
     // The screen's height in pixels; taller than wide is portrait.
     virtual int Height() const = 0;
-    // Pixels per inch: tells a phone from a tablet.
+    // Pixels per inch as the platform reports it for the whole screen. A phone reports its
+    // rounded density class here (160, 240, 320, ...), which also follows the user's display
+    // size setting: fine for scaling, not for measuring.
     virtual float Dpi() const = 0;
+    // The screen's measured pixels per inch along its width and along its height: what tells a
+    // phone from a tablet. Where the platform knows only one figure, it is Dpi().
+    virtual float HorizontalDpi() const { return Dpi(); }
+    virtual float VerticalDpi() const { return Dpi(); }
     // How the screen is turned now; by default read from its shape.
     virtual Orientation CurrentOrientation() const { return Width() >= Height() ? Orientation::LandscapeLeft : Orientation::Portrait; }
     // Asks the platform to turn the screen (a no-op on the desktop, where the window decides).

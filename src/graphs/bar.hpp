@@ -17,6 +17,7 @@ public:
     engine::Image* img_barIncorrect = nullptr;
     engine::Text* label_score_correct = nullptr;
     engine::Text* label_score_incorrect = nullptr;
+    engine::Text* label_stage = nullptr;  // the stage a game was played on; may be left unset
     // The last values given to SetCorrectValue and SetInCorrectValue.
     float value_correctScore = 0.0f;
     float value_incorrectScore = 0.0f;

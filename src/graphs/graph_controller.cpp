@@ -30,6 +30,8 @@ void GraphController::OnShow() {
     ShowRecords(profiles::DataController::GetDefaultPlayerData());
 }
 
+void GraphController::OnHide() { RemoveAllBarObject(); }
+
 void GraphController::ShowRecords(profiles::PlayerData* player) {
     // Without a current player the dropdown must not draw a profile shown before (it may have
     // been deleted since): it then has nothing to draw.

@@ -48,6 +48,8 @@ public:
     ~GraphController() override;
     void OnCreate() override;
     void OnShow() override;
+    // The bars go with the screen: a hidden graph holds none, and the next show draws again.
+    void OnHide() override;
 
     void ShowRecords(profiles::PlayerData* player);
     // Bound to the dropdown's change when the screen is built.

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "nrbf/sizes.hpp"
 #include "nrbf/utf8.hpp"
 
 namespace nrbf {
@@ -57,7 +58,7 @@ struct ReaderState {
     std::unordered_map<std::int32_t, std::int32_t> libraries;   // library id → library index
     std::vector<std::vector<Value>> scratch;                    // values being read, per depth
     std::size_t depth = 0;
-    std::size_t null_runs_left = 0;
+    std::uint64_t null_runs_left = 0;
     std::uint32_t object_array_info = 0;
     std::uint32_t string_array_info = 0;
 
@@ -68,8 +69,13 @@ struct ReaderState {
     void Need(std::size_t n, const char* what) const {
         if (Remaining() < n) [[unlikely]] Truncated(n, what);
     }
+    // A size worked out from a declared count: checked before it is narrowed to size_t.
+    std::size_t NeedBytes(std::uint64_t n, const char* what) const {
+        if (Remaining() < n) [[unlikely]] Truncated(n, what);
+        return static_cast<std::size_t>(n);
+    }
     // Out of line, so that the checks on every read stay small.
-    [[noreturn, gnu::cold, gnu::noinline]] void Truncated(std::size_t n, const char* what) const {
+    [[noreturn, gnu::cold, gnu::noinline]] void Truncated(std::uint64_t n, const char* what) const {
         Fail(std::string("truncated: ") + what + " needs " + std::to_string(n) + " bytes, " + std::to_string(Remaining()) +
              " left");
     }
@@ -234,10 +240,10 @@ struct ReaderState {
                              " elements left in its array",
                          at);
                 }
-                if (static_cast<std::size_t>(n) > null_runs_left) {
+                if (static_cast<std::uint64_t>(n) > null_runs_left) {
                     Fail("null runs stand for more elements than this input may hold", at);
                 }
-                null_runs_left -= static_cast<std::size_t>(n);
+                null_runs_left -= static_cast<std::uint64_t>(n);
                 out.resize(out.size() + static_cast<std::size_t>(n));
                 return static_cast<std::size_t>(n);
             }
@@ -384,8 +390,7 @@ struct ReaderState {
         const std::int32_t length = Count("array length");
         const PrimitiveType type = ReadPrimitiveType(true);
         if (const std::size_t size = FixedSize(type)) {
-            const std::size_t bytes = static_cast<std::size_t>(length) * size;
-            Need(bytes, "primitive array");
+            const std::size_t bytes = NeedBytes(SizeOf(static_cast<std::uint64_t>(length), size), "primitive array");
             const std::uint32_t node = doc.AddPrimitiveArray(type, {p, bytes}, static_cast<std::uint32_t>(length));
             if (type == PrimitiveType::Boolean) {
                 for (std::size_t i = doc.raw_.size() - bytes; i < doc.raw_.size(); ++i) doc.raw_[i] = doc.raw_[i] != 0;
@@ -445,7 +450,7 @@ struct ReaderState {
         const auto n = static_cast<std::size_t>(total);
         if (info.element.binary == BinaryType::Primitive) {
             const std::size_t size = FixedSize(info.element.primitive);
-            Need(n * (size == 0 ? 1 : size), "array elements");
+            NeedBytes(SizeOf(total, size == 0 ? 1 : size), "array elements");
             values.reserve(n);
             for (std::size_t i = 0; i < n; ++i) values.push_back(ReadPrimitive(info.element.primitive));
         } else {
@@ -522,7 +527,7 @@ std::optional<Document> Reader::Read(std::span<const std::uint8_t> bytes, ReadEr
     state.p = bytes.data();
     state.end = bytes.data() + bytes.size();
     state.limits = limits;
-    state.null_runs_left = limits.null_run_allowance + bytes.size() * limits.null_run_elements_per_byte;
+    state.null_runs_left = SizeOf(bytes.size(), limits.null_run_elements_per_byte, limits.null_run_allowance);
     try {
         state.Run();
     } catch (const Failure& f) {

@@ -51,6 +51,13 @@ ChangeProfile::~ChangeProfile() {
 void ChangeProfile::OnCreate() {
     profileController = this;
     list_cloneObject.clear();
+    // The rows' own padding, before the pages without tiles are added to it.
+    for (int r = 0; r < 2; ++r) {
+        engine::Element* row = r == 0 ? panel_row1 : panel_row2;
+        if (auto* layout = row ? row->GetComponent<engine::HorizontalLayout>() : nullptr)
+            basePadding_[r] = layout->paddingLeft;
+    }
+    if (ScrollRect_paging* paging = Paging()) paging->onPageChanged = [this] { BindPages(); };
 }
 
 ScrollRect_paging* ChangeProfile::Paging() const {
@@ -90,13 +97,28 @@ void ChangeProfile::OnShow() {
     flag_onEnable = true;
     Reset();
     engine::SetShown(popup_warning, false);
+    ShowNoMatch("");
     index_selectUser = -1;
     ComputeTileWidth();
     DataController::SortByName();
-    AddProfileInContent(WholeStore());
+    FoldStore();
+    AddProfileInContent(store_);
     const bool hasDefault = engine::Settings().HasKey(kDefaultKey);
     engine::SetShown(btn_forceToSelectUser, !hasDefault);
     engine::SetShown(btn_selectUser, hasDefault);
+}
+
+void ChangeProfile::OnHide() {
+    RemoveObjectInPanel();
+    store_ = {};
+    folded_ = {};
+}
+
+void ChangeProfile::FoldStore() {
+    store_ = WholeStore();
+    folded_.clear();
+    folded_.reserve(store_.size());
+    for (const auto& [id, player] : store_) folded_.push_back(player && player->name ? Fold(*player->name) : std::u32string());
 }
 
 void ChangeProfile::Reset() {
@@ -106,37 +128,91 @@ void ChangeProfile::Reset() {
 }
 
 void ChangeProfile::AddProfileInContent(const ProfileList& list) {
-    ProfileList offered = list;
+    offered_ = list;
     if (engine::Settings().HasKey(kDefaultKey)) {
         const int32_t current = DataController::GetDefaultUserID();
-        std::erase_if(offered, [current](const auto& p) { return p.first == current; });
+        std::erase_if(offered_, [current](const auto& p) { return p.first == current; });
     }
     engine::SetShown(panel_row2, true);
     const int32_t c = GetContentEachRowByScreenSize();
     const bool twoRows = TwoRows();
-    if (ScrollRect_paging* paging = Paging()) paging->CalculatePage(static_cast<int32_t>(offered.size()), c, twoRows);
+    if (ScrollRect_paging* paging = Paging()) paging->CalculatePage(static_cast<int32_t>(offered_.size()), c, twoRows);
     if (!twoRows) engine::SetShown(panel_row2, false);
     if (!prefab_btnProfile) {
-        if (!offered.empty()) Log("ChangeProfile: no tile template on " + element()->Name());
+        if (!offered_.empty()) Log("ChangeProfile: no tile template on " + element()->Name());
         return;
     }
-    for (size_t i = 0; i < offered.size(); ++i) {
-        const auto& [id, player] = offered[i];
-        engine::Element* row = RowFor(i, c, twoRows);
-        if (!row) continue;
-        engine::Element* tile = prefab_btnProfile(row);
-        if (!tile) continue;
-        tile->SetWidth(cal_sizeWidth);
-        if (auto* props = tile->GetComponent<UserProperties>()) {
-            props->id = id;
-            if (props->lb_username) ShowName(*props->lb_username, player && player->name ? *player->name : std::string());
-            if (props->img_avatar) props->img_avatar->sprite = player ? player->GetSpriteAvatar() : nullptr;
-        }
-        list_cloneObject.emplace_back(id, tile);
+    BindPages();
+}
+
+void ChangeProfile::BindPages() {
+    if (!prefab_btnProfile) return;
+    const size_t c = static_cast<size_t>(GetContentEachRowByScreenSize());
+    const bool twoRows = TwoRows();
+    const size_t perPage = c * (twoRows ? 2 : 1);
+    ScrollRect_paging* paging = Paging();
+    const int32_t pages = offered_.empty() ? 0 : static_cast<int32_t>((offered_.size() + perPage - 1) / perPage);
+    const int32_t current = paging ? std::clamp(paging->currentPage, 1, std::max(pages, 1)) : 1;
+    // The current page and one each side: what a drag or an eased move can bring into view.
+    const int32_t first = std::max(current - 1, 1);
+    const int32_t last = std::min(current + 1, pages);
+    std::vector<size_t> rows[2];
+    for (int32_t page = first; page <= last; ++page) {
+        const size_t start = static_cast<size_t>(page - 1) * perPage;
+        for (size_t k = 0; k < perPage && start + k < offered_.size(); ++k) rows[k < c ? 0 : 1].push_back(start + k);
     }
-    // The tiles' show steps hide their marks: run them, then mark the selection.
+    // The pages before the first with tiles are left as padding: a page is one view wide.
+    const float skipped = scrollView ? static_cast<float>(first - 1) * scrollView->Size().x : 0.0f;
+    BindRow(panel_row1, basePadding_[0] + skipped, rows[0]);
+    BindRow(panel_row2, basePadding_[1] + skipped, rows[1]);
+
+    list_cloneObject.clear();
+    std::vector<std::pair<size_t, engine::Element*>> tiles;
+    for (int r = 0; r < 2; ++r) {
+        engine::Element* row = r == 0 ? panel_row1 : panel_row2;
+        if (!row) continue;
+        size_t k = 0;
+        for (size_t i = 0; i < row->ChildCount(); ++i)
+            if (!row->Child(i)->IsDestroyed() && k < rows[r].size()) tiles.emplace_back(rows[r][k++], row->Child(i));
+    }
+    std::sort(tiles.begin(), tiles.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [position, tile] : tiles) list_cloneObject.emplace_back(offered_[position].first, tile);
+    // New tiles' show steps hide their marks: run them, then mark the selection.
     engine::FlushAttachSteps();
-    MarkSelectedTile();
+    for (const auto& [id, handle] : list_cloneObject)
+        if (auto* props = handle ? handle->GetComponent<UserProperties>() : nullptr; props && props->anim_flow)
+            props->anim_flow->SetActive(id != -1 && id == index_selectUser);
+}
+
+void ChangeProfile::BindRow(engine::Element* row, float padding, const std::vector<size_t>& positions) {
+    if (!row) return;
+    if (auto* layout = row->GetComponent<engine::HorizontalLayout>(); layout && layout->paddingLeft != padding) {
+        layout->paddingLeft = padding;
+        row->InvalidateLayout();
+    }
+    std::vector<engine::Element*> live;
+    for (size_t i = 0; i < row->ChildCount(); ++i)
+        if (!row->Child(i)->IsDestroyed()) live.push_back(row->Child(i));
+    while (live.size() > positions.size()) {
+        live.back()->Destroy();
+        live.pop_back();
+    }
+    while (live.size() < positions.size()) {
+        engine::Element* tile = prefab_btnProfile(row);
+        if (!tile) return;
+        live.push_back(tile);
+    }
+    for (size_t k = 0; k < positions.size(); ++k) {
+        engine::Element* tile = live[k];
+        const auto& [id, player] = offered_[positions[k]];
+        if (tile->Size().x != cal_sizeWidth) tile->SetWidth(cal_sizeWidth);
+        auto* props = tile->GetComponent<UserProperties>();
+        // A tile that shows this player already keeps its text and picture as they are.
+        if (!props || props->id == id) continue;
+        props->id = id;
+        if (props->lb_username) ShowNameInLines(*props->lb_username, player && player->name ? *player->name : std::string());
+        if (props->img_avatar) props->img_avatar->sprite = player ? player->GetSpriteAvatar() : nullptr;
+    }
 }
 
 void ChangeProfile::MarkSelectedTile() {
@@ -152,43 +228,55 @@ void ChangeProfile::OnResize() {
     // The width first: tiles that come back after a search must fit this orientation's pages.
     ComputeTileWidth();
     if (list_cloneObject.empty()) return;
-    for (const auto& [id, handle] : list_cloneObject)
-        if (handle) handle->SetWidth(cal_sizeWidth);
     engine::SetShown(panel_row2, true);
-    if (IsTablet()) return;
+    if (IsTablet()) {
+        // The same rows and page; only the widths change.
+        BindPages();
+        return;
+    }
     const bool portrait = IsPortrait();
     if (!portrait) engine::SetShown(panel_row2, false);
     const int32_t c = GetContentEachRowByScreenSize();
     if (ScrollRect_paging* paging = Paging()) {
         paging->ResetPage();
-        paging->CalculatePage(static_cast<int32_t>(list_cloneObject.size()), c, portrait);
+        paging->CalculatePage(static_cast<int32_t>(offered_.size()), c, portrait);
     }
-    for (size_t i = 0; i < list_cloneObject.size(); ++i) {
-        engine::Element* tile = list_cloneObject[i].second.Get();
-        engine::Element* row = RowFor(i, c, portrait);
-        if (!tile || !row) continue;
-        tile->SetParent(row);
-        tile->SetAsLastSibling();
+    // The rows change: every tile is bound again in its new place.
+    for (engine::Element* row : {panel_row1, panel_row2}) {
+        if (!row) continue;
+        for (size_t i = 0; i < row->ChildCount(); ++i)
+            if (auto* props = row->Child(i)->GetComponent<UserProperties>()) props->id = -1;
     }
-    // Tiles that moved out of the hidden row were shown again, and their show steps hid the mark.
-    engine::FlushAttachSteps();
-    MarkSelectedTile();
+    BindPages();
 }
 
 void ChangeProfile::SearchingProfileByName() {
     if (!list_searchButton) list_searchButton.emplace();
-    RemoveObjectInPanel();
+    list_searchButton->clear();
     if (ScrollRect_paging* paging = Paging()) paging->ResetPage();
     const std::string text = txt_search ? txt_search->text : std::string();
+    // The store cannot change while the chooser shows, but a chooser driven without its show
+    // step has no folded names yet.
+    if (store_.size() != DataController::list_data.Count()) FoldStore();
     if (!text.empty()) {
         const std::u32string wanted = Fold(text);
-        for (const auto& e : DataController::list_data)
-            if (e.value->name && Fold(*e.value->name).find(wanted) != std::u32string::npos)
-                list_searchButton->emplace_back(e.key, e.value.get());
+        for (size_t i = 0; i < store_.size(); ++i)
+            if (folded_[i].find(wanted) != std::u32string::npos) list_searchButton->push_back(store_[i]);
         AddProfileInContent(*list_searchButton);
+        ShowNoMatch(offered_.empty() ? text : std::string());
     } else if (!flag_onEnable) {
-        AddProfileInContent(WholeStore());
+        AddProfileInContent(store_);
+        ShowNoMatch("");
     }
+}
+
+void ChangeProfile::ShowNoMatch(const std::string& search) {
+    engine::SetShown(group_noMatch, !search.empty());
+    if (label_noMatch && !search.empty()) label_noMatch->text = text_noMatch ? text_noMatch(search) : search;
+}
+
+void ChangeProfile::ClearSearch() {
+    if (txt_search) txt_search->SetText("");
 }
 
 void ChangeProfile::ClickToChangeDefaultUser() {
@@ -224,6 +312,7 @@ void ChangeProfile::RemoveObjectInPanel() {
         for (size_t i = 0; i < row->ChildCount(); ++i) row->Child(i)->Destroy();
     }
     list_cloneObject.clear();
+    offered_.clear();
     if (list_searchButton) list_searchButton->clear();
 }
 

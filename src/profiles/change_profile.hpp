@@ -10,6 +10,7 @@
 
 #include "engine/component.hpp"
 #include "engine/input_field.hpp"
+#include "engine/text.hpp"
 #include "profiles/player_data.hpp"
 
 namespace profiles {
@@ -36,6 +37,11 @@ public:
     engine::Element* btn_forceToSelectUser = nullptr;  // confirm controls while there is no default player
     engine::Element* btn_selectUser = nullptr;         // confirm controls while there is one
     engine::Element* canvas_profile = nullptr;         // shown once a new default player is confirmed
+    // Shown while a search matches nobody; may be left unset. Its label takes text_noMatch of
+    // the search text.
+    engine::Element* group_noMatch = nullptr;
+    engine::Text* label_noMatch = nullptr;
+    std::function<std::string(const std::string& search)> text_noMatch;
 
     // Id of the selected tile's player; -1 for none.
     int32_t index_selectUser = -1;
@@ -44,6 +50,8 @@ public:
 
     void OnCreate() override;
     void OnShow() override;
+    // The tiles and the folded names go with the screen: a hidden chooser holds none.
+    void OnHide() override;
     void OnResize() override;
 
     // Tiles per row for the device class and orientation.
@@ -52,6 +60,8 @@ public:
     void AddProfileInContent(const ProfileList& list);
     // The search field's text-changed handler.
     void SearchingProfileByName();
+    // Empties the search field, which offers every profile again.
+    void ClearSearch();
     // Control handler of the confirm controls.
     void ClickToChangeDefaultUser();
     void SetSelectProfile(int32_t id);
@@ -61,8 +71,11 @@ public:
     void RemoveObjectInPanel();
     void Reset();
 
-    // The tiles shown, by player id, in the order they were added.
+    // The tiles built, by player id, in the order they are offered. Only the pages next to the
+    // current one have tiles; they are bound to other profiles as the pages turn.
     const std::vector<std::pair<int32_t, engine::ElementHandle>>& Tiles() const { return list_cloneObject; }
+    // Every profile offered, in order, whether or not its page has tiles.
+    const ProfileList& Offered() const { return offered_; }
     float TileWidth() const { return cal_sizeWidth; }
 
 private:
@@ -76,11 +89,22 @@ private:
     engine::Element* RowFor(size_t position, int32_t perRow, bool twoRows) const;
     // Marks the selected tile again (after its show step hid the mark).
     void MarkSelectedTile();
+    // Gives the pages around the current one their tiles, reusing the tiles there are.
+    void BindPages();
+    // One row's tiles for the offered positions given, built or destroyed to their number.
+    void BindRow(engine::Element* row, float padding, const std::vector<size_t>& positions);
+    // The search's folded names of the whole store, made when the chooser is shown.
+    void FoldStore();
+    void ShowNoMatch(const std::string& search);
 
     std::vector<std::pair<int32_t, engine::ElementHandle>> list_cloneObject;
     float cal_sizeWidth = 0.0f;
     bool flag_onEnable = false;
     std::optional<ProfileList> list_searchButton;
+    ProfileList offered_;
+    ProfileList store_;
+    std::vector<std::u32string> folded_;
+    float basePadding_[2] = {0.0f, 0.0f};
 };
 
 }  // namespace profiles

@@ -30,3 +30,14 @@ void ShowName(engine::Text& label, std::string_view name) {
 }
 
 }  // namespace profiles
+
+namespace profiles {
+
+void ShowNameInLines(engine::Text& label, std::string_view name) {
+    label.ellipsis = true;
+    label.wrap = true;
+    label.richText = false;
+    label.text = DisplayName(name);
+}
+
+}  // namespace profiles

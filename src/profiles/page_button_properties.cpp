@@ -23,7 +23,11 @@ bool PageButtonProperties::IsSelected() const {
 
 void PageButtonProperties::ClickToMovePage() {
     if (IsSelected()) return;
-    if (ChangeProfile* chooser = ChangeProfile::profileController) chooser->MovePageAtIndex(index_page);
+    // The chooser's move tints the buttons again (and may renumber this one).
+    if (ChangeProfile* chooser = ChangeProfile::profileController) {
+        chooser->MovePageAtIndex(index_page);
+        return;
+    }
     SetSelectPage();
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/component.hpp"
 #include "engine/geometry.hpp"
+#include "engine/text.hpp"
 
 namespace profiles {
 
@@ -13,6 +14,7 @@ public:
     // Set when the template is built.
     engine::Color color_default;
     engine::Color color_selected;
+    engine::Text* label_page = nullptr;  // the page's number; may be left unset
     // Set by the scroll view: the button's page, counted from 0.
     int32_t index_page = 0;
 

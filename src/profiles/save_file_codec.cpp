@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "nrbf/reader.hpp"
+#include "nrbf/sizes.hpp"
 #include "nrbf/type_name.hpp"
 #include "nrbf/writer.hpp"
 #include "profiles/save_file_classes.hpp"
@@ -323,7 +324,7 @@ public:
         : doc_(doc),
           kinds_(doc.ClassCount(), Kind::Unknown),
           members_(doc.ClassCount()),
-          budget_(input_size * 32 + (std::size_t{64} << 20)),
+          budget_(nrbf::SizeOf(input_size, 32, std::uint64_t{64} << 20)),
           unread_(unread) {}
 
     std::vector<SaveFileCodec::Profile> Run() {
@@ -409,7 +410,7 @@ private:
         return &doc_.Values(object)[static_cast<std::size_t>(index)];
     }
 
-    void Spend(std::size_t amount) {
+    void Spend(std::uint64_t amount) {
         // Shared objects could make a small file expand into a huge store: stop well before.
         if (amount > budget_) Fail("the file refers to its objects more often than a store could");
         budget_ -= amount;
@@ -427,7 +428,7 @@ private:
         if (v.IsNull()) return std::nullopt;
         const Node* node = doc_.Target(v);
         if (!node || node->kind != NodeKind::String) Fail(what.Text() + " is not a string");
-        Spend(node->count + 16);
+        Spend(nrbf::SizeOf(node->count, 1, 16));
         return std::string(doc_.Text(*node));
     }
 
@@ -494,7 +495,7 @@ private:
         if (v.IsNull()) return std::nullopt;
         const Node* node = doc_.Target(v);
         if (node && node->kind == NodeKind::PrimitiveArray && node->primitive == type) {
-            Spend(node->count * sizeof(T) + 16);
+            Spend(nrbf::SizeOf(node->count, sizeof(T), 16));
             const auto raw = doc_.Raw(*node);
             std::vector<T> out(node->count);
             if constexpr (std::is_same_v<T, float>) {
@@ -515,7 +516,7 @@ private:
         if (node && node->kind == NodeKind::Array && doc_.Array(*node).element == TypeInfo::Primitive(type) &&
             doc_.Array(*node).lengths.size() <= 1) {
             const auto elements = doc_.Values(*node);
-            Spend(elements.size() * sizeof(T) + 16);
+            Spend(nrbf::SizeOf(elements.size(), sizeof(T), 16));
             std::vector<T> out;
             out.reserve(elements.size());
             for (const Value& e : elements) {
@@ -543,7 +544,7 @@ private:
             Fail(what.Text() + " is not an array of strings");
         }
         const auto elements = doc_.Values(*node);
-        Spend(elements.size() * 32 + 16);
+        Spend(nrbf::SizeOf(elements.size(), 32, 16));
         PlayerRecords::Names out;
         out.reserve(elements.size());
         const Place element(what, "'s element");
@@ -561,14 +562,14 @@ private:
             if (!node || node->kind != NodeKind::String) Fail(what.Text() + " is not a string");
             it->second = FaceName(doc_.Text(*node));
         }
-        Spend(doc_.node(v.node).count + 16);
+        Spend(nrbf::SizeOf(doc_.node(v.node).count, 1, 16));
         return it->second;
     }
 
     const nrbf::Document& doc_;
     std::vector<Kind> kinds_;
     std::vector<std::array<int, kMaxMembers>> members_;  // per class: positions of its kind's members
-    std::size_t budget_;
+    std::uint64_t budget_;  // in 64 bits: a 32-bit size_t would wrap for inputs past 128 MB
     std::vector<std::string>* unread_;
     std::unordered_map<uint32_t, FaceName> names_;  // by string node
 };

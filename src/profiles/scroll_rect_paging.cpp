@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/image.hpp"
+#include "engine/linear_layout.hpp"
 #include "engine/services.hpp"
 #include "profiles/page_button_properties.hpp"
 
@@ -13,6 +14,13 @@ namespace profiles {
 void ScrollRect_paging::OnCreate() { list_pageButton.clear(); }
 
 void ScrollRect_paging::OnShow() { ResetPage(); }
+
+void ScrollRect_paging::OnHide() {
+    // The buttons go with the screen; the next show builds them again.
+    if (panel_page)
+        for (size_t i = 0; i < panel_page->ChildCount(); ++i) panel_page->Child(i)->Destroy();
+    list_pageButton.clear();
+}
 
 void ScrollRect_paging::OnFirstFrame() {
     // The first show step ran before this one and put the content at the local origin.
@@ -33,23 +41,58 @@ void ScrollRect_paging::CalculatePage(int32_t listCount, int32_t contentEachRow,
         if (totalPages > 1) Log("ScrollRect_paging: no page button template or parent on " + element()->Name());
         return;
     }
-    for (int32_t i = 0; i < totalPages; ++i) {
+    int32_t room = totalPages;
+    for (int32_t i = 0; i < std::min(totalPages, room); ++i) {
         engine::Element* button = prefab_btnPage(panel_page);
         if (!button) continue;
-        if (auto* page = button->GetComponent<PageButtonProperties>()) page->index_page = i;
+        if (i == 0) room = ButtonRoom(button);
         list_pageButton.emplace_back(button);
     }
     // The new buttons' show steps deselect them: run those before the first page is selected.
     engine::FlushAttachSteps();
-    if (!list_pageButton.empty()) SetPageButton(1, true);
+    RefreshPageButtons();
 }
 
-void ScrollRect_paging::SetPageButton(int32_t page, bool selected) {
-    if (page < 1 || page > static_cast<int32_t>(list_pageButton.size())) return;
-    engine::Element* button = list_pageButton[static_cast<size_t>(page - 1)].Get();
-    auto* props = button ? button->GetComponent<PageButtonProperties>() : nullptr;
-    if (!props) return;
-    selected ? props->SetSelectPage() : props->SetDeselectPage();
+int32_t ScrollRect_paging::ButtonRoom(const engine::Element* sample) const {
+    const float width = panel_page->Size().x;
+    auto* row = panel_page->GetComponent<engine::HorizontalLayout>();
+    const float spacing = row ? row->spacing : 0.0f;
+    const float pitch = sample->Size().x + spacing;
+    // A row not laid out yet is taken to hold a few; three is the fewest that can still show
+    // the first, the current and the last page.
+    if (width <= 0.0f || pitch <= 0.0f) return 7;
+    const float inner = width - (row ? row->paddingLeft + row->paddingRight : 0.0f);
+    return std::max(3, static_cast<int32_t>(std::floor((inner + spacing) / pitch)));
+}
+
+int32_t ScrollRect_paging::PageOfButton(int32_t place, int32_t buttons, int32_t pages, int32_t current) {
+    if (buttons >= pages || buttons < 3) return place + 1;
+    if (place == 0) return 1;
+    if (place == buttons - 1) return pages;
+    // The buttons between the ends show a run of pages around the current one.
+    const int32_t between = buttons - 2;
+    const int32_t start = std::clamp(current - (between - 1) / 2, 2, pages - between);
+    return start + place - 1;
+}
+
+void ScrollRect_paging::RefreshPageButtons() {
+    const int32_t buttons = static_cast<int32_t>(list_pageButton.size());
+    for (int32_t i = 0; i < buttons; ++i) {
+        engine::Element* button = list_pageButton[static_cast<size_t>(i)].Get();
+        auto* props = button ? button->GetComponent<PageButtonProperties>() : nullptr;
+        if (!props) continue;
+        const int32_t page = PageOfButton(i, buttons, totalPages, currentPage);
+        props->index_page = page - 1;
+        if (props->label_page) props->label_page->text = std::to_string(page);
+        page == currentPage ? props->SetSelectPage() : props->SetDeselectPage();
+    }
+}
+
+void ScrollRect_paging::ChangePage(int32_t page) {
+    if (page == currentPage) return;
+    currentPage = page;
+    RefreshPageButtons();
+    if (onPageChanged) onPageChanged();
 }
 
 void ScrollRect_paging::ResetPage() {
@@ -70,12 +113,10 @@ void ScrollRect_paging::MoveToPage(int32_t index) {
         Log("ScrollRect_paging: no page " + std::to_string(index));
         return;
     }
-    SetPageButton(currentPage, false);
     engine::Vec2 target = panelLocation + engine::Vec2{static_cast<float>(currentPage - index) * ViewWidth(), 0};
-    currentPage = index;
     panelLocation = target;
+    ChangePage(index);
     StartMove(target);
-    SetPageButton(index, true);
 }
 
 void ScrollRect_paging::OnDrag(const engine::PointerEvent& e) {
@@ -93,18 +134,16 @@ void ScrollRect_paging::OnEndDrag(const engine::PointerEvent& e) {
         return;
     }
     engine::Vec2 rest = panelLocation;
+    int32_t page = currentPage;
     if (fraction > 0 && currentPage < totalPages) {
-        SetPageButton(currentPage, false);
-        ++currentPage;
+        ++page;
         rest = rest - engine::Vec2{width, 0};
-        SetPageButton(currentPage, true);
     } else if (fraction < 0 && currentPage >= 2) {
-        SetPageButton(currentPage, false);
-        --currentPage;
+        --page;
         rest = rest + engine::Vec2{width, 0};
-        SetPageButton(currentPage, true);
     }
     panelLocation = rest;
+    ChangePage(page);
     StartMove(rest);
 }
 

@@ -19,12 +19,18 @@ public:
     // Builds one page button (carrying a PageButtonProperties) under the given parent.
     std::function<engine::Element*(engine::Element* parent)> prefab_btnPage;
 
+    // Called when currentPage changes (a drag, a page button, MoveToPage), before the move.
+    std::function<void()> onPageChanged;
+
     int32_t totalPages = 0;
     int32_t currentPage = 1;
-    std::vector<engine::ElementHandle> list_pageButton;  // in page order
+    // In page order. Where the row cannot hold a button per page, it holds as many as fit: the
+    // first page, the pages around the current one, and the last page, renumbered as pages turn.
+    std::vector<engine::ElementHandle> list_pageButton;
 
     void OnCreate() override;
     void OnShow() override;
+    void OnHide() override;
     void OnFirstFrame() override;
 
     // Counts the pages for listCount entries of contentEachRow per row (two rows per page when
@@ -42,10 +48,17 @@ public:
 
     // The content's resting position for the current page.
     engine::Vec2 PanelLocation() const { return panelLocation; }
+    // The page (counted from 1) shown by the page button at this place in the row, for a row of
+    // `buttons` buttons; every page has its own button when buttons >= pages.
+    static int32_t PageOfButton(int32_t place, int32_t buttons, int32_t pages, int32_t current);
 
 private:
     float ViewWidth() const;
-    void SetPageButton(int32_t page, bool selected);
+    // How many page buttons the row holds side by side.
+    int32_t ButtonRoom(const engine::Element* sample) const;
+    // Numbers and tints every page button for the current page.
+    void RefreshPageButtons();
+    void ChangePage(int32_t page);
     void StartMove(engine::Vec2 endpos);
     engine::Routine SmoothMove(engine::Vec2 startpos, engine::Vec2 endpos, float seconds);
 

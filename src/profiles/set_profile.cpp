@@ -10,7 +10,7 @@ void SetProfile::OnShow() {
     engine::SetShown(popup_deleteUser, false);
     engine::SetShown(popup_cannotChangeProfile, false);
     if (!DataController::GetDefaultPlayerData()) return;
-    if (lb_username) ShowName(*lb_username, DataController::GetDefaultUsername());
+    if (lb_username) ShowNameInLines(*lb_username, DataController::GetDefaultUsername());
     if (img_avatar) img_avatar->sprite = DataController::GetDefaultSpriteAvatar();
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/input_field.hpp"
 #include "engine/linear_layout.hpp"
+#include "localization/localization_manager.hpp"
 #include "profiles/change_profile.hpp"
 #include "profiles/page_button_properties.hpp"
 #include "profiles/scroll_rect_paging.hpp"
@@ -44,17 +45,19 @@ engine::Element* BuildProfileTile(engine::Element* row) {
     props->anim_flow = mark;
 
     engine::Element* avatar = Node(tile, "img_avatar");
-    avatar->Stretch(24, 24, 24, 110);
+    avatar->Stretch(24, 24, 24, 172);
     props->img_avatar = avatar->AddComponent<engine::Image>();
     props->img_avatar->preserveAspect = true;
     props->img_avatar->raycastTarget = false;
     engine::Element* name = Node(tile, "lb_username");
     name->SetAnchors({0, 1}, {1, 1});
-    name->SetOffsetMin({16, -104});
-    name->SetOffsetMax({-16, -16});
+    // Two lines of body text: a whole name where it fits, its start and end where it does not.
+    name->SetOffsetMin({12, -168});
+    name->SetOffsetMax({-12, -6});
     props->lb_username = Label(name, style::kBody, style::kInk);
     props->lb_username->bold = true;
-    props->lb_username->wrap = false;
+    props->lb_username->lineSpacing = 0.9f;
+    props->lb_username->shrinkToFit = false;  // body size at the least: cut rather than smaller
 
     auto* button = tile->AddComponent<engine::Button>();
     button->targetGraphic = card;
@@ -78,6 +81,7 @@ engine::Element* BuildPageButton(engine::Element* parent) {
     size_t place = 0;
     for (size_t i = 0; i < parent->ChildCount(); ++i) place += parent->Child(i)->IsDestroyed() ? 0 : 1;
     label->text = std::to_string(place);
+    props->label_page = label;  // renumbered where the row holds fewer buttons than pages
     b->AddComponent<engine::Button>()->AddListener([props] { props->ClickToMovePage(); });
     return b;
 }
@@ -135,6 +139,29 @@ engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens&) {
     chooser->contentEachRow = 4;
     chooser->txt_search = field;
     field->onValueChanged.push_back([chooser](const std::string&) { chooser->SearchingProfileByName(); });
+
+    // A search that matches nobody says so over the empty grid, with a way back to everyone.
+    engine::Element* noMatch = Node(view, "group_noMatch", false);
+    noMatch->Stretch(40, 40, 40, 40);
+    engine::Element* noMatchText = Node(noMatch, "label_noMatch");
+    noMatchText->SetAnchors({0, 0}, {1, 0.5f});
+    noMatchText->SetOffsetMin({0, 0});
+    noMatchText->SetOffsetMax({0, -20});
+    engine::Text* noMatchLabel = Label(noMatchText, style::kBody, style::kInk);
+    noMatchLabel->wrap = true;
+    noMatchLabel->richText = false;  // the search as typed
+    engine::Element* clear = Node(noMatch, "btn_clearSearch");
+    clear->Place({0.5f, 0.5f}, {0, style::kButtonHeight / 2 + 20}, {560, style::kButtonHeight});
+    MakeButton(clear, ButtonLook::Secondary, "changeProfile_btn_clearSearch", "cross")->AddListener([chooser] {
+        chooser->ClearSearch();
+    });
+    chooser->group_noMatch = noMatch;
+    chooser->label_noMatch = noMatchLabel;
+    chooser->text_noMatch = [](const std::string& search) {
+        std::string text = localization::LocalizationManager::LocalizedValue("changeProfile_noMatch");
+        const std::string::size_type at = text.find("{0}");
+        return at == std::string::npos ? text : text.replace(at, 3, search);
+    };
 
     // The controls: with a default player the player may go back; without one (after a
     // deletion) a profile must be chosen.

@@ -34,6 +34,8 @@ constexpr float kClassicBarWidth = 84;
 constexpr float kClassicSpacing = 10;  // inside a day group; each further bar widens it by this
 constexpr float kClassicGroupPad = 8;
 constexpr float kAxisWidth = 130;
+constexpr float kStageRoom = 44;       // a bar's stage under it
+constexpr float kBreakWidth = 200;     // a break's text over the gap between two groups
 
 // The ✓ or ✗ mark: with the two colours it tells the segments apart without colour.
 void Mark(Element* parent, const std::string& name, const std::string& icon, bool top, float inset) {
@@ -105,7 +107,7 @@ Element* TimelineGroup(Element& parent) {
     // Everything of a group lies inside it, so a group scrolled out of view costs nothing to draw.
     g->clipChildren = true;
     Element* bars = Node(g, "bars");
-    bars->Stretch(0, kStripTop + kMarkRoom, 0, kDateHeight + kMarkRoom);
+    bars->Stretch(0, kStripTop + kMarkRoom, 0, kDateHeight + kMarkRoom + kStageRoom);
     auto* row = bars->AddComponent<engine::HorizontalLayout>();
     row->spacing = kBarSpacing;
     row->childAlignment = {0.5f, 0};
@@ -146,7 +148,39 @@ graphs::Bar* TimelineBar(Element& parent) {
     bar->img_barIncorrect = segment(style::kGraphIncorrect, 1);  // from the top
     bar->label_score_correct = ValueLabel(Node(b, "label_score_correct"));
     bar->label_score_incorrect = ValueLabel(Node(b, "label_score_incorrect"));
+    // The stage just under the bar, over its share of the spacing; smaller where it does not fit.
+    Element* stage = Node(b, "label_stage");
+    stage->SetAnchors({0, 1}, {1, 1});
+    stage->SetOffsetMin({-kBarSpacing / 2, 2});
+    stage->SetOffsetMax({kBarSpacing / 2, kStageRoom});
+    bar->label_stage = Label(stage, style::kGraphDate, style::kInkSoft);
+    bar->label_stage->wrap = false;
+    bar->label_stage->shrinkToFit = true;
+    bar->label_stage->minFontSize = 24;
     return bar;
+}
+
+// A break between two groups with no games between them: a thin line in the spacing, and above
+// it, over the groups' top edges, how long it was.
+Element* TimelineBreak(Element& parent) {
+    Element* b = Node(&parent, "break");
+    b->Place({0, 0}, {0, 0}, {kBreakWidth, 100});
+    Element* line = Node(b, "line");
+    line->SetAnchors({0.5f, 0}, {0.5f, 1});
+    line->SetOffsetMin({-2, kStripTop + kMarkRoom});
+    line->SetOffsetMax({2, -kDateHeight});
+    Panel(line, style::WithColor(style::kGraphGroupPanel, style::kInkSoft))->raycastTarget = false;
+    Element* label = Node(b, "label");
+    label->SetAnchors({0, 0}, {1, 0});
+    label->SetOffsetMin({0, 0});
+    label->SetOffsetMax({0, kStripTop + kMarkRoom});
+    Panel(label, style::kListPanel)->raycastTarget = false;
+    engine::Text* text = Label(label, style::kGraphDate, style::kInkSoft);
+    text->wrap = true;
+    text->shrinkToFit = true;
+    text->minFontSize = 22;
+    text->lineSpacing = 0.9f;
+    return b;
 }
 
 // --- the classic bars: correct above the base line, incorrect below ---
@@ -333,6 +367,25 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
     graph2->scrollRect = strip2.scroll;
     graph2->contentPanel = strip2.panel;
     graph2->object_noRecords = empty;
+    graph2->prefab_break = TimelineBreak;
+    // More to the left: a band over the strip's left edge with an arrow.
+    Element* moreLeft = Node(timeline, "object_moreLeft", false);
+    moreLeft->SetAnchors({0, 0}, {0, 1});
+    moreLeft->SetPivot({0, 0});
+    moreLeft->SetOffsetMin({kAxisWidth, 0});
+    moreLeft->SetOffsetMax({kAxisWidth + 72, -kDateHeight});
+    Panel(moreLeft, style::WithColor(style::kListPanel, style::kListPanel.color.WithAlpha(0.85f)))->raycastTarget = false;
+    Element* moreArrow = Node(moreLeft, "icon");
+    moreArrow->Place({0.5f, 0.5f}, {0, 0}, {56, 56});
+    Icon(moreArrow, "back", style::kInk)->raycastTarget = false;
+    graph2->object_moreLeft = moreLeft;
+    // Back to the newest group, above the strip's right end while it is out of view.
+    Element* toNewest = Node(timeline, "btn_toNewest", false);
+    toNewest->Place({1, 0}, {0, -108}, {440, 88});
+    MakeButton(toNewest, ButtonLook::Secondary, "graph_btn_newest", "play", style::kBody)->AddListener([graph2] {
+        graph2->ScrollToNewest();
+    });
+    graph2->btn_toNewest = toNewest;
 
     // The classic bars, the second view.
     Element* classic = Node(area, "group_classic", false);

@@ -33,6 +33,7 @@ std::vector<std::string> MainMenuFirstPictures() {
 namespace {
 // Upright, the height of the row under the player's card that the joypad status sits in.
 constexpr float kStatusRow = style::kStatusRowHeight + style::kGap;
+constexpr float kGreetingBottom = 54;  // the player panel's greeting line ends here
 }  // namespace
 
 engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
@@ -48,18 +49,22 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     profile->img_avatar = avatar->AddComponent<engine::Image>();
     profile->img_avatar->preserveAspect = true;
     profile->img_avatar->raycastTarget = false;
+    // The greeting on a line of its own; the name under it in up to two lines, no smaller
+    // than body text.
     engine::Element* greeting = Node(player, "label_greeting");
     greeting->SetAnchorMin({0, 0});
-    greeting->SetAnchorMax({1, 0.5f});
-    greeting->SetOffsetMin({190, 14});
+    greeting->SetAnchorMax({1, 0});
+    greeting->SetOffsetMin({190, 4});
     KeyLabel(greeting, "menu_greeting", style::kSmall, style::kInkSoft, engine::TextAlign::Left);
     engine::Element* name = Node(player, "lb_username");
-    name->SetAnchorMin({0, 0.5f});
+    name->SetAnchorMin({0, 0});
     name->SetAnchorMax({1, 1});
-    name->SetOffsetMin({190, 0});
+    name->SetOffsetMin({190, kGreetingBottom});
     profile->lb_username = Label(name, style::kHeading, style::kInk, engine::TextAlign::Left);
     profile->lb_username->bold = true;
-    profile->lb_username->wrap = false;
+    profile->lb_username->shrinkToFit = true;
+    profile->lb_username->minFontSize = style::kBody;
+    profile->lb_username->lineSpacing = 0.72f;
     // Upright on a phone the panel is wide enough for a caption; otherwise the bin alone.
     engine::Element* deleteWide = Node(player, "btn_deleteProfile_portrait");
     MakeButton(deleteWide, ButtonLook::Quiet, "profile_btn_delete", "trash", style::kSmall);
@@ -265,8 +270,8 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
         float deleteW = wide ? 420.0f : panelH - 40;
         deleteWide->Place({1, 0.5f}, {-20, 0}, {420, panelH - 40});
         deleteNarrow->Place({1, 0.5f}, {-20, 0}, {panelH - 40, panelH - 40});
-        greeting->SetOffsetMax({-deleteW - 44, 0});
-        name->SetOffsetMax({-deleteW - 44, -14});
+        greeting->SetOffsetMax({-deleteW - 44, kGreetingBottom + 4});
+        name->SetOffsetMax({-deleteW - 44, -4});
         for (engine::Element* card : cards) {
             Vec2 c = card->Size();
             float badgeH = std::min(100.0f, c.y * 0.22f);

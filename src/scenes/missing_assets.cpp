@@ -16,12 +16,16 @@ std::string MissingAssets(const std::filesystem::path& assetRoot) {
     for (const char* table : kTables) {
         if (engine::Resources().LoadText(table)) return {};
     }
+    const std::string what =
+        "The game's files are missing: neither " + std::string(kTables[0]) + ".json nor " + kTables[1] + ".json was found in ";
+    // No folder: the files come from the installed package (a phone's), and there is no
+    // command line to name another.
+    if (assetRoot.empty()) return what + "the game's package. Install the game again.";
     std::error_code ec;
     const std::string where = std::filesystem::is_directory(assetRoot, ec)
                                   ? "the asset folder " + assetRoot.string()
                                   : "the asset folder " + assetRoot.string() + ", which does not exist";
-    return "The game's files are missing: neither " + std::string(kTables[0]) + ".json nor " + kTables[1] +
-           ".json was found in " + where + ". Choose the asset folder with --assets DIR.";
+    return what + where + ". Choose the asset folder with --assets DIR.";
 }
 
 void BuildMissingAssetsScene(engine::Element& root, const std::string& message) {

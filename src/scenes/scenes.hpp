@@ -25,7 +25,8 @@ void BuildMainScene(engine::Element& root);
 void PrepareMainScene(engine::LoadProgress& progress);
 
 // What keeps the game from starting with the assets under `assetRoot` (both string tables
-// missing), as a message naming what and where; empty when the game can start.
+// missing), as a message naming what and where; empty when the game can start. An empty
+// `assetRoot` is the installed package's assets.
 std::string MissingAssets(const std::filesystem::path& assetRoot);
 // A scene that shows that message, and nothing else, in place of the game.
 void BuildMissingAssetsScene(engine::Element& root, const std::string& message);

@@ -50,9 +50,9 @@ void GameController::OnCreate() {
 
 float GameController::DeviceDiagonalSizeInInches() const {
     const engine::DisplayService& screen = engine::Display();
-    float dpi = screen.Dpi();
-    float w = static_cast<float>(screen.Width()) / dpi;
-    float h = static_cast<float>(screen.Height()) / dpi;
+    // The measured densities, not the rounded class a phone reports as its single figure.
+    float w = static_cast<float>(screen.Width()) / screen.HorizontalDpi();
+    float h = static_cast<float>(screen.Height()) / screen.VerticalDpi();
     return std::sqrt(w * w + h * h);
 }
 

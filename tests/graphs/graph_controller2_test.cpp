@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "culture/date_time.hpp"
 #include "engine/linear_layout.hpp"
+#include "graphs/fit_strip_width.hpp"
+#include "graphs/thai_date.hpp"
 #include "graph_test_support.hpp"
 #include "localization/localization_manager.hpp"
 #include "shell/game_controller.hpp"
@@ -227,6 +232,202 @@ TEST(GraphController2, APhoneTurnsToLandscapeWhileTheGraphIsShown) {
         EXPECT_EQ(d.RequestedOrientation(), engine::Orientation::AutoRotation);
         shell::GameController::gameController = nullptr;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A break: its text on the child "label", 40 wide.
+engine::Element* MakeBreak(engine::Element& parent) {
+    engine::Element* b = parent.AddChild("break");
+    b->SetSize({40, 100});
+    b->AddChild("label")->AddComponent<engine::Text>();
+    return b;
+}
+
+// The whole group lies inside the scroll view.
+bool InView(const Timeline& t, engine::Element* e) {
+    const engine::Rect v = t.graph->scrollRect->element()->WorldRect(), r = e->WorldRect();
+    return r.x >= v.x - 0.01f && r.Right() <= v.Right() + 0.01f;
+}
+
+// A player of many years: one game a day on every other day.
+std::vector<profiles::PlayerRecords> EveryOtherDay(int days) {
+    std::vector<profiles::PlayerRecords> games;
+    auto when = *culture::MakeDateTime(2012, 1, 1, 9);
+    for (int i = 0; i < days; ++i) {
+        games.push_back(Game(culture::FormatDateTime(when), 7, 3));
+        when += std::chrono::hours(48);
+    }
+    return games;
+}
+
+TEST(GraphController2, ALongStripBuildsTheGroupsNearTheViewAndKeepsTheRoomOfTheOthers) {
+    engine::testing::Fixture f;
+    Timeline t(f);
+    t.content->AddComponent<graphs::FitStripWidth>();  // the strip grows to its groups
+    StorePlayer(EveryOtherDay(2000));
+    t.Show();
+    f.Frame(0.02f);  // the scroll to the newest
+    f.Frame(0.02f);
+    const float pitch = kGroupWidth + kBarWidth + kGroupSpacing;  // a group of one bar, no row spacing
+    EXPECT_EQ(t.graph->GroupCount(), 2000u);
+    auto drawn = t.Drawn();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_LT(drawn.size(), 20u);  // a view of 500 and a view each side, groups of 172
+    EXPECT_TRUE(InView(t, drawn.back()));
+    EXPECT_EQ(drawn.back()->FindChild("label_date")->GetComponent<engine::Text>()->text, "12 Dec 2022");
+    // The strip is as long as all groups.
+    EXPECT_NEAR(t.content->Size().x, 2000 * pitch, 1.0f);
+    EXPECT_TRUE(t.graph->btn_toNewest == nullptr || !t.graph->btn_toNewest->IsShown());
+
+    // Back at the start: the oldest groups are there, where they belong, and the newest are gone.
+    t.graph->scrollRect->SetHorizontalNormalizedPosition(0.0f);
+    f.Frame(0.02f);
+    f.Frame(0.02f);
+    drawn = t.Drawn();
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_LT(drawn.size(), 20u);
+    EXPECT_EQ(drawn.front()->FindChild("label_date")->GetComponent<engine::Text>()->text, "1 Jan 2012");
+    EXPECT_NEAR(t.OffsetInView(drawn.front()), 0.0f, 0.01f);
+    EXPECT_NEAR(t.OffsetInView(drawn[3]), 3 * pitch, 0.01f);
+
+    // Half way: the groups are where a whole strip would have them.
+    t.graph->scrollRect->SetHorizontalNormalizedPosition(0.5f);
+    f.Frame(0.02f);
+    f.Frame(0.02f);
+    drawn = t.Drawn();
+    ASSERT_GE(drawn.size(), 2u);
+    const float a = t.OffsetInView(drawn[0]), b = t.OffsetInView(drawn[1]);
+    EXPECT_NEAR(b - a, pitch, 0.01f);
+    const std::string label = drawn[0]->FindChild("label_date")->GetComponent<engine::Text>()->text;
+    const float scrolled = 0.5f * (t.content->Size().x - t.graph->scrollRect->element()->Size().x);
+    const int index = static_cast<int>(std::lround((a + scrolled) / pitch));
+    EXPECT_EQ(label, graphs::GetDate(*culture::MakeDateTime(2012, 1, 1, 9) + std::chrono::hours(48 * index), "english")) << index;
+
+    // Hidden, the screen holds no bars.
+    t.screen->SetActive(false);
+    f.Frame();
+    EXPECT_TRUE(t.graph->list_objectBar.empty());
+    EXPECT_EQ(t.content->ChildCount(), 0u);
+}
+
+TEST(GraphController2, ABreakStandsBetweenGroupsThatDoNotFollowOnAndSaysHowLong) {
+    struct Case {
+        int64_t count;
+        graphs::GraphController2::GapUnit unit;
+        graphs::GraphController2::GapWords words;
+    };
+    using U = graphs::GraphController2::GapUnit;
+    for (const Case& c : {Case{1, U::Day, {"graph_gap_day", 1}}, Case{13, U::Day, {"graph_gap_days", 13}},
+                          Case{14, U::Day, {"graph_gap_weeks", 2}}, Case{21, U::Day, {"graph_gap_weeks", 3}},
+                          Case{63, U::Day, {"graph_gap_months", 2}}, Case{400, U::Day, {"graph_gap_months", 13}},
+                          Case{800, U::Day, {"graph_gap_years", 2}}, Case{1, U::Week, {"graph_gap_week", 1}},
+                          Case{8, U::Week, {"graph_gap_weeks", 8}}, Case{9, U::Week, {"graph_gap_months", 2}},
+                          Case{1, U::Month, {"graph_gap_month", 1}}, Case{23, U::Month, {"graph_gap_months", 23}},
+                          Case{24, U::Month, {"graph_gap_years", 2}}, Case{12 * 3 + 5, U::Month, {"graph_gap_years", 3}}})
+        EXPECT_EQ(graphs::GraphController2::WordsForGap(c.count, c.unit), c.words) << c.count;
+}
+
+TEST(GraphController2, BreaksMarkTheDaysWeeksAndMonthsWithoutGames) {
+    engine::testing::Fixture f;
+    Timeline t(f);
+    t.graph->prefab_break = MakeBreak;
+    localization::LocalizationManager manager;
+    localization::LocalizationManager::instance = &manager;
+    manager.localizedText = {{"graph_gap_days", "{0} days without games"}, {"graph_gap_weeks", "{0} weeks without games"},
+                             {"graph_gap_month", "1 month without games"}};
+    StorePlayer({Game(When(2020, 3, 2), 7, 3), Game(When(2020, 3, 3), 7, 3), Game(When(2020, 3, 7), 7, 3),
+                 Game(When(2020, 3, 29), 7, 3), Game(When(2020, 5, 2), 7, 3)});
+    t.Show();
+    f.Frame(0.02f);
+    auto breaks = [&] {
+        std::vector<std::pair<std::string, float>> out;
+        engine::Element* layer = t.graph->contentPanel->FindChild("object_breaks");
+        if (!layer) return out;
+        for (const auto& b : layer->Children())
+            if (!b->IsDestroyed())
+                out.emplace_back(b->FindChild("label")->GetComponent<engine::Text>()->text,
+                                 b->WorldRect().x + b->WorldRect().w / 2);
+        return out;
+    };
+    // Days: none between the 2nd and the 3rd; 3 days, 3 weeks and more after.
+    EXPECT_EQ(t.Drawn().size(), 5u);
+    auto days = breaks();
+    ASSERT_EQ(days.size(), 3u);
+    EXPECT_EQ(days[0].first, "3 days without games");
+    EXPECT_EQ(days[1].first, "3 weeks without games");
+    EXPECT_EQ(days[2].first, "4 weeks without games");
+    // Each stands in the middle of the spacing between its two groups.
+    auto drawn = t.Drawn();
+    const float gapMiddle = (drawn[1]->WorldRect().Right() + drawn[2]->WorldRect().x) / 2;
+    EXPECT_NEAR(days[0].second, gapMiddle, 0.01f);
+    // Groups stay the groups: the breaks are not among them.
+    EXPECT_EQ(t.graph->GroupCount(), 5u);
+    EXPECT_EQ(t.graph->BreakCount(), 3u);
+
+    t.graph->dp_selectTimeRange->SetValue(1);  // the weeks of 1 Mar, 29 Mar and 26 Apr
+    f.Frame();
+    auto weeks = breaks();
+    ASSERT_EQ(weeks.size(), 2u);
+    EXPECT_EQ(weeks[0].first, "3 weeks without games");
+    EXPECT_EQ(weeks[1].first, "3 weeks without games");
+    t.graph->dp_selectTimeRange->SetValue(2);  // March, May: April without games
+    f.Frame();
+    auto months = breaks();
+    ASSERT_EQ(months.size(), 1u);
+    EXPECT_EQ(months[0].first, "1 month without games");
+    localization::LocalizationManager::instance = nullptr;
+}
+
+TEST(GraphController2, EachGameBarShowsItsStageAndTheArrowsFollowTheView) {
+    engine::testing::Fixture f;
+    Timeline t(f);
+    localization::LocalizationManager manager;
+    localization::LocalizationManager::instance = &manager;
+    manager.localizedText = {{"graph_barStage", "stage {0}"}};
+    t.graph->prefab_bar = [](engine::Element& p) {
+        graphs::Bar* bar = MakeBar(p);
+        bar->label_stage = bar->element()->AddChild("label_stage")->AddComponent<engine::Text>();
+        return bar;
+    };
+    t.graph->object_moreLeft = t.screen->AddChild("object_moreLeft", false);
+    t.graph->btn_toNewest = t.screen->AddChild("btn_toNewest", false);
+    t.content->AddComponent<graphs::FitStripWidth>();
+    auto onStage = [](std::string date, int stage, int correct) {
+        profiles::PlayerRecords r = Game(std::move(date), correct, 10 - correct);
+        const std::string face = "face_" + std::to_string(stage) + "_01";
+        r.imgInit = face;
+        r.imgUsed = profiles::PlayerRecords::Names(10, face);
+        return r;
+    };
+    std::vector<profiles::PlayerRecords> games;
+    for (int d = 1; d <= 20; ++d) games.push_back(onStage(When(2020, 3, d), d % 2 ? 6 : 1, d % 2 ? 3 : 10));
+    StorePlayer(games);
+    t.Show();
+    f.Frame(0.02f);
+    f.Frame(0.02f);
+    auto drawn = t.Drawn();
+    ASSERT_EQ(drawn.size(), 20u);
+    EXPECT_EQ(t.Bars(0).at(0)->label_stage->text, "stage 6");
+    EXPECT_EQ(t.Bars(1).at(0)->label_stage->text, "stage 1");
+    // At the newest: more to the left, nothing newer.
+    EXPECT_TRUE(t.graph->object_moreLeft->IsShown());
+    EXPECT_FALSE(t.graph->btn_toNewest->IsShown());
+    t.graph->scrollRect->SetHorizontalNormalizedPosition(0.0f);
+    f.Frame(0.02f);
+    EXPECT_FALSE(t.graph->object_moreLeft->IsShown());
+    EXPECT_TRUE(t.graph->btn_toNewest->IsShown());
+    t.graph->ScrollToNewest();
+    f.Frame(0.02f);
+    EXPECT_TRUE(InView(t, t.Drawn().back()));
+    EXPECT_FALSE(t.graph->btn_toNewest->IsShown());
+    // An average has no one stage.
+    t.graph->dp_selectTimeRange->SetValue(1);
+    f.Frame(0.02f);
+    EXPECT_EQ(t.Bars(0).at(0)->label_stage->text, "");
+    localization::LocalizationManager::instance = nullptr;
 }
 
 }  // namespace

@@ -218,3 +218,19 @@ TEST(Bar, WholeValuesHaveNoDecimals) {
 }
 
 }  // namespace
+
+TEST(GraphController, AHiddenGraphHoldsNoBarsAndDrawsAgainWhenShown) {
+    engine::testing::Fixture f;
+    Classic c(f);
+    StorePlayer({Game(When(2020, 3, 2, 9), 7, 3), Game(When(2020, 3, 3), 6, 4)});
+    c.Show();
+    f.Frame();
+    ASSERT_EQ(c.Drawn().size(), 2u);
+    c.screen->SetActive(false);
+    f.Frame();
+    EXPECT_TRUE(c.graph->list_objectBar.empty());
+    EXPECT_EQ(c.content->ChildCount(), 0u);
+    c.screen->SetActive(true);
+    f.Frame();
+    EXPECT_EQ(c.Drawn().size(), 2u);
+}

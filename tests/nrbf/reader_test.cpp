@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstring>
+#include <limits>
 
 #include "describe.hpp"
 #include "stream_bytes.hpp"
@@ -210,6 +211,14 @@ std::vector<BadStream> BadStreams() {
         {"null run of zero", h().u8(16).i32(1).i32(2).u8(14).i32(0).end().v, "does not fit"},
         {"negative length", h().u8(16).i32(1).i32(-1).end().v, "negative"},
         {"primitive array beyond input", h().u8(15).i32(1).i32(0x7FFFFFFF).u8(8).end().v, "truncated"},
+        // Byte lengths past 2^32: where size_t has 32 bits, a product in size_t wraps to the
+        // few bytes that follow, and the array would be read over them.
+        {"Int64 array of 2^29 + 1 over 8 bytes",
+         h().u8(15).i32(1).i32(0x20000001).u8(9).raw({1, 2, 3, 4, 5, 6, 7, 8}).end().v, "needs 4294967304 bytes"},
+        {"Single array of 2^30 over no bytes", h().u8(15).i32(1).i32(0x40000000).u8(11).end().v, "needs 4294967296 bytes"},
+        {"Int64 binary array of 2^29 + 1 over 8 bytes",
+         h().u8(7).i32(1).u8(0).i32(1).i32(0x20000001).u8(0).u8(9).raw({1, 2, 3, 4, 5, 6, 7, 8}).end().v,
+         "needs 4294967304 bytes"},
         {"member count beyond input", h().u8(2).i32(1).str("C").i32(1000000).end().v, "exceeds the input"},
         {"string length beyond input", h().u8(6).i32(1).raw({0xFF, 0xFF, 0x03}).end().v, "truncated"},
         {"string length prefix too long", h().u8(6).i32(1).raw({0xFF, 0xFF, 0xFF, 0xFF, 0x7F}).v, "beyond 2^31"},
@@ -247,6 +256,15 @@ TEST(ReaderErrors, NestingWithinTheLimitReads) {
     for (int i = 0; i < 63; ++i) b.u8(16).i32(i + 1).i32(1);
     b.u8(10).end();
     EXPECT_TRUE(Reader::Read(b.v));
+}
+
+TEST(ReaderErrors, TheLargestNullRunAllowanceStaysLarge) {
+    // The allowance plus the input's share must not wrap around to a few elements.
+    ReadLimits limits;
+    limits.null_run_allowance = std::numeric_limits<std::size_t>::max();
+    const auto bytes = Bytes{}.header(1).u8(16).i32(1).i32(1000).u8(14).i32(1000).end().v;
+    ReadError error;
+    EXPECT_TRUE(Reader::Read(bytes, &error, limits)) << error.message;
 }
 
 TEST(ReaderErrors, EveryTruncationOfARealFileFailsCleanly) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <fstream>
@@ -314,6 +315,19 @@ TEST(SaveFileCodecErrors, TruncatedAndForeignFilesAreRefused) {
         EXPECT_NE(DecodeError(std::span(bytes).first(n)).find("not a readable MS-NRBF stream"), std::string::npos);
     }
     EXPECT_NE(DecodeError(Fixture("mono_zoo.bin")).find("the root object is a Zoo"), std::string::npos);
+}
+
+TEST(SaveFileCodecErrors, ATimeSpentClaimingFourGigabytesIsTruncatedOnEveryWordSize) {
+    // 2^30 floats are 2^32 bytes: a size_t of 32 bits would make that no bytes at all.
+    auto bytes = Encode({{1, {"a", "b", std::vector<profiles::PlayerRecords>{Record(1)}}}});
+    const std::vector<uint8_t> time_spent{20, 0, 0, 0, uint8_t(PrimitiveType::Single)};
+    const auto at = std::search(bytes.begin(), bytes.end(), time_spent.begin(), time_spent.end());
+    ASSERT_NE(at, bytes.end());
+    ASSERT_EQ(*(at - 5), 15);  // ArraySinglePrimitive, then its id
+    const std::vector<uint8_t> claim{0, 0, 0, 0x40};
+    std::copy(claim.begin(), claim.end(), at);
+    const std::string error = DecodeError(bytes);
+    EXPECT_NE(error.find("truncated"), std::string::npos) << error;
 }
 
 TEST(SaveFileCodecErrors, ObjectsSharedBeyondReasonStopTheLoadInsteadOfTheMemory) {

@@ -23,6 +23,7 @@
 #include "localization/localized_text.hpp"
 #include "game/game_logit.hpp"
 #include "profiles/data_controller.hpp"
+#include "profiles/scroll_rect_paging.hpp"
 #include "profiles/save_file.hpp"
 #include "profiles/save_file_codec.hpp"
 #include "scenes/scenes.hpp"
@@ -214,6 +215,58 @@ TEST(Scenes, LanguageChangeFromTheMenuRelabelsIt) {
     EXPECT_FALSE(g.Shown("canvas_mainMenu/popup_language"));
     EXPECT_EQ(heading->text, manager->GetLocalizedValue("menu_selectStage"));
     EXPECT_NE(heading->text, "Choose a stage");
+}
+
+// The chooser with more profiles than the page row has room for, on a phone held sideways and
+// upright: every page button lies in its row, clear of the controls beside it, and the row
+// reaches the first and the last page; a search that matches nobody says so and can be cleared.
+TEST(Scenes, TheChooserOfAFullCareHomeFitsItsPageRowAndSaysWhenNoOneMatches) {
+    for (auto [w, h] : {std::pair{2400, 1080}, std::pair{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        Game g(Options(w, h));
+        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
+        ASSERT_TRUE(g.WaitForMainScene());
+        for (int i = 1; i <= 1001; ++i)
+            profiles::DataController::list_data.Add(i, std::make_unique<profiles::PlayerData>("Player " + std::to_string(i), "owl"));
+        profiles::DataController::SetDefaultUser(1001);
+        shell::GameController::gameController->MoveToNextStage(g.Find("canvas_changeProfile"));
+        g.f.RunFrames(2);
+        ASSERT_TRUE(g.Shown("canvas_changeProfile"));
+        engine::Element* row = g.Find("canvas_changeProfile/panel_page");
+        const engine::Rect band = row->WorldRect();
+        std::vector<engine::Rect> controls;
+        for (const char* c : {"canvas_changeProfile/btn_MoveToNextStage_canvas_createAccount",
+                              "canvas_changeProfile/group_btnSelectUser/btn_ChangeDefaultUser"})
+            controls.push_back(g.Find(c)->WorldRect());
+        std::vector<std::string> numbers;
+        for (const auto& b : row->Children()) {
+            if (b->IsDestroyed()) continue;
+            const engine::Rect r = b->WorldRect();
+            EXPECT_TRUE(band.Intersect(r) == r) << "outside the page row";
+            for (const engine::Rect& c : controls) EXPECT_TRUE(c.Intersect(r).w <= 0 || c.Intersect(r).h <= 0) << "over a control";
+            numbers.push_back(b->FindChild("label")->GetComponent<engine::Text>()->text);
+        }
+        ASSERT_GE(numbers.size(), 3u);
+        const int perPage = w > h ? 5 : 6;
+        const std::string last = std::to_string((1000 + perPage - 1) / perPage);
+        EXPECT_EQ(numbers.front(), "1");
+        EXPECT_EQ(numbers.back(), last);
+        g.f.Click(row->Child(row->ChildCount() - 1));
+        g.f.RunFrames(40);
+        EXPECT_EQ(g.Find("canvas_changeProfile/scrollView")->GetComponent<profiles::ScrollRect_paging>()->currentPage,
+                  std::stoi(last));
+
+        auto* field = g.Find("canvas_changeProfile/txt_search")->GetComponent<engine::InputField>();
+        field->SetText("xyz");
+        g.f.Frame();
+        ASSERT_TRUE(g.Shown("canvas_changeProfile/scrollView/group_noMatch"));
+        EXPECT_EQ(g.Find("canvas_changeProfile/scrollView/group_noMatch/label_noMatch")->GetComponent<engine::Text>()->text,
+                  "No one called 'xyz'");
+        g.Press("canvas_changeProfile/scrollView/group_noMatch/btn_clearSearch");
+        g.f.Frame();
+        EXPECT_EQ(field->text, "");
+        EXPECT_FALSE(g.Shown("canvas_changeProfile/scrollView/group_noMatch"));
+    }
 }
 
 // My results for a returning player: the timeline by day and week, the classic view and back,
@@ -637,16 +690,20 @@ TEST(Scenes, MissingStringTablesShowWhatIsMissingAndWhere) {
     std::filesystem::create_directories(empty);
     struct Case {
         std::filesystem::path root;
-        const char* where;
+        std::string where;
     };
-    for (const Case& c : {Case{empty, ""}, Case{empty / "absent", ", which does not exist"}}) {
+    const std::string missing = "The game's files are missing: neither localizedText_en.json nor localizedText_th.json was found in ";
+    const std::string choose = ". Choose the asset folder with --assets DIR.";
+    for (const Case& c : {Case{empty, "the asset folder " + empty.string() + choose},
+                          Case{empty / "absent", "the asset folder " + (empty / "absent").string() + ", which does not exist" + choose},
+                          // A phone's assets are in its package, and there is no --assets to pass.
+                          Case{"", "the game's package. Install the game again."}}) {
         SCOPED_TRACE(c.root.string());
         engine::testing::FixtureOptions o = Options(1080, 1920);
         o.assetRoot = c.root;
         engine::testing::Fixture f(o);
         const std::string message = scenes::MissingAssets(c.root);
-        EXPECT_EQ(message, "The game's files are missing: neither localizedText_en.json nor localizedText_th.json was found in "
-                           "the asset folder " + c.root.string() + c.where + ". Choose the asset folder with --assets DIR.");
+        EXPECT_EQ(message, missing + c.where);
         scenes::RegisterMissingAssetsScene(f.GetEngine().Scenes(), message);
         f.GetEngine().Scenes().LoadScene(scenes::kMissingAssetsScene);
         f.RunFrames(2);

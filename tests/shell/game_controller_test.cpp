@@ -62,6 +62,40 @@ TEST(GameController, ClassifiesTheDeviceByDiagonalAndAspect) {
     }
 }
 
+TEST(GameController, TheMeasuredDensitiesDecideNotTheRoundedClass) {
+    // A phone reports a density class that moves with the display size setting; its measured
+    // densities along each side are what give the screen's size in inches.
+    struct Case {
+        const char* name;
+        int width, height;
+        float rounded, horizontal, vertical;
+        float diagonal;
+        Device type;
+    };
+    const Case cases[] = {
+        // 4.99 inches; 6.88 at the class of the smallest display size, which would be a tablet's.
+        {"a 5-inch phone at the smallest display size", 1080, 1920, 320, 441, 442, 4.99f, Device::Phone},
+        // 8 inches; 4.72 at the class of the largest display size, which would be a phone's.
+        {"an 8-inch tablet at the largest display size", 1200, 1920, 480, 283, 283, 8.0f, Device::Tablet},
+        // Pixels that are not square: each side by its own density (6.4 inches at the class).
+        {"non-square pixels", 1000, 800, 200, 100, 200, 10.77f, Device::Tablet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::testing::FixtureOptions options;
+        options.width = c.width;
+        options.height = c.height;
+        options.dpi = c.rounded;
+        engine::testing::Fixture f(options);
+        f.Display().horizontalDpi = c.horizontal;
+        f.Display().verticalDpi = c.vertical;
+        auto* gc = f.AddScreen("controller")->AddComponent<GameController>();
+        engine::FlushAttachSteps();
+        EXPECT_NEAR(gc->DeviceDiagonalSizeInInches(), c.diagonal, 0.01f);
+        EXPECT_EQ(gc->deviceType, c.type);
+    }
+}
+
 TEST(GameController, TheDeviceClassIsFixedAtCreation) {
     engine::testing::FixtureOptions options;
     options.width = 2560;

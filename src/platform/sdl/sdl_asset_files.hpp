@@ -10,7 +10,8 @@ namespace platform {
 class SdlAssetFiles final : public engine::AssetFiles {
 public:
     // Files under `root`; with an empty root, paths go to SDL as they are, which on Android
-    // reads them from the APK's assets.
+    // reads them from the APK's assets (once the app's own folder has no file of that name:
+    // the data stays in a subfolder of it, see host_paths.hpp).
     explicit SdlAssetFiles(std::filesystem::path root) : root_(std::move(root)) {}
     std::unique_ptr<engine::ByteStream> Open(std::string_view file) override;
 

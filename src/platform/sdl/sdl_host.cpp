@@ -16,7 +16,9 @@
 
 #include "engine/default_random.hpp"
 #include "engine/file_settings_store.hpp"
+#include "platform/sdl/host_paths.hpp"
 #include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_log.hpp"
 
 namespace platform {
 
@@ -27,7 +29,8 @@ public:
         w_ = w;
         h_ = h;
     }
-    SdlDisplay(SDL_Renderer* r, int fixedW, int fixedH, float dpi) : r_(r), w_(fixedW), h_(fixedH), dpi_(dpi) {}
+    SdlDisplay(SDL_Renderer* r, int fixedW, int fixedH, ScreenDensity density)
+        : r_(r), w_(fixedW), h_(fixedH), density_(density) {}
     int Width() const override {
         if (w_) return w_;
         int w = 0, h = 0;
@@ -40,23 +43,17 @@ public:
         SDL_GetRendererOutputSize(r_, &w, &h);
         return h;
     }
-    float Dpi() const override { return dpi_; }
+    float Dpi() const override { return density_.overall; }
+    float HorizontalDpi() const override { return density_.horizontal; }
+    float VerticalDpi() const override { return density_.vertical; }
 
 private:
     SDL_Renderer* r_;
     int w_, h_;
-    float dpi_;
+    ScreenDensity density_;
 };
 
 namespace {
-class StderrLog final : public engine::LogService {
-public:
-    void Write(std::string_view line) override {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-        std::fflush(stderr);
-    }
-};
-
 class SdlApp final : public engine::ApplicationService {
 public:
     SdlApp(std::filesystem::path data, bool headless) : data_(std::move(data)), headless_(headless) {}
@@ -121,44 +118,16 @@ private:
     bool headless_;
 };
 
-std::filesystem::path DefaultDataFolder() {
-    if (const char* env = std::getenv("FACEMATCH_DATA_DIR"); env && *env) return env;
-#if defined(__linux__) && !defined(__ANDROID__)  // Android's clang defines __linux__ too
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "facematch";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "facematch";
-#endif
-    if (char* pref = SDL_GetPrefPath("facematch", "facematch")) {
-        std::filesystem::path p(pref);
-        SDL_free(pref);
-        return p;
-    }
-    return std::filesystem::current_path() / "facematch-data";
-}
-
-std::filesystem::path FindAssets(const std::filesystem::path& given) {
-    std::vector<std::filesystem::path> candidates;
-    if (!given.empty()) return given;
-#if defined(__ANDROID__)
-    return {};  // relative paths: SDL_RWops reads them from the APK's assets
-#endif
-    if (const char* env = std::getenv("FACEMATCH_ASSETS"); env && *env) candidates.emplace_back(env);
-    if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path b(base);
-        SDL_free(base);
-        candidates.push_back(b / "assets");
-        candidates.push_back(b / ".." / "share" / "facematch" / "assets");
-    }
-#ifdef FACEMATCH_SOURCE_ASSETS
-    candidates.emplace_back(FACEMATCH_SOURCE_ASSETS);
-#endif
-    for (const auto& c : candidates) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(c, ec)) return std::filesystem::weakly_canonical(c, ec);
-    }
-    return candidates.empty() ? std::filesystem::path("assets") : candidates.front();
-}
 }  // namespace
+
+ScreenDensity ChooseDensity(float given, const float* reported) {
+    if (given > 0) return {given, given, given};  // --dpi: an emulated screen's square pixels
+    constexpr float kFallback = 96.0f;
+    const float overall = reported && reported[0] > 0 ? reported[0] : kFallback;
+    // The measured figures when the platform has them; the overall one stands in otherwise.
+    auto axis = [&](int i) { return reported && reported[i] > 0 ? reported[i] : overall; };
+    return {overall, axis(1), axis(2)};
+}
 
 bool IsWindowingVideoDriver(const char* driver) {
     if (!driver) return false;
@@ -273,19 +242,19 @@ bool SdlHost::Init(std::string& error) {
     }
     assetRoot_ = FindAssets(options_.assets);
 
-    float dpi = options_.dpi;
-    if (dpi <= 0) {
-        float ddpi = 0;
-        dpi = (!options_.headless && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) ? ddpi : 96.0f;
-    }
+    // SDL gives the overall density (on a phone its rounded class), then the measured ones
+    // along the width and the height.
+    float reported[3] = {0, 0, 0};
+    const bool known = !options_.headless && SDL_GetDisplayDPI(0, &reported[0], &reported[1], &reported[2]) == 0;
+    const ScreenDensity density = ChooseDensity(options_.dpi, known ? reported : nullptr);
 
     engine::ServiceSet s;
-    s.log = std::make_unique<StderrLog>();
+    s.log = std::make_unique<SdlLog>();
     auto resources = std::make_unique<SdlResources>(assetRoot_);
     resources_ = resources.get();
     s.resources = std::move(resources);
     s.random = std::make_unique<engine::DefaultRandom>(SDL_GetPerformanceCounter());
-    auto display = std::make_unique<SdlDisplay>(sdlRenderer_, options_.screenWidth, options_.screenHeight, dpi);
+    auto display = std::make_unique<SdlDisplay>(sdlRenderer_, options_.screenWidth, options_.screenHeight, density);
     display_ = display.get();
     s.display = std::move(display);
     s.app = std::make_unique<SdlApp>(dataFolder_, options_.headless);
@@ -353,6 +322,8 @@ void SdlHost::PumpEvents(bool& quit) {
         switch (e.type) {
             case SDL_QUIT: quit = true; break;
             case SDL_APP_DIDENTERFOREGROUND:
+                // The time spent in the background is not game time.
+                restartClock_ = true;
                 engine::Engine::RequestRedraw();
                 if (resumed) resumed();
                 break;
@@ -503,7 +474,7 @@ namespace {
 // thread (a scene or a file loaded in the background) is picked up soon enough.
 constexpr double kMaxWait = 0.25;
 // Without vsync (Xvfb, software) frames come at most about this often.
-constexpr double kFrameInterval = 1.0 / 60.0;
+constexpr double kFrameInterval = FrameClock::kFrameInterval;
 }  // namespace
 
 int SdlHost::PostWake(void* sem, SDL_Event*) {
@@ -542,20 +513,22 @@ int SdlHost::Run() {
         else
             engine::Log("Frame log " + options_.frameLog.string() + " not written");
     }
-    uint64_t last = SDL_GetPerformanceCounter();
-    double waited = 0.0;  // of the time since the last frame, spent waiting on purpose
+    // Waiting is real time the game sees in full; a stall beyond it (a dragged window) or a
+    // pause inside a wait (an app in the background) is cut short, so the game does not jump ahead.
+    FrameClock clock(seconds(createdAt_, SDL_GetPerformanceCounter()));
     int frames = 0;
     int result = 0;
     bool quit = false;
     while (!quit) {
         uint64_t now = SDL_GetPerformanceCounter();
-        // Waiting is real time the game sees in full; only a stall beyond it (a dragged window)
-        // is cut short, so that the game does not jump ahead.
-        double busy = std::max(0.0, seconds(last, now) - waited);
-        float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(waited + std::min(busy, 0.1));
-        last = now;
-        waited = 0.0;
         PumpEvents(quit);
+        if (restartClock_) {
+            // Back from the background (the pause may have been inside the pump just now).
+            restartClock_ = false;
+            clock.Resumed(seconds(createdAt_, SDL_GetPerformanceCounter()));
+        }
+        const double ticked = clock.Tick(seconds(createdAt_, now));
+        float dt = fixedStep ? 1.0f / 60.0f : static_cast<float>(ticked);
         if (beforeFrame) beforeFrame(*engine_);
         bool first = firstFrameMs_ < 0;
         engine_->Frame(first ? 0.0f : dt);
@@ -593,15 +566,16 @@ int SdlHost::Run() {
         double spent = seconds(now, end);
         if (window_ && spent < kFrameInterval) {
             SDL_Delay(static_cast<Uint32>((kFrameInterval - spent) * 1000.0));
-            waited += seconds(end, SDL_GetPerformanceCounter());
+            clock.Waited(kFrameInterval - spent, seconds(end, SDL_GetPerformanceCounter()));
         }
         if (drawn) continue;  // what changed may go on changing: the next frame comes at once
         // Nothing changed: sleep until input comes or the next timed step is due.
         double due = std::min(engine_->SecondsUntilNextFrame(), kMaxWait) - seconds(now, SDL_GetPerformanceCounter());
         if (due > 0.0005) {
+            const int ms = static_cast<int>(std::ceil(due * 1000.0));
             uint64_t before = SDL_GetPerformanceCounter();
-            WaitForEvent(static_cast<int>(std::ceil(due * 1000.0)));
-            waited += seconds(before, SDL_GetPerformanceCounter());
+            WaitForEvent(ms);
+            clock.Waited(ms / 1000.0, seconds(before, SDL_GetPerformanceCounter()));
         }
     }
     if (frameLog) std::fclose(frameLog);

@@ -11,6 +11,7 @@
 
 #include "engine/engine.hpp"
 #include "platform/sdl/font_library.hpp"
+#include "platform/sdl/frame_clock.hpp"
 #include "platform/sdl/host_config.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
 #include "platform/sdl/sdl_resources.hpp"
@@ -18,6 +19,17 @@
 namespace platform {
 
 class SdlDisplay;
+
+// Pixels per inch: overall, and measured along the width and the height.
+struct ScreenDensity {
+    float overall;
+    float horizontal;
+    float vertical;
+};
+// The density the display service reports: `given` (--dpi) on all three when above 0; else
+// SDL_GetDisplayDPI's three figures (`reported`, null when SDL has none), each one missing
+// taken from the overall figure, and 96 when that is missing too.
+ScreenDensity ChooseDensity(float given, const float* reported);
 
 // False for SDL's video drivers that show nothing on a screen ("offscreen", "dummy", ...).
 bool IsWindowingVideoDriver(const char* driver);
@@ -94,6 +106,7 @@ private:
     std::filesystem::path assetRoot_;
     bool textInputOn_ = false;
     SdlDisplay* display_ = nullptr;
+    bool restartClock_ = false;           // back from the background: the frame clock starts again
     bool mouseIsTouch_ = false;           // SDL_MOUSE_TOUCH_EVENTS=1: the mouse acts as a finger
     std::optional<SDL_FingerID> finger_;  // the finger that is the pointer
     bool ttf_ = false, img_ = false;

@@ -683,7 +683,7 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
     for (const auto& r : runs) plain += r.text;
     float size = text.fontSize * scale;
     std::string key = std::to_string(std::lround(size)) + "|" + std::to_string(static_cast<int>(boxW)) + "|" +
-                      std::to_string(static_cast<int>(text.shrinkToFit ? boxH : 0)) + "|" + (text.bold ? "b" : "r") +
+                      std::to_string(static_cast<int>(text.shrinkToFit || (text.ellipsis && text.wrap) ? boxH : 0)) + "|" + (text.bold ? "b" : "r") +
                       (text.wrap ? "w" : "n") + (text.ellipsis ? "e" : "") +
                       std::to_string(static_cast<int>(text.alignment.Get())) + "|" +
                       std::to_string(text.lineSpacing) + "|";
@@ -722,6 +722,28 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
             widths.emplace(s, static_cast<float>(w));
             return static_cast<float>(w);
         };
+        if (text.ellipsis && text.wrap) {
+            // As many lines as the box holds; the last cut where the text needs more (and a
+            // smaller size tried first, down to the least the label allows).
+            const float skip = static_cast<float>(TTF_FontLineSkip(font)) * std::max(text.lineSpacing, 0.1f);
+            const size_t room = static_cast<size_t>(std::max(1.0f, std::floor((boxH + 0.5f) / skip)));
+            bool cut = false;
+            std::vector<std::string> fitted = FitLines(plain, std::max(1.0f, boxW), room, measure, &cut);
+            if (cut && smallerToTry) {
+                px = std::max(minPx, static_cast<int>(px * 0.92f));
+                continue;
+            }
+            // One colour: a label cut this way shows a name, typed as it is.
+            const engine::Color colour = runs.empty() ? text.color : runs.front().color;
+            plain.clear();
+            lines.clear();
+            for (const std::string& l : fitted) {
+                lines.push_back({plain.size(), plain.size() + l.size()});
+                plain += l;
+            }
+            runs = {{plain, colour}};
+            break;
+        }
         if (text.ellipsis) {
             // One line, cut to the box: the runs past the cut are dropped and "…" takes the
             // colour of the last one kept.
@@ -791,7 +813,9 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
         width = std::max(width, lw);
         lineSurfaces.push_back(line);
     }
-    int height = std::max(1, skip * static_cast<int>(std::max<size_t>(1, lines.size())));
+    // Lines closer than the font's own spacing still show the whole of the last one.
+    const int last = lineSurfaces.empty() ? skip : std::max(skip, lineSurfaces.back()->h);
+    int height = std::max(1, skip * static_cast<int>(std::max<size_t>(1, lines.size()) - 1) + last);
     SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(all, nullptr, SDL_MapRGBA(all->format, 0, 0, 0, 0));
     float ax = 0.5f;

@@ -164,6 +164,44 @@ size_t EllipsisCut(const std::string& text, float maxWidth, const std::function<
     return end;
 }
 
+std::vector<std::string> FitLines(const std::string& text, float maxWidth, size_t maxLines,
+                                  const std::function<float(const std::string&)>& measure, bool* cut) {
+    const auto ranges = WrapRanges(text, maxWidth, measure);
+    std::vector<std::string> out;
+    maxLines = std::max<size_t>(maxLines, 1);
+    if (cut) *cut = ranges.size() > maxLines;
+    const size_t whole = ranges.size() <= maxLines ? ranges.size() : maxLines - 1;
+    for (size_t i = 0; i < whole; ++i) out.push_back(text.substr(ranges[i].first, ranges[i].second - ranges[i].first));
+    if (ranges.size() <= maxLines) return out;
+    std::string rest = text.substr(ranges[maxLines - 1].first);
+    for (char& c : rest)
+        if (c == '\n') c = ' ';
+    // The end of the text: its last word when that fits in half the line, else as many
+    // characters as fit in a third of it.
+    std::vector<thwchar_t> cps;
+    std::vector<size_t> starts;
+    Decode(rest, cps, starts);
+    std::string tail, join = "\u2026";
+    const size_t space = rest.find_last_of(' ');
+    if (space != std::string::npos && space + 1 < rest.size() && measure("\u2026 " + rest.substr(space + 1)) <= maxWidth / 2) {
+        tail = rest.substr(space + 1);
+        join = "\u2026 ";
+    } else {
+        for (size_t i = cps.size(); i-- > 1;) {
+            if (IsCombiningMark(cps[i])) continue;
+            if (measure(rest.substr(starts[i])) > maxWidth / 3) break;
+            tail = rest.substr(starts[i]);
+        }
+    }
+    const std::string head = rest.substr(0, rest.size() - tail.size());
+    const float room = maxWidth - measure(join.substr(std::string("\u2026").size()) + tail);
+    const size_t keep = EllipsisCut(head, std::max(room, 1.0f), measure);
+    std::string kept = head.substr(0, keep);
+    while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+    out.push_back(kept + join + tail);
+    return out;
+}
+
 std::vector<std::string> WrapLines(const std::string& text, float maxWidth,
                                    const std::function<float(const std::string&)>& measure) {
     std::vector<std::string> out;

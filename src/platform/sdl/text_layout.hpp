@@ -23,6 +23,13 @@ std::vector<std::pair<size_t, size_t>> WrapRanges(const std::string& utf8, float
 size_t EllipsisCut(const std::string& utf8, float maxWidth, const std::function<float(const std::string&)>& measure,
                    const std::string& ellipsis = "\u2026");
 
+// The text wrapped to `maxWidth` in at most `maxLines` lines. Where it needs more, the last line
+// holds the start of what is left, "…", and the end of the text (its last word where that takes
+// no more than half the line), so that two long texts with the same start still read apart.
+// `cut`, when given, says whether anything was left out.
+std::vector<std::string> FitLines(const std::string& utf8, float maxWidth, size_t maxLines,
+                                  const std::function<float(const std::string&)>& measure, bool* cut = nullptr);
+
 std::vector<std::string> WrapLines(const std::string& utf8, float maxWidth,
                                    const std::function<float(const std::string&)>& measure);
 

@@ -12,6 +12,7 @@
 
 #include "engine/ble_central.hpp"
 #include "fake_bluez.hpp"
+#include "platform/ble_central_factory.hpp"
 #include "platform/bluez/bluez_central.hpp"
 
 extern char** environ;
@@ -293,6 +294,20 @@ TEST(BluezCentral, InitializeErrorsSayWhatIsMissing) {
         EXPECT_TRUE(c.FramesUntilEvent("down")) << k.what;
         EXPECT_TRUE(c.Has(std::string("disconnected ") + FakeBluez::kEsp32)) << k.what;
     }
+}
+
+// The program asks the platform for its central: on the desktop, BlueZ on the bus it names.
+TEST(BluezCentral, ThePlatformsCentralIsBluezOnTheGivenBus) {
+    const std::string bus = "unix:path=/nonexistent/facematch/factory-bus";
+    std::unique_ptr<engine::BleCentral> ble = platform::MakeBleCentral({bus});
+    ASSERT_NE(dynamic_cast<platform::BluezCentral*>(ble.get()), nullptr);
+    std::string error;
+    ble->Initialize(true, false, [] {}, [&](const std::string& e) { error = e; });
+    for (auto end = std::chrono::steady_clock::now() + 5s; error.empty() && std::chrono::steady_clock::now() < end;) {
+        ble->DeliverCallbacks();
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(error.substr(0, std::string("Cannot reach the D-Bus at " + bus).size()), "Cannot reach the D-Bus at " + bus);
 }
 
 TEST(BluezCentral, AdapterRemovedAndDeinitializeEndConnections) {

@@ -1,4 +1,4 @@
-// The desktop host's frame loop: coming back to the foreground is passed on to the program.
+// The desktop host: coming back to the foreground is passed on to the program; the density it reports.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/sdl/sdl_host.hpp"
+#include "platform/sdl/sdl_log.hpp"
 
 namespace {
 
@@ -71,6 +73,106 @@ TEST(SdlHost, HeadlessIdleSleepsUntilAnEventIsPushed) {
     const long wakes = after.ru_nvcsw - before.ru_nvcsw;
     EXPECT_LT(wakes, 40) << frames << " frames";
     std::filesystem::remove_all(data);
+}
+
+// A stall right before the foreground event (the app asleep in the event pump) is not game
+// time: the next frame gets at most one frame's time. Without the event, the stall counts as
+// much as a busy frame may (plus the frame's waits for input).
+TEST(SdlHost, TheForegroundEventStartsTheFrameClockAgain) {
+    for (const bool foreground : {true, false}) {
+        SCOPED_TRACE(foreground ? "with the foreground event" : "without it");
+        const auto data = std::filesystem::temp_directory_path() / ("facematch-host-clock-" + std::to_string(::getpid()));
+        platform::SdlHostConfig o;
+        o.headless = true;
+        o.screenWidth = 320;
+        o.screenHeight = 240;
+        o.dataDir = data;
+        platform::SdlHost host(o);
+        std::string error;
+        ASSERT_TRUE(host.Init(error)) << error;
+        int calls = 0;
+        float after = -1;
+        host.beforeFrame = [&](engine::Engine& e) {
+            ++calls;
+            if (calls == 3) {
+                SDL_Delay(200);
+                if (foreground) {
+                    SDL_Event event{};
+                    event.type = SDL_APP_DIDENTERFOREGROUND;
+                    SDL_PushEvent(&event);
+                }
+            } else if (calls == 5) {
+                after = e.UnscaledDeltaTime();  // the frame right after the stall
+                SDL_Event quit{};
+                quit.type = SDL_QUIT;
+                SDL_PushEvent(&quit);
+            }
+        };
+        EXPECT_EQ(host.Run(), 0);
+        if (foreground)
+            EXPECT_LE(after, static_cast<float>(platform::FrameClock::kFrameInterval));
+        else
+            EXPECT_GE(after, static_cast<float>(platform::FrameClock::kMaxBusy));  // and the waits
+        std::filesystem::remove_all(data);
+    }
+}
+
+// The host's reports reach SDL's log (a phone's system log), the start-up failures as errors.
+TEST(SdlHost, ReportsGoThroughSdlsLog) {
+    struct Line {
+        SDL_LogPriority priority;
+        std::string text;
+    };
+    static std::vector<Line> lines;
+    lines.clear();
+    SDL_LogOutputFunction before = nullptr;
+    void* beforeData = nullptr;
+    SDL_LogGetOutputFunction(&before, &beforeData);
+    SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority p, const char* m) { lines.push_back({p, m}); }, nullptr);
+    {
+        const auto data = std::filesystem::temp_directory_path() / ("facematch-host-log-" + std::to_string(::getpid()));
+        platform::SdlHostConfig o;
+        o.headless = true;
+        o.dataDir = data;
+        platform::SdlHost host(o);
+        std::string error;
+        ASSERT_TRUE(host.Init(error)) << error;
+        engine::Log("a line of the game's log");
+        platform::LogError("facematch: a start-up failure");
+        std::filesystem::remove_all(data);
+    }
+    SDL_LogSetOutputFunction(before, beforeData);
+    auto has = [](SDL_LogPriority p, const std::string& text) {
+        for (const Line& l : lines)
+            if (l.priority == p && l.text == text) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(SDL_LOG_PRIORITY_INFO, "a line of the game's log"));
+    EXPECT_TRUE(has(SDL_LOG_PRIORITY_ERROR, "facematch: a start-up failure"));
+}
+
+TEST(SdlHost, TheDensityIsTheGivenOneOrTheMeasuredOnesSdlReports) {
+    struct Case {
+        const char* name;
+        float given;
+        std::vector<float> reported;  // SDL_GetDisplayDPI's overall, horizontal, vertical; none: it failed
+        platform::ScreenDensity density;
+    };
+    const Case cases[] = {
+        // A phone's overall figure is its rounded class; the other two are measured.
+        {"a phone", 0, {480, 401.1f, 402.5f}, {480, 401.1f, 402.5f}},
+        {"--dpi", 300, {480, 401.1f, 402.5f}, {300, 300, 300}},
+        {"no measured figures", 0, {110, 0, 0}, {110, 110, 110}},
+        {"nothing reported", 0, {}, {96, 96, 96}},
+        {"nothing usable", 0, {0, 0, 0}, {96, 96, 96}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::ScreenDensity d = platform::ChooseDensity(c.given, c.reported.empty() ? nullptr : c.reported.data());
+        EXPECT_EQ(d.overall, c.density.overall);
+        EXPECT_EQ(d.horizontal, c.density.horizontal);
+        EXPECT_EQ(d.vertical, c.density.vertical);
+    }
 }
 
 }  // namespace

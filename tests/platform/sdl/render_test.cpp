@@ -76,6 +76,15 @@ void BuildScene(Element& root) {
         t->fontSize = 120;
         t->color = kBlack;
     }
+    // A name too long for one line of its box, in a box two lines high.
+    auto* name = Box(root, "name", {1200, 500, 600, 300})->AddComponent<Text>();
+    name->text = "Aree Wongsawat Jaidee Anan";
+    name->fontSize = 100;
+    name->color = kBlack;
+    name->wrap = true;
+    name->ellipsis = true;
+    name->shrinkToFit = false;
+    name->lineSpacing = 0.9f;
     Element* clip = Box(root, "clip", {100, 800, 200, 200});
     clip->clipChildren = true;
     Element* big = clip->AddChild("big");
@@ -161,4 +170,13 @@ TEST_F(RenderTest, ThaiTextIsDrawnAsDistinctGlyphs) {
 TEST_F(RenderTest, ScrollContentIsClippedToItsViewport) {
     EXPECT_EQ(picture_->At(100, 450).g, 0x9E);
     EXPECT_EQ(picture_->At(200, 450).g, 255) << "outside the clip rectangle";
+}
+
+TEST_F(RenderTest, ANameThatNeedsTwoLinesTakesTwoBeforeItIsCut) {
+    // The box is 600 x 500..800 at scale 0.5: its top and bottom thirds, in pixels.
+    Pixel white{255, 255, 255, 255};
+    const int top = picture_->Ink(600, 250, 300, 50, white);
+    const int bottom = picture_->Ink(600, 350, 300, 50, white);
+    EXPECT_GT(top, 150) << "the first line";
+    EXPECT_GT(bottom, 150) << "the second line";
 }

@@ -71,3 +71,32 @@ TEST(TextLayout, EllipsisCutsTheLongestStartThatFitsWithTheMark) {
         }
     }
 }
+
+TEST(TextLayout, FitLinesKeepsAWholeTextThatFitsAndCutsTheRestInTheMiddle) {
+    struct Case {
+        std::string text;
+        float width;
+        size_t lines;
+        std::vector<std::string> shown;
+        bool cut;
+    };
+    const std::vector<Case> cases = {
+        {"Ada", 10, 2, {"Ada"}, false},
+        {"Ada Lovelace", 8, 2, {"Ada", "Lovelace"}, false},  // two lines: the whole name
+        {"Ada Lovelace", 8, 1, {"Ada L\u2026ce"}, true},  // the last word is too long: its end
+        // Past two lines: the start of what is left, then the last word.
+        {"Somsri Wongsawat Jaidee A", 10, 2, {"Somsri", "Wongsaw\u2026 A"}, true},
+        {"Somsri Wongsawat Jaidee B", 10, 2, {"Somsri", "Wongsaw\u2026 B"}, true},
+        // No word short enough: the last characters, a third of the line.
+        {"Nopparatwongsakul", 9, 1, {"Noppa\u2026kul"}, true},
+        {"", 10, 2, {""}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        bool cut = !c.cut;
+        const auto lines = platform::FitLines(c.text, c.width, c.lines, Units, &cut);
+        EXPECT_EQ(lines, c.shown);
+        EXPECT_EQ(cut, c.cut);
+        for (const auto& l : lines) EXPECT_LE(Units(l), c.width) << l;
+    }
+}
