@@ -725,7 +725,7 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
         if (text.ellipsis && text.wrap) {
             // As many lines as the box holds; the last cut where the text needs more (and a
             // smaller size tried first, down to the least the label allows).
-            const float skip = static_cast<float>(TTF_FontLineSkip(font)) * std::max(text.lineSpacing, 0.1f);
+            const float skip = static_cast<float>(TTF_FontLineSkip(font)) * std::max(text.lineSpacing.Get(), 0.1f);
             const size_t room = static_cast<size_t>(std::max(1.0f, std::floor((boxH + 0.5f) / skip)));
             bool cut = false;
             std::vector<std::string> fitted = FitLines(plain, std::max(1.0f, boxW), room, measure, &cut);
