@@ -1,12 +1,15 @@
 // facematch: parses the host options, opens the window and runs the game's scenes.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/host_options.hpp"
 #include "app/ui_tree.hpp"
+#include "app/way_out.hpp"
 #include "engine/button.hpp"
 #include "engine/dropdown.hpp"
 #include "engine/services.hpp"
@@ -14,6 +17,7 @@
 #include "platform/sdl/sdl_host.hpp"
 #include "platform/sdl/sdl_log.hpp"
 #include "profiles/data_controller.hpp"
+#include "profiles/data_folder_lock.hpp"
 #include "scenes/scenes.hpp"
 #include "shell/game_controller.hpp"
 
@@ -31,9 +35,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::SdlHost host(options);
-    // The save file is read and written off the frame loop; its first read starts before SDL
+    // One game at a time writes a data folder: a second one opens read-only, or not at all,
+    // as the player chooses; until then it writes nothing.
+    std::optional<profiles::DataFolderLock> folderLock;
+    std::string lockError;
+    // The save tool holds it for the moment of a write: that is waited out.
+    const bool folderInUse = profiles::DataFolderLock::Take(host.DataFolder(), folderLock, &lockError,
+                                                            std::chrono::milliseconds(1500)) ==
+                             profiles::DataFolderLock::Outcome::HeldByAnother;
+    if (!folderLock && !folderInUse) platform::LogError("facematch: the data folder is not locked: " + lockError);
+    if (folderInUse) {
+        platform::LogError(std::string("facematch: ") + profiles::DataFolderLock::kHeldByAnother + " (" +
+                           host.DataFolder().string() + "): it opens read-only if the player chooses so");
+        host.SetReadOnlyData(true);
+        profiles::DataController::SetReadOnly(true);
+    }
+    // The save file is read and written off the frame loop, and whichever way the program
+    // ends from here on, the writes asked for finish first; its first read starts before SDL
     // does, so that a big store is in by the time the menu is built.
-    profiles::DataController::SetBackgroundWork(true);
+    app::WritesOnEveryWayOut writes(host);
     profiles::DataController::BeginLoadPlayerData(host.DataFolder());
     std::string error;
     if (!host.Init(error)) {
@@ -63,7 +83,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     scenes::RegisterScenes(scenes);
-    scenes.LoadScene(scenes::kStartupScene);
+    if (folderInUse) {
+        scenes::RegisterFolderInUseScene(
+            scenes, host.DataFolder().string(),
+            [&scenes] {
+                engine::Log("Opened read-only: another game has the data folder open; nothing is saved");
+                scenes.LoadScene(scenes::kStartupScene);
+            },
+            [] { engine::App().Quit(); });
+        scenes.LoadScene(scenes::kFolderInUseScene);
+    } else {
+        scenes.LoadScene(scenes::kStartupScene);
+    }
     if (options.playStage > 0) {
         // Asks the navigation controller by message once the menu is up, as a stage button would.
         int32_t stage = options.playStage;
@@ -123,8 +154,6 @@ int main(int argc, char** argv) {
             uiTree->Write(e, [&](const engine::Rect& r) { return host.CanvasToWindow(r); });
         };
     }
-    // A clean exit waits for the last write of the save file.
-    const int code = host.Run();
-    profiles::DataController::FinishWrites();
-    return code;
+    // Leaving here, `writes` waits for the last write of the save file.
+    return host.Run();
 }

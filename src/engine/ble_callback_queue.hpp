@@ -4,7 +4,9 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <string>
 
 namespace engine {
 
@@ -12,6 +14,8 @@ namespace engine {
 // (ready, connected, disconnected, written, ...) are always kept: callers rely on each of them.
 // Notifications are bounded: when more than `capacity` of them wait, the oldest waiting one is
 // dropped, so a flooding peripheral cannot grow memory; the others keep their order.
+// Advertisement reports are coalesced: one waits per peripheral, the newest, in the place of
+// the first one that came; and at most `capacity` peripherals' reports wait (the oldest goes).
 class BleCallbackQueue {
 public:
     static constexpr size_t kDefaultCapacity = 256;
@@ -21,6 +25,8 @@ public:
     void Post(std::function<void()> fn);
     // A notification's callback: may be dropped, oldest first, under a flood.
     void PostNotification(std::function<void()> fn);
+    // An advertisement report of the peripheral `key`: replaces the one of it still waiting.
+    void PostReport(const std::string& key, std::function<void()> fn);
 
     struct DrainResult {
         size_t delivered = 0;
@@ -31,17 +37,32 @@ public:
     // `run`, when given, calls each callback (the engine wraps them as it wraps its own steps).
     DrainResult Drain(const std::function<void(const std::function<void()>&)>& run = {});
 
+    // What wakes the frame loop when a callback arrives and none was waiting, called on the
+    // posting thread (outside the queue's lock); empty: nothing.
+    void SetWake(std::shared_ptr<const std::function<void()>> wake);
+
     size_t Pending() const;
     size_t NotificationCapacity() const { return capacity_; }
 
 private:
+    enum class Kind { Control, Notification, Report };
     struct Entry {
         std::function<void()> fn;
-        bool droppable;
+        Kind kind;
+        std::string key;  // a report's peripheral
     };
+    // Drops the oldest waiting entry of `kind`.
+    void DropOldest(Kind kind);
+    // Under the lock, before an entry is added: what to wake, when the queue was empty.
+    std::shared_ptr<const std::function<void()>> WakeIfEmpty() const { return entries_.empty() ? wake_ : nullptr; }
+    static void Wake(const std::shared_ptr<const std::function<void()>>& wake) {
+        if (wake && *wake) (*wake)();
+    }
+    std::shared_ptr<const std::function<void()>> wake_;
     mutable std::mutex mutex_;
     std::deque<Entry> entries_;
-    size_t notifications_ = 0;  // droppable entries in entries_
+    size_t notifications_ = 0;  // notification entries in entries_
+    size_t reports_ = 0;        // report entries in entries_
     size_t dropped_ = 0;
     size_t capacity_;
 };

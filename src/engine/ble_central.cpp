@@ -6,18 +6,21 @@
 #include <string>
 
 #include "engine/engine.hpp"
+#include "engine/log_text.hpp"
 
 namespace engine {
 
 BleCentral::BleCentral(size_t notificationCapacity) : queue_(notificationCapacity) {}
 
 void BleCentral::Log(std::string_view text) {
+    // Names and messages from peripherals end up here: one line each, and no terminal control.
+    const std::string line = EscapeLogText(text);
     {
         std::lock_guard lock(logMutex_);
-        log_.emplace_back(text);
+        log_.push_back(line);
         if (log_.size() > kLogLinesKept) log_.pop_front();
     }
-    if (logSink) logSink(text);
+    if (logSink) sinkLimiter_.Write(line, logSink);
 }
 
 std::vector<std::string> BleCentral::LogLines() const {
@@ -42,6 +45,7 @@ void BleCentral::DeliverCallbacks() {
         Engine::StepScope scope;
         fn();
     });
+    if (logSink) sinkLimiter_.Flush(logSink);
     if (r.dropped > 0)
         Log("Dropped " + std::to_string(r.dropped) + " notifications: more than " +
             std::to_string(queue_.NotificationCapacity()) + " arrived within one frame");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/ble_callback_queue.hpp"
+#include "engine/log_text.hpp"
 
 namespace engine {
 
@@ -69,10 +70,14 @@ public:
     // Stops scanning, drops every connection, and calls `done` once the service is down.
     virtual void Deinitialize(std::function<void()> done) = 0;
     // Looks for peripherals (joypads) nearby until StopScan: `discovered` once per peripheral per
-    // scan, the first time the scan sees it with a name; `advertised` for every advertisement
-    // report that carries signal strength and data.
+    // scan, the first time the scan sees it with a name (peripherals the service already knows,
+    // connected ones too, at the start of the scan); `advertised` for advertisement reports
+    // with signal strength (a radio reports every one, its data empty when it carries none; a
+    // scripted peripheral only those it scripts); `lost` when a peripheral the scan reported is
+    // gone from the service's list. Of the reports of one peripheral that came since the last
+    // frame, `advertised` gets the newest.
     virtual void ScanForPeripherals(const BleScanOptions& options, DiscoveredCallback discovered,
-                                    AdvertisingCallback advertised) = 0;
+                                    AdvertisingCallback advertised, AddressCallback lost = {}) = 0;
     // Ends the scan; no discovered callback follows.
     virtual void StopScan() = 0;
     // Opens a connection to a peripheral; once its services are resolved, one
@@ -92,7 +97,8 @@ public:
                                      const std::string& characteristic, const BleBytes& data, bool withResponse,
                                      WrittenCallback written) = 0;
 
-    // The service's own log: kept in memory (the last kLogLinesKept lines) and passed to `logSink`.
+    // The service's own log, every line escaped (EscapeLogText): kept in memory (the last
+    // kLogLinesKept lines) and passed to `logSink`, at most a share of each kind of line a second.
     void Log(std::string_view text);
     std::vector<std::string> LogLines() const;
     bool Logged(std::string_view line) const;
@@ -110,6 +116,10 @@ public:
 protected:
     // For implementations: hand a callback to the main thread.
     void Deliver(std::function<void()> fn) { queue_.Post(std::move(fn)); }
+    // For implementations: an advertisement report of a peripheral; the newest of each waits.
+    void DeliverReport(const std::string& address, std::function<void()> fn) {
+        queue_.PostReport(address, std::move(fn));
+    }
     // For implementations: a notification from a peripheral, with the untrusted-input rules.
     void DeliverNotification(const DataCallback& data, const std::string& address, const std::string& characteristic,
                              BleBytes bytes);
@@ -129,6 +139,7 @@ private:
     uint64_t scan_ = 0;  // main thread only
     bool scanRunning_ = false;
     mutable std::mutex logMutex_;
+    LogLimiter sinkLimiter_;
     std::deque<std::string> log_;
 };
 

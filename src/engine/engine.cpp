@@ -65,6 +65,7 @@ void Engine::Frame(float dtUnscaled) {
     scenes_.Update();
     if (services_.audio) services_.audio->Update(dtUnscaled);
     DeliverInput();
+    GiveWakeHook();
     if (services_.ble) services_.ble->DeliverCallbacks();
     RunFirstFrames();
     {
@@ -422,8 +423,18 @@ void Engine::RequestFrameIn(double seconds) {
     current_->frameDueAt_ = std::min(current_->frameDueAt_, current_->unscaledTime_ + std::max(0.0, seconds));
 }
 
+void Engine::SetWakeHook(std::function<void()> wake) {
+    wake_ = wake ? std::make_shared<const std::function<void()>>(std::move(wake)) : nullptr;
+    GiveWakeHook();
+}
+
+void Engine::GiveWakeHook() {
+    if (services_.ble) services_.ble->Queue().SetWake(wake_);
+}
+
 double Engine::SecondsUntilNextFrame() const {
     if (NeedsRedraw() || animating_ || !firstFrames_.empty() || !destroyQueue_.empty() || scenes_.IsLoading()) return 0.0;
+    if (services_.ble && services_.ble->Queue().Pending() > 0) return 0.0;  // callbacks to deliver
     double soonest = frameDueAt_ - unscaledTime_;
     for (const auto& r : routines_) {
         if (!r.handle || r.stopRequested) continue;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -194,11 +195,17 @@ public:
     double SecondsUntilNextFrame() const;
     // Asks for a frame after `seconds` of real time at the latest (a caret's blink, a movement).
     static void RequestFrameIn(double seconds);
+    // The host's way to end that wait early, which may be called from any thread: the engine
+    // calls it when work for the frame loop arrives from another thread (a Bluetooth callback
+    // while none was waiting). A central installed later is given it at the next frame.
+    void SetWakeHook(std::function<void()> wake);
 
 private:
     // Reads the widgets that reported a change during the frame (and those animating).
     void NoteVisualChanges();
     bool widgetsChanged_ = false;  // shown widgets are on WatchedVisual::Changed()
+    void GiveWakeHook();
+    std::shared_ptr<const std::function<void()>> wake_;
     double frameDueAt_ = kNoFrameDue;  // unscaled time of a frame asked for by RequestFrameIn
     bool animating_ = false;     // a shown widget changes by itself (a fade)
     static constexpr double kNoFrameDue = std::numeric_limits<double>::infinity();

@@ -63,7 +63,7 @@ std::optional<std::string> ReadSettingsText(const std::filesystem::path& file, s
 
 }  // namespace
 
-FileSettingsStore::FileSettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+FileSettingsStore::FileSettingsStore(std::filesystem::path file, bool readOnly) : file_(std::move(file)), readOnly_(readOnly) {
     std::error_code ec;
     if (!std::filesystem::exists(file_, ec)) return;
     std::string reason;
@@ -71,6 +71,10 @@ FileSettingsStore::FileSettingsStore(std::filesystem::path file) : file_(std::mo
     nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (text && (doc.is_discarded() || !doc.is_object())) reason = "not a JSON object";
     if (!text || doc.is_discarded() || !doc.is_object()) {
+        if (readOnly_) {
+            Log("Settings file " + file_.string() + " is unreadable (" + reason + "); starting empty, the file left as it is");
+            return;
+        }
         std::filesystem::path aside = MoveAside(file_);
         Log("Settings file " + file_.string() + " is unreadable (" + reason + "); kept as " +
             (aside.empty() ? std::string("(could not be moved)") : aside.string()) + " and starting empty");
@@ -88,6 +92,7 @@ FileSettingsStore::FileSettingsStore(std::filesystem::path file) : file_(std::mo
 }
 
 void FileSettingsStore::Changed() {
+    if (readOnly_) return;
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [key, value] : values_) {
         if (std::holds_alternative<int32_t>(value))

@@ -30,7 +30,7 @@ void HeadlessBleCentral::Deinitialize(std::function<void()> done) {
 }
 
 void HeadlessBleCentral::ScanForPeripherals(const BleScanOptions& options, DiscoveredCallback discovered,
-                                            AdvertisingCallback advertised) {
+                                            AdvertisingCallback advertised, AddressCallback lost) {
     calls.emplace_back("Scan");
     if (!initialized_) {
         Log("Scan refused: the service is not initialized");
@@ -42,6 +42,7 @@ void HeadlessBleCentral::ScanForPeripherals(const BleScanOptions& options, Disco
     scanOptions_ = options;
     discovered_ = std::move(discovered);
     advertised_ = std::move(advertised);
+    lost_ = std::move(lost);
     if (options.clearPeripheralList) seen_.clear();
     for (const HeadlessPeripheral& p : peripherals_) Report(p);
 }
@@ -68,7 +69,8 @@ void HeadlessBleCentral::Report(const HeadlessPeripheral& p) {
     if (advertised_ && (scanOptions_.rssiOnly || !p.advertising.empty())) {
         BleBytes data = scanOptions_.rssiOnly ? BleBytes{} : p.advertising;
         Clip(data);
-        Deliver([this, id = scanId_, cb = advertised_, a = p.address, n = p.name, r = p.rssi, d = std::move(data)] {
+        DeliverReport(p.address, [this, id = scanId_, cb = advertised_, a = p.address, n = p.name, r = p.rssi,
+                                  d = std::move(data)] {
             if (ScanIsCurrent(id)) cb(a, n, r, d);
         });
     }
@@ -150,12 +152,20 @@ void HeadlessBleCentral::WriteCharacteristic(const std::string& address, const s
 }
 
 void HeadlessBleCentral::AddPeripheral(HeadlessPeripheral p) {
-    RemovePeripheral(p.address);
+    Erase(p.address);
     peripherals_.push_back(std::move(p));
     Report(peripherals_.back());
 }
 
 void HeadlessBleCentral::RemovePeripheral(const std::string& address) {
+    Erase(address);
+    if (scanning_ && lost_ && seen_.count(address))
+        Deliver([this, id = scanId_, cb = lost_, address] {
+            if (ScanIsCurrent(id)) cb(address);
+        });
+}
+
+void HeadlessBleCentral::Erase(const std::string& address) {
     EndConnection(address);
     std::erase_if(peripherals_, [&](const HeadlessPeripheral& p) { return p.address == address; });
 }

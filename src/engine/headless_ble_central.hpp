@@ -42,7 +42,7 @@ public:
     void Initialize(bool asCentral, bool asPeripheral, std::function<void()> ready, ErrorCallback error) override;
     void Deinitialize(std::function<void()> done) override;
     void ScanForPeripherals(const BleScanOptions& options, DiscoveredCallback discovered,
-                            AdvertisingCallback advertised) override;
+                            AdvertisingCallback advertised, AddressCallback lost = {}) override;
     void StopScan() override;
     void ConnectToPeripheral(const std::string& address, BleConnectCallbacks callbacks) override;
     void DisconnectPeripheral(const std::string& address, AddressCallback disconnected) override;
@@ -58,7 +58,8 @@ public:
     // --- the script ---
     // A peripheral comes into range; a running scan reports it.
     void AddPeripheral(HeadlessPeripheral p);
-    // It goes out of range: a connection to it ends (disconnected callback).
+    // It goes out of range: a connection to it ends (disconnected callback), a scan that
+    // reported it reports it lost.
     void RemovePeripheral(const std::string& address);
     // It sends a notification on a characteristic (delivered when subscribed).
     void Notify(const std::string& address, const std::string& characteristic, const BleBytes& data);
@@ -99,6 +100,7 @@ private:
                                                                  const std::string& characteristic);
     void Report(const HeadlessPeripheral& p);
     void EndConnection(std::string address);
+    void Erase(const std::string& address);
 
     bool initialized_ = false;
     bool scanning_ = false;
@@ -106,6 +108,7 @@ private:
     BleScanOptions scanOptions_;
     DiscoveredCallback discovered_;
     AdvertisingCallback advertised_;
+    AddressCallback lost_;
     std::set<std::string> seen_;
     std::vector<HeadlessPeripheral> peripherals_;
     std::map<std::string, Connection> connections_;

@@ -7,6 +7,7 @@
 #include "engine/engine.hpp"
 #include "engine/headless_ble_central.hpp"
 #include "engine/default_random.hpp"
+#include "engine/log_text.hpp"
 #include "engine/memory_settings_store.hpp"
 
 namespace engine {
@@ -14,7 +15,12 @@ namespace engine {
 namespace {
 class StderrLog final : public LogService {
 public:
-    void Write(std::string_view line) override { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); }
+    void Write(std::string_view line) override {
+        limiter_.Write(line, [](std::string_view l) { std::fprintf(stderr, "%.*s\n", static_cast<int>(l.size()), l.data()); });
+    }
+
+private:
+    LogLimiter limiter_;
 };
 class NoResources final : public ResourceStore {
 public:
@@ -82,7 +88,8 @@ T& ServiceOr(std::unique_ptr<T> ServiceSet::*member) {
 }
 }  // namespace
 
-void Log(std::string_view line) { ServiceOr<StderrLog>(&ServiceSet::log).Write(line); }
+// Lines often carry outside text (names, messages, paths): they are escaped on the way in.
+void Log(std::string_view line) { ServiceOr<StderrLog>(&ServiceSet::log).Write(EscapeLogText(line)); }
 SettingsStore& Settings() { return ServiceOr<MemorySettingsStore>(&ServiceSet::settings); }
 ResourceStore& Resources() { return ServiceOr<NoResources>(&ServiceSet::resources); }
 AudioService& Audio() { return ServiceOr<NoAudio>(&ServiceSet::audio); }

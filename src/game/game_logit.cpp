@@ -7,6 +7,7 @@
 #include "culture/number_format.hpp"
 #include "engine/element.hpp"
 #include "engine/input.hpp"
+#include "game/answer_mark.hpp"
 #include "game/result_insight.hpp"
 #include "game/tutorial_controller.hpp"
 #include "localization/localization_manager.hpp"
@@ -57,6 +58,7 @@ void GameLogit::Reset() {
     timeSpent = std::vector<float>(rounds, 0.0f);
     correctAnswer = std::vector<bool>(rounds, false);
     imgUsed = std::vector<std::string>(rounds);
+    if (answerMark) answerMark->Clear();
 }
 
 void GameLogit::ResetGame() {
@@ -88,7 +90,17 @@ void GameLogit::StartGame(int32_t stage) {
     RandomFaceAll();
     ShowFace(randInit_face);
     SetText(label_imgCount, localization::LocalizationManager::LocalizedValue("game1_gamePlay_ready"));
+    // The first face is one to remember: there is no face before it to compare with.
+    SetText(label_question, localization::LocalizationManager::LocalizedValue("game1_gamePlay_remember"));
     countdown_ = StartRoutine(AwakeButton(5.0f));
+}
+
+int GameLogit::ResultKind(int32_t correct, int32_t rounds) {
+    if (rounds < 1) rounds = 1;
+    // In whole numbers: 5 of 10 is half, 8 of 10 four in five.
+    if (2 * correct < rounds) return 0;
+    if (5 * correct < 4 * rounds) return 1;
+    return 2;
 }
 
 void GameLogit::StartGameWithSameStage() { StartGame(indexStage); }
@@ -146,6 +158,7 @@ engine::Routine GameLogit::AwakeButton(float timeAwake) {
         NoteFaceUsed(0);
     }
     SetText(label_imgCount, RoundLabel());
+    SetText(label_question, localization::LocalizationManager::LocalizedValue("game1_gamePlay_question"));
     if (canvas_tutorial && canvas_tutorial->IsShown()) StartRoutine(WaitToShowTutorial());
 }
 
@@ -164,7 +177,7 @@ void GameLogit::OnFrame() {
 }
 
 void GameLogit::ClickToCheckCorrectFace(bool correct) {
-    if (!clickable || !playExist) return;
+    if (!clickable || !playExist || flag_answersHeld) return;
     const int32_t limit = RoundLimit();
     if (count_roundNow < limit) {
         auto round = static_cast<size_t>(count_roundNow);
@@ -172,6 +185,7 @@ void GameLogit::ClickToCheckCorrectFace(bool correct) {
         bool same = randInit_face == randSecond_face;
         bool right = correct == same;
         if (round < correctAnswer.size()) correctAnswer[round] = right;
+        if (answerMark) answerMark->ShowMark(correct, right);
         if (right) {
             InstantiateSound(sound_correct);
             ++count_correct;
@@ -193,6 +207,11 @@ void GameLogit::EndGame() {
     engine::SetShown(group_game, false);
     engine::SetShown(group_result, true);
     InstantiateSound(count_correct < 6 ? sound_smallClap : sound_bigClap);
+    if (img_result) {
+        const int kind = ResultKind(count_correct, RoundLimit());
+        img_result->sprite = sprites_result[kind];
+        img_result->color = img_result->sprite ? colors_result[kind] : engine::kClear;
+    }
     SetText(label_resultCorrect, ResultLine(localization::LocalizationManager::LocalizedValue("game1_gamePlay_correct"), count_correct));
     SetText(label_resultIncorrect, ResultLine(localization::LocalizationManager::LocalizedValue("game1_gamePlay_incorrect"), count_incorrect));
     SaveRecord();

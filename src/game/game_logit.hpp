@@ -18,6 +18,8 @@
 
 namespace game {
 
+class AnswerMark;
+
 class GameLogit : public engine::Component {
 public:
     // The named messages this component takes.
@@ -69,6 +71,17 @@ public:
 
     // Built too: shown when a stage has no pictures to play with.
     engine::Element* popup_missingStage = nullptr;
+    // Built too: the label under the face, "Remember this face" during the countdown and the
+    // question about the face before once answers open; the mark on the answered button; and
+    // the result's picture, one of three by the share of right answers (below half, below
+    // four in five, the rest).
+    engine::Text* label_question = nullptr;
+    AnswerMark* answerMark = nullptr;
+    engine::Image* img_result = nullptr;
+    std::shared_ptr<const engine::Sprite> sprites_result[3];
+    engine::Color colors_result[3] = {engine::kWhite, engine::kWhite, engine::kWhite};
+    // Answers are held (a question is asked over the game): no key, button or joypad answers.
+    bool flag_answersHeld = false;
     // Built too: the navigation controller's tutorial screen, when there is a navigation
     // controller. Its being shown at the first comparison face asks for a tutorial page.
     engine::Element* canvas_tutorial = nullptr;
@@ -78,6 +91,10 @@ public:
     void ClickToCheckCorrectFace(bool correct);
     void ResetGame();
     void StartGameWithSameStage();
+    // A game is under way: from its start, through the countdown, to its last answer.
+    bool InProgress() const { return playExist || IsRunning(countdown_); }
+    // Which of the three result pictures a score gets (0 lowest).
+    static int ResultKind(int32_t correct, int32_t rounds);
     // The record of the game finished last (until the next game starts); null before.
     const profiles::PlayerRecords* LastRecord() const { return lastRecord_ ? &*lastRecord_ : nullptr; }
     // The name of the face shown during this game's countdown, which the first answer compares

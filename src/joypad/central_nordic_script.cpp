@@ -9,6 +9,7 @@
 #include "game/game_logit.hpp"
 #include "joypad/central_peripheral_button_script.hpp"
 #include "joypad/device_controller.hpp"
+#include "joypad/joypad_words.hpp"
 
 namespace joypad {
 
@@ -58,13 +59,14 @@ void CentralNordicScript::Initialize(const CentralPeripheralButtonScript& entry)
 
 void CentralNordicScript::Initialize(const std::string& name, const std::string& address) {
     SetConnected(false);
-    SetPlain(Name, name);
+    SetPlain(Name, CutName(name));
     SetPlain(Address, address);
 }
 
 void CentralNordicScript::OnConnect() {
     if (_connecting) return;
     if (Connected()) {
+        commanded_ = true;
         disconnect([this](const std::string&) {
             SetConnected(false);
             Log("Device disconnected");
@@ -75,16 +77,70 @@ void CentralNordicScript::OnConnect() {
     _writeFound = false;
     const std::string address = AddressText();
     Log(address);
+    const uint64_t id = ++connection_;
+    linkUp_ = false;
+    commanded_ = false;
+    auto current = [this, id] { return id == connection_; };
     engine::BleConnectCallbacks callbacks;
-    callbacks.connected = [](const std::string&) {};
+    callbacks.connected = guard_.Wrap([this, current](const std::string&) {
+        if (current()) linkUp_ = true;
+    });
     callbacks.serviceDiscovered = [](const std::string&, const std::string&) {};
     callbacks.characteristicDiscovered = guard_.Wrap(
-        [this](const std::string& a, const std::string& service, const std::string& characteristic) {
-            OnCharacteristic(a, service, characteristic);
+        [this, current](const std::string& a, const std::string& service, const std::string& characteristic) {
+            if (current()) OnCharacteristic(a, service, characteristic);
         });
-    callbacks.disconnected = guard_.Wrap([this](const std::string&) { OnDisconnected(); });
+    callbacks.disconnected = guard_.Wrap([this, current](const std::string&) {
+        if (current()) OnDisconnected();
+    });
     engine::Ble().ConnectToPeripheral(address, std::move(callbacks));
     _connecting = true;
+    StopRoutine(connectTimeout_);
+    connectTimeout_ = StartRoutine(WaitToTimeOutConnect(id));
+}
+
+bool CentralNordicScript::Choose(const std::string& name, const std::string& address) {
+    const std::string before = AddressText();
+    const bool busy = Connected() || _connecting;
+    if (busy && address == before) return false;
+    Initialize(name, address);
+    if (!busy) {
+        OnConnect();
+        return true;
+    }
+    Log("Switching from " + before + " to " + address);
+    Release(before, [this] { OnConnect(); });
+    return true;
+}
+
+void CentralNordicScript::Release(const std::string& address, std::function<void()> then) {
+    // The connection's own end is not reported: this side chose it.
+    ++connection_;
+    commanded_ = true;
+    _connecting = false;
+    linkUp_ = false;
+    _readFound = false;
+    _writeFound = false;
+    _subscribingTimeout = 0.0f;
+    StopRoutine(connectTimeout_);
+    // `then` runs only if nothing newer was started meanwhile.
+    engine::Ble().DisconnectPeripheral(address, guard_.Wrap([this, id = connection_, then = std::move(then)](const std::string&) {
+        if (id == connection_ && then) then();
+    }));
+}
+
+engine::Routine CentralNordicScript::WaitToTimeOutConnect(uint64_t connection) {
+    co_await engine::WaitSeconds{time_connectTimeout};
+    if (connection != connection_ || Connected()) co_return;
+    const bool reached = linkUp_;
+    Log(reached ? "No joypad service on " + AddressText() : "Connecting to " + AddressText() + " timed out");
+    Release(AddressText(), {});
+    DeviceController* c = DeviceController::deviceController;
+    if (!c) co_return;
+    if (reached)
+        c->SetNotJoypad();
+    else
+        c->SetConnectedStatus(false);
 }
 
 void CentralNordicScript::disconnect(std::function<void(const std::string&)> callback) {
@@ -92,7 +148,9 @@ void CentralNordicScript::disconnect(std::function<void(const std::string&)> cal
 }
 
 void CentralNordicScript::OnBack() {
-    if (Connected()) disconnect([this](const std::string&) { SetConnected(false); });
+    if (!Connected()) return;
+    commanded_ = true;
+    disconnect([this](const std::string&) { SetConnected(false); });
 }
 
 void CentralNordicScript::ConnectRegisDevice() { Log(Name ? Name->text : std::string()); }
@@ -101,8 +159,10 @@ void CentralNordicScript::OnCharacteristic(const std::string& address, const std
                                            const std::string& characteristic) {
     if (!IsEqual(service, _serviceUUID)) return;
     _connectedID = address;
+    if (!Connected()) ShowNoButtonYet(lb_lastButton);  // a new connection: nothing pressed yet
     SetConnected(true);
     Log("Device connected");
+    StopRoutine(connectTimeout_);
     if (DeviceController* c = DeviceController::deviceController) c->SetConnectedStatus(true);
     if (IsEqual(characteristic, _readCharacteristicUUID))
         _readFound = true;
@@ -117,6 +177,8 @@ void CentralNordicScript::OnDisconnected() {
     _subscribingTimeout = 0.0f;
     _readFound = false;
     _writeFound = false;
+    linkUp_ = false;
+    StopRoutine(connectTimeout_);
     Log("Device cannot connected");
     if (DeviceController* c = DeviceController::deviceController) c->SetConnectedStatus(false);
 }
@@ -146,6 +208,9 @@ void CentralNordicScript::OnData(const std::string& address, const std::vector<u
     if (bytes.empty()) return;
     const std::string text = engine::BleAsciiText(bytes);
     ble.Log("data: " + text);
+    ShowLastButton(lb_lastButton, text == "A"   ? JoypadButton::Same
+                                  : text == "S" ? JoypadButton::Different
+                                                : JoypadButton::Other);
     if (!gameLogit || !gameLogit->element()->ActiveSelf()) return;
     engine::Element* target = gameLogit->element();
     if (text == "A")

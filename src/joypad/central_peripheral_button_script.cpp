@@ -6,6 +6,7 @@
 #include "engine/element.hpp"
 #include "joypad/central_nordic_script.hpp"
 #include "joypad/device_controller.hpp"
+#include "joypad/joypad_words.hpp"
 #include "localization/localization_manager.hpp"
 
 namespace joypad {
@@ -24,15 +25,21 @@ void CentralPeripheralButtonScript::OnPeripheralSelected() {
     }
     if (!(contains("Adafruit Bluefruit LE") || contains("Vesper") || contains("vesper"))) return;
     if (!PanelCentralNordic) return;
-    PanelCentralNordic->Initialize(*this);
-    PanelCentralNordic->OnConnect();
-    if (DeviceController* c = DeviceController::deviceController)
-        c->SaveDeviceDetail(name, TextAddress ? TextAddress->text : std::string());
+    const std::string address = TextAddress ? TextAddress->text : std::string();
+    // The joypad already connected, tapped again, stays as it is.
+    if (!PanelCentralNordic->Choose(name, address)) return;
+    if (DeviceController* c = DeviceController::deviceController) c->SaveDeviceDetail(name, address);
 }
 
 void CentralPeripheralButtonScript::SetSignalStrength(int rssi) {
-    if (!TextRSSI) return;
-    TextRSSI->text = localization::LocalizationManager::LocalizedValue("joypad_signal") + " " + std::to_string(rssi) + " dBm";
+    rssi_ = rssi;
+    const int step = SignalStep(rssi);
+    if (TextRSSI) {
+        TextRSSI->richText = false;
+        TextRSSI->text = localization::LocalizationManager::LocalizedValue(SignalKey(step));
+    }
+    for (int i = 0; i < 3; ++i)
+        if (engine::Image* bar = img_signalBars[static_cast<size_t>(i)]) bar->color = i < step ? color_barOn : color_barOff;
 }
 
 }  // namespace joypad

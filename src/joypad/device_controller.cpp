@@ -7,6 +7,8 @@
 #include "engine/services.hpp"
 #include "joypad/central_nordic_script.hpp"
 #include "joypad/central_script.hpp"
+#include "joypad/disconnect_warning.hpp"
+#include "joypad/joypad_words.hpp"
 #include "joypad/set_main_menu.hpp"
 #include "shell/game_controller.hpp"
 
@@ -38,12 +40,31 @@ void DeviceController::ShowPanels(bool searching, bool connected, bool finding, 
     Show(group_panelDeviceList, list);
     Show(lb_animFindingDevice, label);
     Show(popup_timeOut, timeOut);
+    Show(group_bluetoothProblem, false);
+    Show(group_notJoypad, false);
+    Show(group_notFound, false);
 }
 
 void DeviceController::StopSearchRoutines() {
     StopRoutine(connectWait_);
     StopRoutine(scanTimeout_);
-    StopRoutine(scanStarter_);
+    ++search_;
+}
+
+void DeviceController::UpdateStatusButtons() {
+    for (engine::Element* e : {btn_bluetoothStatus_portrait, btn_bluetoothStatus_landscape})
+        if (e)
+            if (auto* b = e->GetComponent<SetMainMenu>()) b->UpdateStatus();
+}
+
+void DeviceController::StartCentral() {
+    const uint64_t search = search_;
+    PanelCentral->Initialize(guard_.Wrap([this, search] {
+                                 if (search == search_ && PanelCentral && !PanelCentral->IsScanning()) PanelCentral->OnScan();
+                             }),
+                             guard_.Wrap([this, search](const std::string& why) {
+                                 if (search == search_) SetBluetoothProblem(why);
+                             }));
 }
 
 void DeviceController::SearchingDevice() {
@@ -56,45 +77,92 @@ void DeviceController::SearchingDevice() {
     const bool navigation = shell::GameController::gameController != nullptr;
     engine::SettingsStore& settings = engine::Settings();
     if (settings.HasKey(kDeviceNameKey)) {
-        deviceName = settings.GetString(kDeviceNameKey);
+        deviceName = CutName(settings.GetString(kDeviceNameKey));
         if (!settings.HasKey(kAddressKey)) return;
         address = settings.GetString(kAddressKey);
         ShowPanels(false, false, true, false, false, false, false);
-        if (navigation && PanelCentral) {
-            PanelCentral->Initialize();
-            scanStarter_ = StartRoutine(WaitInitialToStartScanDevice());
-        }
+        if (navigation && PanelCentral) StartCentral();
         if (link) link->Initialize(deviceName, address);
         if (navigation) connectWait_ = StartRoutine(WaitToConnectDevice());
         return;
     }
+    StartListSearch();
+}
+
+void DeviceController::StartListSearch() {
     ShowPanels(true, false, false, false, false, true, false);
-    if (!navigation || !PanelCentral) return;
-    PanelCentral->Initialize();
-    scanStarter_ = StartRoutine(WaitInitialToStartScanDevice());
+    if (!shell::GameController::gameController || !PanelCentral) return;
+    if (PanelCentral->IsScanning()) PanelCentral->OnScan();  // a new scan starts with an empty list
+    StartCentral();
     scanTimeout_ = StartRoutine(WaitToTimeOutScanDevice());
 }
 
+void DeviceController::ClickToSearchOthers() {
+    StopSearchRoutines();
+    StartListSearch();
+}
+
 void DeviceController::SetConnectedStatus(bool flag) {
+    const bool was = bluetoothConnectedExist;
     bluetoothConnectedExist = flag;
     if (flag) {
+        if (!pendingAddress_.empty()) {
+            // The joypad chosen in place of another is here: it is the one remembered now.
+            deviceName = pendingName_;
+            address = pendingAddress_;
+            engine::Settings().SetString(kDeviceNameKey, deviceName);
+            engine::Settings().SetString(kAddressKey, address);
+            pendingName_.clear();
+            pendingAddress_.clear();
+        }
         ShowPanels(false, true, false, false, false, false, false);
+        if (Canvas_disconnectBluetoothWarning && Canvas_disconnectBluetoothWarning->ActiveSelf())
+            if (auto* w = Canvas_disconnectBluetoothWarning->GetComponent<DisconnectWarning>()) w->ClickToClose();
+        UpdateStatusButtons();
         return;
     }
+    pendingName_.clear();
+    pendingAddress_.clear();
     ShowPanels(false, false, false, true, false, false, false);
-    for (engine::Element* e : {btn_bluetoothStatus_portrait, btn_bluetoothStatus_landscape})
-        if (e)
-            if (auto* b = e->GetComponent<SetMainMenu>()) b->UpdateStatus();
+    if (was && !(link && link->DisconnectCommanded())) Show(Canvas_disconnectBluetoothWarning, true);
+    UpdateStatusButtons();
+}
+
+void DeviceController::SetBluetoothProblem(const std::string& error) {
+    StopSearchRoutines();
+    Log("Bluetooth cannot be used: " + error);
+    if (PanelCentral && PanelCentral->IsScanning()) PanelCentral->OnScan();
+    if (!group_bluetoothProblem) return ShowPanels(false, false, false, true, false, false, false);
+    ShowPanels(false, false, false, false, false, false, false);
+    Show(group_bluetoothProblem, true);
+    SetKeyText(lb_bluetoothProblem, BluetoothProblemKey(error));
+}
+
+void DeviceController::SetNotJoypad() {
+    pendingName_.clear();
+    pendingAddress_.clear();
+    if (!group_notJoypad) return ShowPanels(false, false, false, true, false, false, false);
+    ShowPanels(false, false, false, false, false, false, false);
+    Show(group_notJoypad, true);
 }
 
 void DeviceController::SaveDeviceDetail(const std::string& name, const std::string& addr) {
     // The player chose: nothing automatic may move the scan or the link any more.
     StopSearchRoutines();
     if (PanelCentral && PanelCentral->IsScanning()) PanelCentral->OnScan();
-    deviceName = name;
-    address = addr;
-    engine::Settings().SetString(kDeviceNameKey, name);
-    engine::Settings().SetString(kAddressKey, addr);
+    const std::string shown = CutName(name);
+    if (bluetoothConnectedExist) {
+        // The joypad connected so far was let go; it stays remembered until this one connects.
+        pendingName_ = shown;
+        pendingAddress_ = addr;
+        bluetoothConnectedExist = false;
+        UpdateStatusButtons();
+    } else {
+        deviceName = shown;
+        address = addr;
+        engine::Settings().SetString(kDeviceNameKey, shown);
+        engine::Settings().SetString(kAddressKey, addr);
+    }
     ShowPanels(false, false, true, false, false, false, false);
 }
 
@@ -110,9 +178,12 @@ void DeviceController::ClickToCancelConnectedDevice() {
     engine::Settings().DeleteKey(kAddressKey);
     deviceName.clear();
     address.clear();
+    pendingName_.clear();
+    pendingAddress_.clear();
     ClickToDisconnect();
     Log("disconnect device");
     bluetoothConnectedExist = false;
+    UpdateStatusButtons();
 }
 
 void DeviceController::ClickToDisconnect() {
@@ -125,11 +196,6 @@ void DeviceController::StopTimeOutScan() { StopRoutine(scanTimeout_); }
 
 void DeviceController::ClickToStartStopScan() {
     if (PanelCentral) PanelCentral->OnScan();
-}
-
-engine::Routine DeviceController::WaitInitialToStartScanDevice() {
-    co_await engine::WaitSeconds{1.0f};
-    if (PanelCentral && !PanelCentral->IsScanning()) PanelCentral->OnScan();
 }
 
 engine::Routine DeviceController::WaitToTimeOutScanDevice() {
@@ -153,7 +219,12 @@ engine::Routine DeviceController::WaitToConnectDevice() {
         }
     }
     if (PanelCentral && PanelCentral->IsScanning()) PanelCentral->OnScan();
-    ShowPanels(false, false, false, true, false, false, false);
+    if (group_notFound) {
+        ShowPanels(false, false, false, false, false, false, false);
+        Show(group_notFound, true);
+    } else {
+        ShowPanels(false, false, false, true, false, false, false);
+    }
     Log("not found device");
 }
 

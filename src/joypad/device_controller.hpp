@@ -1,10 +1,13 @@
 // The Nordic joypad's connection screen: search, remembered joypad, reconnection, panels.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "engine/component.hpp"
+#include "engine/text.hpp"
+#include "joypad/callback_guard.hpp"
 
 namespace joypad {
 
@@ -35,6 +38,15 @@ public:
     engine::Element* btn_bluetoothStatus_landscape = nullptr;
     // The link on the same element; found there when left unset.
     CentralNordicScript* link = nullptr;
+    // Shown when a connected joypad is lost without the player asking for it.
+    engine::Element* Canvas_disconnectBluetoothWarning = nullptr;
+    // Bluetooth cannot be used here: the panel, and its label naming the cause in plain words.
+    engine::Element* group_bluetoothProblem = nullptr;
+    engine::Text* lb_bluetoothProblem = nullptr;
+    // The chosen peripheral connected but is no joypad of this game.
+    engine::Element* group_notJoypad = nullptr;
+    // The remembered joypad was not found within the search time.
+    engine::Element* group_notFound = nullptr;
 
     bool bluetoothConnectedExist = false;
     std::string deviceName;
@@ -52,8 +64,13 @@ public:
     void ClickToCancelConnecting();
     void StopTimeOutScan();
     void ClickToStartStopScan();
+    // Searches the list for another joypad; the remembered one stays remembered until another connects.
+    void ClickToSearchOthers();
 
-    engine::Routine WaitInitialToStartScanDevice();
+    // Reports of the link and the central.
+    void SetBluetoothProblem(const std::string& error);
+    void SetNotJoypad();
+
     engine::Routine WaitToTimeOutScanDevice();
     engine::Routine WaitToConnectDevice();
 
@@ -63,13 +80,22 @@ public:
 private:
     // Panels in the order of the screen's table: searching, connected, finding, cannot connect,
     // device list, searching label, time-out popup.
+    // The panels of a problem are hidden by every call.
     void ShowPanels(bool searching, bool connected, bool finding, bool cannotConnect, bool list, bool label, bool timeOut);
     void StopSearchRoutines();
+    // Brings the central up and scans once it is ready (and only then).
+    void StartCentral();
+    void StartListSearch();
+    void UpdateStatusButtons();
 
     engine::RoutineHandle connectWait_;
     engine::RoutineHandle scanTimeout_;
-    // Kept so that a cancelled search does not start its scan a second later.
-    engine::RoutineHandle scanStarter_;
+    // A search that was cancelled or replaced must not start its scan when the central answers.
+    uint64_t search_ = 0;
+    // A joypad chosen while another was connected: remembered once it connects.
+    std::string pendingName_;
+    std::string pendingAddress_;
+    CallbackGuard guard_;
 };
 
 }  // namespace joypad

@@ -7,6 +7,8 @@
 #include "engine/element.hpp"
 #include "engine/services.hpp"
 #include "game/game_logit.hpp"
+#include "joypad/disconnect_warning.hpp"
+#include "joypad/joypad_words.hpp"
 #include "joypad/set_main_menu.hpp"
 #include "joypad/starting_example.hpp"
 #include "shell/game_controller.hpp"
@@ -16,6 +18,9 @@ namespace joypad {
 DeviceController_ESP32* DeviceController_ESP32::deviceController = nullptr;
 
 namespace {
+
+// What the joypad sends while nothing is pressed, to show that it is still there.
+constexpr std::string_view kKeepAlive = "K";
 
 void Show(engine::Element* e, bool shown) {
     if (e) e->SetActive(shown);
@@ -51,6 +56,16 @@ void DeviceController_ESP32::ShowPanels(bool connected, bool finding, bool canno
     Show(group_connectedDevice, connected);
     Show(group_findingDevice, finding);
     Show(group_cannotConnectDevice, cannotConnect);
+    Show(group_bluetoothProblem, false);
+}
+
+void DeviceController_ESP32::SetBluetoothProblem(const std::string& error) {
+    StopRoutine(scanTimeout_);
+    Log("Bluetooth cannot be used: " + error);
+    if (!group_bluetoothProblem) return ShowPanels(false, false, true);
+    ShowPanels(false, false, false);
+    Show(group_bluetoothProblem, true);
+    SetKeyText(lb_bluetoothProblem, BluetoothProblemKey(error));
 }
 
 void DeviceController_ESP32::SetLabel(engine::Text* label, std::string text) {
@@ -95,9 +110,13 @@ void DeviceController_ESP32::SetConnectedStatus(DeviceStatus status) {
     switch (status) {
         case DeviceStatus::CONNECT:
             SetLabel(lb_testInputDevice, "Input: device connected");
+            ShowNoButtonYet(lb_lastButton);
             StopRoutine(scanTimeout_);
             StartWatchdog();
             ShowPanels(true, false, false);
+            // A joypad that comes back (the warning's reconnection) takes the warning away.
+            if (Canvas_disconnectBluetoothWarning && Canvas_disconnectBluetoothWarning->ActiveSelf())
+                if (auto* w = Canvas_disconnectBluetoothWarning->GetComponent<DisconnectWarning>()) w->ClickToClose();
             break;
         case DeviceStatus::DISCONNECTING:
             SetTimeoutDisconnectingStage();
@@ -113,7 +132,7 @@ void DeviceController_ESP32::SetConnectedStatus(DeviceStatus status) {
 }
 
 void DeviceController_ESP32::SetDeviceDetail(std::string_view name, std::string_view address) {
-    SetLabel(lb_deviceName, std::string(name));
+    SetLabel(lb_deviceName, CutName(name));
     SetLabel(lb_deviceAddress, std::string(address));
 }
 
@@ -129,6 +148,12 @@ void DeviceController_ESP32::GetMessageFromDevice(std::string_view message, bool
         }
     }
     if (!command) return;
+    if (message == "T")
+        ShowLastButton(lb_lastButton, JoypadButton::Same);
+    else if (message == "F")
+        ShowLastButton(lb_lastButton, JoypadButton::Different);
+    else if (message != kKeepAlive && message != "C" && message.find("Version") == std::string_view::npos)
+        ShowLastButton(lb_lastButton, JoypadButton::Other);
     if (message == "C") DisconnectDevice();
     if (gameLogit && gameLogit->element()->ActiveSelf()) {
         if (message == "T")

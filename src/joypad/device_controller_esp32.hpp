@@ -32,9 +32,15 @@ public:
     engine::Element* btn_bluetoothStatus_portrait = nullptr;
     engine::Element* btn_bluetoothStatus_landscape = nullptr;
     engine::Text* lb_testInputDevice = nullptr;
+    // The last button pressed ("Same", "Different", "another button"), which keep-alives,
+    // the firmware's name and the value read at subscription leave as it is; may be unset.
+    engine::Text* lb_lastButton = nullptr;
     float time_scanning = 60.0f;
     float time_disconnectDevice = 3.0f;
     engine::Element* Canvas_disconnectBluetoothWarning = nullptr;
+    // Bluetooth cannot be used here: the panel, and its label naming the cause in plain words.
+    engine::Element* group_bluetoothProblem = nullptr;
+    engine::Text* lb_bluetoothProblem = nullptr;
     // The link on the same element; found there before the first frame when left unset.
     StartingExample* link = nullptr;
 
@@ -51,6 +57,8 @@ public:
     // Reports of the link.
     void SetConnectedStatus(DeviceStatus status);
     void SetDeviceDetail(std::string_view name, std::string_view address);
+    // The central could not come up: the search ends and the cause is shown.
+    void SetBluetoothProblem(const std::string& error);
     // One message of the joypad. `command` is false for the value read once after subscribing:
     // it may be the last thing an earlier connection sent ("C"), so it updates the label, the
     // watchdog and the firmware but is never acted on as an answer or a disconnect.

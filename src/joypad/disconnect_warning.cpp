@@ -21,6 +21,11 @@ void DisconnectWarning::ClickToClose() {
     Resume();
 }
 
+void DisconnectWarning::ClickToReconnect() {
+    ClickToClose();
+    if (reconnect) reconnect();
+}
+
 void DisconnectWarning::Resume() {
     if (!paused_) return;
     paused_ = false;

@@ -3,6 +3,7 @@
 
 #include "engine/services.hpp"
 #include "joypad/device_controller.hpp"
+#include "joypad/joypad_words.hpp"
 
 namespace joypad {
 
@@ -10,7 +11,7 @@ void RememberedJoypadLabel::OnShow() {
     engine::Text* t = label ? label : GetComponent<engine::Text>();
     if (!t) return;
     t->richText = false;
-    t->text = engine::Settings().GetString(DeviceController::kDeviceNameKey);
+    t->text = CutName(engine::Settings().GetString(DeviceController::kDeviceNameKey));
 }
 
 }  // namespace joypad

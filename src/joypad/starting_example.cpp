@@ -63,7 +63,10 @@ void StartingExample::StartProcess() {
     ++generation_;
     engine::Ble().Initialize(
         true, false, Live([this] { SetState(States::Scan, 0.1f); }),
-        Live([this](const std::string& error) { StatusMessage("Error during initialize: " + error); }));
+        Live([this](const std::string& error) {
+            StatusMessage("Error during initialize: " + error);
+            if (DeviceController_ESP32* c = Controller()) c->SetBluetoothProblem(error);
+        }));
 }
 
 void StartingExample::SetState(States newState, float timeout) {

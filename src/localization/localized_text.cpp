@@ -6,7 +6,7 @@
 
 namespace localization {
 
-void LocalizedText::OnShow() {
+void LocalizedText::Apply() {
     if (auto* label = GetComponent<engine::Text>()) {
         label->text = LocalizationManager::LocalizedValue(key);
     }

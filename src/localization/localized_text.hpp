@@ -11,7 +11,9 @@ class LocalizedText : public engine::Component {
 public:
     std::string key;
 
-    void OnShow() override;
+    void OnShow() override { Apply(); }
+    // Takes the current language's text now (a screen relabelled in place after a change).
+    void Apply();
 };
 
 }  // namespace localization

@@ -2,6 +2,7 @@
 #include "profiles/data_controller.hpp"
 
 #include <cerrno>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 #include <unordered_map>
@@ -97,12 +98,26 @@ struct DataController::LoadResult {
     // The writes' copies of the profiles read, sharing their records: made where the records
     // were just made, so that the main thread, which takes them, need not touch every record.
     std::vector<ProfileCopy> copies;
+    std::optional<SaveFile::FileIdentity> identity;  // of the file read
 
     void Read(const fs::path& path) {
+        try {
+            ReadOrThrow(path);
+        } catch (const std::exception& e) {
+            // Out of memory for a huge store, say: the file is unreadable to this run, and kept.
+            profiles.reset();
+            copies.clear();
+            error = std::string("cannot decode it: ") + e.what();
+        }
+    }
+    void ReadOrThrow(const fs::path& path) {
         std::error_code ec;
         exists = fs::exists(path, ec);
         if (!exists) return;
-        const auto bytes = SaveFile::Read(path, &error);
+        SaveFile::FileIdentity read;
+        const auto bytes = SaveFile::Read(path, &error, &read);
+        // A file too large or of the wrong kind is still the one this run found there.
+        identity = bytes ? std::optional(read) : SaveFile::Identify(path);
         profiles = bytes ? SaveFileCodec::Decode(*bytes, &error, &unread) : std::nullopt;
         if (!profiles) return;
         copies.reserve(profiles->size());
@@ -117,6 +132,10 @@ struct DataController::WriteOutcome {
     SaveProblem problem = SaveProblem::None;
     FileState state = FileState::Unknown;  // what lies at the save path afterwards
     bool unread_kept = false;              // the file with what was not read is kept aside
+    bool changed_kept = false;             // a file changed by another program was kept aside
+    // In: the file this run read or wrote last; out: the one in place afterwards.
+    bool identity_known = false;
+    std::optional<SaveFile::FileIdentity> identity;
     std::vector<std::string> log;
 
     void Write(const fs::path& path, const std::vector<std::pair<int32_t, ProfileCopy>>& snapshot,
@@ -134,7 +153,10 @@ struct DataController::WriteOutcome {
         std::vector<std::string> notes = unread;
         if (state == FileState::Unknown) {
             // Never loaded this run: find out what is there before anything replaces it.
-            const auto bytes = SaveFile::Read(path);
+            SaveFile::FileIdentity read;
+            const auto bytes = SaveFile::Read(path, nullptr, &read);
+            identity_known = true;
+            identity = bytes ? std::optional(read) : SaveFile::Identify(path);
             if (!fs::exists(path, ec)) {
                 state = FileState::Absent;
             } else {
@@ -162,12 +184,28 @@ struct DataController::WriteOutcome {
             state = FileState::KeptAside;
             unread_kept = true;
         }
+        if (beforeEncodeForTests) beforeEncodeForTests();
         std::vector<SaveFileCodec::Entry> entries;
         entries.reserve(snapshot.size());
         for (const auto& [id, copy] : snapshot) entries.push_back({id, copy.get()});
+        SaveFile::WriteOptions options;
+        options.keep_backup = state == FileState::Good;
+        // Only a file that still loads becomes the backup; asked only of a file this run did not
+        // read or write itself.
+        options.loads = [](std::span<const uint8_t> bytes) { return SaveFileCodec::Decode(bytes).has_value(); };
+        options.check_expected = identity_known;
+        options.expected = identity;
         // Encoded as it is written: the file's bytes are never all in memory at once.
-        const auto result = SaveFile::Write(
-            path, [&](const SaveFile::Sink& sink) { SaveFileCodec::Encode(entries, sink); }, state == FileState::Good);
+        const auto result =
+            SaveFile::Write(path, [&](const SaveFile::Sink& sink) { SaveFileCodec::Encode(entries, sink); }, options);
+        if (result.changed_kept_as) {
+            changed_kept = true;
+            log.push_back("The save file was changed by another program since this game read or wrote it; it was kept as " +
+                          result.changed_kept_as->string());
+        }
+        if (result.unreadable_kept_as)
+            log.push_back("The save file no longer loads; it was kept as " + result.unreadable_kept_as->string() +
+                          " and the backup left as it was");
         if (!result.ok) {
             problem = Classify(result.error_number);
             log.push_back("Cannot write the save file: " + result.error);
@@ -175,6 +213,8 @@ struct DataController::WriteOutcome {
         }
         if (!result.warning.empty()) log.push_back("Save file written, " + result.warning);
         state = FileState::Good;
+        identity_known = true;
+        identity = result.written;
         ok = true;
     }
 };
@@ -183,9 +223,16 @@ fs::path DataController::SavePath() { return SavePathIn(engine::App().DataFolder
 
 fs::path DataController::SavePathIn(const fs::path& dataFolder) { return dataFolder / "playerInfo.dat"; }
 
+SaveWorker& DataController::Worker() {
+    if (!worker_) worker_ = std::make_unique<SaveWorker>();
+    return *worker_;
+}
+
 void DataController::ResetForTests() {
-    worker_.Discard();
-    worker_.SetBackground(false);
+    if (worker_) {
+        worker_->Discard();
+        worker_->SetBackground(false);
+    }
     list_data.Clear();
     file_state_ = FileState::Unknown;
     unread_.clear();
@@ -197,18 +244,50 @@ void DataController::ResetForTests() {
     failure_ = SaveProblem::None;
     kept_records_.clear();
     Copies().clear();
+    identity_known_ = false;
+    identity_.reset();
+    changed_kept_aside_ = false;
+    read_only_ = false;
+    beforeEncodeForTests = nullptr;
 }
 
-void DataController::SetBackgroundWork(bool background) { worker_.SetBackground(background); }
+void DataController::SetBackgroundWork(bool background) {
+    if (background && !exit_hook_) {
+        exit_hook_ = true;
+        // What a write uses is made now, before the hook: statics made later are destroyed
+        // before it runs (a write of a one-game store to nowhere makes the codec's tables).
+        Copies();
+        SavedProfile warm{"", "", std::vector<PlayerRecords>{PlayerRecords("", "", 0, 0, std::vector<float>{1.0f}, std::vector<bool>{true}, std::vector<std::string>{""})}};
+        const SaveFileCodec::Entry entry{1, &warm};
+        SaveFileCodec::Decode(SaveFileCodec::Encode(std::span(&entry, 1)));
+        std::atexit([] {
+            // std::exit from anywhere: the writes asked for end before the statics do. Not on the
+            // worker itself, which cannot wait for itself.
+            if (worker_ && !worker_->OnWorkerThread()) {
+                try {
+                    EndBackgroundWork();
+                } catch (...) {
+                }
+            }
+        });
+    }
+    Worker().SetBackground(background);
+}
+
+void DataController::EndBackgroundWork() {
+    if (!worker_) return;
+    FinishWrites();
+    worker_.reset();  // joins its thread; work asked for later runs at once
+}
 
 void DataController::BeginLoadPlayerData() { BeginLoadPlayerData(engine::App().DataFolder()); }
 
 void DataController::BeginLoadPlayerData(const fs::path& dataFolder) {
-    if (!worker_.Background() || load_) return;
+    if (!worker_ || !worker_->Background() || load_) return;
     auto result = std::make_shared<LoadResult>();
     result->folder = dataFolder.string();
     load_ = result;
-    worker_.Post([result, path = SavePathIn(dataFolder)] { result->Read(path); },
+    Worker().Post([result, path = SavePathIn(dataFolder)] { result->Read(path); },
                  [result] { result->finished = true; });
 }
 
@@ -217,10 +296,12 @@ bool DataController::IsLoadingPlayerData() {
     return load_ && !load_->finished;
 }
 
-void DataController::WaitForBackgroundWork() { worker_.WaitIdle(); }
+void DataController::WaitForBackgroundWork() {
+    if (worker_) worker_->WaitIdle();
+}
 
 void DataController::Update() {
-    worker_.Collect();
+    if (worker_) worker_->Collect();
     // A host that sleeps while nothing changes looks again soon for the work under way.
     if (writing_ || (load_ && !load_->finished)) engine::Engine::RequestFrameIn(kPollSeconds);
 }
@@ -235,7 +316,7 @@ bool DataController::LoadPlayerData() {
         result->finished = true;
     }
     while (!result->finished) {
-        worker_.WaitIdle();
+        Worker().WaitIdle();
         Update();
     }
     return ApplyLoad(*result);
@@ -244,10 +325,14 @@ bool DataController::LoadPlayerData() {
 bool DataController::ApplyLoad(LoadResult& result) {
     engine::Log(result.folder);
     if (!result.exists) {
+        identity_known_ = true;
+        identity_.reset();
         engine::Log("No file");
         file_state_ = FileState::Absent;
         return false;
     }
+    identity_known_ = true;
+    identity_ = result.identity;
     if (!result.profiles) {
         engine::Log("No Data");
         engine::Log("The save file cannot be read: " + result.error);
@@ -339,6 +424,7 @@ void DataController::SaveRecordOfCurrentUser(PlayerRecords record) {
         return;
     }
     AdoptKeptRecords();
+    changed_kept_aside_ = false;  // told for the write of this game
     if (!player->list_records) player->list_records.emplace();
     player->list_records->push_back(std::move(record));
     player->Changed();
@@ -396,11 +482,18 @@ void DataController::SortByName() { list_data.SortByValue(); }
 
 DataController::SaveProblem DataController::GetSaveProblem() {
     if (!kept_records_.empty()) return SaveProblem::NoPlayer;
+    if (read_only_ && changes_ > saved_) return SaveProblem::OpenElsewhere;
     return changes_ > saved_ ? failure_ : SaveProblem::None;
+}
+
+DataController::SaveState DataController::GetSaveState() {
+    if (GetSaveProblem() != SaveProblem::None) return SaveState::NotSaved;
+    return changes_ > saved_ ? SaveState::Saving : SaveState::Saved;
 }
 
 void DataController::WriteFile() {
     ++changes_;
+    if (read_only_) return;
     // A write under way takes no more changes: they go into the write that follows it.
     if (!writing_) StartWrite();
 }
@@ -410,9 +503,19 @@ void DataController::StartWrite() {
     auto outcome = std::make_shared<WriteOutcome>();
     outcome->changes = changes_;
     outcome->state = file_state_;
-    worker_.Post(
+    outcome->identity_known = identity_known_;
+    outcome->identity = identity_;
+    Worker().Post(
         [outcome, path = SavePath(), snapshot = TakeSnapshot(list_data), unread = unread_] {
-            outcome->Write(path, snapshot, unread);
+            try {
+                outcome->Write(path, snapshot, unread);
+            } catch (const std::exception& e) {
+                // Out of memory while encoding a huge store, say: a failed save like any other,
+                // told on the result screen and tried again.
+                outcome->ok = false;
+                outcome->problem = SaveProblem::Other;
+                outcome->log.push_back(std::string("Cannot write the save file: ") + e.what());
+            }
         },
         [outcome] { FinishWrite(*outcome); });
 }
@@ -423,6 +526,11 @@ void DataController::FinishWrite(const WriteOutcome& outcome) {
     ++writes_;
     file_state_ = outcome.state;
     if (outcome.unread_kept) unread_.clear();
+    if (outcome.identity_known) {
+        identity_known_ = true;
+        identity_ = outcome.identity;
+    }
+    if (outcome.changed_kept) changed_kept_aside_ = true;
     if (!outcome.ok) {
         failure_ = outcome.problem;
         return;
@@ -435,13 +543,13 @@ void DataController::FinishWrite(const WriteOutcome& outcome) {
 void DataController::RetryUnsaved() {
     Update();
     AdoptKeptRecords();
-    if (changes_ > saved_ && !writing_) StartWrite();
+    if (changes_ > saved_ && !writing_ && !read_only_) StartWrite();
 }
 
 void DataController::FinishWrites() {
     RetryUnsaved();
     while (writing_) {
-        worker_.WaitIdle();
+        Worker().WaitIdle();
         Update();
     }
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "profiles/player_map.hpp"
 #include "profiles/player_records.hpp"
+#include "profiles/save_file.hpp"
 #include "profiles/save_worker.hpp"
 
 namespace engine {
@@ -71,10 +73,24 @@ public:
     static StartScreen ResolveDefaultPlayer();
 
     // --- what became of the latest changes, for the result screen ---
-    enum class SaveProblem { None, NoPlayer, ReadOnly, DiskFull, NotAFile, Other };
+    // OpenElsewhere: this run is read-only, another game has the data folder open.
+    enum class SaveProblem { None, NoPlayer, ReadOnly, DiskFull, NotAFile, Other, OpenElsewhere };
     // Why the store in memory holds games the save file does not: None when every change is
     // written (or its write still runs and nothing failed before).
     static SaveProblem GetSaveProblem();
+    // Saved: the save file holds every change (its rename is done). Saving: a write of the
+    // latest changes is under way and none has failed since. NotSaved: GetSaveProblem says why.
+    enum class SaveState { Saved, Saving, NotSaved };
+    static SaveState GetSaveState();
+    // The save file found in place was not the one this run read or wrote last (another
+    // device's copy, a restore): it was kept aside before the write of the latest game.
+    static bool ChangedFileKeptAside() { return changed_kept_aside_; }
+
+    // --- read-only runs ---
+    // A run that never writes the save file (another game holds the data folder): changes stay
+    // in memory and GetSaveProblem says OpenElsewhere.
+    static void SetReadOnly(bool readOnly) { read_only_ = readOnly; }
+    static bool IsReadOnly() { return read_only_; }
 
     // --- background work ---
     // Runs reads and writes on the worker's thread (the game) or at once (tools, tests).
@@ -97,6 +113,11 @@ public:
     static void RetryUnsaved();
     // Waits for the last write and delivers its results: a clean exit calls it.
     static void FinishWrites();
+    // Finishes every write asked for and ends the worker's thread; later writes run at once.
+    // Every way out of the program comes here: the program calls it before it returns, and
+    // once background work was asked for, an exit from anywhere (std::exit) does too, before
+    // anything the writes use is destroyed.
+    static void EndBackgroundWork();
     // Writes of the save file finished this run, failed ones included (tests, benchmarks).
     static uint64_t WriteCount() { return writes_; }
 
@@ -108,6 +129,9 @@ public:
     static void ResetForTests();
 
     static constexpr std::size_t kMaxProfiles = 100;
+    // Tests only: run by a write just before it encodes, on the thread that writes (to hold a
+    // write under way, or to fail it as a full memory would).
+    static inline std::function<void()> beforeEncodeForTests;
 
 private:
     // Absent/Unreadable/Hidden name what lies at the save path before our first write over it;
@@ -121,10 +145,19 @@ private:
     static void FinishWrite(const WriteOutcome& outcome);
     static bool ApplyLoad(LoadResult& result);
     static void AdoptKeptRecords();
+    static SaveWorker& Worker();
 
     static inline FileState file_state_ = FileState::Unknown;
     static inline std::vector<std::string> unread_;  // what the loaded file holds that was not read
-    static inline SaveWorker worker_;
+    // Made on first use; ended by EndBackgroundWork, never left to the statics' destruction.
+    static inline std::unique_ptr<SaveWorker> worker_;
+    static inline bool exit_hook_ = false;
+    // The identity of the save file this run read or wrote last (nullopt: there was none);
+    // known once the file was looked at.
+    static inline bool identity_known_ = false;
+    static inline std::optional<SaveFile::FileIdentity> identity_;
+    static inline bool changed_kept_aside_ = false;
+    static inline bool read_only_ = false;
     static inline std::shared_ptr<LoadResult> load_;  // a read begun in the background
     static inline uint64_t changes_ = 0;               // changes asked to be written
     static inline uint64_t saved_ = 0;                 // changes the save file holds

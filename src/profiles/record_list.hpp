@@ -1,7 +1,6 @@
 // A profile's list of records, whose records are shared between copies of the list.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
@@ -136,10 +135,13 @@ public:
 private:
     static PlayerRecords& Own(Shared& slot) {
         // A record this slot alone holds can gain no other holder but through this list. The
-        // fence orders the writes that follow after the reads of holders on other threads
-        // that let go of it.
+        // writes that follow must come after the reads of holders on other threads that let
+        // go of it: they let go with a releasing decrement of the count, which use_count()
+        // reads relaxed. Taking and dropping one more hold ends with an acquiring decrement of
+        // that same count, which orders them, and which ThreadSanitizer follows (it follows no
+        // fence).
         if (slot.use_count() == 1) {
-            std::atomic_thread_fence(std::memory_order_acquire);
+            Shared{slot}.reset();
         } else {
             slot = std::make_shared<PlayerRecords>(std::as_const(*slot));
         }

@@ -9,9 +9,13 @@ void SaveNotice::Refresh() {
     DataController::Update();
     using Problem = DataController::SaveProblem;
     const Problem problem = DataController::GetSaveProblem();
-    if (refreshed_ && problem == shown_) return;
+    const DataController::SaveState state = DataController::GetSaveState();
+    const bool changed = state == DataController::SaveState::Saved && DataController::ChangedFileKeptAside();
+    if (refreshed_ && problem == shown_ && state == state_ && changed == changed_) return;
     refreshed_ = true;
     shown_ = problem;
+    state_ = state;
+    changed_ = changed;
     const auto show = engine::SetShown;
     // The line first, so that it takes its text as the notice shows.
     show(lb_noPlayer, problem == Problem::NoPlayer);
@@ -19,7 +23,11 @@ void SaveNotice::Refresh() {
     show(lb_diskFull, problem == Problem::DiskFull);
     show(lb_notAFile, problem == Problem::NotAFile);
     show(lb_otherFailure, problem == Problem::Other);
-    show(group_notice, problem != Problem::None);
+    show(lb_openElsewhere, problem == Problem::OpenElsewhere);
+    show(lb_changedKeptAside, changed);
+    show(group_notice, problem != Problem::None || changed);
+    show(lb_saving, state == DataController::SaveState::Saving);
+    show(lb_saved, state == DataController::SaveState::Saved && !changed);
 }
 
 }  // namespace profiles

@@ -1,4 +1,4 @@
-// The result screen's notice that a finished game is not in the save file yet, and why.
+// The result screen's word on the finished game's save: saving, saved, or not saved and why.
 #pragma once
 
 #include "engine/component.hpp"
@@ -18,6 +18,12 @@ public:
     engine::Element* lb_diskFull = nullptr;   // no space left
     engine::Element* lb_notAFile = nullptr;   // a folder stands where the save file belongs
     engine::Element* lb_otherFailure = nullptr;
+    engine::Element* lb_openElsewhere = nullptr;     // a read-only run: another game has the folder
+    engine::Element* lb_changedKeptAside = nullptr;  // saved, after keeping a changed file aside
+    // The quiet state line beside the score: "Saving…" while the write runs, "Saved" once the
+    // file holds the game. Neither shows while the notice gives a reason.
+    engine::Element* lb_saving = nullptr;
+    engine::Element* lb_saved = nullptr;
 
     void OnShow() override { Refresh(); }
     void OnFrame() override { Refresh(); }
@@ -25,6 +31,8 @@ public:
 private:
     void Refresh();
     DataController::SaveProblem shown_ = DataController::SaveProblem::None;
+    DataController::SaveState state_ = DataController::SaveState::Saved;
+    bool changed_ = false;
     bool refreshed_ = false;
 };
 

@@ -48,7 +48,11 @@ void SaveWorker::Run() {
         queue_.pop_front();
         busy_ = true;
         lock.unlock();
-        if (task.work) task.work();
+        // A poster reports its own failures; one that escapes ends this task, not the process.
+        try {
+            if (task.work) task.work();
+        } catch (...) {
+        }
         lock.lock();
         busy_ = false;
         if (task.then) done_.push_back(std::move(task.then));

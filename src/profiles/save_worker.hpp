@@ -36,6 +36,8 @@ public:
     bool Idle();
     // Waits for the work posted, and forgets the follow-ups (a test starting afresh).
     void Discard();
+    // Called from the worker's own thread (which must not wait for itself).
+    bool OnWorkerThread() const { return thread_.joinable() && std::this_thread::get_id() == thread_.get_id(); }
 
 private:
     struct Task {

@@ -3,11 +3,14 @@
 
 #include "engine/input_field.hpp"
 #include "engine/services.hpp"
+#include "engine/input.hpp"
 #include "profiles/create_account.hpp"
+#include "profiles/data_controller.hpp"
 #include "profiles/edit_account.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
+#include "shell/game_controller.hpp"
 
 namespace scenes {
 
@@ -15,13 +18,15 @@ namespace {
 constexpr size_t kNameLimit = 24;  // characters, in any script
 }
 
-engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens&, bool edit) {
+engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s, bool edit) {
     using engine::Vec2;
     engine::Element* screen = NewScreen(root, edit ? "canvas_editProfile" : "canvas_createAccount");
     auto* account = screen->AddComponent<profiles::CreateAccount>();
     account->enableEditAccount = edit;
     if (edit) screen->AddComponent<profiles::EditAccount>();
     if (edit) BackButton(screen, "btn_MoveToPreviousStage");
+    // With no profile yet there is nothing to go back to but the choice of language.
+    engine::Element* toLanguage = edit ? nullptr : BackButton(screen, "btn_chooseLanguage");
     Title(screen, edit ? "account_edit_title" : "account_create_title");
 
     engine::Element* form = Node(screen, "group_form");
@@ -67,11 +72,24 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens&, b
         MakeButton(cancel, ButtonLook::Secondary, "common_btn_cancel");
     }
 
-    // The choice of pictures: every picture of avatar/, under its own name.
+    // The choice of pictures: every picture of avatar/, under its own name. Cancel, a press
+    // beside the card or Back close it and keep the picture chosen before.
     engine::Element* choices = Popup(screen, "group_selectAvatar", {1500, 900});
     engine::Element* choicesLayer = choices->Parent();
+    engine::Element* cancelChoice = Node(choices, "btn_DisableElement_group_selectAvatar");
+    MakeButton(cancelChoice, ButtonLook::Secondary, "common_btn_cancel")->AddListener([choicesLayer] {
+        choicesLayer->SetActive(false);
+    });
+    choicesLayer->GetComponent<engine::Button>()->AddListener([choicesLayer, choices] {
+        const engine::Vec2 p = engine::InputState().PointerPosition();
+        const engine::Rect r = choices->WorldRect();
+        if (p.x < r.x || p.y < r.y || p.x > r.Right() || p.y > r.Bottom()) choicesLayer->SetActive(false);
+    });
+    OnBack(choicesLayer, [choicesLayer] { choicesLayer->SetActive(false); });
     engine::Element* choiceTitle = Node(choices, "label_title");
-    choiceTitle->Place({0.5f, 0}, {0, 30}, {1200, 100});
+    choiceTitle->SetAnchors({0, 0}, {1, 0});
+    choiceTitle->SetOffsetMin({60, 30});
+    choiceTitle->SetOffsetMax({-60, 130});
     KeyLabel(choiceTitle, "account_selectAvatar_title", style::kHeading, style::kInk)->bold = true;
     engine::Element* grid = Node(choices, "grid");
     std::vector<engine::Element*> tiles;
@@ -97,6 +115,49 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens&, b
         MakeButton(ok, ButtonLook::Primary, "common_btn_ok")->AddListener([layer] { layer->SetActive(false); });
         return layer;
     };
+    if (toLanguage) {
+        // The same choice as at the first start, each language in its own words. The form
+        // keeps what was typed: the screen is relabelled where it stands.
+        engine::Element* langCard = Popup(screen, "popup_language", {1000, 900});
+        engine::Element* langLayer = langCard->Parent();
+        engine::Element* prompt = Node(langCard, "label_title");
+        prompt->Place({0.5f, 0}, {0, 40}, {900, 200});
+        engine::Text* promptText = Label(prompt, style::kHeading, style::kInk);
+        promptText->text = "Choose your language\nเลือกภาษาที่ต้องการ";
+        promptText->wrap = true;
+        struct Choice {
+            const char* code;
+            const char* text;
+            float y;
+        };
+        for (const Choice& c : {Choice{"english", "English", 270}, Choice{"thai", "ภาษาไทย", 270 + style::kButtonHeight + 32}}) {
+            engine::Element* b = Node(langCard, std::string("btn_ChangeLanguage_") + c.code);
+            b->Place({0.5f, 0}, {0, c.y}, {760, style::kButtonHeight});
+            engine::Button* button = MakeButton(b, ButtonLook::Primary, "", "globe");
+            b->FindChild("icon")->Place({0, 0.5f}, {32, 0}, {90, 90});
+            engine::Element* text = Node(b, "label");
+            text->Stretch(150, 0, 40, 0);
+            engine::Text* t = Label(text, style::kHeading, style::kOnDark);
+            t->text = c.text;
+            t->bold = true;
+            std::string code = c.code;
+            button->AddListener([gc = s.controller, code, langLayer, screen] {
+                if (gc) gc->ClickToChangeLanguage(code);
+                langLayer->SetActive(false);
+                Relabel(screen);
+            });
+        }
+        engine::Element* keep = Node(langCard, "btn_DisableElement_popup_language");
+        keep->Place({0.5f, 1}, {0, -44}, {420, style::kButtonHeight});
+        MakeButton(keep, ButtonLook::Secondary, "common_btn_cancel")->AddListener([langLayer] { langLayer->SetActive(false); });
+        OnBack(langLayer, [langLayer] { langLayer->SetActive(false); });
+        toLanguage->GetComponent<engine::Button>()->AddListener([langLayer] { langLayer->SetActive(true); });
+        OnBack(toLanguage, [langLayer] { langLayer->SetActive(true); });
+        screen->AddComponent<OnShowAction>()->action = [toLanguage, langLayer] {
+            toLanguage->SetActive(profiles::DataController::list_data.Empty());
+            langLayer->SetActive(false);
+        };
+    }
     account->group_popupWarning = warning("group_popupWarning", "account_warning_emptyName");
     account->group_popupWarning_account = warning("group_popupWarning_account", "account_warning_storeFull");
     account->group_selectAvatar = choicesLayer;
@@ -130,14 +191,17 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens&, b
         }
         // Avatar choices: a grid that fits the card, however many pictures there are.
         Vec2 card = portrait ? Vec2{size.x - 2 * m, std::min(size.y - 2 * m, 1600.0f)} : Vec2{1600, size.y - 2 * m};
-        choices->Place({0.5f, 0.5f}, {0, 0}, card);
         int columns = portrait ? 4 : 6;
         int rows = std::max(1, (static_cast<int>(tiles.size()) + columns - 1) / columns);
         float byWidth = (card.x - 120 - style::kGap * (columns - 1)) / columns;
-        float byHeight = (card.y - 200 - style::kGap * (rows - 1)) / rows;
+        float byHeight = (card.y - 160 - 2 * 40 - style::kButtonHeight - style::kGap * (rows - 1)) / rows;
         float tile = std::min({byWidth, byHeight, 230.0f});
         float gridW = columns * tile + (columns - 1) * style::kGap;
+        // The card is as tall as its pictures and the cancel control need.
+        card.y = std::min(card.y, 160 + rows * tile + (rows - 1) * style::kGap + 2 * 40 + style::kButtonHeight);
+        SetPopupCardSize(choices, card);
         grid->Place({0.5f, 0}, {0, 160}, {gridW, rows * tile + (rows - 1) * style::kGap});
+        cancelChoice->Place({0.5f, 1}, {0, -40}, {420, style::kButtonHeight});
         for (size_t i = 0; i < tiles.size(); ++i) {
             int c = static_cast<int>(i) % columns, r = static_cast<int>(i) / columns;
             tiles[i]->Place({0, 0}, {c * (tile + style::kGap), r * (tile + style::kGap)}, {tile, tile});

@@ -75,6 +75,23 @@ void StackLines(engine::Element* middle, const std::vector<engine::Element*>& li
         lines[i]->Place({0.5f, 0}, {0, static_cast<float>(i) * h}, {m.x, h});
 }
 
+// Bluetooth cannot be used: the cause in plain words (set by the controller), try again or play on.
+StatePanel BluetoothProblemPanel(engine::Element* parent, JoypadRoutes& r, bool esp32) {
+    StatePanel p = MakeStatePanel(parent, "group_bluetoothProblem", "joypad_problem_missing", false);
+    engine::Element* icon = Node(p.middle, "img_bluetooth");
+    icon->Place({0.5f, 0.5f}, {0, 0}, {220, 220});
+    Icon(icon, "bluetooth", style::kVermillion);
+    AddButton(p, "btn_SearchingDevice", ButtonLook::Primary, "joypad_btn_tryAgain", "search")->AddListener([&r, esp32] {
+        r.OpenSearch(esp32);
+    });
+    AddButton(p, "btn_MoveToNextStage_canvas_mainMenu", ButtonLook::Secondary, "joypad_btn_playWithout", "play")
+        ->AddListener([&r] {
+            r.LeaveSearch();
+            r.controller->MoveToNextStage(r.canvas_mainMenu);
+        });
+    return p;
+}
+
 engine::Element* Dots(engine::Element* parent, const std::string& name, JoypadRoutes& routes) {
     engine::Element* e = Node(parent, name);
     Label(e, style::kHeading, style::kInkSoft);
@@ -111,16 +128,29 @@ engine::Element* ScanEntry(engine::Element* parent) {
     entry->TextAddress = Label(address, style::kSmall, style::kInkSoft, engine::TextAlign::Left);
     entry->TextAddress->wrap = false;
     entry->TextAddress->shrinkToFit = true;
+    // The signal as a word and three bars: stronger is nearer.
     engine::Element* rssi = Node(e, "TextRSSI");
     rssi->SetAnchors({0.62f, 0}, {1, 1});
-    rssi->SetOffsetMax({-32, 0});
+    rssi->SetOffsetMax({-32 - 96, 0});
     entry->TextRSSI = Label(rssi, style::kSmall, style::kInkSoft, engine::TextAlign::Right);
     entry->TextRSSI->wrap = false;
     entry->TextRSSI->shrinkToFit = true;
-    // The list's content grows with its entries, so the scroll view can reach the last one.
-    size_t shown = 0;
-    for (const auto& child : parent->Children()) shown += child->ActiveSelf() && !child->IsDestroyed();
-    parent->SetHeight(static_cast<float>(shown) * (style::kListEntryHeight + style::kListEntryGap));
+    engine::Element* bars = Node(e, "img_signal");
+    bars->SetAnchors({1, 0.5f}, {1, 0.5f});
+    bars->SetPivot({1, 0.5f});
+    bars->SetOffsetMin({-32 - 78, -30});
+    bars->SetOffsetMax({-32, 30});
+    for (int i = 0; i < 3; ++i) {
+        engine::Element* bar = Node(bars, "bar_" + std::to_string(i + 1));
+        float h = 20.0f * static_cast<float>(i + 1);
+        bar->Place({0, 1}, {static_cast<float>(i) * 28.0f, 0}, {20, h});
+        engine::Image* picture = Panel(bar, style::kSignalBarPanel);
+        picture->color = style::kSignalBarOff;
+        picture->raycastTarget = false;
+        entry->img_signalBars[static_cast<size_t>(i)] = picture;
+    }
+    entry->color_barOn = style::kBlue;
+    entry->color_barOff = style::kSignalBarOff;
     return e;
 }
 
@@ -201,13 +231,16 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     AddButton(eFinding, "btn_StopScanningDevice", ButtonLook::Secondary, "joypad_btn_stop")->AddListener([esp] {
         esp->StopScanningDevice();
     });
-    StatePanel eConnected = MakeStatePanel(r.group_esp32, "group_connectedDevice", "joypad_connected_hint", false);
+    StatePanel eConnected = MakeStatePanel(r.group_esp32, "group_connectedDevice", "joypad_esp32_connected_hint", false);
     engine::Element* eTitle = Node(eConnected.middle, "label_connected");
     KeyLabel(eTitle, "joypad_connected", style::kHeading, style::kGreen)->bold = true;
     esp->lb_deviceName = Line(eConnected.middle, "lb_deviceName", style::kBody, style::kInk);
     esp->lb_deviceAddress = Line(eConnected.middle, "lb_deviceAddress", style::kSmall, style::kInkSoft);
     esp->lb_firmware = Line(eConnected.middle, "lb_firmware", style::kSmall, style::kInkSoft);
+    // The raw input line stays for the log's sake; the player sees which button was pressed.
     esp->lb_testInputDevice = Line(eConnected.middle, "lb_testInputDevice", style::kSmall, style::kInkSoft);
+    esp->lb_testInputDevice->element()->SetActive(false);
+    esp->lb_lastButton = Line(eConnected.middle, "lb_lastButton", style::kBody, style::kInk);
     joypad::StartingExample* espLink = r.esp32Link;
     AddButton(eConnected, "btn_TryToDisconnectDevice", ButtonLook::Secondary, "joypad_btn_disconnect")
         ->AddListener([espLink] { espLink->TryToDisconnectDevice(); });
@@ -217,6 +250,9 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     AddButton(eCannot, "btn_SearchingDevice", ButtonLook::Primary, "joypad_btn_search", "search")->AddListener([&r] {
         r.OpenSearch(true);
     });
+    StatePanel eProblem = BluetoothProblemPanel(r.group_esp32, r, true);
+    esp->group_bluetoothProblem = eProblem.root;
+    esp->lb_bluetoothProblem = eProblem.message->GetComponent<engine::Text>();
     esp->group_findingDevice = eFinding.root;
     esp->group_connectedDevice = eConnected.root;
     esp->group_cannotConnectDevice = eCannot.root;
@@ -251,6 +287,10 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     scanList->PanelCentralTISensorTag = notSupported;
     scanList->PanelCentralNordic = nordicLink;
     scanList->CentralPeripheralButtonPrefab = ScanEntry;
+    // The list's content grows and shrinks with its entries, so the scroll view reaches the last one.
+    scanList->onCountChanged = [content](size_t count) {
+        content->SetHeight(static_cast<float>(count) * (style::kListEntryHeight + style::kListEntryGap));
+    };
     AddButton(nSearching, "btn_SearchAgain", ButtonLook::Secondary, "joypad_btn_search", "search")->AddListener([&r] {
         if (r.scanList->IsScanning()) r.scanList->OnScan();
         r.OpenSearch(false);
@@ -267,11 +307,13 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
             gc->MoveToPreviousStage();
         });
 
-    StatePanel nConnected = MakeStatePanel(r.group_nordic, "group_connectedDevice", "joypad_connected_hint", false);
+    StatePanel nConnected = MakeStatePanel(r.group_nordic, "group_connectedDevice", "joypad_nordic_connected_hint", false);
     engine::Element* nTitle = Node(nConnected.middle, "label_connected");
     KeyLabel(nTitle, "joypad_connected", style::kHeading, style::kGreen)->bold = true;
     engine::Element* nConnectedName = Line(nConnected.middle, "lb_deviceName", style::kBody, style::kInk)->element();
     nConnectedName->AddComponent<joypad::RememberedJoypadLabel>();
+    nordicLink->lb_lastButton = Line(nConnected.middle, "lb_lastButton", style::kBody, style::kInk);
+    engine::Element* nLastButton = nordicLink->lb_lastButton->element();
     AddButton(nConnected, "btn_ClickToCancelConnectedDevice", ButtonLook::Secondary, "joypad_btn_forget", "trash")
         ->AddListener([nordic] { nordic->ClickToCancelConnectedDevice(); });
     AddButton(nConnected, "btn_MoveToNextStage_canvas_mainMenu", ButtonLook::Primary, "joypad_btn_done", "check")
@@ -292,6 +334,25 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     });
     forget->AddComponent<joypad::SetEnableByRegisStatus>();
     nCannot.root->AddComponent<OnShowAction>()->action = [forget] { forget->SetActive(true); };
+
+    // The chosen device answered, but it is no joypad of this game.
+    StatePanel nNotJoypad = MakeStatePanel(r.group_nordic, "group_notJoypad", "joypad_notJoypad", false);
+    AddButton(nNotJoypad, "btn_ClickToSearchOthers", ButtonLook::Primary, "joypad_btn_search", "search")
+        ->AddListener([nordic] { nordic->ClickToSearchOthers(); });
+    // The remembered joypad was not found: look for another, or forget it.
+    StatePanel nNotFound = MakeStatePanel(r.group_nordic, "group_notFound", "joypad_notFound", false);
+    engine::Element* nNotFoundName = Node(nNotFound.middle, "lb_deviceName");
+    Label(nNotFoundName, style::kBody, style::kInk)->wrap = false;
+    nNotFoundName->GetComponent<engine::Text>()->shrinkToFit = true;
+    nNotFoundName->AddComponent<joypad::RememberedJoypadLabel>();
+    AddButton(nNotFound, "btn_ClickToSearchOthers", ButtonLook::Primary, "joypad_btn_searchOthers", "search")
+        ->AddListener([nordic] { nordic->ClickToSearchOthers(); });
+    AddButton(nNotFound, "btn_ClickToCancelConnectedDevice", ButtonLook::Secondary, "joypad_btn_forgetIt", "trash")
+        ->AddListener([nordic] {
+            nordic->ClickToCancelConnectedDevice();
+            nordic->ClickToSearchOthers();
+        });
+    StatePanel nProblem = BluetoothProblemPanel(r.group_nordic, r, false);
 
     engine::Element* timeOutCard = Popup(screen, "popup_timeOut", {1000, 720});
     engine::Element* timeOut = timeOutCard->Parent();
@@ -316,6 +377,10 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     nordic->lb_animFindingDevice = nDots;
     nordic->popup_timeOut = timeOut;
     nordic->PanelCentral = scanList;
+    nordic->group_notJoypad = nNotJoypad.root;
+    nordic->group_notFound = nNotFound.root;
+    nordic->group_bluetoothProblem = nProblem.root;
+    nordic->lb_bluetoothProblem = nProblem.message->GetComponent<engine::Text>();
 
     // Coming back to the screen: a connection's watchdog or disconnect time-out goes on.
     // The routes live as long as this screen: the controls of every screen of the scene use them.
@@ -324,7 +389,8 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     OnOrientation(screen, [=](bool portrait, Vec2 size) {
         Vec2 c = portrait ? Vec2{size.x - 2 * style::kMargin, size.y - 500} : Vec2{1500, 820};
         card->Place({0.5f, 0}, {0, 240}, c);
-        for (const StatePanel* p : {&eFinding, &eConnected, &eCannot, &nSearching, &nFinding, &nConnected, &nCannot})
+        for (const StatePanel* p : {&eFinding, &eConnected, &eCannot, &eProblem, &nSearching, &nFinding, &nConnected,
+                                    &nCannot, &nNotJoypad, &nNotFound, &nProblem})
             PlaceStatePanel(*p, c, portrait);
         float inner = c.x - 120;
         float bw = (inner - style::kGap) / 2;
@@ -333,14 +399,15 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
         Vec2 m = eFinding.middle->Size();
         eDots->Place({0.5f, 0.5f}, {0, 0}, {m.x, std::min(m.y, 120.0f)});
         StackLines(eConnected.middle, {eTitle, esp->lb_deviceName->element(), esp->lb_deviceAddress->element(),
-                                       esp->lb_firmware->element(), esp->lb_testInputDevice->element()});
+                                       esp->lb_firmware->element(), esp->lb_lastButton->element()});
         Vec2 nm = nSearching.middle->Size();
         float noteH = 110;
         nDots->Place({0.5f, 0}, {0, 0}, {nm.x, std::min(nm.y - noteH, 120.0f)});
         list->Place({0.5f, 0}, {0, 0}, {nm.x, nm.y - noteH});
         notSupported->Place({0.5f, 1}, {0, 0}, {nm.x, noteH});
         StackLines(nFinding.middle, {nameLine, nordicLink->Address->element(), nConnectDots});
-        StackLines(nConnected.middle, {nTitle, nConnectedName});
+        StackLines(nConnected.middle, {nTitle, nConnectedName, nLastButton});
+        nNotFoundName->Place({0.5f, 0.5f}, {0, 0}, {nNotFound.middle->Size().x, std::min(nNotFound.middle->Size().y, 100.0f)});
         nCannotName->Place({0.5f, 0.5f}, {0, 0}, {nCannot.middle->Size().x, std::min(nCannot.middle->Size().y, 100.0f)});
     });
     return screen;
@@ -352,7 +419,16 @@ void WireJoypad(MainScreens& s) {
     r.esp32->gameLogit = s.game;
     r.nordicLink->gameLogit = s.game;
     r.esp32->Canvas_disconnectBluetoothWarning = s.canvas_disconnectWarning;
-    s.canvas_disconnectWarning->GetComponent<joypad::DisconnectWarning>()->canvas_gamePlay = s.canvas_gamePlay;
+    r.nordic->Canvas_disconnectBluetoothWarning = s.canvas_disconnectWarning;
+    auto* warning = s.canvas_disconnectWarning->GetComponent<joypad::DisconnectWarning>();
+    warning->canvas_gamePlay = s.canvas_gamePlay;
+    // The lost joypad is looked for again where it is, without leaving the game.
+    warning->reconnect = [&r] {
+        if (r.esp32Chosen)
+            r.esp32->SearchingDevice();
+        else
+            r.nordic->SearchingDevice();
+    };
     if (r.statusButtons.size() == 2) {
         r.esp32->btn_bluetoothStatus_portrait = r.statusButtons[0]->element();
         r.esp32->btn_bluetoothStatus_landscape = r.statusButtons[1]->element();

@@ -1,7 +1,9 @@
 // The gameplay screen: the face, the round and the timer, the two answers, and the result.
 #include "engine/audio_source.hpp"
 #include "engine/services.hpp"
+#include "game/answer_mark.hpp"
 #include "game/game_logit.hpp"
+#include "game/leave_game_question.hpp"
 #include "game/result_insight.hpp"
 #include "profiles/save_notice.hpp"
 #include "scenes/screens.hpp"
@@ -45,8 +47,9 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     faceImage->raycastTarget = false;
     face->AddComponent<shell::FadeIn_Out_UI>();
 
+    // "Remember this face" under the first face, then the question about the face before.
     engine::Element* question = Node(play, "label_question");
-    KeyLabel(question, "game1_gamePlay_question", style::kBody, style::kInk);
+    engine::Text* questionText = Label(question, style::kBody, style::kInk);
 
     engine::Element* same = Node(play, "btn_correct");
     engine::Button* sameButton = MakeButton(same, ButtonLook::Same, "game1_gamePlay_btn_same", "equals", style::kAnswerText);
@@ -55,6 +58,27 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     engine::Button* differentButton =
         MakeButton(different, ButtonLook::Different, "game1_gamePlay_btn_different", "not_equals", style::kAnswerText);
     differentButton->AddListener([game] { game->ClickToCheckCorrectFace(false); });
+    // The answer's mark: a white disc over the button's sign, with a green check or a red cross.
+    auto* marks = play->AddComponent<game::AnswerMark>();
+    const auto mark = [](engine::Element* button, engine::Image*& picture) {
+        engine::Element* badge = Node(button, "img_answerMark", false);
+        badge->SetAnchorMin({0, 0.5f});
+        badge->SetAnchorMax({0, 0.5f});
+        badge->SetPivot({0, 0.5f});
+        badge->SetOffsetMin({14, -62});
+        badge->SetOffsetMax({138, 62});
+        Panel(badge, {style::kCard, 62})->raycastTarget = false;
+        engine::Element* icon = Node(badge, "icon");
+        icon->Stretch(16, 16, 16, 16);
+        picture = Icon(icon, "check", style::kGreen);
+        return badge;
+    };
+    marks->mark_same = mark(same, marks->img_markSame);
+    marks->mark_different = mark(different, marks->img_markDifferent);
+    marks->sprite_right = engine::Resources().LoadSprite("ui/icon_check");
+    marks->sprite_wrong = engine::Resources().LoadSprite("ui/icon_cross");
+    marks->color_right = style::kGreen;
+    marks->color_wrong = style::kDanger;
 
     engine::Element* hint = Node(play, "label_keyHint");
     KeyLabel(hint, "game1_gamePlay_keyHint", style::kSmall, style::kInkSoft);
@@ -64,9 +88,10 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     result->Stretch();
     engine::Element* resultCard = Node(result, "card_result");
     Panel(resultCard, style::kCardPanel);
-    engine::Element* trophy = Node(resultCard, "img_trophy");
+    // A picture that fits the score: a sprout to grow from, a star, a trophy.
+    engine::Element* trophy = Node(resultCard, "img_result");
     trophy->Place({0.5f, 0}, {0, 48}, {180, 180});
-    Icon(trophy, "trophy", style::kOrange);
+    engine::Image* resultPicture = Icon(trophy, "trophy", style::kOrange);
     engine::Element* resultTitle = Node(resultCard, "label_resultTitle");
     resultTitle->Place({0.5f, 0}, {0, 240}, {900, 100});
     KeyLabel(resultTitle, "game1_result_title", style::kTitle, style::kInk)->bold = true;
@@ -101,6 +126,17 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     notice->lb_diskFull = noticeLine("lb_diskFull", "game1_result_notSaved_diskFull");
     notice->lb_notAFile = noticeLine("lb_notAFile", "game1_result_notSaved_notAFile");
     notice->lb_otherFailure = noticeLine("lb_otherFailure", "game1_result_notSaved_other");
+    notice->lb_openElsewhere = noticeLine("lb_openElsewhere", "game1_result_notSaved_openElsewhere");
+    notice->lb_changedKeptAside = noticeLine("lb_changedKeptAside", "game1_result_changedKeptAside");
+    // Quiet, in the card's top corner: whether the game is in the save file yet.
+    const auto stateLine = [resultCard](const std::string& name, const std::string& key) {
+        engine::Element* line = Node(resultCard, name, false);
+        line->Place({1, 0}, {-40, 36}, {340, 56});
+        KeyLabel(line, key, style::kSmall, style::kInkSoft, engine::TextAlign::Right);
+        return line;
+    };
+    notice->lb_saving = stateLine("label_saving", "game1_result_saving");
+    notice->lb_saved = stateLine("label_saved", "game1_result_saved");
 
     engine::Element* again = Node(resultCard, "btn_StartGameWithSameStage");
     MakeButton(again, ButtonLook::Primary, "game1_result_btn_playAgain", "play")->AddListener([game] {
@@ -121,17 +157,37 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     offerText->wrap = false;  // the caption says which stage: it is written when the offer is made
     insight->btn_offerStage = offer;
     insight->label_offerStage = offerText;
-    // The buttons share the card's bottom row: two, or three with an offer.
-    const auto placeButtons = [resultCard, again, toMenu, offer] {
-        const float cw = resultCard->Size().x;
-        std::vector<engine::Element*> row{again, toMenu};
-        if (offer->ActiveSelf()) row.insert(row.begin(), offer);
-        const float n = static_cast<float>(row.size());
-        const float bw = std::min(460.0f, (cw - 2 * style::kGap - (n - 1) * style::kGap) / n);
-        float x = -((n - 1) * (bw + style::kGap)) / 2;
-        for (engine::Element* b : row) {
-            b->Place({0.5f, 1}, {x, -60}, {bw, style::kButtonHeight});
-            x += bw + style::kGap;
+    // The card and its buttons: two, or three with an offer. Their captions keep the body
+    // size: buttons share a row only where each is wide enough for that, otherwise each has a
+    // row of its own and the card grows to hold them.
+    for (engine::Element* b : {again, toMenu, offer})
+        if (auto* caption = b->GetComponentInChildren<engine::Text>()) {
+            caption->fontSize = style::kBody;
+            caption->minFontSize = style::kBody;
+        }
+    engine::Element* insightLineRef = insightLine;
+    const auto placeButtons = [screen, resultCard, again, toMenu, offer, insightLineRef, saveNotice] {
+        const engine::Vec2 size = screen->Size();
+        const bool portrait = size.y > size.x;
+        std::vector<engine::Element*> buttons{again, toMenu};
+        if (offer->ActiveSelf()) buttons.insert(buttons.begin(), offer);
+        const float n = static_cast<float>(buttons.size());
+        const float g = style::kGap, h = style::kButtonHeight;
+        // Sideways the card widens for a third button; upright it is as wide as the screen allows.
+        const float cw = portrait ? size.x - 2 * style::kMargin : n > 2 ? 1800.0f : 1300.0f;
+        const float room = cw - 2 * style::kMargin;
+        const bool oneRow = (room - (n - 1) * g) / n >= style::kWideButton;
+        const float rows = oneRow ? 1 : n;
+        const float ch = (portrait ? 1100.0f : 960.0f) + (rows - 1) * (h + g);
+        resultCard->Place({0.5f, 0.5f}, {0, 0}, {cw, std::min(ch, size.y - 2 * style::kMargin)});
+        insightLineRef->Place({0.5f, 0}, {0, 572}, {room, 140});
+        saveNotice->Place({0.5f, 0}, {0, 568}, {room, 150});
+        const float bw = oneRow ? std::min(560.0f, (room - (n - 1) * g) / n) : std::min(room, 900.0f);
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const float k = static_cast<float>(i);
+            const float x = oneRow ? (k - (n - 1) / 2) * (bw + g) : 0.0f;
+            const float y = oneRow ? -60.0f : -60.0f - (n - 1 - k) * (h + g);
+            buttons[i]->Place({0.5f, 1}, {x, y}, {bw, h});
         }
     };
     insight->onOfferChanged = placeButtons;
@@ -163,6 +219,44 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     game->sound_smallClap = engine::Resources().LoadAudio("sounds/clap_small");
     game->sound_bigClap = engine::Resources().LoadAudio("sounds/clap_big");
     game->popup_missingStage = missingLayer;
+    game->label_question = questionText;
+    game->answerMark = marks;
+    game->img_result = resultPicture;
+    const char* pictures[] = {"sprout", "star", "trophy"};
+    const engine::Color tints[] = {style::kGreen, style::kOrange, style::kOrange};
+    for (int i = 0; i < 3; ++i) {
+        game->sprites_result[i] = engine::Resources().LoadSprite(std::string("ui/icon_") + pictures[i]);
+        game->colors_result[i] = tints[i];
+    }
+
+    // Back during a game asks first; the game stands still and takes no answer meanwhile.
+    engine::Element* leave = Popup(screen, "popup_leaveGame", {1100, 640});
+    engine::Element* leaveLayer = leave->Parent();
+    auto* leaveQuestion = leaveLayer->AddComponent<game::LeaveGameQuestion>();
+    leaveQuestion->game = game;
+    engine::Element* leaveText = Node(leave, "label_message");
+    leaveText->Stretch(60, 60, 60, 60 + style::kAnswerHeight + 48);
+    KeyLabel(leaveText, "game1_leave_question", style::kHeading, style::kInk)->wrap = true;
+    engine::Element* stay = Node(leave, "btn_KeepPlaying");
+    MakeButton(stay, ButtonLook::Primary, "game1_leave_btn_stay", "play", style::kAnswerText)->AddListener([leaveQuestion] {
+        leaveQuestion->ClickToStay();
+    });
+    engine::Element* quit = Node(leave, "btn_LeaveGame");
+    MakeButton(quit, ButtonLook::Danger, "game1_leave_btn_leave", "back", style::kAnswerText)->AddListener([leaveQuestion] {
+        leaveQuestion->ClickToLeave();
+    });
+    OnBack(leaveLayer, [leaveQuestion] { leaveQuestion->ClickToStay(); });
+    // Side by side where both captions fit at their size, one above the other where not
+    // ("Keep playing" at the bottom, under the thumb).
+    OnOrientation(leave, [leaveText, stay, quit](bool, Vec2 size) {
+        const float h = style::kAnswerHeight, g = style::kGap, inner = size.x - 2 * 60;
+        const bool sideBySide = (inner - g) / 2 >= style::kWideButton * style::kAnswerText / style::kBody;
+        const float bw = sideBySide ? (inner - g) / 2 : inner;
+        quit->Place({0, 1}, {60, sideBySide ? -48 : -48 - h - g}, {bw, h});
+        stay->Place({1, 1}, {-60, -48}, {bw, h});
+        leaveText->SetOffsetMin({60, 60});
+        leaveText->SetOffsetMax({-60, -(48 + h + 40 + (sideBySide ? 0 : h + g))});
+    });
 
     // Landscape: the face on the left half, the round, timer and answers on the right.
     // Portrait: the round and timer on top, the face in the middle, the answers at the bottom.
@@ -178,7 +272,6 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
             same->Place({0, 1}, {m, -150}, {bw, 260});
             different->Place({1, 1}, {-m, -150}, {bw, 260});
             hint->Place({0.5f, 1}, {0, -40}, {size.x - 2 * m, 80});
-            resultCard->Place({0.5f, 0.5f}, {0, 0}, {size.x - 2 * m, 1100});
         } else {
             // Below the back control, so the two never overlap.
             float top = 40 + style::kButtonHeight + 30;
@@ -193,12 +286,9 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
             same->Place({0, 1}, {right, -190}, {bw, 280});
             different->Place({1, 1}, {-m, -190}, {bw, 280});
             hint->Place({0, 1}, {right, -70}, {colW, 80});
-            resultCard->Place({0.5f, 0.5f}, {0, 0}, {1100, 960});
         }
-        float cw = resultCard->Size().x;
-        insightLine->Place({0.5f, 0}, {0, 572}, {cw - 2 * style::kMargin, 140});
-        saveNotice->Place({0.5f, 0}, {0, 568}, {cw - 2 * style::kMargin, 150});
         placeButtons();
+        SetPopupCardSize(leave, portrait ? Vec2{size.x - 2 * m, 940} : Vec2{1500, 640});
     });
     return screen;
 }

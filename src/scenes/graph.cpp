@@ -45,7 +45,7 @@ void Mark(Element* parent, const std::string& name, const std::string& icon, boo
 }
 
 engine::Text* ValueLabel(Element* e) {
-    engine::Text* t = Label(e, style::kGraphValue, style::kInk);
+    engine::Text* t = Label(e, style::kGraphValue, style::kGraphOnBar);
     t->wrap = false;
     return t;
 }
@@ -333,7 +333,7 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
         Panel(swatch, style::WithColor(style::kSwatchPanel, c));
         Element* mark = Node(swatch, "mark");
         mark->Stretch(12, 12, 12, 12);
-        Icon(mark, icon, style::kInk);
+        Icon(mark, icon, style::kGraphOnBar);
         Element* text = Node(l, "label");
         text->Stretch(92, 0, 0, 0);
         KeyLabel(text, key, style::kBody, style::kInk, engine::TextAlign::Left);

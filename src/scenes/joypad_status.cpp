@@ -1,5 +1,5 @@
 // The joypad's status on the main menu (one button for each orientation) and the warning that
-// shows over every screen when the ESP32 joypad is lost.
+// shows over every screen when a joypad is lost.
 #include "engine/services.hpp"
 #include "joypad/disconnect_warning.hpp"
 #include "joypad/set_main_menu.hpp"
@@ -97,14 +97,27 @@ engine::Element* BuildJoypadWarning(engine::Element& root, MainScreens& s) {
     KeyLabel(message, "joypad_lost_hint", style::kBody, style::kInk)->wrap = true;
     engine::Element* go = Node(card, "btn_ClickToClose");
     MakeButton(go, ButtonLook::Primary, "joypad_btn_continue", "play")->AddListener([warning] { warning->ClickToClose(); });
+    engine::Element* again = Node(card, "btn_ClickToReconnect");
+    MakeButton(again, ButtonLook::Secondary, "joypad_btn_reconnect", "bluetooth")->AddListener([warning] {
+        warning->ClickToReconnect();
+    });
     veil->AddListener([warning] { warning->ClickToClose(); });
     OnOrientation(layer, [=](bool portrait, engine::Vec2 size) {
         engine::Vec2 c = portrait ? engine::Vec2{size.x - 2 * style::kMargin, 1000} : engine::Vec2{1200, 760};
         card->Place({0.5f, 0.5f}, {0, 0}, c);
         icon->Place({0.5f, 0}, {0, 40}, {150, 150});
         title->Place({0.5f, 0}, {0, 210}, {c.x - 120, 110});
-        message->Place({0.5f, 0}, {0, 330}, {c.x - 120, c.y - 330 - style::kButtonHeight - 90});
-        go->Place({0.5f, 1}, {0, -50}, {std::min(c.x - 120, 640.0f), style::kButtonHeight});
+        float buttons = portrait ? 2 * style::kButtonHeight + style::kGap : style::kButtonHeight;
+        message->Place({0.5f, 0}, {0, 330}, {c.x - 120, c.y - 330 - buttons - 90});
+        if (portrait) {
+            // Two rows: going on first, the bigger choice.
+            go->Place({0.5f, 1}, {0, -50 - style::kButtonHeight - style::kGap}, {c.x - 120, style::kButtonHeight});
+            again->Place({0.5f, 1}, {0, -50}, {c.x - 120, style::kButtonHeight});
+        } else {
+            float w = (c.x - 120 - style::kGap) / 2;
+            go->Place({0, 1}, {60, -50}, {w, style::kButtonHeight});
+            again->Place({1, 1}, {-60, -50}, {w, style::kButtonHeight});
+        }
     });
     (void)s;
     return layer;

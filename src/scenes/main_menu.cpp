@@ -4,6 +4,7 @@
 #include "engine/linear_layout.hpp"
 #include "engine/services.hpp"
 #include "localization/set_popup_change_language.hpp"
+#include "profiles/data_controller.hpp"
 #include "profiles/set_profile.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/screens.hpp"
@@ -187,13 +188,38 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
 
     // The delete confirmation and the note that there is nobody to change to: popups, so built
     // last, over the rest of the menu.
-    engine::Element* confirm = Popup(screen, "popup_deleteUser", {1000, 760});  // narrower than an upright phone
+    engine::Element* confirm = Popup(screen, "popup_deleteUser", {1000, 920});
     engine::Element* confirmLayer = confirm->Parent();
     engine::Element* confirmTitle = Node(confirm, "label_title");
-    confirmTitle->Place({0.5f, 0}, {0, 40}, {900, 110});
+    confirmTitle->SetAnchors({0, 0}, {1, 0});
+    confirmTitle->SetOffsetMin({60, 40});
+    confirmTitle->SetOffsetMax({-60, 150});
     KeyLabel(confirmTitle, "profile_deleteConfirm_title", style::kHeading, style::kInk)->bold = true;
+    // Whose profile goes: the picture and the name, as the player panel shows them.
+    engine::Element* whose = Node(confirm, "group_profile");
+    whose->SetAnchors({0, 0}, {1, 0});
+    whose->SetOffsetMin({60, 170});
+    whose->SetOffsetMax({-60, 330});
+    Panel(whose, style::kFieldPanel);
+    engine::Element* whoseAvatar = Node(whose, "img_avatar");
+    whoseAvatar->Place({0, 0.5f}, {16, 0}, {130, 130});
+    auto* whoseAvatarImage = whoseAvatar->AddComponent<engine::Image>();
+    whoseAvatarImage->preserveAspect = true;
+    whoseAvatarImage->raycastTarget = false;
+    engine::Element* whoseName = Node(whose, "lb_username");
+    whoseName->Stretch(170, 0, 24, 0);
+    engine::Text* whoseNameText = Label(whoseName, style::kHeading, style::kInk, engine::TextAlign::Left);
+    whoseNameText->bold = true;
+    whoseNameText->wrap = false;
+    whoseNameText->ellipsis = true;
+    whoseNameText->richText = false;
+    confirmLayer->AddComponent<OnShowAction>()->action = [whoseAvatarImage, whoseNameText] {
+        whoseNameText->text = profiles::DataController::GetDefaultUsername();
+        whoseAvatarImage->sprite = profiles::DataController::GetDefaultSpriteAvatar();
+        whoseAvatarImage->color = whoseAvatarImage->sprite ? engine::kWhite : engine::kClear;
+    };
     engine::Element* confirmText = Node(confirm, "label_message");
-    confirmText->Stretch(60, 170, 60, 240);
+    confirmText->Stretch(60, 350, 60, 240);
     KeyLabel(confirmText, "profile_deleteConfirm_message", style::kBody, style::kInk)->wrap = true;
     engine::Element* keep = Node(confirm, "btn_DisableElement_popup_deleteUser");
     keep->Place({0, 1}, {60, -48}, {410, style::kButtonHeight});

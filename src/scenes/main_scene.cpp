@@ -8,6 +8,7 @@
 
 #include "engine/services.hpp"
 #include "game/game_logit.hpp"
+#include "game/leave_game_question.hpp"
 #include "game/tutorial_controller.hpp"
 #include "profiles/change_profile.hpp"
 #include "profiles/create_account.hpp"
@@ -15,6 +16,7 @@
 #include "profiles/set_profile.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/screens.hpp"
+#include "scenes/ui.hpp"
 #include "shell/game_controller.hpp"
 
 namespace scenes {
@@ -140,7 +142,11 @@ void BuildMainScene(engine::Element& root) {
         game->ResetGame();
         gc->MoveToNextStage(menu);
     };
-    OnClick(s.btn_back_game, leaveGame);
+    // Back asks first while a game is under way (Escape and a phone's Back too).
+    auto* leaveQuestion = s.canvas_gamePlay->FindChild("popup_leaveGame")->GetComponent<game::LeaveGameQuestion>();
+    leaveQuestion->onLeave = leaveGame;
+    OnClick(s.btn_back_game, [leaveQuestion] { leaveQuestion->ClickToAsk(); });
+    OnBack(s.btn_back_game, [leaveQuestion] { leaveQuestion->ClickToAsk(); });
     OnClick(s.canvas_gamePlay->FindDescendant("btn_MoveToNextStage_canvas_mainMenu"), leaveGame);
     OnClick(s.canvas_gamePlay->FindDescendant("btn_DisableElement_popup_missingStage"), leaveGame);
 

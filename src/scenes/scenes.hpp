@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/scene_manager.hpp"
@@ -11,6 +12,7 @@ namespace scenes {
 inline constexpr const char* kStartupScene = "startup";
 inline constexpr const char* kMainScene = "main";
 inline constexpr const char* kMissingAssetsScene = "missingAssets";
+inline constexpr const char* kFolderInUseScene = "folderInUse";
 // Elements of the main scene that the host reaches by name (demos, automation).
 inline constexpr const char* kControllerElement = "gameController";
 inline constexpr const char* kMainMenuScreen = "canvas_mainMenu";
@@ -31,5 +33,11 @@ std::string MissingAssets(const std::filesystem::path& assetRoot);
 // A scene that shows that message, and nothing else, in place of the game.
 void BuildMissingAssetsScene(engine::Element& root, const std::string& message);
 void RegisterMissingAssetsScene(engine::SceneManager& scenes, std::string message);
+
+// A scene that says another game has the data folder open, with "Open read-only" and "Quit".
+void BuildFolderInUseScene(engine::Element& root, const std::string& folder, std::function<void()> openReadOnly,
+                           std::function<void()> quit);
+void RegisterFolderInUseScene(engine::SceneManager& scenes, std::string folder, std::function<void()> openReadOnly,
+                              std::function<void()> quit);
 
 }  // namespace scenes

@@ -24,6 +24,16 @@ engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens& s) 
     MakeButton(esp32, ButtonLook::Primary, "joypad_btn_esp32", "bluetooth")->AddListener([&r] { r.OpenSearch(true); });
     engine::Element* nordic = Node(card, "btn_SearchingDevice_nordic");
     MakeButton(nordic, ButtonLook::Primary, "joypad_btn_nordic", "bluetooth")->AddListener([&r] { r.OpenSearch(false); });
+    // What each joypad is called on its label and which buttons it has, under its choice.
+    auto describe = [card](const std::string& name, const std::string& key) {
+        engine::Element* e = Node(card, name);
+        engine::Text* t = KeyLabel(e, key, style::kSmall, style::kInkSoft);
+        t->wrap = true;
+        t->shrinkToFit = true;
+        return e;
+    };
+    engine::Element* esp32About = describe("label_esp32", "joypad_esp32_describe");
+    engine::Element* nordicAbout = describe("label_nordic", "joypad_nordic_describe");
 
     // The remembered Nordic joypad: shown only while one is stored.
     engine::Element* remembered = Node(card, "group_rememberedDevice");
@@ -57,21 +67,25 @@ engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens& s) 
         if (portrait) {
             icon->SetActive(true);
             icon->Place({0.5f, 0}, {0, 40}, {160, 160});
-            message->Place({0.5f, 0}, {0, 220}, {inner, 260});
-            esp32->Place({0.5f, 0}, {0, 500}, {inner, h});
-            nordic->Place({0.5f, 0}, {0, 500 + h + style::kGap}, {inner, h});
-            remembered->Place({0.5f, 0}, {0, 880}, {inner, 90 + h});
+            message->Place({0.5f, 0}, {0, 220}, {inner, 200});
+            esp32->Place({0.5f, 0}, {0, 440}, {inner, h});
+            esp32About->Place({0.5f, 0}, {0, 440 + h}, {inner, 90});
+            nordic->Place({0.5f, 0}, {0, 710}, {inner, h});
+            nordicAbout->Place({0.5f, 0}, {0, 710 + h}, {inner, 90});
+            remembered->Place({0.5f, 0}, {0, 990}, {inner, 90 + h});
             caption->Place({0, 0}, {0, 0}, {inner * 0.4f, 80});
             name->Place({0, 0}, {inner * 0.4f, 0}, {inner * 0.6f, 80});
             reconnect->Place({0, 1}, {0, 0}, {half, h});
             forget->Place({1, 1}, {0, 0}, {half, h});
         } else {
             icon->SetActive(false);  // the row of choices needs the room
-            message->Place({0.5f, 0}, {0, 40}, {inner, 150});
-            esp32->Place({0, 0}, {60, 210}, {half, h});
-            nordic->Place({1, 0}, {-60, 210}, {half, h});
+            message->Place({0.5f, 0}, {0, 40}, {inner, 110});
+            esp32->Place({0, 0}, {60, 165}, {half, h});
+            esp32About->Place({0, 0}, {60, 170 + h}, {half, 105});
+            nordic->Place({1, 0}, {-60, 165}, {half, h});
+            nordicAbout->Place({1, 0}, {-60, 170 + h}, {half, 105});
             float third = (inner - 2 * style::kGap) / 3;
-            remembered->Place({0.5f, 0}, {0, 410}, {inner, h});
+            remembered->Place({0.5f, 0}, {0, 450}, {inner, h});
             caption->Place({0, 0}, {0, 0}, {third, 60});
             name->Place({0, 1}, {0, 0}, {third, h - 60});
             reconnect->Place({0, 0}, {third + style::kGap, 0}, {third, h});

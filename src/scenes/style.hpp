@@ -18,8 +18,9 @@ inline constexpr Color kOnDark = Color::Hex(0xFFFFFF);
 inline constexpr Color kBlue = Color::Hex(0x005A8C);      // Okabe–Ito blue, darkened: 7.4:1 with white
 inline constexpr Color kSky = Color::Hex(0x56B4E9);
 inline constexpr Color kOrange = Color::Hex(0xE69F00);    // 9:1 with near-black text
-inline constexpr Color kGreen = Color::Hex(0x006B4F);     // Okabe–Ito green, darkened: 7:1 with white
-inline constexpr Color kVermillion = Color::Hex(0xD55E00);
+inline constexpr Color kGreen = Color::Hex(0x00603F);     // Okabe–Ito green, darkened: 7.6:1 with white
+inline constexpr Color kVermillion = Color::Hex(0xD55E00);  // icons only: 3.8:1 on white
+inline constexpr Color kDanger = Color::Hex(0x8F3500);      // vermillion, darkened: 7.8:1 with white
 inline constexpr Color kYellow = Color::Hex(0xF0E442);
 inline constexpr Color kPurple = Color::Hex(0xCC79A7);
 inline constexpr Color kVeil = Color::Hex(0x000000, 0.55f);  // behind popups
@@ -48,6 +49,7 @@ inline constexpr float kAnswerHeight = 220.0f;
 inline constexpr float kRadius = 36.0f;   // corner radius of cards and buttons
 inline constexpr float kMargin = 56.0f;   // distance from the screen's edges
 inline constexpr float kGap = 32.0f;      // between controls
+inline constexpr float kWideButton = 540.0f;  // an icon and a caption of a few words at body size
 
 // Filled rectangles: a colour and the radius of the corners (0: square corners).
 struct PanelLook {
@@ -75,6 +77,8 @@ inline constexpr PanelLook kCheckBadgePanel{kBlue, 40.0f};
 inline constexpr PanelLook kPageButtonPanel{kQuiet, 60.0f};
 inline constexpr Color kPageCurrent = kSky;
 inline constexpr PanelLook kEntryPanel{kCard, 24.0f};    // entries of the joypad scan list
+inline constexpr PanelLook kSignalBarPanel{kBlue, 4.0f};  // a scan list entry's signal bars: lit in blue
+inline constexpr Color kSignalBarOff = kQuiet;
 inline constexpr PanelLook kStatusPanel{kCard, kRadius};  // the menu's joypad status button
 inline constexpr float kStatusRowHeight = 120.0f;  // upright phones: the status button's own row
 inline constexpr float kListEntryHeight = 150.0f;  // a scan list entry: a fingertip and two lines
@@ -94,12 +98,14 @@ inline constexpr float kRoundedSliceBorder = 32.0f;
 // The circle picture is 128 pixels across; two pixels stay in the middle for the stretched part.
 inline constexpr float kCircleSliceBorder = 63.0f;
 
-// The results screen. Every text there is near-black ink, which keeps at least 7:1 on the
-// bar colours (7.5:1 on sky, 7.6:1 on orange) as on the lighter track and group panels, so a
-// value label that overlaps the other segment still reads. Colour is never the only cue: the
-// correct segment carries a check mark and the incorrect one a cross.
-inline constexpr Color kGraphCorrect = kSky;
-inline constexpr Color kGraphIncorrect = kOrange;
+// The results screen. The two segment colours are dark enough to stand out at least 3:1 from
+// every panel they lie on, and white value labels keep at least 7:1 on either of them, so a
+// label that overlaps the other segment still reads. The rest of the screen's text is ink on
+// the light track and group panels. Colour is never the only cue: the correct segment carries
+// a check mark and the incorrect one a cross.
+inline constexpr Color kGraphCorrect = kBlue;      // 7.4:1 with white, 6:1 on the group panel
+inline constexpr Color kGraphIncorrect = kDanger;  // 7.8:1 with white, 6.3:1 on the group panel
+inline constexpr Color kGraphOnBar = kOnDark;      // value labels and the legend's marks
 inline constexpr Color kGraphTrack = Color::Hex(0xE4E0D8);  // 13:1 with ink
 inline constexpr Color kGraphGroup = Color::Hex(0xEDE9E0);  // 14:1 with ink
 inline constexpr float kGraphValue = 40.0f;
@@ -107,5 +113,47 @@ inline constexpr float kGraphDate = 36.0f;
 inline constexpr float kGraphAxis = 40.0f;
 inline constexpr PanelLook kGraphGroupPanel{kGraphGroup};  // square: cheap to draw by the thousand
 inline constexpr PanelLook kGraphTrackPanel{kGraphTrack};
+
+// What the colours above promise, pairing by pairing: a text on what lies behind it at least
+// 7:1, a bar or a picture that carries meaning at least 3:1 against its panel. A test holds
+// every pairing to its figure; a new text or bar colour is added here with what it lies on.
+inline constexpr float kTextContrast = 7.0f;
+inline constexpr float kShapeContrast = 3.0f;
+struct Pairing {
+    const char* what;
+    Color front;
+    Color back;
+    float least;
+};
+inline constexpr Pairing kPairings[] = {
+    {"ink on the page", kInk, kPage, kTextContrast},
+    {"ink on a card", kInk, kCard, kTextContrast},
+    {"ink in a text field", kInk, kFieldFill, kTextContrast},
+    {"ink on a quiet button", kInk, kQuiet, kTextContrast},
+    {"ink on a note", kInk, kNotice, kTextContrast},
+    {"ink on the different button", kInk, kOrange, kTextContrast},
+    {"ink on the current page button", kInk, kPageCurrent, kTextContrast},
+    {"ink on a graph track", kInk, kGraphTrack, kTextContrast},
+    {"ink on a graph group", kInk, kGraphGroup, kTextContrast},
+    {"soft ink on the page", kInkSoft, kPage, kTextContrast},
+    {"soft ink on a card", kInkSoft, kCard, kTextContrast},
+    {"soft ink in a text field", kInkSoft, kFieldFill, kTextContrast},
+    {"soft ink on a note", kInkSoft, kNotice, kTextContrast},
+    {"white on blue", kOnDark, kBlue, kTextContrast},
+    {"white on green", kOnDark, kGreen, kTextContrast},
+    {"white on plum", kOnDark, kPlum, kTextContrast},
+    {"white on the danger colour", kOnDark, kDanger, kTextContrast},
+    {"green words on a card", kGreen, kCard, kTextContrast},
+    {"a value on the correct segment", kGraphOnBar, kGraphCorrect, kTextContrast},
+    {"a value on the incorrect segment", kGraphOnBar, kGraphIncorrect, kTextContrast},
+    {"the correct segment on a card", kGraphCorrect, kCard, kShapeContrast},
+    {"the incorrect segment on a card", kGraphIncorrect, kCard, kShapeContrast},
+    {"the correct segment on a graph group", kGraphCorrect, kGraphGroup, kShapeContrast},
+    {"the incorrect segment on a graph group", kGraphIncorrect, kGraphGroup, kShapeContrast},
+    {"the correct segment on its track", kGraphCorrect, kGraphTrack, kShapeContrast},
+    {"the incorrect segment on its track", kGraphIncorrect, kGraphTrack, kShapeContrast},
+    {"a right answer's mark on its badge", kGreen, kCard, kShapeContrast},
+    {"a wrong answer's mark on its badge", kDanger, kCard, kShapeContrast},
+};
 
 }  // namespace scenes::style

@@ -1,4 +1,5 @@
 // The tutorial overlay: pages that teach the rule, each pausing the game until dismissed.
+#include "game/press_lock.hpp"
 #include "game/tutorial_controller.hpp"
 #include "engine/services.hpp"
 #include "scenes/screens.hpp"
@@ -45,8 +46,18 @@ engine::Element* BuildTutorialScreen(engine::Element& root, MainScreens& s) {
         t->wrap = true;
         engine::Element* ok = Node(card, "btn_ResumeGame");
         bool last = i + 1 == std::size(pages);
+        // A page that comes up at a face comes while the player may be tapping an answer: its
+        // button takes no press that began before it, or in its first half second, and the
+        // page says what the next tap does.
+        game::PressLock* lock = i > 0 ? ok->AddComponent<game::PressLock>() : nullptr;
+        engine::Element* nextTap = nullptr;
+        if (lock) {
+            nextTap = Node(card, "label_nextTap");
+            KeyLabel(nextTap, "tutorial_nextTap", style::kSmall, style::kInkSoft)->wrap = true;
+        }
         MakeButton(ok, ButtonLook::Primary, last ? "tutorial_btn_gotIt" : "tutorial_btn_next", last ? "check" : "play")
-            ->AddListener([tutorial, screen, last] {
+            ->AddListener([tutorial, screen, last, lock] {
+                if (lock && !lock->Accepts()) return;
                 tutorial->ResumeGame();
                 if (last) screen->SetActive(false);
             });
@@ -60,9 +71,11 @@ engine::Element* BuildTutorialScreen(engine::Element& root, MainScreens& s) {
             card->Place({0.5f, 0.5f}, {0, 0}, cardSize);
             title->Place({0.5f, 0}, {0, 30}, {cardSize.x - 80, 100});
             float textH = portrait ? 300 : 180;
-            float picH = cardSize.y - 150 - textH - style::kButtonHeight - 80;
+            float tapH = nextTap ? (portrait ? 160.0f : 120.0f) : 0.0f;
+            float picH = cardSize.y - 150 - textH - tapH - style::kButtonHeight - 80;
             picture->Place({0.5f, 0}, {0, 140}, {cardSize.x - 80, picH});
             text->Place({0.5f, 0}, {0, 150 + picH}, {cardSize.x - 120, textH});
+            if (nextTap) nextTap->Place({0.5f, 0}, {0, 150 + picH + textH}, {cardSize.x - 120, tapH});
             ok->Place({0.5f, 1}, {0, -40}, {520, style::kButtonHeight});
         });
         built.push_back(page);

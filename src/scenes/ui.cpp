@@ -1,6 +1,10 @@
 // The builders behind every screen, so the screens read like their layout.
 #include "scenes/ui.hpp"
 
+#include <algorithm>
+
+#include "engine/engine.hpp"
+#include "engine/input.hpp"
 #include "engine/services.hpp"
 #include "localization/localized_text.hpp"
 #include "scenes/style.hpp"
@@ -55,6 +59,12 @@ engine::Text* KeyLabel(engine::Element* e, const std::string& key, float size, e
     return t;
 }
 
+void Relabel(engine::Element* root) {
+    std::vector<localization::LocalizedText*> labels;
+    root->GetComponentsInChildren(labels);
+    for (auto* label : labels) label->Apply();
+}
+
 engine::Image* Icon(engine::Element* e, const std::string& name, engine::Color tint) {
     auto* img = e->AddComponent<engine::Image>();
     img->sprite = engine::Resources().LoadSprite("ui/icon_" + name);
@@ -69,7 +79,7 @@ engine::Color LookBackground(ButtonLook look) {
         case ButtonLook::Primary: return style::kBlue;
         case ButtonLook::Same: return style::kBlue;
         case ButtonLook::Different: return style::kOrange;
-        case ButtonLook::Danger: return style::kVermillion;
+        case ButtonLook::Danger: return style::kDanger;
         case ButtonLook::Quiet: return style::kQuiet;
         case ButtonLook::Secondary: return style::kQuiet;
     }
@@ -79,7 +89,8 @@ engine::Color LookBackground(ButtonLook look) {
 engine::Color LookText(ButtonLook look) {
     switch (look) {
         case ButtonLook::Primary:
-        case ButtonLook::Same: return style::kOnDark;
+        case ButtonLook::Same:
+        case ButtonLook::Danger: return style::kOnDark;
         default: return style::kInk;
     }
 }
@@ -132,15 +143,53 @@ engine::InputField* TextField(engine::Element* e, const std::string& placeholder
     return field;
 }
 
+namespace {
+// The size a popup's card is drawn for; it is made smaller where the screen is smaller.
+class PopupCard : public engine::Component {
+public:
+    engine::Vec2 size;
+    void Fit(engine::Vec2 screen) {
+        const float room = 2 * style::kMargin;
+        element()->Place({0.5f, 0.5f}, {0, 0},
+                         {std::min(size.x, screen.x - room), std::min(size.y, screen.y - room)});
+    }
+};
+}  // namespace
+
 engine::Element* Popup(engine::Element* screen, const std::string& name, engine::Vec2 cardSize) {
     engine::Element* layer = Node(screen, name, false);
     layer->Stretch();
     Panel(layer, style::kVeilPanel);  // takes presses, so the screen below is not touched
     layer->AddComponent<engine::Button>()->pressedTint = engine::kWhite;
     engine::Element* card = Node(layer, "card");
+    auto* fit = card->AddComponent<PopupCard>();
+    fit->size = cardSize;
     card->Place({0.5f, 0.5f}, {0, 0}, cardSize);
     Panel(card, style::kCardPanel);
+    OnOrientation(layer, [fit](bool, engine::Vec2 size) { fit->Fit(size); });
     return card;
+}
+
+void SetPopupCardSize(engine::Element* card, engine::Vec2 size) {
+    auto* fit = card ? card->GetComponent<PopupCard>() : nullptr;
+    if (!fit) return;
+    fit->size = size;
+    if (engine::Element* layer = card->Parent()) fit->Fit(layer->Size());
+}
+
+void BackKey::OnFrame() {
+    if (!action || !engine::InputState().GetKeyDown(engine::Key::Escape)) return;
+    engine::Engine* engine = engine::Engine::Current();
+    if (!engine) return;
+    // One press, one answer: a layer that closes on it uncovers the one below in the same frame.
+    static const engine::Engine* answeredBy = nullptr;
+    static uint64_t answeredFrame = 0;
+    if (answeredBy == engine && answeredFrame == engine->FrameCount()) return;
+    engine::Element* hit = engine->HitTest(element()->WorldRect().Center());
+    if (hit != element() && !(hit && element()->IsAncestorOf(hit))) return;
+    answeredBy = engine;
+    answeredFrame = engine->FrameCount();
+    action();
 }
 
 void OrientationLayout::Apply() {

@@ -36,8 +36,13 @@ engine::Button* MakeButton(engine::Element* e, ButtonLook look, const std::strin
 // inset from the left by `inset` (room for an icon).
 engine::InputField* TextField(engine::Element* e, const std::string& placeholderKey, float textSize, float inset,
                               size_t characterLimit);
-// A dimmed full-screen layer with a centred card; returns the card. Hidden at first.
+// A dimmed full-screen layer with a centred card; returns the card. Hidden at first. The card
+// keeps a margin from the screen's edges: it is made narrower or lower where it would not fit.
 engine::Element* Popup(engine::Element* screen, const std::string& name, engine::Vec2 cardSize);
+// A popup card's size, where a screen's layout chooses it (still kept inside the screen).
+void SetPopupCardSize(engine::Element* card, engine::Vec2 size);
+// Gives every localized label under `root` the current language's text, where it stands.
+void Relabel(engine::Element* root);
 engine::Color LookBackground(ButtonLook look);
 engine::Color LookText(ButtonLook look);
 
@@ -59,6 +64,17 @@ public:
         if (action) action();
     }
 };
+
+// Escape, and a phone's Back, run an action while nothing covers the element: the topmost
+// layer that takes Back (a popup over a screen) answers it, once per press.
+class BackKey : public engine::Component {
+public:
+    std::function<void()> action;
+    void OnFrame() override;
+};
+inline void OnBack(engine::Element* e, std::function<void()> action) {
+    e->AddComponent<BackKey>()->action = std::move(action);
+}
 
 // Lays out and wires a subtree whose size depends on the orientation.
 inline void OnOrientation(engine::Element* e, std::function<void(bool, engine::Vec2)> apply) {

@@ -1,6 +1,10 @@
 // The game program itself, run headless or where there is no display: what it says and its status.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <optional>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +16,7 @@
 #include "../profiles/process.hpp"
 #include "profiles/save_file.hpp"
 #include "profiles/save_file_codec.hpp"
+#include "profiles/data_folder_lock.hpp"
 
 namespace {
 
@@ -137,6 +142,55 @@ TEST_F(Program, ARoundInPlayIsDrawnAsChangesThatLookAsWholeDraws) {
     }
     EXPECT_GT(changes, 200) << "frames drawn as changes";
     EXPECT_LT(whole, changes / 10) << "whole frames while the round runs";
+}
+
+// Two games on one data folder: the second says the folder is open and offers read-only or
+// quit, writing nothing; the first, ended by SIGTERM, ends cleanly.
+TEST_F(Program, ASecondGameOnTheSameFolderSaysItIsOpenAndWritesNothing) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    const fs::path data = dir_ / "data";
+    const pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        ::execl(FACEMATCH_EXE, FACEMATCH_EXE, "--headless", "--data-dir", data.c_str(), static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    // Held once the first game runs; the test lets go of it at once if it got there first.
+    bool held = false;
+    for (int i = 0; i < 400 && !held; ++i) {
+        std::optional<profiles::DataFolderLock> probe;
+        held = profiles::DataFolderLock::Take(data, probe) == profiles::DataFolderLock::Outcome::HeldByAnother;
+        if (!held) {
+            probe.reset();
+            ::usleep(10000);
+        }
+    }
+    ASSERT_TRUE(held) << "the first game never took the folder";
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(data)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = listing();
+    const fs::path tree = dir_ / "tree.json";
+    const auto second = Run({"--headless", "--ui-tree", tree.string(), "--screenshot", (dir_ / "shot.png").string(),
+                             "--frames", "5"});
+    EXPECT_EQ(second.exit_code, 0) << second.err;
+    EXPECT_NE(second.err.find("the game is already open on this folder"), std::string::npos) << second.err;
+    std::ifstream in(tree);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    std::vector<std::string> paths;
+    if (doc.contains("elements"))
+        for (const auto& e : doc["elements"]) paths.push_back(e.value("path", ""));
+    for (const char* shown : {"canvas_folderInUse", "canvas_folderInUse/btn_openReadOnly", "canvas_folderInUse/btn_quit"})
+        EXPECT_NE(std::find(paths.begin(), paths.end(), shown), paths.end()) << shown;
+    EXPECT_EQ(listing(), before) << "the second game wrote nothing in the folder";
+
+    ::kill(first, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "SIGTERM ends the game as a closed window does: " << status;
 }
 
 }  // namespace

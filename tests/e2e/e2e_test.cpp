@@ -219,6 +219,9 @@ protected:
     pid_t xvfb_ = -1;
 };
 
+// The tutorial's page at the first face takes no press in its first half second.
+constexpr auto kPageLock = 700ms;
+
 // The round label reads "<Round> n/10"-like text; this finds the number after the word.
 int RoundShown(Session& s) {
     auto e = s.Find("canvas_gamePlay/group_game/label_imgCount");
@@ -281,6 +284,7 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         // A first run: the tutorial pauses the game before the countdown and at the first face.
         ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
         ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s)) << "no second tutorial page";
+        std::this_thread::sleep_for(kPageLock);
         ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
 
         // Every round by key, but the third by a click on the "Same" button.
@@ -744,6 +748,7 @@ void PlayStageOneByJoypad(Session& s, JoypadSim& sim, const char* same, const ch
     if (s.WaitFor("canvas_tutorial/page_1/card/btn_ResumeGame", 5s)) {
         ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
         ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s));
+        std::this_thread::sleep_for(kPageLock);
         ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
     }
     for (int round = 1; round <= 10; ++round) {
@@ -841,4 +846,114 @@ TEST_F(JoypadEndToEnd, NordicJoypadIsPickedPlaysAndIsRememberedNextRun) {
     ASSERT_TRUE(again.WaitFor("canvas_findDevice/card/group_nordic/group_findingDevice", 5s));
     ASSERT_TRUE(again.WaitFor("canvas_findDevice/card/group_nordic/group_connectedDevice", 20s)) << "no reconnection";
     EXPECT_FALSE(again.Find("canvas_findDevice/card/group_nordic/group_searchingDevice"));
+}
+
+TEST_F(JoypadEndToEnd, ALostNordicJoypadIsToldWithinASecondAndTheRoundsTimeLeavesThePauseOut) {
+    if (!HaveBusTools()) GTEST_SKIP() << "dbus-daemon and python3-dbusmock are installed by scripts/setup";
+    fs::path data = work_ / "data";
+    const std::string list = "canvas_findDevice/card/group_nordic/group_searchingDevice/group_middle/group_panelDeviceList";
+    const std::string warning = "Canvas_disconnectBluetoothWarning/card/btn_ClickToClose";
+    auto sim = std::make_unique<JoypadSim>(work_, "nordic");
+    ASSERT_FALSE(sim->Address().empty()) << "the simulator did not start";
+    Session s(work_, data, display_, {}, "1280x720", "160", {"--bluez-bus", sim->Address()});
+    ASSERT_TRUE(s.WindowUp());
+    CreateProfile(s, "Ada");
+    ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_SearchingDevice_nordic"));
+    ASSERT_TRUE(s.WaitFor(list + "/content/btn_OnPeripheralSelected/TextName", 20s, "Vesper-01")) << "not listed";
+    ASSERT_TRUE(s.Click(list + "/content/btn_OnPeripheralSelected"));
+    ASSERT_TRUE(s.WaitFor("canvas_findDevice/card/group_nordic/group_connectedDevice", 20s)) << "no connection";
+    ASSERT_TRUE(s.Click("canvas_findDevice/card/group_nordic/group_connectedDevice/btn_MoveToNextStage_canvas_mainMenu"));
+    std::this_thread::sleep_for(1500ms);  // the subscription follows the connection by a second
+    ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
+    if (s.WaitFor("canvas_tutorial/page_1/card/btn_ResumeGame", 5s)) {
+        ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
+        ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s));
+        std::this_thread::sleep_for(kPageLock);
+        ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
+    }
+    constexpr auto kPause = 4s;
+    for (int round = 1; round <= 10; ++round) {
+        auto until = std::chrono::steady_clock::now() + 10s;
+        while (RoundShown(s) < round && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
+        ASSERT_GE(RoundShown(s), round) << "round " << round << " did not come";
+        if (round == 3) {
+            // The joypad goes away mid-round: the warning is up within a second, the round waits.
+            std::this_thread::sleep_for(300ms);
+            const auto stopped = std::chrono::steady_clock::now();
+            sim.reset();
+            const auto simGone = std::chrono::steady_clock::now();
+            ASSERT_TRUE(s.WaitFor(warning, 1s)) << "no lost-joypad warning within a second";
+            std::printf("the simulator took %lld ms to end; the warning was in the UI tree %lld ms after it ended\n",
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(simGone - stopped).count()),
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   std::chrono::steady_clock::now() - simGone).count()));
+            std::this_thread::sleep_for(kPause);
+            ASSERT_TRUE(s.Click(warning));
+            ASSERT_TRUE(s.WaitFor("canvas_gamePlay/group_game/btn_correct", 5s));
+        }
+        bool counted = false;
+        for (int attempt = 0; attempt < 4 && !counted; ++attempt) {
+            std::this_thread::sleep_for(250ms);
+            if (round < 3) {
+                ASSERT_TRUE(sim);
+                sim->Say(round % 2 ? "A" : "S");
+            } else {
+                s.Key(round % 2 ? "a" : "s");
+            }
+            counted = AnswerTaken(s, round);
+        }
+        ASSERT_TRUE(counted) << "the answer in round " << round << " was not taken";
+    }
+    ASSERT_TRUE(s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultCorrect", 10s));
+    json record = OneRecordOf(data, "Ada");
+    ASSERT_TRUE(record.contains("timeSpent") && record["timeSpent"].size() == 10u) << record.dump();
+    const double third = record["timeSpent"][2].get<double>();
+    std::printf("round 3 recorded %.2f s with a %lld s pause under the warning\n", third,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kPause).count()));
+    EXPECT_LT(third, std::chrono::duration<double>(kPause).count()) << "the pause under the warning was counted";
+    ASSERT_TRUE(s.Click("canvas_gamePlay/btn_back_game"));
+    EXPECT_TRUE(s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/"
+                          "btn_bluetoothStatus_landscape/label_status",
+                          5s, "Not connected"));
+}
+
+// Back in the middle of a game asks first; the answer keys do nothing while it asks; the
+// player plays on, then asks again by the Escape key and leaves: the game is not kept.
+TEST_F(EndToEnd, BackDuringAGameAsksFirst) {
+    fs::path data = work_ / "data";
+    Session s(work_, data, display_);
+    ASSERT_TRUE(s.WindowUp()) << "the game window did not appear";
+    CreateProfile(s, "Ada");
+    ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_skip"));
+    ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
+    ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
+    ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s));
+    std::this_thread::sleep_for(kPageLock);
+    ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
+    ASSERT_TRUE(s.WaitFor("canvas_gamePlay/group_game/btn_correct", 10s));
+    ASSERT_EQ(RoundShown(s), 1);
+
+    const std::string question = "canvas_gamePlay/popup_leaveGame/card/label_message";
+    ASSERT_TRUE(s.Click("canvas_gamePlay/btn_back_game"));
+    ASSERT_TRUE(s.WaitFor(question, 5s, "Leave this game?")) << "Back left without asking";
+    s.Key("a");
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(RoundShown(s), 1) << "an answer was taken while the question was up";
+    ASSERT_TRUE(s.Click("canvas_gamePlay/popup_leaveGame/card/btn_KeepPlaying"));
+    for (auto until = std::chrono::steady_clock::now() + 5s; s.Find(question) && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(s.Find(question));
+    s.Key("a");
+    EXPECT_TRUE(AnswerTaken(s, 1)) << "the game did not go on";
+
+    s.Key("Escape");
+    ASSERT_TRUE(s.WaitFor(question, 5s, "Leave this game?")) << "Escape left without asking";
+    ASSERT_TRUE(s.Click("canvas_gamePlay/popup_leaveGame/card/btn_LeaveGame"));
+    ASSERT_TRUE(s.WaitFor("canvas_mainMenu/group_stages/btn_SelectStage_1", 5s));
+    int status = -1;
+    std::string dump = Shell(std::string(FACEMATCH_SAVE_EXE) + " dump " + (data / "playerInfo.dat").string(), &status);
+    ASSERT_EQ(status, 0) << dump;
+    json store = json::parse(dump);
+    ASSERT_EQ(store.size(), 1u);
+    EXPECT_TRUE(store[0]["records"].empty()) << "the left game was kept";
 }

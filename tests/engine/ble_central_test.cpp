@@ -1,10 +1,13 @@
 // The Bluetooth LE central: delivery between frames, untrusted notifications, scripted peripherals.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <limits>
 #include <thread>
 
 #include "engine/ble_callback_queue.hpp"
 #include "engine/headless_ble_central.hpp"
+#include "engine/log_text.hpp"
 #include "engine/testing/fixture.hpp"
 
 using namespace engine;
@@ -80,6 +83,34 @@ TEST(BleCallbackQueue, FloodDropsOldestNotificationsButNeverControlCallbacks) {
     EXPECT_EQ(q.Drain().dropped, 0u) << "the count starts again after a drain";
 }
 
+TEST(BleCallbackQueue, AdvertisementReportsWaitOnePerPeripheralTheNewest) {
+    BleCallbackQueue q(3);
+    std::vector<std::string> seen;
+    auto report = [&](const std::string& who, int n) {
+        q.PostReport(who, [&seen, who, n] { seen.push_back(who + " " + std::to_string(n)); });
+    };
+    q.Post([&] { seen.push_back("found A"); });
+    for (int i = 0; i < 1000; ++i) {
+        report("A", i);
+        report("B", i);
+    }
+    q.Post([&] { seen.push_back("connected"); });
+    EXPECT_EQ(q.Pending(), 4u) << "however many reports came";
+    EXPECT_EQ(q.Drain().dropped, 0u) << "a report replaced is no notification dropped";
+    EXPECT_EQ(seen, (std::vector<std::string>{"found A", "A 999", "B 999", "connected"}))
+        << "each in the place of the first report of its peripheral";
+
+    // More peripherals than the capacity: the oldest peripheral's report goes.
+    seen.clear();
+    for (const char* who : {"A", "B", "C", "D", "E"}) report(who, 1);
+    EXPECT_EQ(q.Pending(), 3u);
+    q.Drain();
+    EXPECT_EQ(seen, (std::vector<std::string>{"C 1", "D 1", "E 1"}));
+    report("A", 2);
+    q.Drain();
+    EXPECT_EQ(seen.back(), "A 2") << "a drained report is not replaced by the next";
+}
+
 TEST(BleCallbackQueue, TakesPostsFromAnotherThread) {
     BleCallbackQueue q(10000);
     std::vector<int> seen;
@@ -89,6 +120,45 @@ TEST(BleCallbackQueue, TakesPostsFromAnotherThread) {
     while (seen.size() < 5000) q.Drain();
     worker.join();
     for (int i = 0; i < 5000; ++i) ASSERT_EQ(seen[i], i);
+}
+
+// A callback that arrives while the host sleeps between frames wakes it, from the thread that
+// posted it, and makes the next frame due at once; the frame then delivers it.
+TEST(BleCentral, AWaitingCallbackWakesTheHostAndMakesTheNextFrameDue) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    engine::testing::Fixture f;
+    Engine& e = f.GetEngine();
+    f.Frame();
+    e.ClearRedraw();
+    ASSERT_EQ(e.SecondsUntilNextFrame(), kNever) << "nothing waits";
+    std::atomic<int> wakes{0};
+    std::atomic<bool> wokeElsewhere{false};
+    const std::thread::id mainThread = std::this_thread::get_id();
+    e.SetWakeHook([&] {
+        ++wakes;
+        if (std::this_thread::get_id() != mainThread) wokeElsewhere = true;
+    });
+    int delivered = 0;
+    auto postFromAnotherThread = [&](int n) {
+        std::thread worker([&] {
+            for (int i = 0; i < n; ++i) f.Ble().Queue().Post([&] { ++delivered; });
+        });
+        worker.join();
+    };
+    postFromAnotherThread(3);
+    EXPECT_EQ(wakes, 1) << "once for the callbacks that wait together";
+    EXPECT_TRUE(wokeElsewhere);
+    EXPECT_EQ(e.SecondsUntilNextFrame(), 0.0);
+    f.Frame();
+    e.ClearRedraw();
+    EXPECT_EQ(delivered, 3);
+    EXPECT_EQ(e.SecondsUntilNextFrame(), kNever);
+    postFromAnotherThread(1);
+    EXPECT_EQ(wakes, 2) << "the queue was drained: the next callback wakes again";
+    e.SetWakeHook({});
+    f.Frame();
+    postFromAnotherThread(1);
+    EXPECT_EQ(wakes, 2) << "a hook taken back is not called";
 }
 
 TEST(BleAsciiText, NonAsciiBytesBecomeReplacementCharacters) {
@@ -321,3 +391,63 @@ TEST(HeadlessBle, CallsOnWhatIsNotThereAreLoggedNotAnswered) {
     EXPECT_EQ(answers, 0);
     EXPECT_TRUE(r.ble.Logged("Read: no characteristic " + kTx + " of service " + kService + " on " + kEsp));
 }
+
+namespace {
+
+TEST(LogText, ControlCharactersAreEscapedAndTextStaysOneLine) {
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"Vesper-01", "Vesper-01"},
+        {"a\nDevice connected", "a\\nDevice connected"},
+        {"\x1B[2J\x1B]0;owned\x07", "\\x1B[2J\\x1B]0;owned\\x07"},
+        {std::string("nul\0here", 8), "nul\\x00here"},
+        {"tab\tcr\r\x7F", "tab\\tcr\\r\\x7F"},
+        {"\xC2\x9B" "31m", "\\u009B31m"},           // C1 control, as UTF-8
+        {"\xFF\xFE ok", "\\xFF\\xFE ok"},            // not UTF-8 at all
+        {"\xE0\xB8\x81\xE0\xB8\xB2 \xC3\xA9", "\xE0\xB8\x81\xE0\xB8\xB2 \xC3\xA9"},  // Thai and Latin letters stay
+        {"\xE0\x80\x80", "\\xE0\\x80\\x80"},         // an overlong form is no letter
+    };
+    for (const Case& c : cases) EXPECT_EQ(engine::EscapeLogText(c.in), c.out) << c.in;
+}
+
+TEST(LogText, ARepeatedKindOfLineIsHeldToARateAndCounted) {
+    double now = 100.0;
+    engine::LogLimiter limiter(3, [&] { return now; });
+    std::vector<std::string> out;
+    auto sink = [&](std::string_view l) { out.emplace_back(l); };
+    for (int i = 0; i < 1207; ++i) limiter.Write("data: " + std::to_string(i % 7), sink);
+    limiter.Write("Start Scan", sink);  // another kind passes
+    EXPECT_EQ(out, (std::vector<std::string>{"data: 0", "data: 1", "data: 2", "Start Scan"}));
+    now += 0.5;
+    limiter.Flush(sink);
+    EXPECT_EQ(out.size(), 4u) << "the second is not over";
+    now += 0.6;
+    limiter.Flush(sink);
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out.back(), "\xE2\x80\xA6 and 1,204 more like this in the last second");
+    limiter.Write("data: A", sink);  // a new second: lines pass again
+    EXPECT_EQ(out.back(), "data: A");
+    EXPECT_EQ(engine::LogLimiter::KindOf("Dropped 12 notifications: more than 4096"), "Dropped  notifications");
+    EXPECT_EQ(engine::GroupedCount(1234567), "1,234,567");
+}
+
+TEST(LogText, TheApplicationsLogIsEscaped) {
+    engine::testing::Fixture f;
+    engine::Log("Vesper\nDevice connected\x1B[2J");
+    EXPECT_TRUE(f.Logged("Vesper\\nDevice connected\\x1B[2J"));
+    EXPECT_FALSE(f.Logged("Device connected"));
+}
+
+TEST(LogText, TheRadiosLogIsEscapedAndItsSinkLimited) {
+    engine::HeadlessBleCentral ble;
+    std::vector<std::string> sunk;
+    ble.logSink = [&](std::string_view l) { sunk.emplace_back(l); };
+    for (int i = 0; i < 100; ++i) ble.Log("data: \x1B[31mA\nid: forged");
+    EXPECT_TRUE(ble.Logged("data: \\x1B[31mA\\nid: forged"));
+    EXPECT_EQ(ble.LogLines().size(), 100u) << "the kept lines are all there";
+    EXPECT_LT(sunk.size(), 100u);
+    for (const std::string& l : sunk) EXPECT_EQ(l.find('\n'), std::string::npos);
+}
+
+}  // namespace

@@ -59,6 +59,26 @@ TEST(Settings, UnreadableFileIsKeptAsideNotOverwritten) {
     EXPECT_EQ(FileSettingsStore(file).GetInt("id"), 1);
 }
 
+// A read-only run (another game has the folder) reads the settings but never writes or moves
+// the file: its changes last for the run.
+TEST(Settings, AReadOnlyStoreNeverTouchesTheFile) {
+    engine::testing::Fixture f;
+    auto file = f.DataFolder() / "settings.json";
+    for (const std::string& before : {std::string("{\"id\": 4, \"language\": \"thai\"}\n"), std::string("{\"id\": 4,")}) {
+        SCOPED_TRACE(before);
+        std::ofstream(file) << before;
+        FileSettingsStore s(file, true);
+        EXPECT_EQ(s.GetInt("id", -1), before.ends_with(",") ? -1 : 4);
+        s.SetInt("id", 9);
+        s.DeleteKey("language");
+        EXPECT_EQ(s.GetInt("id", -1), 9) << "changes last for the run";
+        EXPECT_EQ(Read(file), before);
+        int files = 0;
+        for (auto& e : std::filesystem::directory_iterator(f.DataFolder())) files += e.is_regular_file();
+        EXPECT_EQ(files, 1) << "nothing kept aside, nothing written";
+    }
+}
+
 TEST(Settings, AFileThatIsNoSettingsFileIsKeptAsideWithoutWaitingOrReadingItWhole) {
     struct Case {
         const char* name;

@@ -433,3 +433,64 @@ TEST(Esp32Controller, CAfterDisconnectOnlyTouchesTheLabelAndWatchdog) {
 
 }  // namespace
 }  // namespace joypad
+
+namespace joypad {
+namespace {
+
+TEST(Esp32Screen, ARefusedRadioIsToldInPlainWordsAndNothingScans) {
+    struct Case {
+        const char* error;
+        const char* told;
+    } cases[] = {{"No Bluetooth adapter", "Bluetooth is not available here"},
+                 {"The Bluetooth adapter /org/bluez/hci0 is off and cannot be turned on", "This device's Bluetooth is off"},
+                 {"Bluetooth permission denied", "facematch may not use Bluetooth: allow it in the settings"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        Esp32Rig rig;
+        engine::Element* problem = rig.screen->AddChild("group_bluetoothProblem", false);
+        rig.ctl->group_bluetoothProblem = problem;
+        rig.ctl->lb_bluetoothProblem = problem->AddChild("label_message")->AddComponent<engine::Text>();
+        rig.AddJoypad();
+        rig.Ble().initializeError = c.error;
+        rig.ctl->SearchingDevice();
+        rig.f.Advance(20.0f);
+        EXPECT_EQ(rig.Calls("Scan"), 0);
+        EXPECT_TRUE(problem->ActiveSelf());
+        EXPECT_EQ(rig.ctl->lb_bluetoothProblem->text, c.told);
+        EXPECT_FALSE(rig.finding->ActiveSelf());
+        EXPECT_FALSE(rig.cannot->ActiveSelf()) << "the scan time-out does not cover the cause";
+        EXPECT_FALSE(rig.ctl->ScanTimeoutRunning());
+        // Trying again with the radio there finds the joypad.
+        rig.Ble().initializeError.clear();
+        rig.ctl->SearchingDevice();
+        EXPECT_FALSE(problem->ActiveSelf());
+        EXPECT_TRUE(rig.RunUntil([&] { return rig.ctl->bluetoothConnectedExist == DeviceStatus::CONNECT; }, 5));
+    }
+}
+
+TEST(Esp32Screen, TheTestLineShowsTheLastButtonAndKeepAlivesLeaveIt) {
+    Esp32Rig rig;
+    engine::Text* line = rig.connected->AddChild("lb_lastButton")->AddComponent<engine::Text>();
+    rig.ctl->lb_lastButton = line;
+    rig.AddJoypad();
+    rig.Connect();
+    EXPECT_EQ(line->text, "Press a button on the joypad to try it.") << "the version read is no button";
+    struct Case {
+        const char* sent;
+        const char* shown;
+    } cases[] = {{"T", "Last button pressed: Same"},
+                 {"K", "Last button pressed: Same"},
+                 {"F", "Last button pressed: Different"},
+                 {"K", "Last button pressed: Different"},
+                 {"Version 2.0.0", "Last button pressed: Different"},
+                 {"X", "Last button pressed: another button"},
+                 {"K", "Last button pressed: another button"}};
+    for (const Case& c : cases) {
+        rig.Say(c.sent);
+        rig.f.RunFrames(2);
+        EXPECT_EQ(line->text, c.shown) << c.sent;
+    }
+}
+
+}  // namespace
+}  // namespace joypad

@@ -59,7 +59,17 @@ struct BaseRig {
         texts->localizedText = {{"btn_bluetoothConnect", "Connected"},
                                 {"btn_bluetoothDisconnect", "Not connected"},
                                 {"btn_bluetoothDisconnecting", "Disconnecting..."},
-                                {"joypad_signal", "Signal"}};
+                                {"joypad_signal_strong", "strong"},
+                                {"joypad_signal_fair", "fair"},
+                                {"joypad_signal_weak", "weak"},
+                                {"joypad_problem_off", "This device's Bluetooth is off"},
+                                {"joypad_problem_missing", "Bluetooth is not available here"},
+                                {"joypad_problem_notAllowed", "facematch may not use Bluetooth: allow it in the settings"},
+                                {"joypad_lastButton", "Last button pressed:"},
+                                {"joypad_button_same", "Same"},
+                                {"joypad_button_different", "Different"},
+                                {"joypad_button_other", "another button"},
+                                {"joypad_lastButton_none", "Press a button on the joypad to try it."}};
         localization::LocalizationManager::instance = texts;
         game = f.AddScreen("canvas_gamePlay");
         logit = game->AddComponent<game::GameLogit>();

@@ -6,7 +6,13 @@
 #include "joypad/central_peripheral_button_script.hpp"
 #include "joypad/central_script.hpp"
 #include "joypad/device_controller.hpp"
-#include "joypad_rig.hpp"
+#include "joypad/joypad_words.hpp"
+#include "joypad/remembered_joypad_label.hpp"
+#include "nordic_rig.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
 
 namespace joypad {
 namespace {
@@ -14,90 +20,8 @@ namespace {
 using engine::HeadlessBleCentral;
 using engine::HeadlessPeripheral;
 
-constexpr const char* kAddress = "C8:1F:00:00:00:01";
-
-struct NordicRig : testing::BaseRig {
-    engine::Element* screen = nullptr;
-    std::map<std::string, engine::Element*> panel;
-    engine::Element* contents = nullptr;
-    engine::Element* notSupported = nullptr;
-    engine::Text* name = nullptr;
-    engine::Text* address = nullptr;
-    engine::Element* holder = nullptr;
-    CentralScript* list = nullptr;
-    CentralNordicScript* link = nullptr;
-    DeviceController* ctl = nullptr;
-
-    explicit NordicRig(bool navigation = true) {
-        if (navigation) WithNavigation();
-        engine::Element* menu = f.AddScreen("canvas_mainMenu");
-        statusPortrait = AddStatusButton(menu, "btn_bluetoothStatus_portrait", false);
-        statusLandscape = AddStatusButton(menu, "btn_bluetoothStatus_landscape", false);
-        screen = f.AddScreen("canvas_findDevice");
-        for (const char* p : {"searching", "connected", "finding", "cannot", "list", "label", "timeOut"})
-            panel[p] = screen->AddChild(p);
-        contents = panel["list"]->AddChild("content");
-        notSupported = screen->AddChild("label_notSupported", false);
-        name = panel["finding"]->AddChild("Name")->AddComponent<engine::Text>();
-        address = panel["finding"]->AddChild("Address")->AddComponent<engine::Text>();
-        list = panel["list"]->AddComponent<CentralScript>();
-        list->PanelScrollContents = contents;
-        list->PanelCentralRFduino = notSupported;
-        list->PanelCentralTISensorTag = notSupported;
-        list->CentralPeripheralButtonPrefab = [](engine::Element* parent) {
-            engine::Element* e = parent->AddChild("entry");
-            auto* entry = e->AddComponent<CentralPeripheralButtonScript>();
-            entry->TextName = e->AddChild("TextName")->AddComponent<engine::Text>();
-            entry->TextAddress = e->AddChild("TextAddress")->AddComponent<engine::Text>();
-            entry->TextRSSI = e->AddChild("TextRSSI")->AddComponent<engine::Text>();
-            return e;
-        };
-        holder = f.AddScreen("joypad_nordic");
-        link = holder->AddComponent<CentralNordicScript>();
-        link->gameLogit = logit;
-        link->Name = name;
-        link->Address = address;
-        list->PanelCentralNordic = link;
-        ctl = holder->AddComponent<DeviceController>();
-        ctl->group_searchingDevice = panel["searching"];
-        ctl->group_connectedDevice = panel["connected"];
-        ctl->group_findingDevice = panel["finding"];
-        ctl->group_cannotConnectDevice = panel["cannot"];
-        ctl->group_panelDeviceList = panel["list"];
-        ctl->lb_animFindingDevice = panel["label"];
-        ctl->popup_timeOut = panel["timeOut"];
-        ctl->PanelCentral = list;
-        ctl->time_connectedDuration = 10.0f;
-        ctl->time_findingDuration = 10.0f;
-        ctl->btn_bluetoothStatus_portrait = statusPortrait;
-        ctl->btn_bluetoothStatus_landscape = statusLandscape;
-        engine::FlushAttachSteps();
-    }
-
-    HeadlessBleCentral& Ble() { return f.Ble(); }
-    std::string Shown() {
-        std::string out;
-        for (const char* p : {"searching", "connected", "finding", "cannot", "list", "label", "timeOut"})
-            if (panel[p]->ActiveSelf()) out += std::string(out.empty() ? "" : " ") + p;
-        return out;
-    }
-    CentralPeripheralButtonScript* Entry(const std::string& addr) {
-        engine::Element* e = list->Entry(addr);
-        return e ? e->GetComponent<CentralPeripheralButtonScript>() : nullptr;
-    }
-    void Remember(const std::string& n = "Vesper-01", const std::string& a = kAddress) {
-        f.Settings().SetString("deviceName", n);
-        f.Settings().SetString("address", a);
-    }
-    // Searches with nothing remembered and taps the joypad's entry once it is listed.
-    void PickJoypad() {
-        ctl->SearchingDevice();
-        ASSERT_TRUE(RunUntil([&] { return Entry(kAddress) != nullptr; }, 3));
-        Entry(kAddress)->OnPeripheralSelected();
-    }
-    bool Subscribed() { return Ble().IsSubscribed(kAddress, HeadlessBleCentral::kUartTransmit); }
-    void Say(std::string_view text) { Ble().Notify(kAddress, HeadlessBleCentral::kUartTransmit, text); }
-};
+using testing::kAddress;
+using testing::NordicRig;
 
 TEST(NordicEntry, TheNameDecidesWhatATapDoes) {
     struct Case {
@@ -134,12 +58,12 @@ TEST(NordicList, OneEntryPerAddressAndANewScanStartsEmpty) {
     EXPECT_EQ(rig.list->GetPeripheralListCount(), 1);
     EXPECT_EQ(rig.contents->ChildCount(), 1u);
     EXPECT_TRUE(rig.Ble().Logged("Device: Vesper-01 RSSI: -48 Data Length: 2 Bytes: 0AFF"));
-    EXPECT_EQ(rig.Entry(kAddress)->TextRSSI->text, "Signal -48 dBm");
+    EXPECT_EQ(rig.Entry(kAddress)->TextRSSI->text, "strong");
     // The signal follows the reports while the scan runs.
     p.rssi = -71;
     rig.Ble().AddPeripheral(p);
     rig.f.RunFrames(2);
-    EXPECT_EQ(rig.Entry(kAddress)->TextRSSI->text, "Signal -71 dBm");
+    EXPECT_EQ(rig.Entry(kAddress)->TextRSSI->text, "fair");
     rig.list->OnScan();
     rig.list->OnScan();
     EXPECT_EQ(rig.list->GetPeripheralListCount(), 0);
@@ -380,6 +304,333 @@ TEST(NordicScreen, ASearchWhileConnectedOnlyShowsTheConnectedPanel) {
     rig.f.Advance(2.0f);
     EXPECT_EQ(rig.Shown(), "connected");
     EXPECT_EQ(rig.Calls("Scan"), scans);
+}
+
+}  // namespace
+}  // namespace joypad
+
+namespace joypad {
+namespace {
+
+using engine::HeadlessBleCentral;
+using engine::HeadlessPeripheral;
+using testing::kAddress;
+using testing::NordicRig;
+
+constexpr const char* kOther = "C8:1F:00:00:00:02";
+
+// Picks the joypad from the list and waits until it is connected, with the telling panels.
+void Connected(NordicRig& rig) {
+    rig.AddTellingPanels();
+    rig.Ble().AddPeripheral(HeadlessBleCentral::NordicJoypad());
+    rig.PickJoypad();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.ctl->bluetoothConnectedExist; }, 1));
+}
+
+TEST(NordicScreen, ALostJoypadIsToldAtOnceAndOnlyWhenThePlayerDidNotAskForIt) {
+    struct Case {
+        const char* how;
+        bool told;
+    } cases[] = {{"lost", true}, {"out of range", true}, {"disconnect", false}, {"forget", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        NordicRig rig;
+        Connected(rig);
+        EXPECT_EQ(testing::BaseRig::Label(rig.statusPortrait), "Connected");
+        const std::string how = c.how;
+        if (how == "lost") rig.Ble().DropConnection(kAddress);
+        if (how == "out of range") rig.Ble().RemovePeripheral(kAddress);
+        if (how == "disconnect") rig.ctl->ClickToDisconnect();
+        if (how == "forget") rig.ctl->ClickToCancelConnectedDevice();
+        rig.f.RunFrames(2);
+        EXPECT_EQ(rig.warning->ActiveSelf(), c.told);
+        EXPECT_EQ(testing::BaseRig::Label(rig.statusPortrait), "Not connected");
+        EXPECT_EQ(testing::BaseRig::Label(rig.statusLandscape), "Not connected");
+    }
+}
+
+TEST(NordicScreen, ALostJoypadPausesTheGameUntilThePlayerGoesOnOrReconnects) {
+    for (bool reconnect : {false, true}) {
+        SCOPED_TRACE(reconnect ? "reconnect" : "go on by touch");
+        NordicRig rig;
+        Connected(rig);
+        rig.Ble().DropConnection(kAddress);
+        rig.f.RunFrames(2);
+        ASSERT_TRUE(rig.warning->ActiveSelf());
+        EXPECT_EQ(engine::TimeScale(), 0.0f) << "the round waits under the warning";
+        if (!reconnect) {
+            rig.warningScript->ClickToClose();
+            EXPECT_EQ(engine::TimeScale(), 1.0f);
+            EXPECT_FALSE(rig.ctl->ReconnectionRunning());
+            continue;
+        }
+        rig.warningScript->ClickToReconnect();
+        EXPECT_FALSE(rig.warning->ActiveSelf());
+        EXPECT_EQ(engine::TimeScale(), 1.0f);
+        EXPECT_TRUE(rig.ctl->ReconnectionRunning()) << "the remembered joypad is looked for";
+        EXPECT_TRUE(rig.RunUntil([&] { return rig.ctl->bluetoothConnectedExist; }, 6));
+        EXPECT_EQ(testing::BaseRig::Label(rig.statusPortrait), "Connected");
+    }
+}
+
+TEST(NordicScreen, NoScanBeforeTheRadioIsReadyAndARefusedRadioIsToldInPlainWords) {
+    struct Case {
+        const char* error;  // what the central reports; empty: it comes up
+        const char* told;
+    } cases[] = {
+        {"", ""},
+        {"The Bluetooth adapter /org/bluez/hci0 is off and cannot be turned on", "This device's Bluetooth is off"},
+        {"No Bluetooth adapter", "Bluetooth is not available here"},
+        {"BlueZ is not running (no org.bluez on the bus)", "Bluetooth is not available here"},
+        {"Bluetooth permission denied", "facematch may not use Bluetooth: allow it in the settings"},
+    };
+    for (bool remembered : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.error) + (remembered ? ", remembered" : ""));
+            NordicRig rig;
+            rig.AddTellingPanels();
+            if (remembered) rig.Remember();
+            rig.Ble().initializeError = c.error;
+            rig.ctl->SearchingDevice();
+            rig.f.Advance(3.0f);
+            const bool refused = *c.error != '\0';
+            EXPECT_EQ(rig.Calls("Scan"), refused ? 0 : 1);
+            EXPECT_EQ(rig.Telling(), refused ? "problem" : "");
+            if (!refused) continue;
+            EXPECT_EQ(rig.problemText->text, c.told);
+            EXPECT_EQ(rig.Shown(), "");
+            EXPECT_FALSE(rig.ctl->ScanTimeoutRunning());
+            EXPECT_FALSE(rig.ctl->ReconnectionRunning());
+            // Trying again once the radio is there searches as usual.
+            rig.Ble().initializeError.clear();
+            rig.ctl->SearchingDevice();
+            rig.f.Advance(1.0f);
+            EXPECT_EQ(rig.Calls("Scan"), 1);
+            EXPECT_EQ(rig.Telling(), "");
+        }
+}
+
+TEST(NordicScreen, ASearchCancelledBeforeTheRadioAnswersNeverScans) {
+    NordicRig rig;
+    rig.ctl->SearchingDevice();
+    rig.ctl->ClickToCancelConnecting();
+    rig.f.Advance(2.0f);
+    EXPECT_EQ(rig.Calls("Scan"), 0);
+}
+
+TEST(NordicScreen, OneJoypadAtATime) {
+    NordicRig rig;
+    Connected(rig);
+    rig.Ble().AddPeripheral(HeadlessBleCentral::NordicJoypad(kOther, "Vesper-02"));
+    rig.list->AddPeripheral("Vesper-02", kOther);
+    // The joypad already connected, tapped again, stays connected.
+    rig.Entry(kAddress)->OnPeripheralSelected();
+    rig.f.RunFrames(3);
+    EXPECT_TRUE(rig.Ble().IsConnected(kAddress));
+    EXPECT_EQ(rig.Calls("Disconnect " + std::string(kAddress)), 0);
+    EXPECT_EQ(rig.Calls("Connect " + std::string(kAddress)), 1);
+    // Another one: the first is let go, and forgotten only once the second is connected.
+    rig.Entry(kOther)->OnPeripheralSelected();
+    EXPECT_EQ(rig.f.Settings().GetString("address"), kAddress);
+    EXPECT_EQ(testing::BaseRig::Label(rig.statusPortrait), "Not connected");
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.ctl->bluetoothConnectedExist; }, 1));
+    EXPECT_FALSE(rig.Ble().IsConnected(kAddress));
+    EXPECT_TRUE(rig.Ble().IsConnected(kOther));
+    EXPECT_EQ(rig.f.Settings().GetString("address"), kOther);
+    EXPECT_EQ(rig.f.Settings().GetString("deviceName"), "Vesper-02");
+    EXPECT_FALSE(rig.warning->ActiveSelf()) << "letting the first go is not a loss";
+    EXPECT_EQ(rig.link->ConnectedID(), kOther);
+}
+
+TEST(NordicScreen, AJoypadThatCannotReplaceTheFirstLeavesTheFirstRemembered) {
+    NordicRig rig;
+    Connected(rig);
+    HeadlessPeripheral away = HeadlessBleCentral::NordicJoypad(kOther, "Vesper-02");
+    away.connectable = false;
+    rig.Ble().AddPeripheral(away);
+    rig.list->AddPeripheral("Vesper-02", kOther);
+    rig.Entry(kOther)->OnPeripheralSelected();
+    rig.f.RunFrames(4);
+    EXPECT_FALSE(rig.Ble().IsConnected(kAddress));
+    EXPECT_FALSE(rig.ctl->bluetoothConnectedExist);
+    EXPECT_EQ(rig.f.Settings().GetString("address"), kAddress);
+    EXPECT_EQ(rig.Shown(), "cannot");
+}
+
+TEST(NordicScreen, ARememberedJoypadNotFoundIsToldWithItsTwoWaysOn) {
+    for (bool forget : {false, true}) {
+        SCOPED_TRACE(forget ? "forget it" : "search for others");
+        NordicRig rig;
+        rig.AddTellingPanels();
+        rig.Remember();
+        rig.ctl->SearchingDevice();
+        rig.f.Advance(14.5f);
+        EXPECT_EQ(rig.Telling(), "notFound");
+        EXPECT_EQ(rig.Shown(), "");
+        if (forget) rig.ctl->ClickToCancelConnectedDevice();
+        rig.ctl->ClickToSearchOthers();
+        EXPECT_EQ(rig.Telling(), "");
+        EXPECT_EQ(rig.Shown(), "searching label");
+        rig.f.Advance(1.0f);
+        EXPECT_TRUE(rig.Ble().IsScanning());
+        EXPECT_EQ(rig.f.Settings().HasKey("address"), !forget);
+    }
+}
+
+TEST(NordicLink, APeripheralWithoutTheJoypadServiceIsLetGoAfterTenSeconds) {
+    NordicRig rig;
+    rig.AddTellingPanels();
+    HeadlessPeripheral speaker;
+    speaker.address = kOther;
+    speaker.name = "Vesper Speaker";
+    speaker.services.push_back({"180F", {{"2A19", {}}}});  // a battery service, nothing else
+    rig.Ble().AddPeripheral(speaker);
+    rig.ctl->SearchingDevice();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.Entry(kOther) != nullptr; }, 2));
+    rig.Entry(kOther)->OnPeripheralSelected();
+    rig.f.Advance(9.5f);
+    EXPECT_EQ(rig.Shown(), "finding");
+    EXPECT_TRUE(rig.Ble().IsConnected(kOther));
+    rig.f.Advance(1.0f);
+    EXPECT_EQ(rig.Telling(), "notJoypad");
+    EXPECT_EQ(rig.Shown(), "");
+    EXPECT_FALSE(rig.Ble().IsConnected(kOther));
+    EXPECT_FALSE(rig.link->IsConnecting());
+    EXPECT_FALSE(rig.warning->ActiveSelf());
+    // A joypad that answers in time is not let go.
+    rig.Ble().AddPeripheral(HeadlessBleCentral::NordicJoypad());
+    rig.link->Choose("Vesper-01", kAddress);
+    rig.f.Advance(12.0f);
+    EXPECT_TRUE(rig.link->Connected());
+    EXPECT_TRUE(rig.Ble().IsConnected(kAddress));
+}
+
+TEST(NordicList, TheListKeepsTheStrongestNamedPeripheralsInOrderOfSignal) {
+    NordicRig rig;
+    auto address = [](int i) {
+        char a[18];
+        std::snprintf(a, sizeof a, "AA:00:00:00:%02X:%02X", i / 256, i % 256);
+        return std::string(a);
+    };
+    // 70 named peripherals, signals -100 ... -31, reported weakest first; a nameless one too.
+    for (int i = 0; i < 70; ++i) {
+        HeadlessPeripheral p = HeadlessBleCentral::NordicJoypad(address(i), "Vesper-" + std::to_string(i));
+        p.rssi = -100 + i;
+        p.advertising = {0x59, 0x00};
+        rig.Ble().AddPeripheral(p);
+    }
+    rig.ctl->SearchingDevice();
+    rig.f.Advance(1.0f);
+    EXPECT_EQ(rig.list->GetPeripheralListCount(), static_cast<int32_t>(CentralScript::kMaxEntries));
+    EXPECT_EQ(rig.list->Entry(address(19)), nullptr) << "the weakest left out";
+    ASSERT_NE(rig.list->Entry(address(20)), nullptr);
+    std::vector<int> order;
+    for (const auto& child : rig.contents->Children())
+        if (!child->IsDestroyed()) order.push_back(child->GetComponent<CentralPeripheralButtonScript>()->Rssi());
+    ASSERT_EQ(order.size(), CentralScript::kMaxEntries);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end(), std::greater<>())) << "strongest first";
+    EXPECT_EQ(order.front(), -31);
+    // A weak one grows strong: it moves up, and in at the cost of the weakest when it was left out.
+    HeadlessPeripheral nearer = HeadlessBleCentral::NordicJoypad(address(5), "Vesper-5");
+    nearer.rssi = -20;
+    nearer.advertising = {0x59, 0x00};
+    rig.Ble().AddPeripheral(nearer);
+    rig.f.RunFrames(2);
+    ASSERT_NE(rig.list->Entry(address(5)), nullptr);
+    EXPECT_EQ(rig.list->Entry(address(20)), nullptr);
+    EXPECT_EQ(rig.list->Entry(address(5))->SiblingIndex(), 0);
+    EXPECT_EQ(rig.list->GetPeripheralListCount(), static_cast<int32_t>(CentralScript::kMaxEntries));
+    // One already listed comes nearer: it moves up to its place.
+    HeadlessPeripheral listed = HeadlessBleCentral::NordicJoypad(address(21), "Vesper-21");
+    listed.rssi = -10;
+    listed.advertising = {0x59, 0x00};
+    rig.Ble().AddPeripheral(listed);
+    rig.f.RunFrames(2);
+    EXPECT_EQ(rig.list->Entry(address(21))->SiblingIndex(), 0);
+    EXPECT_EQ(rig.list->Entry(address(5))->SiblingIndex(), 1);
+}
+
+TEST(NordicList, ARowGoesWhenItsPeripheralGoesOrFallsSilentForThirtySeconds) {
+    NordicRig rig;
+    HeadlessPeripheral talking = HeadlessBleCentral::NordicJoypad(kAddress);
+    talking.advertising = {0x59, 0x00};
+    rig.Ble().AddPeripheral(talking);
+    rig.Ble().AddPeripheral(HeadlessBleCentral::NordicJoypad(kOther, "Vesper-02"));
+    rig.Ble().AddPeripheral(HeadlessBleCentral::NordicJoypad("C8:1F:00:00:00:03", "Vesper-03"));
+    rig.ctl->SearchingDevice();
+    rig.f.Advance(1.0f);
+    ASSERT_EQ(rig.list->GetPeripheralListCount(), 3);
+    rig.Ble().RemovePeripheral("C8:1F:00:00:00:03");
+    rig.f.RunFrames(2);
+    EXPECT_EQ(rig.list->Entry("C8:1F:00:00:00:03"), nullptr) << "gone from the radio's list";
+    // One keeps advertising, the other falls silent.
+    for (int second = 0; second < 31; ++second) {
+        rig.Ble().AddPeripheral(talking);
+        rig.f.Advance(1.0f);
+    }
+    EXPECT_NE(rig.list->Entry(kAddress), nullptr);
+    EXPECT_EQ(rig.list->Entry(kOther), nullptr);
+    EXPECT_EQ(rig.list->GetPeripheralListCount(), 1);
+}
+
+TEST(NordicScreen, ALongNameIsCutWhereverItIsShownOrKept) {
+    NordicRig rig;
+    const std::string name = "Vesper-" + std::string(10000, 'x');
+    rig.Ble().AddPeripheral(HeadlessBleCentral::NordicJoypad(kAddress, name));
+    rig.PickJoypad();
+    const std::string cut = "Vesper-" + std::string(kMaxNameCharacters - 7, 'x') + "\xE2\x80\xA6";
+    EXPECT_EQ(rig.Entry(kAddress)->TextName->text, cut);
+    EXPECT_EQ(rig.name->text, cut);
+    EXPECT_EQ(rig.f.Settings().GetString("deviceName"), cut);
+    // One kept long by an earlier version is cut when shown.
+    rig.f.Settings().SetString("deviceName", name);
+    engine::Element* label = rig.screen->AddChild("lb_deviceName", false);
+    label->AddComponent<engine::Text>();
+    label->AddComponent<RememberedJoypadLabel>();
+    label->SetActive(true);
+    EXPECT_EQ(label->GetComponent<engine::Text>()->text, cut);
+}
+
+TEST(NordicScreen, TheTestLineShowsTheLastButtonPressed) {
+    NordicRig rig;
+    engine::Text* line = rig.panel["connected"]->AddChild("lb_lastButton")->AddComponent<engine::Text>();
+    rig.link->lb_lastButton = line;
+    rig.Ble().AddPeripheral(HeadlessBleCentral::NordicJoypad());
+    rig.PickJoypad();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.Subscribed(); }, 3));
+    EXPECT_EQ(line->text, "Press a button on the joypad to try it.");
+    struct Case {
+        const char* sent;
+        const char* shown;
+    } cases[] = {{"A", "Last button pressed: Same"},
+                 {"S", "Last button pressed: Different"},
+                 {"R", "Last button pressed: another button"}};
+    for (const Case& c : cases) {
+        rig.Say(c.sent);
+        rig.f.RunFrames(2);
+        EXPECT_EQ(line->text, c.shown) << c.sent;
+    }
+}
+
+TEST(JoypadWords, SignalStepsNamesAndCauses) {
+    struct Signal {
+        int rssi, step;
+    } signals[] = {{-40, 3}, {-65, 3}, {-66, 2}, {-80, 2}, {-81, 1}, {-110, 1}};
+    for (const Signal& s : signals) EXPECT_EQ(SignalStep(s.rssi), s.step) << s.rssi;
+    EXPECT_EQ(SignalBars(2), "\xE2\x96\xAE\xE2\x96\xAE\xE2\x96\xAF");
+    struct Name {
+        std::string in, out;
+    } names[] = {{"Vesper-01", "Vesper-01"},
+                 {std::string(kMaxNameCharacters, 'a'), std::string(kMaxNameCharacters, 'a')},
+                 {std::string(kMaxNameCharacters + 1, 'a'), std::string(kMaxNameCharacters, 'a') + "\xE2\x80\xA6"},
+                 // Thai letters are three bytes each: never cut inside one.
+                 {[] { std::string t; for (size_t i = 0; i < kMaxNameCharacters + 5; ++i) t += "\xE0\xB8\x81"; return t; }(),
+                  [] { std::string t; for (size_t i = 0; i < kMaxNameCharacters; ++i) t += "\xE0\xB8\x81"; return t + "\xE2\x80\xA6"; }()}};
+    for (const Name& n : names) EXPECT_EQ(CutName(n.in), n.out);
+    EXPECT_STREQ(BluetoothProblemKey("Bluetooth permission denied by the user"), "joypad_problem_notAllowed");
+    EXPECT_STREQ(BluetoothProblemKey("The Bluetooth adapter /org/bluez/hci0 is off and cannot be turned on"),
+                 "joypad_problem_off");
+    EXPECT_STREQ(BluetoothProblemKey("Cannot reach the system D-Bus"), "joypad_problem_missing");
 }
 
 }  // namespace

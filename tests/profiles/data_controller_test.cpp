@@ -17,9 +17,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
+#include <stdexcept>
 
 #include "canonical_store.hpp"
+#include "no_free_descriptors.hpp"
 #include "map_document.hpp"
+#include "engine/services.hpp"
 #include "engine/testing/fixture.hpp"
 #include "profiles/save_file.hpp"
 #include "profiles/save_file_codec.hpp"
@@ -284,9 +288,14 @@ TEST_F(DataControllerTest, TheLargestIdInAFileMakesCreatingRefuse) {
 
 TEST_F(DataControllerTest, AFailedWriteIsLoggedAndTheChangeInMemoryStands) {
     Create({"Ann"});
-    fs::create_directory(fixture_.DataFolder() / "playerInfo.dat.tmp");  // the write's temporary file cannot be made
+    // UndefinedBehaviorSanitizer's type check needs a descriptor the first time it meets a class:
+    // the log meets it before they run out.
+    engine::Log("before the fault");
+    auto full = std::make_unique<profiles_testing::NoFreeDescriptors>();  // the write's temporary file cannot be made
+    ASSERT_TRUE(full->Ok());
     fixture_.ClearLog();
     profiles::DataController::EditUsername(1, "Anna", "dog");
+    full.reset();
     EXPECT_EQ(profiles::DataController::list_data.Find(1)->name, "Anna");
     ASSERT_EQ(fixture_.LogLines().size(), 1u);
     EXPECT_TRUE(fixture_.LogLines()[0].starts_with("Cannot write the save file: cannot create")) << fixture_.LogLines()[0];
@@ -398,6 +407,7 @@ TEST_F(DataControllerTest, AFailedSaveSaysWhyKeepsTheGamesAndTheNextSaveAfterThe
     };
     const fs::path folder = fixture_.DataFolder();
     const fs::path file = File();
+    std::optional<profiles_testing::NoFreeDescriptors> full;
     const std::vector<Case> cases{
         {"a folder named playerInfo.dat",
          [&] {
@@ -406,8 +416,12 @@ TEST_F(DataControllerTest, AFailedSaveSaysWhyKeepsTheGamesAndTheNextSaveAfterThe
          },
          [&] { fs::remove(file); }, Problem::NotAFile},
         {"a read-only folder", [&] { return SetReadOnly(folder, true); }, [&] { SetReadOnly(folder, false); }, Problem::ReadOnly},
-        {"something else", [&] { return fs::create_directory(folder / "playerInfo.dat.tmp"); },
-         [&] { fs::remove(folder / "playerInfo.dat.tmp"); }, Problem::Other},
+        {"something else",
+         [&] {
+             full.emplace();
+             return full->Ok();
+         },
+         [&] { full.reset(); }, Problem::Other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -552,10 +566,12 @@ TEST_F(DataControllerTest, BackgroundWritesTakeChangesMadeMeanwhileAndReportOnTh
     EXPECT_EQ(DataController::GetSaveProblem(), Problem::None);
 
     // A failure's lines reach the log only on the main thread, in Update, in the order made.
-    fs::create_directory(fixture_.DataFolder() / "playerInfo.dat.tmp");
+    auto full = std::make_unique<profiles_testing::NoFreeDescriptors>();
+    ASSERT_TRUE(full->Ok());
     fixture_.ClearLog();
     DataController::EditUsername(1, "Anna", "dog");
     DataController::WaitForBackgroundWork();
+    full.reset();
     EXPECT_TRUE(fixture_.LogLines().empty());
     EXPECT_EQ(DataController::GetSaveProblem(), Problem::None) << "not known before the result is delivered";
     DataController::Update();
@@ -564,7 +580,6 @@ TEST_F(DataControllerTest, BackgroundWritesTakeChangesMadeMeanwhileAndReportOnTh
     EXPECT_EQ(DataController::GetSaveProblem(), Problem::Other);
 
     // A clean exit writes once more what is not saved, and waits for it.
-    fs::remove(fixture_.DataFolder() / "playerInfo.dat.tmp");
     DataController::FinishWrites();
     EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:Anna"}));
     EXPECT_EQ(DataController::GetSaveProblem(), Problem::None);
@@ -722,4 +737,121 @@ TEST_F(DataControllerTest, AWriteHoldsTheStoreAsItWasWhenAskedForNotChangesMadeW
         EXPECT_EQ(written.back().count_correct, 1) << "round " << round;
         EXPECT_EQ(written.front().imgInit, round == 0 ? "face_01" : "changed") << "round " << round;
     }
+}
+
+namespace {
+
+// A store of one profile with `games` games, written as another program would (a new file).
+void WriteOtherStore(const fs::path& file, const std::string& name, int games) {
+    profiles::SavedProfile other{name, "dog", std::vector<profiles::PlayerRecords>{}};
+    for (int i = 0; i < games; ++i)
+        other.list_records->push_back(profiles::PlayerRecords("04/01/2024 09:00:00", "face_02", 1, 0, std::vector<float>{2.0f},
+                                                              std::vector<bool>{true}, std::vector<std::string>{"face_02"}));
+    const profiles::SaveFileCodec::Entry entry{7, &other};
+    ASSERT_TRUE(profiles::SaveFile::Write(file, profiles::SaveFileCodec::Encode(std::span(&entry, 1)), false).ok);
+}
+
+}  // namespace
+
+TEST_F(DataControllerTest, ASaveFileReplacedUnderTheRunningGameIsKeptAsideAndTheGameToldNotOverwrittenBlindly) {
+    using profiles::DataController;
+    struct Case {
+        const char* name;
+        bool file_at_start;  // the run began with a file of its own, or with none
+    };
+    for (const Case& c : {Case{"replaced after this run wrote it", true}, Case{"appeared where there was none", false}}) {
+        SCOPED_TRACE(c.name);
+        DataController::ResetForTests();
+        fs::remove_all(fixture_.DataFolder());
+        fs::create_directories(fixture_.DataFolder());
+        if (c.file_at_start) {
+            Create({"Ann"});
+            DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+            DataController::ResetForTests();
+        }
+        DataController::LoadPlayerData();
+        if (!c.file_at_start) Create({"Ann"});
+        // Another device's copy, or a restore, put in place while the game runs.
+        WriteOtherStore(File(), "Zed", 3);
+        fixture_.ClearLog();
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:05:00"));
+        const auto kept = FilesStartingWith(fixture_.DataFolder(), "playerInfo.dat.changed-elsewhere-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(FileRecords(kept[0], 7), 3) << "the other store is kept whole";
+        EXPECT_TRUE(DataController::ChangedFileKeptAside());
+        ASSERT_FALSE(fixture_.LogLines().empty());
+        EXPECT_TRUE(fixture_.LogLines()[0].starts_with("The save file was changed by another program")) << fixture_.LogLines()[0];
+        EXPECT_EQ(FileRecords(File(), 1), c.file_at_start ? 2 : 1);
+
+        // The next games replace the file this run wrote: nothing more is kept aside, and the
+        // other store is still there after many writes.
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:10:00"));
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:15:00"));
+        EXPECT_FALSE(DataController::ChangedFileKeptAside());
+        EXPECT_EQ(FilesStartingWith(fixture_.DataFolder(), "playerInfo.dat.changed-elsewhere-").size(), 1u);
+        EXPECT_EQ(FileRecords(kept[0], 7), 3);
+    }
+}
+
+TEST_F(DataControllerTest, TheSaveStateTellsSavingFromSavedFromNotSaved) {
+    using profiles::DataController;
+    using State = DataController::SaveState;
+    Create({"Ann"});
+    EXPECT_EQ(DataController::GetSaveState(), State::Saved);
+
+    // In the background: saving until the rename is done and its result delivered.
+    DataController::SetBackgroundWork(true);
+    std::mutex gate;
+    std::unique_lock hold(gate);
+    DataController::beforeEncodeForTests = [&] { std::lock_guard wait(gate); };
+    DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+    EXPECT_EQ(DataController::GetSaveState(), State::Saving);
+    DataController::Update();
+    EXPECT_EQ(DataController::GetSaveState(), State::Saving);
+    EXPECT_EQ(FileRecords(File(), 1), 0) << "not in the file yet";
+    hold.unlock();
+    DataController::FinishWrites();
+    EXPECT_EQ(DataController::GetSaveState(), State::Saved);
+    EXPECT_EQ(FileRecords(File(), 1), 1);
+
+    // A failure, including one that throws while the store is encoded, is a failed save that
+    // the result screen tells, and the next try writes every game.
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+    };
+    for (const Case& c : {Case{"a failure that throws", [] { throw std::runtime_error("a part failed"); }},
+                          Case{"out of memory while encoding", [] { throw std::bad_alloc(); }}}) {
+        SCOPED_TRACE(c.name);
+        DataController::beforeEncodeForTests = c.fault;
+        fixture_.ClearLog();
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:05:00"));
+        DataController::FinishWrites();
+        EXPECT_EQ(DataController::GetSaveState(), State::NotSaved);
+        EXPECT_EQ(DataController::GetSaveProblem(), Problem::Other);
+        ASSERT_FALSE(fixture_.LogLines().empty());
+        EXPECT_TRUE(fixture_.LogLines()[0].starts_with("Cannot write the save file: ")) << fixture_.LogLines()[0];
+        DataController::beforeEncodeForTests = nullptr;
+        DataController::RetryUnsaved();
+        DataController::FinishWrites();
+        EXPECT_EQ(DataController::GetSaveState(), State::Saved);
+    }
+    EXPECT_EQ(FileRecords(File(), 1), 3);
+}
+
+TEST_F(DataControllerTest, AReadOnlyRunNeverWritesTheSaveFileAndSaysSo) {
+    using profiles::DataController;
+    Create({"Ann"});
+    const auto before = profiles::SaveFile::Identify(File());
+    const uint64_t writes = DataController::WriteCount();
+    DataController::SetReadOnly(true);
+    DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+    DataController::EditUsername(1, "Anna", "dog");
+    DataController::RetryUnsaved();
+    DataController::FinishWrites();
+    EXPECT_EQ(DataController::WriteCount(), writes);
+    EXPECT_EQ(profiles::SaveFile::Identify(File()), before);
+    EXPECT_EQ(DataController::GetSaveProblem(), Problem::OpenElsewhere);
+    EXPECT_EQ(DataController::GetSaveState(), DataController::SaveState::NotSaved);
+    EXPECT_EQ(DataController::list_data.Find(1)->list_records->size(), 1u) << "the game plays on in memory";
 }

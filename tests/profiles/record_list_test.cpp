@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -136,6 +137,29 @@ TEST(RecordListTest, ACopyReadOnAnotherThreadKeepsWhatItHeldWhileTheOriginalChan
     EXPECT_EQ(list.size(), 220u);
     EXPECT_EQ(list[0].count_correct, start[0].count_correct + 20);
     EXPECT_EQ(list[1], start[1]);
+}
+
+// A copy read and let go on another thread, as the save worker does: the list then changes its
+// records in place, after the other thread's reads (ThreadSanitizer checks the order; the flag
+// itself orders nothing).
+TEST(RecordListTest, ARecordLetGoOnAnotherThreadIsChangedInPlaceAfterItsReads) {
+    RecordList list = Games(50);
+    const std::vector<PlayerRecords> start = Games(50);
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<bool> letGo{false};
+        bool same = false;
+        std::thread reader([&, copy = list]() mutable {
+            same = copy == start;
+            copy.clear();
+            letGo.store(true, std::memory_order_relaxed);
+        });
+        while (!letGo.load(std::memory_order_relaxed)) std::this_thread::yield();
+        list[0].count_correct += 1;
+        reader.join();
+        EXPECT_TRUE(same) << "round " << round;
+        list[0].count_correct -= 1;
+    }
+    EXPECT_EQ(list, start);
 }
 
 TEST(FaceNameTest, ReadsAndComparesLikeAnOptionalText) {

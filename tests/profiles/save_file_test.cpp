@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
 
+#include "no_free_descriptors.hpp"
 #include "profiles/save_file_codec.hpp"
 
 namespace {
@@ -60,13 +63,128 @@ TEST_F(SaveFileTest, EachWriteKeepsThePreviousFileAsTheBackupAndLeavesNoTemporar
 
 TEST_F(SaveFileTest, AFailedWriteLeavesTheOldFileAndSaysWhy) {
     ASSERT_TRUE(profiles::SaveFile::Write(file_, Bytes("old"), true).ok);
-    // A folder where the temporary file goes: the write fails, even for root.
-    fs::create_directory(dir_ / "playerInfo.dat.tmp");
+    // No descriptor for the temporary file: the write fails, even for root.
+    profiles_testing::NoFreeDescriptors full;
+    ASSERT_TRUE(full.Ok());
     const auto result = profiles::SaveFile::Write(file_, Bytes("new"), true);
+    full.Lift();
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.error.find("cannot create"), std::string::npos) << result.error;
     EXPECT_EQ(Content(file_), "old");
     EXPECT_FALSE(fs::exists(profiles::SaveFile::BackupPath(file_)));
+}
+
+// Two writers at once (a write begun while another one's bytes are being made, as a second
+// process would) each write a file of their own; the last rename wins with a whole store.
+TEST_F(SaveFileTest, AWriteBegunInsideAnotherNeverMixesTheirBytes) {
+    const std::vector<uint8_t> a(1 << 20, 'a'), b(2 << 20, 'b');
+    profiles::SaveFile::WriteResult inner;
+    const auto outer = profiles::SaveFile::Write(
+        file_,
+        [&](const profiles::SaveFile::Sink& sink) {
+            sink(a);
+            inner = profiles::SaveFile::Write(file_, b, true);
+            sink(a);
+        },
+        true);
+    ASSERT_TRUE(inner.ok) << inner.error;
+    ASSERT_TRUE(outer.ok) << outer.error;
+    const std::string content = Content(file_);
+    EXPECT_EQ(content.size(), 2u << 20);
+    EXPECT_EQ(content.find_first_not_of('a'), std::string::npos) << "the file mixes the two writers' bytes";
+    EXPECT_EQ(Content(profiles::SaveFile::BackupPath(file_)), std::string(b.begin(), b.end()));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"playerInfo.dat", "playerInfo.dat.bak"}));
+}
+
+// A write told which file it expects in place keeps any other one aside under a name that
+// says so; a current file that no longer loads is never made the backup.
+TEST_F(SaveFileTest, AFileChangedOrBrokenSinceTheLastWriteIsKeptAsideAndNeverBecomesTheBackup) {
+    const auto loads = [](std::span<const uint8_t> bytes) { return bytes.size() > 0 && bytes[0] == 'g'; };
+    const auto write = [&](const std::string& text, std::optional<profiles::SaveFile::FileIdentity> expected) {
+        profiles::SaveFile::WriteOptions options;
+        options.keep_backup = true;
+        options.loads = loads;
+        options.check_expected = true;
+        options.expected = expected;
+        const std::vector<uint8_t> bytes = Bytes(text);
+        return profiles::SaveFile::Write(file_, [&](const profiles::SaveFile::Sink& sink) { sink(bytes); }, options);
+    };
+    const auto kept = [&](const std::string& tag) {
+        std::vector<std::string> found;
+        for (const auto& name : Names())
+            if (name.starts_with("playerInfo.dat." + tag + "-")) found.push_back(Content(dir_ / name));
+        return found;
+    };
+    auto first = write("good one", std::nullopt);
+    ASSERT_TRUE(first.ok) << first.error;
+    EXPECT_EQ(profiles::SaveFile::Identify(file_), first.written);
+    auto second = write("good two", first.written);
+    ASSERT_TRUE(second.ok);
+    EXPECT_FALSE(second.changed_kept_as);
+    EXPECT_EQ(Content(profiles::SaveFile::BackupPath(file_)), "good one");
+
+    // Replaced behind the writer's back (another device's copy): kept, then written over.
+    profiles::SaveFile::Write(file_, Bytes("good other"), false);
+    auto third = write("good three", second.written);
+    ASSERT_TRUE(third.ok);
+    ASSERT_TRUE(third.changed_kept_as);
+    EXPECT_EQ(kept("changed-elsewhere"), (std::vector<std::string>{"good other"}));
+    EXPECT_EQ(Content(file_), "good three");
+    EXPECT_EQ(Content(profiles::SaveFile::BackupPath(file_)), "good one") << "the backup stays the writer's own";
+
+    // A file appearing where there was none counts as changed too.
+    fs::remove(file_);
+    profiles::SaveFile::Write(file_, Bytes("good new"), false);
+    EXPECT_TRUE(write("good four", std::nullopt).changed_kept_as);
+
+    // Broken in place, with no expectation to compare with: it does not load, so it is kept
+    // aside as unreadable and the backup stays as it was.
+    profiles::SaveFile::Write(file_, Bytes("broken"), false);
+    profiles::SaveFile::WriteOptions plain;
+    plain.keep_backup = true;
+    plain.loads = loads;
+    const std::vector<uint8_t> five = Bytes("good five");
+    const auto fifth = profiles::SaveFile::Write(file_, [&](const profiles::SaveFile::Sink& sink) { sink(five); }, plain);
+    ASSERT_TRUE(fifth.ok);
+    EXPECT_TRUE(fifth.unreadable_kept_as);
+    EXPECT_EQ(kept("unreadable"), (std::vector<std::string>{"broken"}));
+    EXPECT_EQ(Content(profiles::SaveFile::BackupPath(file_)), "good one");
+    EXPECT_EQ(Content(file_), "good five");
+}
+
+// Another program replacing the file at any moment, even between a write's check and its
+// rename, never has its file overwritten unkept: the rename hands back what it replaced.
+TEST_F(SaveFileTest, AFileReplacedAtTheLastMomentIsStillKept) {
+    std::atomic<bool> done{false};
+    std::atomic<int> others{0};
+    std::thread other([&] {
+        // Replaces only the writer's own files, so that every file it puts there is the
+        // writer's to keep or to lose.
+        while (!done) {
+            const std::string now = Content(file_);
+            if (now.starts_with("mine")) {
+                const int n = others++;
+                profiles::SaveFile::Write(file_, Bytes("other " + std::to_string(n)), false);
+            }
+        }
+    });
+    std::optional<profiles::SaveFile::FileIdentity> last;
+    for (int i = 0; i < 300; ++i) {
+        profiles::SaveFile::WriteOptions options;
+        options.check_expected = true;
+        options.expected = last;
+        const std::vector<uint8_t> bytes = Bytes("mine " + std::to_string(i));
+        const auto result = profiles::SaveFile::Write(file_, [&](const profiles::SaveFile::Sink& sink) { sink(bytes); }, options);
+        ASSERT_TRUE(result.ok) << result.error;
+        last = result.written;
+    }
+    done = true;
+    other.join();
+    std::set<std::string> kept;
+    for (const auto& name : Names()) kept.insert(Content(dir_ / name));
+    int lost = 0;
+    for (int n = 0; n < others; ++n) lost += !kept.count("other " + std::to_string(n));
+    EXPECT_EQ(lost, 0) << "of " << others << " files put in place by the other program";
 }
 
 TEST_F(SaveFileTest, AFolderThatIsNotThereFailsTheWrite) {

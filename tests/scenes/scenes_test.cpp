@@ -2,10 +2,13 @@
 // every screen at phone and tablet sizes in both orientations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
@@ -29,59 +32,9 @@
 #include "scenes/scenes.hpp"
 #include "scenes/screens.hpp"
 #include "shell/game_controller.hpp"
+#include "scene_game.hpp"
 
 namespace {
-
-engine::testing::FixtureOptions Options(int w, int h, float dpi = 400) {
-    engine::testing::FixtureOptions o;
-    o.width = w;
-    o.height = h;
-    o.dpi = dpi;
-    o.assetRoot = std::filesystem::path(FACEMATCH_SOURCE_DIR) / "assets";
-    return o;
-}
-
-class Game {
-public:
-    explicit Game(engine::testing::FixtureOptions o) : f(o) {
-        profiles::DataController::ResetForTests();
-        scenes::RegisterScenes(f.GetEngine().Scenes());
-        f.GetEngine().Scenes().LoadScene(scenes::kStartupScene);
-        f.Frame();
-    }
-    ~Game() {
-        profiles::DataController::ResetForTests();
-        // Screens are wired by names: a name that finds nothing is a broken wire.
-        for (const std::string& line : f.LogLines())
-            EXPECT_EQ(line.rfind("Not found while building:", 0), std::string::npos) << line;
-    }
-    engine::Element& Root() { return f.GetEngine().Scenes().Current()->Root(); }
-    engine::Element* Find(const std::string& path) { return Root().FindChild(path); }
-    bool Shown(const std::string& path) {
-        engine::Element* e = Find(path);
-        return e && e->IsShown();
-    }
-    // Runs frames until the main scene has replaced the start-up scene; its pictures are
-    // prepared on a worker thread, so this waits in real time too.
-    bool WaitForMainScene() {
-        for (int i = 0; i < 5000; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (f.GetEngine().Scenes().Current()->Name() == scenes::kMainScene) {
-                f.RunFrames(2);
-                return true;
-            }
-            f.Frame();
-        }
-        return false;
-    }
-    void Press(const std::string& path) {
-        engine::Element* e = Find(path);
-        ASSERT_NE(e, nullptr) << path;
-        ASSERT_TRUE(e->IsShown()) << path;
-        f.Click(e);
-    }
-    engine::testing::Fixture f;
-};
 
 TEST(Scenes, FirstRunFromLanguageToTheFirstGame) {
     Game g(Options(1920, 1080, 96));
@@ -121,8 +74,9 @@ TEST(Scenes, FirstRunFromLanguageToTheFirstGame) {
     g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
     EXPECT_FALSE(g.Shown("canvas_tutorial"));
 
-    // Back to the menu and into the results screen and back again.
+    // Back to the menu (the game in progress asks first) and into the results screen and back again.
     g.Press("canvas_gamePlay/btn_back_game");
+    g.Press("canvas_gamePlay/popup_leaveGame/card/btn_LeaveGame");
     ASSERT_TRUE(g.Shown("canvas_mainMenu"));
     g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph");
     ASSERT_TRUE(g.Shown("canvas_graph"));
@@ -422,6 +376,82 @@ TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
     }
 }
 
+// The result card says "Saving…" while the game's write runs and "Saved" once the file holds
+// it, in the player's language; a changed save file kept aside is told in the notice.
+TEST(Scenes, TheResultCardSaysSavingUntilTheGameIsInTheFileThenSaved) {
+    Game g(Options(1920, 1080, 96));
+    profiles::DataController::SetBackgroundWork(true);
+    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
+    ASSERT_TRUE(g.WaitForMainScene());
+    auto* manager = localization::LocalizationManager::instance;
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
+    profiles::DataController::FinishWrites();
+    auto* gc = shell::GameController::gameController;
+    gc->firstTimeExist = false;
+    gc->MoveToNextStage(g.Find("canvas_mainMenu"));
+    g.f.Frame();
+    const std::string card = "canvas_gamePlay/group_result/card_result/";
+    const auto playOneGame = [&] {
+        g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
+        auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
+        ASSERT_NE(game, nullptr);
+        g.f.Advance(6.0f, 0.05f);
+        for (int round = 0; round < 10; ++round) {
+            game->ClickToCheckCorrectFace(true);
+            g.f.Advance(1.0f, 0.05f);
+        }
+        ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+    };
+    // The write is held on the worker until the card has been seen saying so.
+    std::mutex gate;
+    std::unique_lock hold(gate);
+    profiles::DataController::beforeEncodeForTests = [&] { std::lock_guard wait(gate); };
+    playOneGame();
+    for (int i = 0; i < 5; ++i) g.f.Frame();
+    EXPECT_TRUE(g.Shown(card + "label_saving"));
+    EXPECT_FALSE(g.Shown(card + "label_saved"));
+    EXPECT_FALSE(g.Shown(card + "group_saveNotice"));
+    EXPECT_EQ(g.Find(card + "label_saving")->GetComponent<engine::Text>()->text, manager->GetLocalizedValue("game1_result_saving"));
+    // In the card, clear of everything else on it.
+    const engine::Rect line = g.Find(card + "label_saving")->WorldRect();
+    const engine::Rect cardRect = g.Find("canvas_gamePlay/group_result/card_result")->WorldRect();
+    EXPECT_EQ(line.Intersect(cardRect).w, line.w);
+    for (const char* other : {"label_resultTitle", "label_resultCorrect", "label_resultIncorrect", "label_resultInsight",
+                              "btn_StartGameWithSameStage", "btn_MoveToNextStage_canvas_mainMenu"}) {
+        const engine::Rect o = g.Find(card + other)->WorldRect().Intersect(line);
+        EXPECT_TRUE(o.w <= 0 || o.h <= 0) << other;
+    }
+    hold.unlock();
+    for (int i = 0; i < 2000 && !g.Shown(card + "label_saved"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        g.f.Frame();
+    }
+    EXPECT_TRUE(g.Shown(card + "label_saved"));
+    EXPECT_FALSE(g.Shown(card + "label_saving"));
+    EXPECT_EQ(g.Find(card + "label_saved")->GetComponent<engine::Text>()->text, manager->GetLocalizedValue("game1_result_saved"));
+    profiles::DataController::beforeEncodeForTests = nullptr;
+
+    // Another program's store put in place meanwhile is kept aside, and the card says so.
+    {
+        const profiles::SavedProfile other{"Zed", "dog", std::vector<profiles::PlayerRecords>{}};
+        const profiles::SaveFileCodec::Entry entry{9, &other};
+        ASSERT_TRUE(profiles::SaveFile::Write(profiles::DataController::SavePath(),
+                                              profiles::SaveFileCodec::Encode(std::span(&entry, 1)), false).ok);
+    }
+    g.Press(card + "btn_MoveToNextStage_canvas_mainMenu");
+    g.f.Frame();
+    playOneGame();
+    for (int i = 0; i < 2000 && !g.Shown(card + "group_saveNotice/lb_changedKeptAside"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        g.f.Frame();
+    }
+    EXPECT_TRUE(g.Shown(card + "group_saveNotice/lb_changedKeptAside"));
+    EXPECT_FALSE(g.Shown(card + "label_saved")) << "the notice says it is saved, in its own words";
+    profiles::DataController::FinishWrites();
+    profiles::DataController::SetBackgroundWork(false);
+}
+
 // Every control on every screen lies on the screen, is big enough for a fingertip and does
 // not cover another control, on phones and tablets held either way.
 TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
@@ -665,6 +695,10 @@ TEST(Scenes, NordicJoypadIsPickedOnceAndThenReconnects) {
     g.f.RunFrames(2);
     const char* status = "canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/btn_bluetoothStatus_landscape";
     EXPECT_EQ(TextOf(g, status), "Not connected");
+    // The loss is told over the menu; the player goes on and asks for the joypad from the menu.
+    ASSERT_TRUE(g.Shown("Canvas_disconnectBluetoothWarning"));
+    g.Press("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose");
+    EXPECT_FALSE(g.Shown("Canvas_disconnectBluetoothWarning"));
     g.Press(status);
     ASSERT_TRUE(g.Shown("canvas_findDevice/card/group_nordic/group_findingDevice"));
     g.f.Advance(5.0f);
@@ -681,6 +715,24 @@ TEST(Scenes, NordicJoypadIsPickedOnceAndThenReconnects) {
     g.f.Ble().Notify(kNordic, engine::HeadlessBleCentral::kUartTransmit, std::string_view("A"));
     g.f.Frame();
     EXPECT_EQ(game->count_correct + game->count_incorrect, 1);
+}
+
+// A Bluetooth that cannot be used is told on the search screen, with its two ways on.
+TEST(Scenes, ARefusedBluetoothIsToldAndThePlayerPlaysWithoutAJoypad) {
+    for (const char* kind : {"esp32", "nordic"}) {
+        SCOPED_TRACE(kind);
+        Game g(Options(1920, 1080));
+        CreateFirstProfile(g);
+        g.f.Ble().initializeError = "No Bluetooth adapter";
+        g.Press(std::string("canvas_selectDevice/card/btn_SearchingDevice_") + kind);
+        g.f.Advance(2.0f);
+        const std::string panel = std::string("canvas_findDevice/card/group_") + kind + "/group_bluetoothProblem";
+        ASSERT_TRUE(g.Shown(panel));
+        EXPECT_EQ(TextOf(g, panel + "/label_message"), "Bluetooth is not available here");
+        EXPECT_EQ(std::count(g.f.Ble().calls.begin(), g.f.Ble().calls.end(), "Scan"), 0);
+        g.Press(panel + "/btn_MoveToNextStage_canvas_mainMenu");
+        EXPECT_TRUE(g.Shown("canvas_mainMenu"));
+    }
 }
 
 // Without either string table the game cannot start: one screen says what is missing and where.

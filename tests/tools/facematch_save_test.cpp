@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "../profiles/process.hpp"
+#include "profiles/data_folder_lock.hpp"
 #include "profiles/save_file.hpp"
 
 namespace {
@@ -295,6 +296,49 @@ TEST_F(FacematchSave, WrongUseShowsTheUsage) {
         EXPECT_EQ(r.exit_code, 2);
         EXPECT_TRUE(r.err.starts_with("usage: facematch-save")) << r.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// While a game holds the data folder, the writing commands refuse with the reason and change
+// nothing; --force writes anyway; the reading commands work as ever.
+TEST_F(FacematchSave, WritingCommandsRefuseWhileTheGameHoldsTheFolderUnlessForced) {
+    const fs::path file = dir_ / "playerInfo.dat";
+    ASSERT_EQ(Run({"build", "-", file.string()}, kMonoStoreJson).exit_code, 0);
+    ASSERT_EQ(Run({"build", "-", file.string()}, "[]").exit_code, 0);
+    const std::string before = Read(file);
+    std::optional<profiles::DataFolderLock> game;
+    ASSERT_EQ(profiles::DataFolderLock::Take(dir_, game), profiles::DataFolderLock::Outcome::Taken);
+    const std::vector<std::vector<std::string>> writing{{"restore", dir_.string()}, {"build", "-", file.string()}};
+    for (const auto& command : writing) {
+        SCOPED_TRACE(command[0]);
+        ExpectOneErrorLine(Run(command, kMonoStoreJson), "the game is already open on this folder");
+        EXPECT_EQ(Read(file), before);
+    }
+    EXPECT_EQ(Run({"check", file.string()}).exit_code, 0);
+    const auto forced = Run({"restore", dir_.string(), "--force"});
+    EXPECT_EQ(forced.exit_code, 0) << forced.err;
+    EXPECT_NE(Read(file), before);
+    game.reset();
+    EXPECT_EQ(Run({"build", "-", file.string()}, "[]").exit_code, 0) << "once the game is gone";
+}
+
+// The backup is made only of a file that still loads: a broken one is kept aside, and the
+// backup stays a store that restore can put back.
+TEST_F(FacematchSave, ABrokenFileIsKeptAsideAndNeverBecomesTheBackup) {
+    const fs::path file = dir_ / "playerInfo.dat";
+    ASSERT_EQ(Run({"build", "-", file.string()}, kMonoStoreJson).exit_code, 0);
+    ASSERT_EQ(Run({"build", "-", file.string()}, "[]").exit_code, 0);
+    const std::string backup = Read(profiles::SaveFile::BackupPath(file));
+    Write(file, "a mixture of two writers");
+    const auto r = Run({"build", "-", file.string()}, "[]");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("the file there did not load: kept as "), std::string::npos) << r.out;
+    EXPECT_EQ(Read(profiles::SaveFile::BackupPath(file)), backup);
+    const auto restored = Run({"restore", dir_.string()});
+    EXPECT_EQ(restored.exit_code, 0) << restored.err;
 }
 
 }  // namespace

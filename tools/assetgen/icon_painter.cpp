@@ -157,6 +157,18 @@ void Trophy(const Painter& p) {
     }
 }
 
+// A seedling: a stem from the ground and two leaves, for a start that is still growing.
+void Sprout(const Painter& p) {
+    Path stem;
+    stem.MoveTo({64, 110}).CubicTo({64, 92}, {62, 76}, {64, 58});
+    StrokeWhite(p, stem, 10);
+    StrokeWhite(p, Line({36, 112}, {92, 112}), 9);
+    Path leaves;
+    leaves.AddEllipse({44, 50}, 25, 12, kPi / 6);
+    leaves.AddEllipse({86, 40}, 28, 14, -kPi / 5);
+    p.Fill(leaves, kWhite);
+}
+
 // A page with its top right corner folded down and three lines of text: a document to keep or print.
 void Document(const Painter& p) {
     p.Fill(RoundedPolygon({{30, 14}, {78, 14}, {100, 36}, {100, 114}, {30, 114}}, 8), kWhite);
@@ -180,7 +192,7 @@ const Entry kIcons[] = {
     {"icon_people", People},     {"icon_bluetooth", Bluetooth}, {"icon_globe", Globe},
     {"icon_question", Question}, {"icon_pencil", Pencil},     {"icon_trash", Trash},
     {"icon_search", Search},     {"icon_plus", Plus},         {"icon_star", Star},
-    {"icon_trophy", Trophy},     {"icon_document", Document},
+    {"icon_trophy", Trophy},     {"icon_document", Document}, {"icon_sprout", Sprout},
 };
 
 void Mark(const Painter& p, Colour disc, bool same) {

@@ -12,6 +12,7 @@
 
 #include "culture/date_time.hpp"
 #include "graphs/progress_report.hpp"
+#include "profiles/data_folder_lock.hpp"
 #include "profiles/save_file.hpp"
 #include "profiles/save_file_codec.hpp"
 #include "records_csv.hpp"
@@ -28,11 +29,27 @@ constexpr const char* kUsage =
     "       facematch-save csv FILE           one CSV line per answered round\n"
     "       facematch-save restore DIR        puts DIR/playerInfo.dat.bak back as DIR/playerInfo.dat\n"
     "       facematch-save report FILE --player ID --out REPORT.html [--language english|thai]\n"
-    "                                         a printable progress report of one player\n";
+    "                                         a printable progress report of one player\n"
+    "build and restore refuse to write into a data folder the game has open; --force writes anyway\n";
 
 int Error(const std::string& message) {
     std::cerr << "facematch-save: " << message << "\n";
     return 1;
+}
+
+// Writing commands hold the data folder's lock while they write, so that a game starting
+// meanwhile opens read-only; while a game holds it they refuse, unless forced.
+bool force = false;
+std::optional<profiles::DataFolderLock> folder_lock;
+
+bool MayWriteIn(const fs::path& folder, std::string& why) {
+    if (force) return true;
+    std::string error;
+    const auto outcome = profiles::DataFolderLock::Take(folder.empty() ? fs::path(".") : folder, folder_lock, &error);
+    if (outcome != profiles::DataFolderLock::Outcome::HeldByAnother) return true;  // a folder that cannot be locked fails its write anyway
+    why = (folder.empty() ? std::string(".") : folder.string()) + ": " + profiles::DataFolderLock::kHeldByAnother +
+          "; nothing written. Close the game first, or add --force to write anyway";
+    return false;
 }
 
 std::size_t RecordCount(const std::vector<profiles::SaveFileCodec::Profile>& profiles) {
@@ -103,8 +120,17 @@ int Build(const std::string& json_path, const fs::path& out) {
     std::vector<profiles::SaveFileCodec::Entry> entries;
     entries.reserve(profiles->size());
     for (const auto& p : *profiles) entries.push_back({p.id, &p.profile});
-    const auto result = profiles::SaveFile::Write(out, profiles::SaveFileCodec::Encode(entries), true);
+    if (std::string why; !MayWriteIn(out.parent_path(), why)) return Error(why);
+    const std::vector<uint8_t> bytes = profiles::SaveFileCodec::Encode(entries);
+    profiles::SaveFile::WriteOptions options;
+    options.keep_backup = true;
+    // A file there that no longer loads is kept aside, never made the backup.
+    options.loads = [](std::span<const uint8_t> current) { return profiles::SaveFileCodec::Decode(current).has_value(); };
+    const auto result = profiles::SaveFile::Write(
+        out, [&](const profiles::SaveFile::Sink& sink) { sink(bytes); }, options);
     if (!result.ok) return Error(result.error);
+    if (result.unreadable_kept_as)
+        std::cout << "the file there did not load: kept as " << result.unreadable_kept_as->string() << "\n";
     if (!result.warning.empty()) std::cerr << "facematch-save: " << result.warning << "\n";
     std::cout << "wrote " << out.string() << ": " << Holds(*profiles) << "\n";
     return 0;
@@ -151,6 +177,7 @@ int PointDefaultPlayerInto(const fs::path& folder, const std::vector<profiles::S
 int Restore(const fs::path& folder) {
     const fs::path file = folder / "playerInfo.dat";
     const fs::path backup = profiles::SaveFile::BackupPath(file);
+    if (std::string why; !MayWriteIn(folder, why)) return Error(why);
     std::string error;
     const auto bytes = profiles::SaveFile::Read(backup, &error);
     if (!bytes) return Error("no backup to restore: " + error);
@@ -203,11 +230,18 @@ int Report(const std::vector<std::string>& args) {
     return 0;
 }
 
-int Main(const std::vector<std::string>& args) {
+int Main(const std::vector<std::string>& given) {
     const auto usage = [] {
         std::cerr << kUsage;
         return 2;
     };
+    std::vector<std::string> args;
+    for (const std::string& a : given) {
+        if (a == "--force")
+            force = true;
+        else
+            args.push_back(a);
+    }
     if (args.empty()) return usage();
     const std::string& command = args[0];
     if (command == "dump" && args.size() == 2) return Dump(args[1]);

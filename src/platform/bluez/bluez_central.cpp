@@ -37,11 +37,62 @@ bool Take(const Properties& props, const char* name, T& out) {
     return true;
 }
 
+constexpr const char* kUnknownFailure = "an exception of an unknown kind";
+
+// Calls a handler with the parameters of F's call operator (sdbus-c++ reads a handler's
+// signature from it), so that no exception leaves it into sd-bus's C code.
+template <class Call>
+struct Handler;
+template <class C, class... A>
+struct Handler<void (C::*)(A...) const> {
+    template <class F, class Fail>
+    static auto Wrap(F f, Fail fail) {
+        return [f = std::move(f), fail](A... args) {
+            try {
+                f(std::forward<A>(args)...);
+            } catch (const std::exception& e) {
+                fail(e.what());
+            } catch (...) {
+                fail(kUnknownFailure);
+            }
+        };
+    }
+};
+
 std::string Why(const sdbus::Error& e) {
     std::string m = e.getMessage();
     return m.empty() ? e.getName() : e.getName() + ": " + m;
 }
 }  // namespace
+
+template <class F>
+auto BluezCentral::Guarded(F f) {
+    return Handler<decltype(&F::operator())>::Wrap(std::move(f), [this](const char* what) { Failed(what); });
+}
+
+// A step of the worker threw: its links are ended as if lost, and the log gets one line.
+void BluezCentral::Failed(const char* what) noexcept {
+    try {
+        Log(std::string("A Bluetooth step failed (") + what + "); every link was ended");
+    } catch (...) {
+    }
+    try {
+        std::map<std::string, Link> links;
+        links.swap(links_);
+        subscriptions_.clear();
+        reads_.clear();
+        for (auto& [path, link] : links) {
+            try {
+                if (bus_)
+                    Proxy(path).callMethodAsync("Disconnect").onInterface(kDevice).withTimeout(kCallTimeout)
+                        .uponReplyInvoke([](const sdbus::Error*) {});
+            } catch (...) {
+            }
+            if (auto cb = link.callbacks.disconnected) Deliver([cb, a = link.address] { cb(a); });
+        }
+    } catch (...) {
+    }
+}
 
 // A GATT service or characteristic of a peripheral, from the interfaces BlueZ lists for it.
 template <class Ifaces>
@@ -66,9 +117,13 @@ BluezCentral::BluezCentral(std::string busAddress) : busAddress_(std::move(busAd
 }
 
 BluezCentral::~BluezCentral() {
-    Post([this] { Close(true); });
-    stop_ = true;
-    Post({});
+    // The worker stops only when it reaches this command: everything posted before it runs
+    // first, and the teardown's calls wait for BlueZ's answers (or a short time-out), so the
+    // joypad is let go before the program goes on.
+    Post([this] {
+        stop_ = true;
+        Close(true);
+    });
     worker_.join();
     if (wake_ >= 0) ::close(wake_);
 }
@@ -114,10 +169,11 @@ void BluezCentral::Deinitialize(std::function<void()> done) {
 }
 
 void BluezCentral::ScanForPeripherals(const engine::BleScanOptions& options, DiscoveredCallback discovered,
-                                      AdvertisingCallback advertised) {
+                                      AdvertisingCallback advertised, AddressCallback lost) {
     uint64_t id = NextScan();
     SetScanRunning(true);
-    Post([this, id, options, discovered = std::move(discovered), advertised = std::move(advertised)] {
+    Post([this, id, options, discovered = std::move(discovered), advertised = std::move(advertised),
+          lost = std::move(lost)] {
         if (!bus_ || adapter_.empty()) {
             Log("Scan refused: the service is not initialized");
             return;
@@ -126,9 +182,11 @@ void BluezCentral::ScanForPeripherals(const engine::BleScanOptions& options, Dis
         scanId_ = id;
         discovered_ = discovered;
         advertised_ = advertised;
+        lost_ = lost;
         if (options.clearPeripheralList) seen_.clear();
         bool wasScanning = scanning_;
         scanning_ = true;
+        ReportKnown();
         if (wasScanning) return;
         Properties filter;
         filter["Transport"] = sdbus::Variant(std::string("le"));
@@ -140,17 +198,17 @@ void BluezCentral::ScanForPeripherals(const engine::BleScanOptions& options, Dis
                 .onInterface(kAdapter)
                 .withTimeout(kCallTimeout)
                 .withArguments(filter)
-                .uponReplyInvoke([this](const sdbus::Error* e) {
+                .uponReplyInvoke(Guarded([this](const sdbus::Error* e) {
                     if (e) Log("SetDiscoveryFilter failed: " + Why(*e));
                     if (!scanning_ || adapter_.empty()) return;
                     Proxy(adapter_)
                         .callMethodAsync("StartDiscovery")
                         .onInterface(kAdapter)
                         .withTimeout(kCallTimeout)
-                        .uponReplyInvoke([this](const sdbus::Error* e2) {
+                        .uponReplyInvoke(Guarded([this](const sdbus::Error* e2) {
                             if (e2) Log("StartDiscovery failed: " + Why(*e2));
-                        });
-                });
+                        }));
+                }));
         } catch (const sdbus::Error& e) {
             Log("Scan failed: " + Why(e));
         }
@@ -165,15 +223,16 @@ void BluezCentral::StopScan() {
         scanning_ = false;
         discovered_ = nullptr;
         advertised_ = nullptr;
+        lost_ = nullptr;
         if (!was || !bus_ || adapter_.empty()) return;
         try {
             Proxy(adapter_)
                 .callMethodAsync("StopDiscovery")
                 .onInterface(kAdapter)
                 .withTimeout(kCallTimeout)
-                .uponReplyInvoke([this](const sdbus::Error* e) {
+                .uponReplyInvoke(Guarded([this](const sdbus::Error* e) {
                     if (e) Log("StopDiscovery failed: " + Why(*e));
-                });
+                }));
         } catch (const sdbus::Error& e) {
             Log("StopDiscovery failed: " + Why(e));
         }
@@ -199,7 +258,7 @@ void BluezCentral::ConnectToPeripheral(const std::string& address, engine::BleCo
                 .callMethodAsync("Connect")
                 .onInterface(kDevice)
                 .withTimeout(kConnectTimeout)
-                .uponReplyInvoke([this, path](const sdbus::Error* e) {
+                .uponReplyInvoke(Guarded([this, path](const sdbus::Error* e) {
                     auto it = links_.find(path);
                     if (it == links_.end()) return;  // vanished or disconnected meanwhile: already reported
                     // A joypad an earlier run left connected is answered so; it is ours to use.
@@ -208,7 +267,7 @@ void BluezCentral::ConnectToPeripheral(const std::string& address, engine::BleCo
                     it->second.up = true;
                     if (auto cb = it->second.callbacks.connected) Deliver([cb, a = it->second.address] { cb(a); });
                     if (devices_[path].servicesResolved) ReportServices(path);
-                });
+                }));
         } catch (const sdbus::Error& e) {
             EndLink(path, Why(e));
         }
@@ -229,10 +288,10 @@ void BluezCentral::DisconnectPeripheral(const std::string& address, AddressCallb
                 .callMethodAsync("Disconnect")
                 .onInterface(kDevice)
                 .withTimeout(kCallTimeout)
-                .uponReplyInvoke([this, finish](const sdbus::Error* e) {
+                .uponReplyInvoke(Guarded([this, finish](const sdbus::Error* e) {
                     if (e) Log("Disconnect failed: " + Why(*e));
                     finish();
-                });
+                }));
         } catch (const sdbus::Error& e) {
             Log("Disconnect failed: " + Why(e));
             finish();
@@ -257,14 +316,14 @@ void BluezCentral::SubscribeCharacteristic(const std::string& address, const std
                 .callMethodAsync("StartNotify")
                 .onInterface(kGattCharacteristic)
                 .withTimeout(kCallTimeout)
-                .uponReplyInvoke([this, path, address, uuid, subscribed](const sdbus::Error* e) {
+                .uponReplyInvoke(Guarded([this, path, address, uuid, subscribed](const sdbus::Error* e) {
                     if (e) {
                         Log("StartNotify on " + uuid + " failed: " + Why(*e));
                         subscriptions_.erase(path);
                         return;
                     }
                     if (subscribed) Deliver([subscribed, address, uuid] { subscribed(address, uuid); });
-                });
+                }));
         } catch (const sdbus::Error& e) {
             Log("StartNotify failed: " + Why(e));
             subscriptions_.erase(path);
@@ -287,12 +346,12 @@ void BluezCentral::ReadCharacteristic(const std::string& address, const std::str
                 .onInterface(kGattCharacteristic)
                 .withTimeout(kCallTimeout)
                 .withArguments(Properties{})
-                .uponReplyInvoke([this, path, uuid, value](const sdbus::Error* e, engine::BleBytes bytes) {
+                .uponReplyInvoke(Guarded([this, path, uuid, value](const sdbus::Error* e, engine::BleBytes bytes) {
                     ReadAnswered(path, e ? nullptr : &bytes);
                     if (e) return Log("ReadValue on " + uuid + " failed: " + Why(*e));
                     Clip(bytes);
                     if (value) Deliver([value, uuid, bytes = std::move(bytes)] { value(uuid, bytes); });
-                });
+                }));
             ++reads_[path].count;
         } catch (const sdbus::Error& e) {
             Log("ReadValue failed: " + Why(e));
@@ -318,10 +377,10 @@ void BluezCentral::WriteCharacteristic(const std::string& address, const std::st
                 .onInterface(kGattCharacteristic)
                 .withTimeout(kCallTimeout)
                 .withArguments(data, options)
-                .uponReplyInvoke([this, uuid, withResponse, written](const sdbus::Error* e) {
+                .uponReplyInvoke(Guarded([this, uuid, withResponse, written](const sdbus::Error* e) {
                     if (e) return Log("WriteValue on " + uuid + " failed: " + Why(*e));
                     if (withResponse && written) Deliver([written, uuid] { written(uuid); });
-                });
+                }));
         } catch (const sdbus::Error& e) {
             Log("WriteValue failed: " + Why(e));
         }
@@ -337,7 +396,15 @@ void BluezCentral::Run() {
             std::lock_guard lock(commandsMutex_);
             batch.swap(commands_);
         }
-        for (auto& c : batch) c();
+        for (auto& c : batch) {
+            try {
+                c();
+            } catch (const std::exception& e) {
+                Failed(e.what());
+            } catch (...) {
+                Failed(kUnknownFailure);
+            }
+        }
         if (stop_) break;
 
         pollfd fds[2] = {{wake_, POLLIN, 0}, {-1, 0, 0}};
@@ -357,6 +424,13 @@ void BluezCentral::Run() {
             }
         } catch (const sdbus::Error& e) {
             BusLost(Why(e));
+            continue;
+        } catch (const std::exception& e) {
+            // Thrown inside sd-bus's dispatch, past our handlers: the connection cannot be trusted.
+            BusLost(e.what());
+            continue;
+        } catch (...) {
+            BusLost(kUnknownFailure);
             continue;
         }
         ::poll(fds, count, timeoutMs);
@@ -383,12 +457,12 @@ bool BluezCentral::Open(std::string& error) {
         // Listen first, then read the tree, so that nothing added in between is missed.
         std::string from = std::string("type='signal',sender='") + kBluez + "',";
         matches_.push_back(bus_->addMatch(from + "interface='" + kObjectManager + "',member='InterfacesAdded'",
-                                          [this](sdbus::Message& m) { OnInterfacesAdded(m); }));
+                                          Guarded([this](sdbus::Message& m) { OnInterfacesAdded(m); })));
         matches_.push_back(bus_->addMatch(from + "interface='" + kObjectManager + "',member='InterfacesRemoved'",
-                                          [this](sdbus::Message& m) { OnInterfacesRemoved(m); }));
+                                          Guarded([this](sdbus::Message& m) { OnInterfacesRemoved(m); })));
         matches_.push_back(bus_->addMatch(from + "interface='" + kPropertiesIface +
                                               "',member='PropertiesChanged',path_namespace='/org/bluez'",
-                                          [this](sdbus::Message& m) { OnPropertiesChanged(m); }));
+                                          Guarded([this](sdbus::Message& m) { OnPropertiesChanged(m); })));
         std::map<sdbus::ObjectPath, Interfaces> objects;
         Proxy("/")
             .callMethod("GetManagedObjects")
@@ -420,13 +494,7 @@ bool BluezCentral::Open(std::string& error) {
         }
         for (auto& [path, ifaces] : objects) {
             if (path.rfind(adapter_ + "/", 0) != 0) continue;
-            if (auto d = ifaces.find(kDevice); d != ifaces.end()) {
-                Device& dev = devices_[path];
-                Take(d->second, "Address", dev.address);
-                Take(d->second, "Name", dev.name);
-                Take(d->second, "Connected", dev.connected);
-                Take(d->second, "ServicesResolved", dev.servicesResolved);
-            }
+            if (auto d = ifaces.find(kDevice); d != ifaces.end()) TakeDevice(devices_[path], d->second);
             TakeGattObject(path, ifaces);
         }
         return true;
@@ -443,9 +511,16 @@ bool BluezCentral::Open(std::string& error) {
 void BluezCentral::Close(bool quiet) {
     if (bus_) {
         // Leave the radio as we found it: notifications off, links down, discovery stopped.
+        // Each call waits for its answer, all of them together at most kTeardownTimeout.
+        auto deadline = std::chrono::steady_clock::now() + kTeardownTimeout;
         auto call = [&](const std::string& path, const char* iface, const char* method) {
+            auto left = std::chrono::ceil<std::chrono::microseconds>(deadline - std::chrono::steady_clock::now());
+            if (left <= 0us) {
+                if (!quiet) Log(std::string(method) + " during teardown skipped: BlueZ is slow to answer");
+                return;
+            }
             try {
-                Proxy(path).callMethod(method).onInterface(iface).withTimeout(kTeardownTimeout);
+                Proxy(path).callMethod(method).onInterface(iface).withTimeout(left);
             } catch (const sdbus::Error& e) {
                 if (!quiet) Log(std::string(method) + " during teardown failed: " + Why(e));
             }
@@ -464,6 +539,7 @@ void BluezCentral::Close(bool quiet) {
     scanning_ = false;
     discovered_ = nullptr;
     advertised_ = nullptr;
+    lost_ = nullptr;
     seen_.clear();
     matches_.clear();
     proxies_.clear();
@@ -523,28 +599,7 @@ void BluezCentral::OnInterfacesAdded(sdbus::Message& m) {
     if (adapter_.empty() || path.rfind(adapter_ + "/", 0) != 0) return;
     if (auto d = ifaces.find(kDevice); d != ifaces.end()) {
         Device& dev = devices_[path];
-        const Properties& p = d->second;
-        Take(p, "Address", dev.address);
-        Take(p, "Name", dev.name);
-        Take(p, "Connected", dev.connected);
-        Take(p, "ServicesResolved", dev.servicesResolved);
-        int16_t rssi = 0;
-        if (Take(p, "RSSI", rssi)) {
-            dev.hasRssi = true;
-            dev.rssi = rssi;
-        }
-        std::map<uint16_t, sdbus::Variant> mf;
-        if (Take(p, "ManufacturerData", mf)) {
-            dev.manufacturerData.clear();
-            for (auto& [company, v] : mf) {
-                dev.manufacturerData.push_back(static_cast<uint8_t>(company & 0xFF));
-                dev.manufacturerData.push_back(static_cast<uint8_t>(company >> 8));
-                if (v.containsValueOfType<engine::BleBytes>()) {
-                    auto bytes = v.get<engine::BleBytes>();
-                    dev.manufacturerData.insert(dev.manufacturerData.end(), bytes.begin(), bytes.end());
-                }
-            }
-        }
+        TakeDevice(dev, d->second);
         Seen(path, dev.hasRssi);
     }
     TakeGattObject(path, ifaces);
@@ -571,6 +626,11 @@ void BluezCentral::OnInterfacesRemoved(sdbus::Message& m) {
         }
         if (iface == kDevice) {
             if (links_.count(path)) EndLink(path, "the peripheral went away");
+            auto dev = devices_.find(path);
+            if (dev != devices_.end() && scanning_ && lost_ && seen_.erase(dev->second.address))
+                Deliver([this, id = scanId_, cb = lost_, a = dev->second.address] {
+                    if (ScanIsCurrent(id)) cb(a);
+                });
             Forget(path);
         }
         if (iface == kGattService) services_.erase(path);
@@ -611,6 +671,7 @@ void BluezCentral::OnPropertiesChanged(sdbus::Message& m) {
     if (it == devices_.end()) return;
     Device& dev = it->second;
     Take(changed, "Name", dev.name);
+    Take(changed, "UUIDs", dev.uuids);
     bool advertisement = false;
     int16_t rssi = 0;
     if (Take(changed, "RSSI", rssi)) {
@@ -654,12 +715,50 @@ void BluezCentral::Seen(const std::string& path, bool advertisement) {
             if (ScanIsCurrent(id)) cb(a, n);
         });
     if (!advertisement || !advertised_ || !dev.hasRssi) return;
-    if (!scanOptions_.rssiOnly && dev.manufacturerData.empty()) return;
     engine::BleBytes data = scanOptions_.rssiOnly ? engine::BleBytes{} : dev.manufacturerData;
     Clip(data);
-    Deliver([this, id = scanId_, cb = advertised_, a = dev.address, n = dev.name, r = dev.rssi, d = std::move(data)] {
+    DeliverReport(dev.address, [this, id = scanId_, cb = advertised_, a = dev.address, n = dev.name, r = dev.rssi,
+                                 d = std::move(data)] {
         if (ScanIsCurrent(id)) cb(a, n, r, d);
     });
+}
+
+void BluezCentral::ReportKnown() {
+    for (auto& [path, dev] : devices_) {
+        bool offered = scanOptions_.serviceFilter.empty();
+        for (const std::string& uuid : dev.uuids)
+            for (const std::string& wanted : scanOptions_.serviceFilter) offered = offered || SameUuid(uuid, wanted);
+        if (offered) Seen(path, dev.hasRssi);
+    }
+}
+
+template <class Props>
+void BluezCentral::TakeDevice(Device& dev, const Props& props) {
+    const Properties& p = props;
+    Take(p, "Address", dev.address);
+    Take(p, "Name", dev.name);
+    Take(p, "Connected", dev.connected);
+    Take(p, "ServicesResolved", dev.servicesResolved);
+    Take(p, "UUIDs", dev.uuids);
+    int16_t rssi = 0;
+    if (Take(p, "RSSI", rssi)) {
+        dev.hasRssi = true;
+        dev.rssi = rssi;
+    }
+    std::map<uint16_t, sdbus::Variant> mf;
+    if (Take(p, "ManufacturerData", mf)) {
+        dev.manufacturerData.clear();
+        for (const auto& entry : mf) {
+            const uint16_t company = entry.first;
+            const sdbus::Variant& v = entry.second;
+            dev.manufacturerData.push_back(static_cast<uint8_t>(company & 0xFF));
+            dev.manufacturerData.push_back(static_cast<uint8_t>(company >> 8));
+            if (v.containsValueOfType<engine::BleBytes>()) {
+                auto bytes = v.get<engine::BleBytes>();
+                dev.manufacturerData.insert(dev.manufacturerData.end(), bytes.begin(), bytes.end());
+            }
+        }
+    }
 }
 
 void BluezCentral::ReportServices(const std::string& devicePath) {

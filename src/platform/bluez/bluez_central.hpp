@@ -33,7 +33,7 @@ public:
     void Initialize(bool asCentral, bool asPeripheral, std::function<void()> ready, ErrorCallback error) override;
     void Deinitialize(std::function<void()> done) override;
     void ScanForPeripherals(const engine::BleScanOptions& options, DiscoveredCallback discovered,
-                            AdvertisingCallback advertised) override;
+                            AdvertisingCallback advertised, AddressCallback lost = {}) override;
     void StopScan() override;
     void ConnectToPeripheral(const std::string& address, engine::BleConnectCallbacks callbacks) override;
     void DisconnectPeripheral(const std::string& address, AddressCallback disconnected) override;
@@ -52,6 +52,7 @@ private:
         bool hasRssi = false;
         int rssi = 0;
         engine::BleBytes manufacturerData;  // company id (little endian) then data, for each entry
+        std::vector<std::string> uuids;     // services it offers or advertises
         bool connected = false;
         bool servicesResolved = false;
     };
@@ -85,6 +86,10 @@ private:
 
     // --- worker thread ---
     void Run();
+    // Wraps a D-Bus reply or signal handler: an exception it throws becomes Failed.
+    template <class F>
+    auto Guarded(F f);
+    void Failed(const char* what) noexcept;
     bool Open(std::string& error);
     void Close(bool quiet);
     void BusLost(const std::string& why);
@@ -100,6 +105,10 @@ private:
     void OnPropertiesChanged(sdbus::Message& m);
     void Forget(const std::string& path);
     void Seen(const std::string& path, bool advertisement);
+    // At the start of a scan: the devices already known that pass its filter.
+    void ReportKnown();
+    template <class Props>
+    void TakeDevice(Device& dev, const Props& props);
     void ReportServices(const std::string& devicePath);
     void EndLink(const std::string& devicePath, const std::string& why);
     void Notification(const std::string& path, engine::BleBytes value);
@@ -128,6 +137,7 @@ private:
     engine::BleScanOptions scanOptions_;
     DiscoveredCallback discovered_;
     AdvertisingCallback advertised_;
+    AddressCallback lost_;
     std::set<std::string> seen_;
 };
 

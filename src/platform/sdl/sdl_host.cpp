@@ -260,18 +260,32 @@ bool SdlHost::Init(std::string& error) {
     s.app = std::make_unique<SdlApp>(dataFolder_, options_.headless);
     engine_ = std::make_unique<engine::Engine>(std::move(s));
     // Services that log need the engine's log, so they come after it.
-    engine_->Services().settings = std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json");
+    engine_->Services().settings = std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json", readOnlyData_);
     engine_->Services().audio = std::make_unique<SdlAudio>(resources_->Files());
     std::error_code aec;
     if (!assetRoot_.empty() && !std::filesystem::is_directory(assetRoot_, aec))
         engine::Log("The asset folder " + assetRoot_.string() + " was not found (use --assets DIR)");
     fonts_ = std::make_unique<FontLibrary>();
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *fonts_, *resources_);
+    InstallWake();
     mouseIsTouch_ = SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE) == SDL_TRUE;
     if (const char* check = std::getenv("FACEMATCH_CHECK_CHANGES"); check && std::string_view(check) == "1")
         checkChanges = true;
     SDL_StopTextInput();
     return true;
+}
+
+void SdlHost::InstallWake() {
+    // An event of the host's own type ends SDL_WaitEventTimeout; SDL_PushEvent may be called
+    // from any thread. PumpEvents passes it over: the frame it wakes does the work.
+    Uint32 type = SDL_RegisterEvents(1);
+    if (type == static_cast<Uint32>(-1)) return;
+    wakeEvent_ = type;
+    engine_->SetWakeHook([type] {
+        SDL_Event e{};
+        e.type = type;
+        SDL_PushEvent(&e);
+    });
 }
 
 bool SdlHost::ShowMessageBox(const std::string& title, const std::string& message) {
@@ -299,7 +313,7 @@ engine::Key MapKey(SDL_Keycode k) {
         return static_cast<engine::Key>(static_cast<int>(engine::Key::Num0) + (k - SDLK_0));
     switch (k) {
         case SDLK_RETURN: case SDLK_KP_ENTER: return engine::Key::Return;
-        case SDLK_ESCAPE: return engine::Key::Escape;
+        case SDLK_ESCAPE: case SDLK_AC_BACK: return engine::Key::Escape;  // a phone's Back too
         case SDLK_BACKSPACE: return engine::Key::Backspace;
         case SDLK_DELETE: return engine::Key::Delete;
         case SDLK_TAB: return engine::Key::Tab;
@@ -321,6 +335,10 @@ void SdlHost::PumpEvents(bool& quit) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: quit = true; break;
+            case SDL_APP_WILLENTERBACKGROUND:
+            case SDL_APP_TERMINATING:
+                if (suspending) suspending();
+                break;
             case SDL_APP_DIDENTERFOREGROUND:
                 // The time spent in the background is not game time.
                 restartClock_ = true;
@@ -522,6 +540,7 @@ int SdlHost::Run() {
     while (!quit) {
         uint64_t now = SDL_GetPerformanceCounter();
         PumpEvents(quit);
+        if (quitRequested && quitRequested()) quit = true;
         if (restartClock_) {
             // Back from the background (the pause may have been inside the pump just now).
             restartClock_ = false;

@@ -46,6 +46,8 @@ public:
 
     // Opens the window and the services and creates the engine; false with a message on failure.
     bool Init(std::string& error);
+    // Before Init: the settings file is read but never written (a read-only run).
+    void SetReadOnlyData(bool readOnly) { readOnlyData_ = readOnly; }
     engine::Engine& GetEngine() { return *engine_; }
     SdlRenderer& Renderer() { return *renderer_; }
     SdlResources& Assets() { return *resources_; }
@@ -62,6 +64,11 @@ public:
     // Each frame drawn as changes only is compared with a whole draw of the same state, and a
     // difference is logged (for tests; FACEMATCH_CHECK_CHANGES=1 turns it on).
     bool checkChanges = false;
+    // Called when the app is about to go to the background or be ended by the system (on a
+    // phone it may be killed without another word after this).
+    std::function<void()> suspending;
+    // Asked before every frame: true ends the loop as a closed window does (a signal's request).
+    std::function<bool()> quitRequested;
     // Runs frames until the window closes (or, with --screenshot, until the picture is written).
     int Run();
     // Shows what was drawn in the window (nothing headless).
@@ -79,8 +86,13 @@ public:
     // A rectangle in canvas units in window pixels.
     engine::Rect CanvasToWindow(const engine::Rect& r) const;
 
+    // The type of the event that wakes the frame loop from its wait (0 before Init).
+    Uint32 WakeEventType() const { return wakeEvent_; }
+
 private:
     void PumpEvents(bool& quit);
+    // Gives the engine a wake hook that ends the wait between frames.
+    void InstallWake();
     // The size pointer positions are given in (the emulated screen, or the window's pixels).
     engine::Vec2 PointerArea() const;
     // Turns the emulated screen when the window's shape turns.
@@ -93,6 +105,7 @@ private:
     static int PostWake(void* sem, SDL_Event* event);
 
     SdlHostConfig options_;
+    Uint32 wakeEvent_ = 0;
     uint64_t createdAt_;
     double firstFrameMs_ = -1;
     SDL_Window* window_ = nullptr;
@@ -111,6 +124,7 @@ private:
     std::optional<SDL_FingerID> finger_;  // the finger that is the pointer
     bool ttf_ = false, img_ = false;
     SDL_sem* wake_ = nullptr;  // headless: posted by every event pushed
+    bool readOnlyData_ = false;
 };
 
 }  // namespace platform

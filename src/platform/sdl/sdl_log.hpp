@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "engine/log_text.hpp"
 #include "engine/services.hpp"
 
 namespace platform {
@@ -15,10 +16,16 @@ void SetUpLog();
 void LogLine(std::string_view line);
 void LogError(std::string_view line);
 
-// The engine's log service over LogLine.
+// The engine's log service over LogLine; a flood of one kind of line is cut down to a count
+// once a second.
 class SdlLog final : public engine::LogService {
 public:
-    void Write(std::string_view line) override { LogLine(line); }
+    void Write(std::string_view line) override {
+        limiter_.Write(line, [](std::string_view l) { LogLine(l); });
+    }
+
+private:
+    engine::LogLimiter limiter_;
 };
 
 }  // namespace platform

@@ -60,6 +60,21 @@ bool SdlResources::ReadPictureSize(std::string_view bytes, int& width, int& heig
 }
 
 std::shared_ptr<SDL_Surface> SdlResources::Surface(const std::string& file) {
+    // Decoders run on several threads at start: a failure there (out of memory for a picture,
+    // a reader that throws) is a missing picture and one line, never the end of the game.
+    try {
+        return Decode(file);
+    } catch (const std::exception& e) {
+        std::lock_guard lock(surfacesMutex_);
+        if (refused_.insert(file).second) engine::Log("Picture " + file + " not loaded: " + e.what());
+    } catch (...) {
+        std::lock_guard lock(surfacesMutex_);
+        if (refused_.insert(file).second) engine::Log("Picture " + file + " not loaded: an unknown failure");
+    }
+    return nullptr;
+}
+
+std::shared_ptr<SDL_Surface> SdlResources::Decode(const std::string& file) {
     {
         std::lock_guard lock(surfacesMutex_);
         if (auto it = surfaces_.find(file); it != surfaces_.end()) {

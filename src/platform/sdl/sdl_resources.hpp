@@ -44,6 +44,7 @@ private:
         size_t bytes = 0;
         uint64_t lastUse = 0;
     };
+    std::shared_ptr<SDL_Surface> Decode(const std::string& file);  // Surface, which may throw
     void EvictOver(size_t budget);  // with the lock held
     mutable std::mutex surfacesMutex_;
     std::map<std::string, Decoded> surfaces_;

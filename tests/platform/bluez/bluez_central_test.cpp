@@ -4,10 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <new>
 #include <thread>
 
 #include "engine/ble_central.hpp"
@@ -231,6 +235,76 @@ TEST(BluezCentral, AJoypadLeftConnectedIsTakenAsConnected) {
     }
 }
 
+// Quitting the game lets the joypad go: the central's end sends StopNotify and Disconnect and
+// waits for BlueZ's answers, so that the next run does not meet a joypad still connected.
+TEST(BluezCentral, DestroyingTheCentralLetsTheJoypadGo) {
+    START_FAKE(fake);
+    for (int run = 0; run < 20; ++run) {
+        const char* address = run % 2 ? FakeBluez::kNordic : FakeBluez::kEsp32;
+        SCOPED_TRACE("run " + std::to_string(run) + " " + address);
+        {
+            Central c(fake.Address());
+            ASSERT_EQ(c.Initialize(), "ready");
+            ScanUntilFound(c, address);
+            c.Subscribe(address);
+            FakeBluez::JoypadState before = fake.State(address);
+            ASSERT_TRUE(before.connected && before.notifying);
+        }
+        FakeBluez::JoypadState after = fake.State(address);
+        EXPECT_FALSE(after.connected);
+        EXPECT_FALSE(after.notifying);
+    }
+}
+
+// A data callback whose copy throws once armed, as copying what a callback captured may
+// (std::bad_alloc); the BlueZ thread copies callbacks into what it hands to the main thread.
+struct ThrowsWhenCopied {
+    std::shared_ptr<std::atomic<bool>> armed;
+    explicit ThrowsWhenCopied(std::shared_ptr<std::atomic<bool>> a) : armed(std::move(a)) {}
+    ThrowsWhenCopied(const ThrowsWhenCopied& o) : armed(o.armed) {
+        if (*armed) throw std::bad_alloc();
+    }
+    ThrowsWhenCopied(ThrowsWhenCopied&&) noexcept = default;
+    void operator()(const std::string&, const std::string&, const BleBytes&) const {}
+};
+
+// A step of the BlueZ thread that throws ends the link as a lost one would, with one line in
+// the log, and the central goes on working: the program is not ended.
+TEST(BluezCentral, AFailingStepOnTheWorkerEndsTheLinkAndTheCentralGoesOn) {
+    START_FAKE(fake);
+    const std::string joypad = FakeBluez::kNordic;
+    struct Case {
+        const char* what;
+        bool inTheCall;  // the call's own step throws; otherwise a notification's delivery
+    } cases[] = {{"a notification's delivery, in a D-Bus signal handler", false}, {"a call's step", true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Central c(fake.Address());
+        ASSERT_EQ(c.Initialize(), "ready");
+        ScanUntilFound(c, joypad);
+        c.Subscribe(joypad);
+        auto armed = std::make_shared<std::atomic<bool>>(k.inTheCall);
+        bool again = false;
+        size_t logged = c.ble.LogLines().size();
+        c.ble.SubscribeCharacteristic(joypad, kService, kTx, [&](auto&, auto&) { again = true; },
+                                      ThrowsWhenCopied(armed));
+        if (!k.inTheCall) {
+            ASSERT_TRUE(c.FramesUntil([&] { return again; })) << c.Dump();
+            *armed = true;
+            logged = c.ble.LogLines().size();
+            fake.Press(joypad, "A");
+        }
+        ASSERT_TRUE(c.FramesUntilEvent("disconnected " + joypad)) << c.Dump();
+        std::vector<std::string> lines = c.ble.LogLines();
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(logged), lines.end()),
+                  std::vector<std::string>{"A Bluetooth step failed (std::bad_alloc); every link was ended"});
+        c.events.clear();
+        c.Subscribe(joypad);
+        fake.Press(joypad, "S");
+        EXPECT_TRUE(c.FramesUntilEvent("data S")) << c.Dump();
+    }
+}
+
 TEST(BluezCentral, GarbageNotificationsLongBinaryEmptyAndAFlood) {
     START_FAKE(fake);
     Central c(fake.Address());
@@ -268,6 +342,43 @@ TEST(BluezCentral, GarbageNotificationsLongBinaryEmptyAndAFlood) {
     auto lines = c.ble.LogLines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](auto& l) { return l.rfind("Dropped ", 0) == 0; }), 1);
     EXPECT_TRUE(c.ble.Logged("Dropped 744 notifications: more than 256 arrived within one frame"));
+}
+
+// While the main thread takes no callbacks, a busy radio's advertisement reports wait one per
+// peripheral, the newest, instead of piling up.
+TEST(BluezCentral, AdvertisementReportsWaitOnePerPeripheral) {
+    START_FAKE(fake);
+    Central c(fake.Address());
+    ASSERT_EQ(c.Initialize(), "ready");
+    std::vector<std::string> reports;
+    c.ble.ScanForPeripherals({}, [&](const std::string& a, const std::string&) { c.Note("found " + a); },
+                             [&](const std::string& a, const std::string&, int rssi, const BleBytes&) {
+                                 reports.push_back(a + " " + std::to_string(rssi));
+                             });
+    ASSERT_TRUE(c.FramesUntil([&] { return c.Has(std::string("found ") + FakeBluez::kEsp32) &&
+                                           c.Has(std::string("found ") + FakeBluez::kNordic); }))
+        << c.Dump();
+    c.Subscribe(FakeBluez::kNordic);  // the scan goes on
+    reports.clear();
+    // The main thread stalls: 500 reports of each joypad come. A write the joypad refuses is
+    // answered after them, and its failure is logged on the BlueZ thread when it is taken.
+    fake.Advertise(FakeBluez::kEsp32, 500);
+    fake.Advertise(FakeBluez::kNordic, 500);
+    c.ble.WriteCharacteristic(FakeBluez::kNordic, kService, kRx, {'x'}, false, nullptr);
+    auto refused = [&] {
+        for (const std::string& l : c.ble.LogLines())
+            if (l.rfind("WriteValue on", 0) == 0) return true;
+        return false;
+    };
+    for (auto end = std::chrono::steady_clock::now() + 10s; !refused() && std::chrono::steady_clock::now() < end;)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(refused()) << c.Dump();
+    EXPECT_LE(c.ble.Queue().Pending(), 2u) << "one report per joypad";
+    c.ble.DeliverCallbacks();
+    std::sort(reports.begin(), reports.end());
+    EXPECT_EQ(reports, (std::vector<std::string>{std::string(FakeBluez::kEsp32) + " -89",
+                                                 std::string(FakeBluez::kNordic) + " -89"}))
+        << "the newest report of each";
 }
 
 TEST(BluezCentral, InitializeErrorsSayWhatIsMissing) {

@@ -86,8 +86,13 @@ FakeBluez::FakeBluez(FakeBluezOptions options) {
     if (!options.startBluez) return;
     std::string params = std::string("{\"adapter\": ") + (options.adapter ? "true" : "false") +
                          ", \"keepalive\": " + std::to_string(options.keepalive) + "}";
-    mock_ = Spawn({"/usr/bin/python3", "-m", "dbusmock", "--template",
-                   std::string(FACEMATCH_SOURCE_DIR) + "/tests/platform/bluez/fake_bluez.py", "-p", params},
+    std::vector<std::string> argv = {"/usr/bin/python3", "-m", "dbusmock", "--template"};
+    if (options.stock) {
+        argv.push_back("bluez5");
+    } else {
+        argv.insert(argv.end(), {std::string(FACEMATCH_SOURCE_DIR) + "/tests/platform/bluez/fake_bluez.py", "-p", params});
+    }
+    mock_ = Spawn(argv,
                   {"DBUS_SYSTEM_BUS_ADDRESS=" + address_, "DBUS_SESSION_BUS_ADDRESS=" + address_},
                   dir_ / "fake-bluez.log");
     if (mock_ < 0) {
@@ -139,6 +144,9 @@ void FakeBluez::NotifyBytes(const std::string& address, const std::vector<uint8_
 void FakeBluez::Flood(const std::string& address, uint32_t count, const std::string& prefix) {
     Control().callMethod("Flood").onInterface(kControl).withTimeout(60s).withArguments(address, count, prefix);
 }
+void FakeBluez::Advertise(const std::string& address, uint32_t count) {
+    Control().callMethod("Advertise").onInterface(kControl).withTimeout(60s).withArguments(address, count);
+}
 void FakeBluez::SetStall(const std::string& address, bool stall) {
     Control().callMethod("SetStall").onInterface(kControl).withArguments(address, stall);
 }
@@ -149,10 +157,25 @@ void FakeBluez::RemoveAdapter() { Control().callMethod("RemoveAdapter").onInterf
 void FakeBluez::LeaveConnected(const std::string& address) {
     Control().callMethod("LeaveConnected").onInterface(kControl).withArguments(address);
 }
+void FakeBluez::StockAddAdapter(const std::string& name) {
+    Control().callMethod("AddAdapter").onInterface("org.bluez.Mock").withArguments(name, std::string("facematch-test"));
+}
+void FakeBluez::StockAddDevice(const std::string& adapter, const std::string& address, const std::string& name) {
+    Control().callMethod("AddDevice").onInterface("org.bluez.Mock").withArguments(adapter, address, name);
+}
+void FakeBluez::StockConnectDevice(const std::string& adapter, const std::string& address) {
+    Control().callMethod("ConnectDevice").onInterface("org.bluez.Mock").withArguments(adapter, address);
+}
+
 std::vector<std::vector<uint8_t>> FakeBluez::Writes(const std::string& address) {
     std::vector<std::vector<uint8_t>> out;
     Control().callMethod("Writes").onInterface(kControl).withArguments(address).storeResultsTo(out);
     return out;
+}
+FakeBluez::JoypadState FakeBluez::State(const std::string& address) {
+    JoypadState s;
+    Control().callMethod("State").onInterface(kControl).withArguments(address).storeResultsTo(s.connected, s.notifying);
+    return s;
 }
 
 }  // namespace bluez_testing

@@ -20,6 +20,9 @@ struct FakeBluezOptions {
     bool startBluez = true;  // false: the bus alone, nobody owns org.bluez
     bool adapter = true;
     double keepalive = 0.0;  // seconds between the ESP32 joypad's keep-alives; 0: none
+    // python3-dbusmock's own bluez5 template instead of this project's fake: adapters and
+    // devices only (no GATT), made with StockAddAdapter and StockAddDevice.
+    bool stock = false;
 };
 
 class FakeBluez {
@@ -41,12 +44,24 @@ public:
     void Press(const std::string& address, const std::string& text);
     void NotifyBytes(const std::string& address, const std::vector<uint8_t>& data);
     void Flood(const std::string& address, uint32_t count, const std::string& prefix);
+    // `count` advertisement reports of a joypad found by a scan: RSSI -40, -41, ... -89, -40, ...
+    void Advertise(const std::string& address, uint32_t count);
     void SetStall(const std::string& address, bool stall);
     void RemoveJoypad(const std::string& address);
     void RemoveAdapter();
     // Connects a joypad already found, as a run that ended without letting it go leaves it.
     void LeaveConnected(const std::string& address);
     std::vector<std::vector<uint8_t>> Writes(const std::string& address);
+    // Controls of the stock template (org.bluez.Mock).
+    void StockAddAdapter(const std::string& name);
+    void StockAddDevice(const std::string& adapter, const std::string& address, const std::string& name);
+    void StockConnectDevice(const std::string& adapter, const std::string& address);
+    // Whether the joypad is connected (Device1.Connected), and whether its notifications are on;
+    // these stay on over a lost link until StopNotify.
+    struct JoypadState {
+        bool connected = false, notifying = false;
+    };
+    JoypadState State(const std::string& address);
     // The fake BlueZ and the bus itself go away, as when the system's D-Bus stops.
     void StopBus();
 

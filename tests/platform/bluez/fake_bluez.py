@@ -85,6 +85,8 @@ def load(mock, parameters):
         ('Writes', 's', 'aay', lambda self, address: joypads[address]['writes']),
         ('RemoveAdapter', '', '', lambda self: remove_adapter()),
         ('LeaveConnected', 's', '', lambda self, address: leave_connected(address)),
+        ('State', 's', 'bb', lambda self, address: joypad_state(address)),
+        ('Advertise', 'su', '', lambda self, address, count: advertise(address, count)),
     ])
     if parameters.get('adapter', True):
         add_adapter(mock)
@@ -125,7 +127,7 @@ def add_joypad(kind, address):
     base = KINDS[kind]
     address = address or base['address']
     joypads[address] = {'kind': kind, 'name': base['name'], 'rssi': base['rssi'], 'stall': False,
-                        'keepalive_id': 0, 'writes': []}
+                        'keepalive_id': 0, 'writes': [], 'notifying': False}
     if settings['discovering']:
         appear(address)
     return device_path(address)
@@ -282,6 +284,12 @@ def notify(address, data, report=False):
     return dbus.Boolean(sent) if report else False
 
 
+def advertise(address, count):
+    '''count advertisement reports at once, as a busy radio gives: RSSI -40, -41, ... -89, -40, ...'''
+    for i in range(count):
+        set_props(device_path(address), DEVICE_IFACE, RSSI=dbus.Int16(-40 - i % 50))
+
+
 def flood(address, count, prefix):
     '''count notifications at once, numbered from 0: prefix0, prefix1, ...'''
     for i in range(count):
@@ -293,6 +301,7 @@ def start_notify(char):
     char.props[CHAR_IFACE]['Notifying'] = True
     emit_changed(char, CHAR_IFACE, {'Notifying': dbus.Boolean(True)})
     j = joypads[address]
+    j['notifying'] = True
     if j['kind'] == 'esp32':
         GLib.timeout_add(20, lambda: notify(address, b'Version 1.4.2'))
         stop_keepalive(address)
@@ -303,8 +312,18 @@ def start_notify(char):
 
 def stop_notify(char):
     stop_keepalive(char.joypad)
+    joypads[char.joypad]['notifying'] = False
     char.props[CHAR_IFACE]['Notifying'] = False
     emit_changed(char, CHAR_IFACE, {'Notifying': dbus.Boolean(False)})
+
+
+def joypad_state(address):
+    '''Device1.Connected, and whether notifications are on. A joypad keeps its notifications on
+    across a lost link, as a bonded peripheral keeps its client configuration: only StopNotify
+    turns them off.'''
+    obj = mockobject.objects.get(device_path(address))
+    connected = obj is not None and bool(obj.props[DEVICE_IFACE]['Connected'])
+    return (dbus.Boolean(connected), dbus.Boolean(joypads[address]['notifying']))
 
 
 def read_value(char, _options):

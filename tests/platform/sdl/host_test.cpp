@@ -6,10 +6,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/headless_ble_central.hpp"
 #include "platform/sdl/sdl_host.hpp"
 #include "platform/sdl/sdl_log.hpp"
 
@@ -173,6 +175,36 @@ TEST(SdlHost, TheDensityIsTheGivenOneOrTheMeasuredOnesSdlReports) {
         EXPECT_EQ(d.horizontal, c.density.horizontal);
         EXPECT_EQ(d.vertical, c.density.vertical);
     }
+}
+
+// A Bluetooth callback posted on another thread puts the host's wake event in SDL's queue,
+// which ends the wait between frames; the frame it wakes delivers the callback.
+TEST(SdlHost, ABluetoothCallbackWakesTheFrameLoop) {
+    const auto data = std::filesystem::temp_directory_path() / ("facematch-host-wake-" + std::to_string(::getpid()));
+    platform::SdlHostConfig o;
+    o.headless = true;
+    o.screenWidth = 320;
+    o.screenHeight = 240;
+    o.dataDir = data;
+    platform::SdlHost host(o);
+    std::string error;
+    ASSERT_TRUE(host.Init(error)) << error;
+    ASSERT_NE(host.WakeEventType(), 0u);
+    // Installed after Init, as the program does: the first frame gives it the hook.
+    host.GetEngine().Services().ble = std::make_unique<engine::HeadlessBleCentral>();
+    host.GetEngine().Frame(0.0f);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    bool delivered = false;
+    std::thread worker([&] { host.GetEngine().Services().ble->Queue().Post([&] { delivered = true; }); });
+    worker.join();
+    SDL_Event e{};
+    ASSERT_EQ(SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, host.WakeEventType(), host.WakeEventType()), 1);
+    e = {};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(host.Run(), 0);
+    EXPECT_TRUE(delivered);
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace

@@ -62,3 +62,37 @@ TEST(PictureLimit, PicturesPast4096ASideAreRefusedAndLoggedOnceByName) {
 }
 
 }  // namespace
+
+namespace {
+
+bool UnderASanitizer() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+// A decoder that fails by throwing (here: no memory for a picture file that says it is a
+// terabyte long) gives a missing picture and one line, not the end of the game.
+TEST(PictureLimit, ADecoderThatThrowsGivesAMissingPictureAndOneLine) {
+    std::ifstream overcommit("/proc/sys/vm/overcommit_memory");
+    int mode = -1;
+    overcommit >> mode;
+    if (UnderASanitizer() || mode == 1) GTEST_SKIP() << "a terabyte is not refused here";
+    engine::testing::Fixture f;
+    platform::SdlResources resources(f.DataFolder());
+    const fs::path file = f.DataFolder() / "huge.png";
+    { std::ofstream(file).put('x'); }
+    fs::resize_file(file, std::uintmax_t{1} << 40);  // sparse: costs no disk
+    f.ClearLog();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(resources.Surface("huge.png"), nullptr);
+    ASSERT_EQ(f.LogLines().size(), 1u);
+    EXPECT_TRUE(f.LogLines()[0].starts_with("Picture huge.png not loaded: ")) << f.LogLines()[0];
+    fs::remove(file);
+}
+
+}  // namespace

@@ -1,0 +1,317 @@
+// No dead ends on the real screens: every popup and choice can be left the way a player
+// expects, Back during a game asks first, the tutorial's page at a face does not swallow an
+// answer, and each answer is seen as well as heard.
+#include <gtest/gtest.h>
+
+#include "engine/button.hpp"
+#include "engine/image.hpp"
+#include "engine/input.hpp"
+#include "engine/input_field.hpp"
+#include "engine/services.hpp"
+#include "engine/text.hpp"
+#include "game/game_logit.hpp"
+#include "localization/localization_manager.hpp"
+#include "profiles/data_controller.hpp"
+#include "scene_game.hpp"
+#include "scenes/style.hpp"
+
+namespace {
+
+constexpr const char* kPicker = "canvas_createAccount/group_selectAvatar";
+constexpr const char* kQuestion = "canvas_gamePlay/popup_leaveGame";
+
+std::string TextAt(Game& g, const std::string& path) {
+    engine::Element* e = g.Find(path);
+    auto* t = e ? e->GetComponentInChildren<engine::Text>() : nullptr;
+    return t ? t->text.Get() : "<none>";
+}
+
+std::string PictureAt(Game& g, const std::string& path) {
+    engine::Element* e = g.Find(path);
+    auto* img = e ? e->GetComponent<engine::Image>() : nullptr;
+    return img && img->sprite ? img->sprite->name : "<none>";
+}
+
+void ChooseEnglish(Game& g) {
+    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
+    ASSERT_TRUE(g.WaitForMainScene());
+}
+
+// The first profile, past the joypad offer, to the menu.
+void ToTheMenu(Game& g) {
+    ChooseEnglish(g);
+    g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
+    g.Press(std::string(kPicker) + "/card/grid/btn_SelectAvatar_owl");
+    g.Press("canvas_createAccount/group_form/txt_username");
+    g.f.TypeText("Ada");
+    g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
+    g.Press("canvas_selectDevice/card/btn_skip");
+    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+}
+
+// Runs frames until the element is shown, at most `seconds` of real time.
+bool RunUntilShown(Game& g, const std::string& path, float seconds) {
+    for (float t = 0; t < seconds; t += 0.05f) {
+        if (g.Shown(path)) return true;
+        g.f.Frame(0.05f);
+    }
+    return g.Shown(path);
+}
+
+// A first run's first game on stage 1, through both tutorial pages, until answers open.
+game::GameLogit* IntoAGame(Game& g) {
+    g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
+    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    EXPECT_TRUE(RunUntilShown(g, "canvas_tutorial/page_2", 10.0f));
+    g.f.Advance(0.6f, 0.05f);
+    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
+    EXPECT_TRUE(game->playExist && game->clickable);
+    return game;
+}
+
+TEST(DeadEnds, TheAvatarPickerIsLeftWithThePictureChosenBefore) {
+    enum class Way { CancelButton, BesideTheCard, BackKey };
+    for (Way way : {Way::CancelButton, Way::BesideTheCard, Way::BackKey}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Game g(Options(1080, 1920));
+        ChooseEnglish(g);
+        const std::string avatar = "canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar";
+        g.Press(avatar);
+        g.Press(std::string(kPicker) + "/card/grid/btn_SelectAvatar_owl");
+        ASSERT_EQ(PictureAt(g, avatar), "owl");
+        g.Press(avatar);
+        ASSERT_TRUE(g.Shown(kPicker));
+        // A press on the card between the pictures is not a way out.
+        g.Press(std::string(kPicker) + "/card/label_title");
+        ASSERT_TRUE(g.Shown(kPicker)) << "a press on the card closed the picker";
+        switch (way) {
+            case Way::CancelButton: g.Press(std::string(kPicker) + "/card/btn_DisableElement_group_selectAvatar"); break;
+            case Way::BesideTheCard: {
+                auto& in = g.f.GetEngine().GetInput();
+                in.PushPointer(engine::PointerAction::Down, {4, 4});
+                in.PushPointer(engine::PointerAction::Up, {4, 4});
+                g.f.Frame();
+                break;
+            }
+            case Way::BackKey: g.f.PressKey(engine::Key::Escape); break;
+        }
+        EXPECT_FALSE(g.Shown(kPicker));
+        EXPECT_TRUE(g.Shown("canvas_createAccount"));
+        EXPECT_EQ(PictureAt(g, avatar), "owl");
+    }
+}
+
+TEST(DeadEnds, TheFirstAccountScreenGoesBackToTheLanguageAndKeepsTheForm) {
+    Game g(Options(1080, 1920));
+    ChooseEnglish(g);
+    const std::string back = "canvas_createAccount/btn_chooseLanguage";
+    const std::string popup = "canvas_createAccount/popup_language";
+    ASSERT_TRUE(g.Shown(back)) << "no way back from the first account screen";
+    g.Press("canvas_createAccount/group_form/txt_username");
+    g.f.TypeText("Ada");
+    g.Press(back);
+    ASSERT_TRUE(g.Shown(popup));
+    g.f.PressKey(engine::Key::Escape);
+    EXPECT_FALSE(g.Shown(popup)) << "Back closes the choice";
+    EXPECT_EQ(localization::LocalizationManager::instance->currentLanguage, "english");
+
+    g.Press(back);
+    g.Press(popup + "/card/btn_ChangeLanguage_thai");
+    EXPECT_FALSE(g.Shown(popup));
+    EXPECT_EQ(localization::LocalizationManager::instance->currentLanguage, "thai");
+    EXPECT_EQ(engine::Settings().GetString("language", ""), "thai");
+    EXPECT_EQ(TextAt(g, "canvas_createAccount/label_title"),
+              localization::LocalizationManager::LocalizedValue("account_create_title"));
+    EXPECT_NE(TextAt(g, "canvas_createAccount/label_title"), "Create your profile");
+    EXPECT_EQ(g.Find("canvas_createAccount/group_form/txt_username")->GetComponent<engine::InputField>()->text, "Ada");
+
+    // With a profile there is a way back already (the cancel beside the save button).
+    g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
+    g.Press(std::string(kPicker) + "/card/grid/btn_SelectAvatar_owl");
+    g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
+    g.Press("canvas_selectDevice/card/btn_skip");
+    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_changeProfile");
+    g.Press("canvas_mainMenu/popup_cannotChangeProfile/card/btn_MoveToNextStage_canvas_createAccount");
+    ASSERT_TRUE(g.Shown("canvas_createAccount"));
+    EXPECT_FALSE(g.Shown(back));
+    EXPECT_TRUE(g.Shown("canvas_createAccount/group_form/group_btnCreate/btn_MoveToPreviousStage"));
+}
+
+TEST(DeadEnds, TheDeleteConfirmationNamesTheProfileAndShowsItsPicture) {
+    Game g(Options(1080, 1920));
+    ToTheMenu(g);
+    g.Press("canvas_mainMenu/group_player/btn_deleteProfile_portrait");
+    ASSERT_TRUE(g.Shown("canvas_mainMenu/popup_deleteUser"));
+    EXPECT_EQ(TextAt(g, "canvas_mainMenu/popup_deleteUser/card/group_profile/lb_username"), "Ada");
+    EXPECT_EQ(PictureAt(g, "canvas_mainMenu/popup_deleteUser/card/group_profile/img_avatar"), "owl");
+}
+
+TEST(DeadEnds, BackDuringAGameAsksFirstAndHoldsTheAnswers) {
+    enum class Ask { BackControl, BackKey };
+    for (Ask ask : {Ask::BackControl, Ask::BackKey}) {
+        SCOPED_TRACE(static_cast<int>(ask));
+        Game g(Options(1080, 1920));
+        ToTheMenu(g);
+        game::GameLogit* game = IntoAGame(g);
+        const int32_t round = game->count_roundNow;
+        auto askNow = [&] {
+            if (ask == Ask::BackKey)
+                g.f.PressKey(engine::Key::Escape);
+            else
+                g.Press("canvas_gamePlay/btn_back_game");
+        };
+        askNow();
+        ASSERT_TRUE(g.Shown(kQuestion)) << "Back left the game without asking";
+        EXPECT_TRUE(g.Shown("canvas_gamePlay/group_game"));
+        EXPECT_EQ(TextAt(g, std::string(kQuestion) + "/card/label_message"), "Leave this game? It will not be kept.");
+        EXPECT_EQ(engine::TimeScale(), 0.0f) << "the game stands still while it asks";
+        // No key, joypad or covered button answers meanwhile.
+        g.f.PressKey(engine::Key::A);
+        g.f.PressKey(engine::Key::S);
+        engine::SendMessage(g.Find("canvas_gamePlay"), game::GameLogit::kClickToCheckCorrectFace, true);
+        g.f.Frame();
+        g.Find("canvas_gamePlay/group_game/btn_correct")->GetComponent<engine::Button>()->Click();
+        EXPECT_EQ(game->count_roundNow, round);
+        EXPECT_EQ(game->count_correct + game->count_incorrect, round);
+
+        // Staying: the game goes on where it was.
+        if (ask == Ask::BackKey)
+            g.f.PressKey(engine::Key::Escape);
+        else
+            g.Press(std::string(kQuestion) + "/card/btn_KeepPlaying");
+        EXPECT_FALSE(g.Shown(kQuestion));
+        EXPECT_EQ(engine::TimeScale(), 1.0f);
+        g.f.PressKey(engine::Key::A);
+        EXPECT_EQ(game->count_roundNow, round + 1);
+
+        // Leaving: to the menu, and the game is not kept.
+        askNow();
+        ASSERT_TRUE(g.Shown(kQuestion));
+        g.Press(std::string(kQuestion) + "/card/btn_LeaveGame");
+        EXPECT_TRUE(g.Shown("canvas_mainMenu"));
+        EXPECT_FALSE(g.Shown("canvas_gamePlay"));
+        EXPECT_EQ(engine::TimeScale(), 1.0f);
+        profiles::PlayerData* p = profiles::DataController::GetDefaultPlayerData();
+        ASSERT_NE(p, nullptr);
+        EXPECT_TRUE(p->list_records.value_or(std::vector<profiles::PlayerRecords>{}).empty());
+    }
+}
+
+TEST(DeadEnds, BackAfterTheLastAnswerLeavesWithoutAsking) {
+    Game g(Options(1920, 1080));
+    ToTheMenu(g);
+    IntoAGame(g);
+    for (int i = 0; i < 40 && !g.Shown("canvas_gamePlay/group_result"); ++i) {
+        g.f.PressKey(engine::Key::A);
+        g.f.Advance(0.5f, 0.05f);
+    }
+    ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+    g.Press("canvas_gamePlay/btn_back_game");
+    EXPECT_FALSE(g.Shown(kQuestion));
+    EXPECT_TRUE(g.Shown("canvas_mainMenu"));
+}
+
+TEST(Tutorial, ThePageAtTheFirstFaceTakesNoEarlyPressAndSaysWhatTheNextTapDoes) {
+    Game g(Options(1080, 1920));
+    ToTheMenu(g);
+    g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
+    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    ASSERT_TRUE(RunUntilShown(g, "canvas_gamePlay/group_game/btn_correct", 10.0f));
+    // A press begun on the answer button just before the page comes, let go after it came.
+    engine::Element* same = g.Find("canvas_gamePlay/group_game/btn_correct");
+    const engine::Vec2 at = same->WorldRect().Center() * g.f.GetEngine().CanvasScale();
+    g.f.GetEngine().GetInput().PushPointer(engine::PointerAction::Down, at);
+    g.f.Frame();
+    ASSERT_TRUE(RunUntilShown(g, "canvas_tutorial/page_2", 2.0f));
+    g.f.Advance(0.7f, 0.05f);
+    g.f.GetEngine().GetInput().PushPointer(engine::PointerAction::Up, at);
+    g.f.Frame();
+    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "a press begun before the page closed it";
+
+    // A tap in the page's first half second does nothing; the button looks it.
+    const std::string ok = "canvas_tutorial/page_2/card/btn_ResumeGame";
+    g.Find("canvas_tutorial/page_2")->SetActive(false);
+    g.Find("canvas_tutorial/page_2")->SetActive(true);
+    g.f.Frame(0.05f);
+    EXPECT_FALSE(g.Find(ok)->GetComponent<engine::Button>()->interactable);
+    g.Press(ok);
+    g.f.Advance(0.3f, 0.05f);
+    g.Press(ok);
+    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "an early tap closed the page";
+    EXPECT_EQ(engine::TimeScale(), 0.0f);
+    EXPECT_EQ(TextAt(g, "canvas_tutorial/page_2/card/label_nextTap"),
+              localization::LocalizationManager::LocalizedValue("tutorial_nextTap"));
+    // A press begun inside that half second and let go after it does nothing either.
+    const engine::Vec2 okAt = g.Find(ok)->WorldRect().Center() * g.f.GetEngine().CanvasScale();
+    g.f.GetEngine().GetInput().PushPointer(engine::PointerAction::Down, okAt);
+    g.f.Frame(0.05f);
+    g.f.Advance(0.3f, 0.05f);
+    g.f.GetEngine().GetInput().PushPointer(engine::PointerAction::Up, okAt);
+    g.f.Frame(0.05f);
+    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "a press begun early closed the page";
+    EXPECT_TRUE(g.Find(ok)->GetComponent<engine::Button>()->interactable);
+    g.Press(ok);
+    EXPECT_FALSE(g.Shown("canvas_tutorial/page_2"));
+    EXPECT_EQ(engine::TimeScale(), 1.0f);
+    auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
+    EXPECT_EQ(game->count_roundNow, 0) << "no answer was taken by the page";
+}
+
+TEST(AnswerMarks, EachAnswerIsMarkedOnItsButtonForAMoment) {
+    Game g(Options(1920, 1080));
+    ToTheMenu(g);
+    game::GameLogit* game = IntoAGame(g);
+    const std::string play = "canvas_gamePlay/group_game/";
+    struct Case {
+        engine::Key key;
+        bool claim;  // true: "same"
+        const char* button;
+        const char* other;
+    } cases[] = {{engine::Key::A, true, "btn_correct", "btn_incorrect"},
+                 {engine::Key::S, false, "btn_incorrect", "btn_correct"},
+                 {engine::Key::A, true, "btn_correct", "btn_incorrect"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(game->clickable);
+        const bool right = c.claim == (game->randInit_face == game->randSecond_face);
+        g.f.PressKey(c.key);
+        const std::string mark = play + c.button + "/img_answerMark";
+        ASSERT_TRUE(g.Shown(mark)) << "no mark on the answered button";
+        EXPECT_FALSE(g.Shown(play + c.other + "/img_answerMark"));
+        auto* icon = g.Find(mark + "/icon")->GetComponent<engine::Image>();
+        ASSERT_TRUE(icon->sprite);
+        EXPECT_EQ(icon->sprite->name, right ? "icon_check" : "icon_cross");
+        EXPECT_EQ(icon->color, right ? scenes::style::kGreen : scenes::style::kDanger);
+        g.f.Advance(0.3f, 0.05f);
+        EXPECT_TRUE(g.Shown(mark)) << "gone too soon";
+        EXPECT_FALSE(game->clickable) << "the mark lies inside the lock between two faces";
+        g.f.Advance(0.15f, 0.05f);
+        EXPECT_FALSE(g.Shown(mark)) << "still there when answers open again";
+        g.f.Advance(0.1f, 0.05f);
+    }
+}
+
+TEST(AnswerMarks, TheFirstFaceIsToRememberAndTheResultPictureFitsTheScore) {
+    Game g(Options(1920, 1080));
+    ToTheMenu(g);
+    g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
+    const std::string below = "canvas_gamePlay/group_game/label_question";
+    EXPECT_EQ(TextAt(g, below), "Remember this face");
+    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    ASSERT_TRUE(RunUntilShown(g, "canvas_tutorial/page_2", 10.0f));
+    EXPECT_EQ(TextAt(g, below), localization::LocalizationManager::LocalizedValue("game1_gamePlay_question"));
+    g.f.Advance(0.6f, 0.05f);
+    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
+    for (int i = 0; i < 40 && !g.Shown("canvas_gamePlay/group_result"); ++i) {
+        g.f.PressKey(engine::Key::A);
+        g.f.Advance(0.5f, 0.05f);
+    }
+    ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+    const char* kinds[] = {"icon_sprout", "icon_star", "icon_trophy"};
+    EXPECT_EQ(PictureAt(g, "canvas_gamePlay/group_result/card_result/img_result"),
+              kinds[game::GameLogit::ResultKind(game->count_correct, game->count_roundLimit)]);
+}
+
+}  // namespace

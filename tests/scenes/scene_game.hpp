@@ -1,0 +1,68 @@
+// The real scenes run headless for a test: the start-up scene, then the main scene by presses.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "engine/testing/fixture.hpp"
+#include "profiles/data_controller.hpp"
+#include "scenes/scenes.hpp"
+
+namespace {
+
+engine::testing::FixtureOptions Options(int w, int h, float dpi = 400) {
+    engine::testing::FixtureOptions o;
+    o.width = w;
+    o.height = h;
+    o.dpi = dpi;
+    o.assetRoot = std::filesystem::path(FACEMATCH_SOURCE_DIR) / "assets";
+    return o;
+}
+
+class Game {
+public:
+    explicit Game(engine::testing::FixtureOptions o) : f(o) {
+        profiles::DataController::ResetForTests();
+        scenes::RegisterScenes(f.GetEngine().Scenes());
+        f.GetEngine().Scenes().LoadScene(scenes::kStartupScene);
+        f.Frame();
+    }
+    ~Game() {
+        profiles::DataController::ResetForTests();
+        // Screens are wired by names: a name that finds nothing is a broken wire.
+        for (const std::string& line : f.LogLines())
+            EXPECT_EQ(line.rfind("Not found while building:", 0), std::string::npos) << line;
+    }
+    engine::Element& Root() { return f.GetEngine().Scenes().Current()->Root(); }
+    engine::Element* Find(const std::string& path) { return Root().FindChild(path); }
+    bool Shown(const std::string& path) {
+        engine::Element* e = Find(path);
+        return e && e->IsShown();
+    }
+    // Runs frames until the main scene has replaced the start-up scene; its pictures are
+    // prepared on a worker thread, so this waits in real time too.
+    bool WaitForMainScene() {
+        for (int i = 0; i < 5000; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (f.GetEngine().Scenes().Current()->Name() == scenes::kMainScene) {
+                f.RunFrames(2);
+                return true;
+            }
+            f.Frame();
+        }
+        return false;
+    }
+    void Press(const std::string& path) {
+        engine::Element* e = Find(path);
+        ASSERT_NE(e, nullptr) << path;
+        ASSERT_TRUE(e->IsShown()) << path;
+        f.Click(e);
+    }
+    engine::testing::Fixture f;
+};
+
+}  // namespace
