@@ -133,13 +133,8 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s,
         for (const Choice& c : {Choice{"english", "English", 270}, Choice{"thai", "ภาษาไทย", 270 + style::kButtonHeight + 32}}) {
             engine::Element* b = Node(langCard, std::string("btn_ChangeLanguage_") + c.code);
             b->Place({0.5f, 0}, {0, c.y}, {760, style::kButtonHeight});
-            engine::Button* button = MakeButton(b, ButtonLook::Primary, "", "globe");
+            engine::Button* button = LanguageButton(b, c.text);
             b->FindChild("icon")->Place({0, 0.5f}, {32, 0}, {90, 90});
-            engine::Element* text = Node(b, "label");
-            text->Stretch(150, 0, 40, 0);
-            engine::Text* t = Label(text, style::kHeading, style::kOnDark);
-            t->text = c.text;
-            t->bold = true;
             std::string code = c.code;
             button->AddListener([gc = s.controller, code, langLayer, screen] {
                 if (gc) gc->ClickToChangeLanguage(code);

@@ -54,12 +54,7 @@ void BuildStartupScene(engine::Element& root) {
     std::vector<engine::Element*> buttons;
     for (const Choice& c : {Choice{"english", "English"}, Choice{"thai", "ภาษาไทย"}}) {
         engine::Element* b = Node(choose, std::string("btn_LoadLocalizedText_") + c.code);
-        engine::Button* button = MakeButton(b, ButtonLook::Primary, "", "globe");
-        engine::Element* text = Node(b, "label");
-        text->Stretch(150, 0, 40, 0);
-        engine::Text* t = Label(text, style::kHeading, style::kOnDark);
-        t->text = c.text;
-        t->bold = true;
+        engine::Button* button = LanguageButton(b, c.text);
         std::string code = c.code;
         button->AddListener([manager, code, choose] {
             if (auto* m = localization::LocalizationManager::instance ? localization::LocalizationManager::instance : manager)

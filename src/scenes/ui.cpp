@@ -95,6 +95,16 @@ engine::Color LookText(ButtonLook look) {
     }
 }
 
+engine::Button* LanguageButton(engine::Element* e, const char* name) {
+    engine::Button* button = MakeButton(e, ButtonLook::Primary, "", "globe");
+    engine::Element* text = Node(e, "label");
+    text->Stretch(150, 0, 40, 0);
+    engine::Text* t = Label(text, style::kHeading, style::kOnDark);
+    t->text = name;
+    t->bold = true;
+    return button;
+}
+
 engine::Button* MakeButton(engine::Element* e, ButtonLook look, const std::string& key, const std::string& icon,
                            float textSize) {
     // "Different" has squarer corners than "Same": the two answers differ in shape, not only colour.

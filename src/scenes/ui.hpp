@@ -32,6 +32,9 @@ engine::Image* Icon(engine::Element* e, const std::string& name, engine::Color t
 // A button with a rounded background, an optional icon on the left and a localized caption.
 engine::Button* MakeButton(engine::Element* e, ButtonLook look, const std::string& key, const std::string& icon = {},
                            float textSize = 0.0f);
+// A language's button: the globe and the language's own name, which reads the same whatever
+// language the game speaks.
+engine::Button* LanguageButton(engine::Element* e, const char* name);
 // A one-line text field filling its element: typed text and a localized placeholder, both
 // inset from the left by `inset` (room for an icon).
 engine::InputField* TextField(engine::Element* e, const std::string& placeholderKey, float textSize, float inset,

@@ -306,17 +306,6 @@ TEST(NordicScreen, ASearchWhileConnectedOnlyShowsTheConnectedPanel) {
     EXPECT_EQ(rig.Calls("Scan"), scans);
 }
 
-}  // namespace
-}  // namespace joypad
-
-namespace joypad {
-namespace {
-
-using engine::HeadlessBleCentral;
-using engine::HeadlessPeripheral;
-using testing::kAddress;
-using testing::NordicRig;
-
 constexpr const char* kOther = "C8:1F:00:00:00:02";
 
 // Picks the joypad from the list and waits until it is connected, with the telling panels.

@@ -15,6 +15,19 @@ namespace profiles_testing {
 using nrbf::Document;
 using nrbf::Value;
 
+// PlayerRecords with its members' types, as .NET's formatter records the class (library 0).
+inline nrbf::ClassInfo TypedRecordClass() {
+    using nrbf::BinaryType;
+    using nrbf::PrimitiveType;
+    using nrbf::TypeInfo;
+    return {"PlayerRecords", 0,
+            {"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"},
+            {TypeInfo::Of(BinaryType::String), TypeInfo::Of(BinaryType::String), TypeInfo::Primitive(PrimitiveType::Int32),
+             TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::PrimitiveArray(PrimitiveType::Single),
+             TypeInfo::PrimitiveArray(PrimitiveType::Boolean), TypeInfo::Of(BinaryType::StringArray)},
+            true};
+}
+
 struct MapDocument {
     Document doc;
     int32_t lib = doc.AddLibrary("SomeOtherLibrary, Version=9.9.9.9");

@@ -356,14 +356,7 @@ TEST(SaveFileCodecErrors, ObjectsSharedBeyondReasonStopTheLoadInsteadOfTheMemory
                          {TypeInfo::Of(BinaryType::Object), TypeInfo::Primitive(PrimitiveType::Int32)}, true};
     w.Class(13, list, std::vector<int32_t>{2});
     w.ObjectArray(14, records);
-    nrbf::ClassInfo record{"PlayerRecords", 0,
-                           {"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"},
-                           {TypeInfo::Of(BinaryType::String), TypeInfo::Of(BinaryType::String),
-                            TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int32),
-                            TypeInfo::PrimitiveArray(PrimitiveType::Single), TypeInfo::PrimitiveArray(PrimitiveType::Boolean),
-                            TypeInfo::Of(BinaryType::StringArray)},
-                           true};
-    w.Class(15, record, std::vector<int32_t>{2});
+    w.Class(15, profiles_testing::TypedRecordClass(), std::vector<int32_t>{2});
     w.Null();
     w.Null();
     w.Int32(0);

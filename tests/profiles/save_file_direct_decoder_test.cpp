@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "canonical_store.hpp"
+#include "map_document.hpp"
 #include "nrbf/writer.hpp"
 #include "profiles/save_file_codec.hpp"
 
@@ -155,13 +156,7 @@ TEST(SaveFileDirectDecoder, AnArraySharedBeyondReasonIsLeftToTheGeneralDecodersR
     w.Int32(records);
     w.ClassArray(7, records, BinaryType::Class, "PlayerRecords", 2);
     for (int32_t i = 0; i < records; ++i) w.Reference(100 + i);
-    const nrbf::ClassInfo record{"PlayerRecords", 0,
-                                 {"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"},
-                                 {TypeInfo::Of(BinaryType::String), TypeInfo::Of(BinaryType::String),
-                                  TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int32),
-                                  TypeInfo::PrimitiveArray(PrimitiveType::Single), TypeInfo::PrimitiveArray(PrimitiveType::Boolean),
-                                  TypeInfo::Of(BinaryType::StringArray)},
-                                 true};
+    const nrbf::ClassInfo record = profiles_testing::TypedRecordClass();
     for (int32_t i = 0; i < records; ++i) {
         if (i == 0) {
             w.Class(100, record, lib);
