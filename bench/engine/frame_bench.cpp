@@ -1,7 +1,10 @@
-// Engine time of one frame: 2,000 shown elements with frame steps and 200 running routines.
+// Engine time of one frame: 2,000 shown elements with frame steps and 200 running routines; and
+// a quiet frame (nothing changes) over many labels and pictures, shown and hidden.
 #include <benchmark/benchmark.h>
 
+#include "engine/image.hpp"
 #include "engine/testing/fixture.hpp"
+#include "engine/text.hpp"
 
 namespace {
 class Spinner : public engine::Component {
@@ -51,6 +54,32 @@ void BM_Frame(benchmark::State& state) {
     state.counters["routines"] = static_cast<double>(f.GetEngine().RunningRoutines());
 }
 BENCHMARK(BM_Frame)->Args({2000, 200})->Args({500, 50})->Unit(benchmark::kMicrosecond);
+
+// A screen of bars as My results holds them for many games, and a hidden one as large: a frame
+// in which nothing changes.
+void BM_QuietFrame(benchmark::State& state) {
+    engine::testing::Fixture f;
+    const int widgets = static_cast<int>(state.range(0));
+    for (bool shown : {true, false}) {
+        engine::Element* screen = f.AddScreen(shown ? "shown" : "hidden", shown);
+        for (int i = 0; i < widgets / 2; ++i) {
+            engine::Element* bar = screen->AddChild("bar");
+            bar->Place({0, 0}, {static_cast<float>(i % 1000), 0}, {8, 40});
+            bar->AddComponent<engine::Image>()->color = engine::Color::Hex(0x0072B2);
+            bar->AddChild("label")->AddComponent<engine::Text>()->text = std::to_string(i);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        f.Frame();
+        f.GetEngine().ClearRedraw();
+    }
+    for (auto _ : state) {
+        f.Frame(1.0f / 60.0f);
+        if (f.GetEngine().NeedsRedraw()) state.SkipWithError("a quiet frame asked for a draw");
+    }
+    state.counters["widgets"] = 2.0 * widgets;
+}
+BENCHMARK(BM_QuietFrame)->Arg(20000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -4,8 +4,12 @@
 // sides run interleaved, with the same warm-up and the same number of timed runs; medians.
 //   nrbf_save_bench [runs]           the comparison, as "key value" lines
 //   nrbf_save_bench --store FILE     only writes that store to FILE (for the game's benchmarks)
+//   nrbf_save_bench --read FILE      reads and decodes FILE once, as a fresh process does at start
+//   nrbf_save_bench --touch FILE     reads FILE and touches every byte: memory speed, the floor
+//                                    of any read (both print "key value" lines)
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,7 +126,38 @@ private:
 
 }  // namespace
 
+// What a fresh process reading FILE once costs: the time, the faults and the peak memory.
+int ReadOnce(const char* file, bool decode) {
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto start = Clock::now();
+    auto read = profiles::SaveFile::Read(file);
+    if (!read) return 1;
+    std::size_t records = 0;
+    uint64_t sum = 0;
+    if (decode) {
+        auto back = profiles::SaveFileCodec::Decode(*read);
+        if (!back) return 1;
+        for (const auto& p : *back) records += p.profile.list_records ? p.profile.list_records->size() : 0;
+    } else {
+        for (uint8_t b : *read) sum += b;
+    }
+    const double ms = Ms(start);
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    std::printf("%s_ms %.2f\n", decode ? "read" : "touch", ms);
+    std::printf("bytes %zu\n", read->size());
+    std::printf("records %zu\n", records);
+    std::printf("checksum %llu\n", static_cast<unsigned long long>(sum));
+    std::printf("minor_faults %ld\n", after.ru_minflt - before.ru_minflt);
+    std::printf("major_faults %ld\n", after.ru_majflt - before.ru_majflt);
+    std::printf("peak_rss_mb %.1f\n", static_cast<double>(after.ru_maxrss) / 1024.0);
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--read") == 0) return ReadOnce(argv[2], true);
+    if (argc == 3 && std::strcmp(argv[1], "--touch") == 0) return ReadOnce(argv[2], false);
     const auto store = MakeStore(100, 1000, 10);
     std::vector<profiles::SaveFileCodec::Entry> entries;
     for (const auto& p : store) entries.push_back({p.id, &p.profile});
@@ -142,7 +177,7 @@ int main(int argc, char** argv) {
 
     Mono mono;
     const bool haveMono = mono.Start(file);
-    std::vector<double> ourRead, ourWrite, ourSave, monoRead, monoWrite;
+    std::vector<double> ourRead, ourWrite, ourSave, ourStream, touch, monoRead, monoWrite;
     std::size_t records = 0;
     for (int i = 0; i < warmup + runs; ++i) {
         const bool timed = i >= warmup;
@@ -161,12 +196,29 @@ int main(int argc, char** argv) {
         bool saved = profiles::SaveFile::Write(folder / "saved.dat", again, true).ok;
         double s = Ms(start);
         if (!saved || encoded.size() != bytes.size()) return 1;
+        // As the game saves: encoded straight into the file as it is written.
+        start = Clock::now();
+        const bool streamed = profiles::SaveFile::Write(
+            folder / "streamed.dat", [&](const profiles::SaveFile::Sink& sink) { profiles::SaveFileCodec::Encode(entries, sink); },
+            true).ok;
+        double st = Ms(start);
+        if (!streamed) return 1;
+        // Memory speed: the same file read and every byte touched.
+        start = Clock::now();
+        auto raw = profiles::SaveFile::Read(file);
+        uint64_t sum = 0;
+        if (raw)
+            for (uint8_t b : *raw) sum += b;
+        double t = Ms(start);
+        if (!raw || sum == 0) return 1;
         double mr = haveMono ? mono.Time("read") : -1;
         double mw = haveMono ? mono.Time("write") : -1;
         if (!timed) continue;
         ourRead.push_back(r);
         ourWrite.push_back(w);
         ourSave.push_back(s);
+        ourStream.push_back(st);
+        touch.push_back(t);
         monoRead.push_back(mr);
         monoWrite.push_back(mw);
     }
@@ -175,6 +227,8 @@ int main(int argc, char** argv) {
     std::printf("ours_read_ms %.1f\n", Median(ourRead));
     std::printf("ours_write_ms %.1f\n", Median(ourWrite));
     std::printf("ours_save_ms %.1f\n", Median(ourSave));
+    std::printf("ours_stream_save_ms %.1f\n", Median(ourStream));
+    std::printf("touch_ms %.2f\n", Median(touch));
     std::printf("ours_bytes %zu\n", bytes.size());
     if (!haveMono) {
         std::printf("mono missing\n");

@@ -399,14 +399,23 @@ void Engine::Dispatch(const PointerInput& in) {
 
 void Engine::NoteVisualChanges() {
     animating_ = WatchedVisual::AnyAnimating();
-    // A frame that draws anyway (something moved, was added, or a key came) draws every
-    // widget as it is now; asking each of thousands of widgets would cost more than it
-    // saves. They are asked on the next quiet frame, which may then draw once more.
-    if (redraw_) return;
-    for (WatchedVisual* v : WatchedVisual::All()) {
-        if (!v->VisualShown()) continue;
-        if (v->TakeVisualChange()) redraw_ = true;
+    const auto& changed = WatchedVisual::Changed();
+    // Only widgets that reported a change are looked at: a quiet frame reads an empty list.
+    if (!redraw_ && !widgetsChanged_)
+        widgetsChanged_ = std::any_of(changed.begin(), changed.end(), [](WatchedVisual* v) { return v && v->VisualShown(); });
+    if (widgetsChanged_ && changed.size() > kMostChangedWidgets) redraw_ = true;
+    // A whole redraw draws every widget as it is; without one, changes of hidden widgets are
+    // not seen and need not be remembered.
+    if (redraw_ || !widgetsChanged_) {
+        widgetsChanged_ = false;
+        WatchedVisual::ClearChanged();
     }
+}
+
+void Engine::ClearRedraw() {
+    redraw_ = false;
+    widgetsChanged_ = false;
+    WatchedVisual::ClearChanged();
 }
 
 void Engine::RequestFrameIn(double seconds) {
@@ -424,7 +433,7 @@ void Engine::GiveWakeHook() {
 }
 
 double Engine::SecondsUntilNextFrame() const {
-    if (redraw_ || animating_ || !firstFrames_.empty() || !destroyQueue_.empty() || scenes_.IsLoading()) return 0.0;
+    if (NeedsRedraw() || animating_ || !firstFrames_.empty() || !destroyQueue_.empty() || scenes_.IsLoading()) return 0.0;
     if (services_.ble && services_.ble->Queue().Pending() > 0) return 0.0;  // callbacks to deliver
     double soonest = frameDueAt_ - unscaledTime_;
     for (const auto& r : routines_) {

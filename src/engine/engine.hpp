@@ -74,11 +74,20 @@ public:
 
     // --- drawing only when something changed ---
     // Anything that changes what is seen asks for a redraw; the host draws and presents only then.
+    // A redraw asked for this way is of the whole screen (something moved, came or went).
     static void RequestRedraw() {
         if (current_) current_->redraw_ = true;
     }
-    bool NeedsRedraw() const { return redraw_; }
-    void ClearRedraw() { redraw_ = false; }
+    // Something is to be drawn: the whole screen, or only widgets whose look changed.
+    bool NeedsRedraw() const { return redraw_ || widgetsChanged_; }
+    // Only shown widgets changed (a label's text, a picture's tint): they are listed in
+    // WatchedVisual::Changed() until ClearRedraw, and a host whose output keeps the last frame
+    // may redraw just their rectangles.
+    bool NeedsFullRedraw() const { return redraw_; }
+    // The host drew: nothing is pending any more (the list of changed widgets is emptied).
+    void ClearRedraw();
+    // More changed widgets than this in one frame are drawn as a whole screen.
+    static constexpr size_t kMostChangedWidgets = 64;
 
     // --- routines ---
     RoutineHandle StartRoutine(Component* owner, Routine routine);
@@ -192,8 +201,9 @@ public:
     void SetWakeHook(std::function<void()> wake);
 
 private:
-    // Asks the watched widgets whether what they show changed during the frame.
+    // Reads the widgets that reported a change during the frame (and those animating).
     void NoteVisualChanges();
+    bool widgetsChanged_ = false;  // shown widgets are on WatchedVisual::Changed()
     void GiveWakeHook();
     std::shared_ptr<const std::function<void()>> wake_;
     double frameDueAt_ = kNoFrameDue;  // unscaled time of a frame asked for by RequestFrameIn

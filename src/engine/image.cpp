@@ -16,13 +16,13 @@ float Image::DisplayOpacity() const {
 }
 
 void Image::SetDisplayOpacity(float alpha) {
-    Engine::RequestRedraw();
+    NoteVisualChange();
     from_ = to_ = std::clamp(alpha, 0.0f, 1.0f);
     duration_ = 0.0f;
 }
 
 void Image::CrossFadeDisplayOpacity(float target, float seconds, bool ignoreTimeScale) {
-    Engine::RequestRedraw();
+    NoteVisualChange();
     from_ = DisplayOpacity();
     to_ = std::clamp(target, 0.0f, 1.0f);
     realtime_ = ignoreTimeScale;
@@ -38,16 +38,9 @@ bool Image::IsFading() const {
 }
 
 Color Image::DrawColor() const {
-    return {color.r * stateTint.r, color.g * stateTint.g, color.b * stateTint.b,
-            color.a * stateTint.a * DisplayOpacity()};
-}
-
-bool Image::TakeVisualChange() {
-    Seen now{sprite.get(), DrawColor(), type, fillMethod, fillOrigin, fillAmount, sliceBorder, sliceScale, preserveAspect};
-    if (seenOnce_ && now == seen_) return false;
-    seen_ = now;
-    seenOnce_ = true;
-    return true;
+    const Color& c = color;
+    const Color& s = stateTint;
+    return {c.r * s.r, c.g * s.g, c.b * s.b, c.a * s.a * DisplayOpacity()};
 }
 
 }  // namespace engine

@@ -14,18 +14,19 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Component, public WatchedVisual {
 public:
-    std::shared_ptr<const Sprite> sprite;
-    Color color = kWhite;  // tint, multiplied with the picture
-    ImageType type = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 top
-    float fillAmount = 1.0f;
-    bool preserveAspect = false;
-    float sliceBorder = 0.0f;  // Sliced: pixels of the picture kept unscaled at each edge
-    float sliceScale = 1.0f;   // Sliced: canvas units per picture pixel for the borders
+    // Every field but raycastTarget is reported to the engine when it changes (see VisualField).
+    VisualField<std::shared_ptr<const Sprite>> sprite{this};
+    VisualField<Color> color{this, kWhite};  // tint, multiplied with the picture
+    VisualField<ImageType> type{this, ImageType::Simple};
+    VisualField<FillMethod> fillMethod{this, FillMethod::Horizontal};
+    VisualField<int> fillOrigin{this, 0};  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 top
+    VisualField<float> fillAmount{this, 1.0f};
+    VisualField<bool> preserveAspect{this, false};
+    VisualField<float> sliceBorder{this, 0.0f};  // Sliced: pixels of the picture kept unscaled at each edge
+    VisualField<float> sliceScale{this, 1.0f};   // Sliced: canvas units per picture pixel for the borders
     bool raycastTarget = true;
     // A tint set by the control that owns this image (pressed, disabled), applied on top.
-    Color stateTint = kWhite;
+    VisualField<Color> stateTint{this, kWhite};
 
     bool IsPointerTarget() const override { return raycastTarget; }
 
@@ -40,22 +41,9 @@ public:
     Color DrawColor() const;
 
     bool VisualShown() const override { return IsShown(); }
-    bool TakeVisualChange() override;
     bool VisualAnimating() const override { return IsFading(); }
 
 private:
-    struct Seen {
-        const Sprite* sprite = nullptr;
-        Color drawColor;
-        ImageType type = ImageType::Simple;
-        FillMethod fillMethod = FillMethod::Horizontal;
-        int fillOrigin = 0;
-        float fillAmount = 0, sliceBorder = 0, sliceScale = 0;
-        bool preserveAspect = false;
-        bool operator==(const Seen&) const = default;
-    };
-    Seen seen_;
-    bool seenOnce_ = false;
     float from_ = 1.0f;
     float to_ = 1.0f;
     double start_ = 0.0;

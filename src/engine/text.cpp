@@ -1,8 +1,6 @@
 // Colour markup of text labels.
 #include "engine/text.hpp"
 
-#include <utility>
-
 #include <cctype>
 
 namespace engine {
@@ -40,6 +38,7 @@ bool Text::ParseColor(std::string_view spec, Color& out) {
 }
 
 std::vector<Text::Run> Text::Runs() const {
+    const std::string& text = this->text;
     std::vector<Run> runs;
     if (!richText) {
         if (!text.empty()) runs.push_back({text, color});
@@ -72,15 +71,6 @@ std::vector<Text::Run> Text::Runs() const {
     }
     flush();
     return runs;
-}
-
-bool Text::TakeVisualChange() {
-    // Compared and taken field by field: copying the text of every label every frame would
-    // cost more than drawing.
-    if (seenOnce_ && SeenFields(seen_) == SeenFields(std::as_const(*this))) return false;
-    SeenFields(seen_) = SeenFields(std::as_const(*this));
-    seenOnce_ = true;
-    return true;
 }
 
 std::string Text::PlainText() const {

@@ -1,12 +1,25 @@
-// The list of watched widgets: constant-time registration and removal by swapping with the last.
+// The list of changed widgets: each widget knows its slot, so listing it twice or forgetting it
+// when it is deleted costs one step.
 #include "engine/watched_visual.hpp"
+
+#include <algorithm>
 
 namespace engine {
 
-std::vector<WatchedVisual*> WatchedVisual::all_;
+std::vector<WatchedVisual*> WatchedVisual::changed_;
 std::vector<WatchedVisual*> WatchedVisual::animating_;
 
-WatchedVisual::WatchedVisual() : index_(all_.size()) { all_.push_back(this); }
+void WatchedVisual::NoteVisualChange() {
+    if (changedAt_ != kNotListed) return;
+    changedAt_ = changed_.size();
+    changed_.push_back(this);
+}
+
+void WatchedVisual::ClearChanged() {
+    for (WatchedVisual* v : changed_)
+        if (v) v->changedAt_ = kNotListed;
+    changed_.clear();
+}
 
 void WatchedVisual::NoteAnimating() {
     if (inAnimating_) return;
@@ -17,6 +30,8 @@ void WatchedVisual::NoteAnimating() {
 bool WatchedVisual::AnyAnimating() {
     bool any = false;
     std::erase_if(animating_, [&](WatchedVisual* v) {
+        // What it shows moved on since the last frame, or reached its end.
+        v->NoteVisualChange();
         if (!v->VisualAnimating()) {
             v->inAnimating_ = false;
             return true;
@@ -30,10 +45,7 @@ bool WatchedVisual::AnyAnimating() {
 
 WatchedVisual::~WatchedVisual() {
     if (inAnimating_) std::erase(animating_, this);
-    WatchedVisual* last = all_.back();
-    all_[index_] = last;
-    last->index_ = index_;
-    all_.pop_back();
+    if (changedAt_ != kNotListed) changed_[changedAt_] = nullptr;
 }
 
 }  // namespace engine

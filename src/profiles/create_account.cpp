@@ -13,7 +13,7 @@ void CreateAccount::OnCreate() {
     OnMessage(kClickToSelectAvatar, &CreateAccount::ClickToSelectAvatar);
     OnMessage(kSetUsernameInInputfield, &CreateAccount::SetUsernameInInputfield);
 
-    if (engine::Image* image = AvatarImage()) defaultColor = image->color.WithAlpha(1.0f);
+    if (engine::Image* image = AvatarImage()) defaultColor = image->color->WithAlpha(1.0f);
     if (txt_username) txt_username->characterLimit = kUsernameCharacterLimit;
 }
 

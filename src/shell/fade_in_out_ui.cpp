@@ -13,7 +13,7 @@ FadeIn_Out_UI::FadeIn_Out_UI() {
 engine::Image* FadeIn_Out_UI::FadableImage() {
     engine::Image* image = GetComponent<engine::Image>();
     // A tint that is itself see-through belongs to some other effect: leave it be.
-    if (!image || image->color.a != 1.0f) {
+    if (!image || image->color->a != 1.0f) {
         Log("no");
         return nullptr;
     }

@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "../profiles/process.hpp"
+#include "profiles/save_file.hpp"
+#include "profiles/save_file_codec.hpp"
 #include "profiles/data_folder_lock.hpp"
 
 namespace {
@@ -107,6 +109,39 @@ TEST_F(Program, OptionsBeyondTheLimitsAreRefusedWithTheReason) {
         EXPECT_EQ(r.exit_code, 2);
         EXPECT_TRUE(r.err.starts_with(std::string("facematch: ") + c.reason + "\n")) << r.err;
     }
+}
+
+// A round in play changes little from frame to frame (its timer, a face fading): those frames
+// are drawn as changes only, and each is the picture a whole draw of the same moment gives.
+TEST_F(Program, ARoundInPlayIsDrawnAsChangesThatLookAsWholeDraws) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("FACEMATCH_CHECK_CHANGES", "1", 1);
+    std::ofstream(dir_ / "data" / "settings.json") << R"({"id": 1, "language": "english"})";
+    profiles::SaveFileCodec::Profile player;
+    player.id = 1;
+    player.profile.name = "Somsri";
+    player.profile.avatarName = "owl";
+    player.profile.list_records.emplace();
+    const profiles::SaveFileCodec::Entry entry{player.id, &player.profile};
+    ASSERT_TRUE(profiles::SaveFile::Write(dir_ / "data" / "playerInfo.dat", profiles::SaveFileCodec::Encode({&entry, 1}), false).ok);
+    const fs::path frames = dir_ / "frames.tsv";
+    const auto r = Run({"--headless", "--screen", "1280x720", "--play-stage", "1", "--frame-log", frames.string(),
+                        "--screenshot", (dir_ / "shot.png").string(), "--frames", "600"});
+    ::unsetenv("FACEMATCH_CHECK_CHANGES");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.err.find("differs from a whole draw"), std::string::npos) << r.err;
+    std::ifstream in(frames);
+    std::string line;
+    int whole = 0, changes = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        const char drawn = line.back();
+        // Whole frames from the first drawn as changes on: the round is running by then.
+        whole += drawn == '1' && changes > 0;
+        changes += drawn == '2';
+    }
+    EXPECT_GT(changes, 200) << "frames drawn as changes";
+    EXPECT_LT(whole, changes / 10) << "whole frames while the round runs";
 }
 
 // Two games on one data folder: the second says the folder is open and offers read-only or

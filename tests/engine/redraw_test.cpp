@@ -100,6 +100,8 @@ TEST(Redraw, WhatIsSeenChangingAsksForADraw) {
         {"a fill", [&] { s.picture->fillAmount = 0.5f; }, true},
         {"a display opacity", [&] { s.picture->SetDisplayOpacity(0.5f); }, true},
         {"a pressed or disabled tint", [&] { s.picture->stateTint = Color{0.5f, 0.5f, 0.5f, 1}; }, true},
+        {"a label cut to one line", [&] { s.label->ellipsis = true; }, true},
+        {"a label's markup read as written", [&] { s.label->richText = false; }, true},
         {"a hidden label's text", [&] { s.hidden->text = "not seen"; }, false},
         {"an element shown", [&] { s.hidden->element()->Parent()->SetActive(true); }, true},
         {"an element moved", [&] { s.label->element()->Move({10, 0}); }, true},
@@ -109,6 +111,75 @@ TEST(Redraw, WhatIsSeenChangingAsksForADraw) {
         {"a routine resumed", [&] { (void)s.waiter->StartRoutine(s.waiter->Scaled(0.0f)); }, true},
     };
     for (const auto& c : cases) EXPECT_EQ(s.DrawsAfter(c.change), c.draws) << c.what;
+}
+
+namespace {
+// A label that counts how often the engine asks whether it is shown.
+class CountingLabel : public Text {
+public:
+    bool VisualShown() const override {
+        ++asked;
+        return Text::VisualShown();
+    }
+    static inline int asked = 0;
+};
+}  // namespace
+
+TEST(Redraw, AQuietFrameAsksNoWidgetWhateverTheTreeHolds) {
+    engine::testing::Fixture f;
+    Screen s(f);
+    Element* shown = f.AddScreen("many");
+    Element* hidden = f.AddScreen("hidden many", false);
+    for (int i = 0; i < 2000; ++i) {
+        shown->AddChild("shown")->AddComponent<CountingLabel>()->text = "seen";
+        hidden->AddChild("hidden")->AddComponent<CountingLabel>()->text = "not seen";
+    }
+    s.Settle();
+    CountingLabel::asked = 0;
+    for (int i = 0; i < 5; ++i) {
+        f.Frame();
+        EXPECT_FALSE(f.GetEngine().NeedsRedraw()) << "frame " << i;
+    }
+    EXPECT_EQ(CountingLabel::asked, 0) << "quiet frames asked the widgets";
+    // A change is seen, and only the widget that changed is asked.
+    auto* one = shown->Child(7)->GetComponent<CountingLabel>();
+    one->text = "changed";
+    f.Frame();
+    EXPECT_TRUE(f.GetEngine().NeedsRedraw());
+    EXPECT_FALSE(f.GetEngine().NeedsFullRedraw()) << "a label's text needs only its own rectangle drawn";
+    EXPECT_LE(CountingLabel::asked, 1);
+    ASSERT_EQ(WatchedVisual::Changed().size(), 1u);
+    EXPECT_EQ(WatchedVisual::Changed()[0], one);
+    f.GetEngine().ClearRedraw();
+    EXPECT_TRUE(WatchedVisual::Changed().empty());
+}
+
+TEST(Redraw, AChangedWidgetDeletedBeforeTheDrawLeavesAnEmptySlot) {
+    engine::testing::Fixture f;
+    Screen s(f);
+    auto* extra = f.AddScreen("extra")->AddComponent<Text>();
+    s.Settle();
+    extra->text = "about to go";
+    s.label->text = "stays";
+    f.Frame();
+    Element* gone = extra->element();
+    gone->Destroy();
+    f.Frame();
+    EXPECT_TRUE(f.GetEngine().NeedsFullRedraw()) << "removal redraws everything";
+    for (WatchedVisual* v : WatchedVisual::Changed()) EXPECT_NE(v, static_cast<WatchedVisual*>(extra));
+}
+
+TEST(Redraw, ManyChangedWidgetsAreDrawnAsAWholeScreen) {
+    engine::testing::Fixture f;
+    Screen s(f);
+    Element* many = f.AddScreen("many");
+    std::vector<Text*> labels;
+    for (size_t i = 0; i <= Engine::kMostChangedWidgets; ++i) labels.push_back(many->AddChild("l")->AddComponent<Text>());
+    s.Settle();
+    for (Text* t : labels) t->text = "new";
+    f.Frame();
+    EXPECT_TRUE(f.GetEngine().NeedsFullRedraw());
+    EXPECT_TRUE(WatchedVisual::Changed().empty()) << "a whole redraw needs no list";
 }
 
 TEST(Redraw, ARunningCrossFadeDrawsEveryFrameUntilItEnds) {

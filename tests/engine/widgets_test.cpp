@@ -161,7 +161,7 @@ TEST(Image, CrossFadeRunsInScaledTime) {
     SetTimeScale(1.0f);
     f.Advance(0.15f, 0.05f);
     EXPECT_NEAR(img->DisplayOpacity(), 0.0f, 1e-4);
-    img->color.a = 0.5f;
+    img->color = img->color->WithAlpha(0.5f);
     img->SetDisplayOpacity(1.0f);
     EXPECT_NEAR(img->DrawColor().a, 0.5f, 1e-4);
 }

@@ -159,7 +159,7 @@ bool PanelBehind(engine::Element* label, engine::Color& out) {
             const bool panel = !img->sprite || img->sprite->name == "rounded_rect" || img->sprite->name == "circle";
             if (!panel) return false;
             const engine::Rect r = e->WorldRect();
-            if (img->color.a < 0.99f || middle.x < r.x || middle.x > r.Right() || middle.y < r.y || middle.y > r.Bottom())
+            if (img->color->a < 0.99f || middle.x < r.x || middle.x > r.Right() || middle.y < r.y || middle.y > r.Bottom())
                 continue;
             out = img->color;
             return true;

@@ -23,7 +23,7 @@ constexpr const char* kQuestion = "canvas_gamePlay/popup_leaveGame";
 std::string TextAt(Game& g, const std::string& path) {
     engine::Element* e = g.Find(path);
     auto* t = e ? e->GetComponentInChildren<engine::Text>() : nullptr;
-    return t ? t->text : "<none>";
+    return t ? t->text.Get() : "<none>";
 }
 
 std::string PictureAt(Game& g, const std::string& path) {

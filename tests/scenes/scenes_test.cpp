@@ -97,7 +97,7 @@ TEST(Scenes, AnEditedProfileIsShownOnTheMenu) {
     g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
     g.Press("canvas_selectDevice/card/btn_skip");
     ASSERT_TRUE(g.Shown("canvas_mainMenu"));
-    auto menuName = [&] { return g.Find("canvas_mainMenu/group_player/lb_username")->GetComponent<engine::Text>()->text; };
+    auto menuName = [&] { return g.Find("canvas_mainMenu/group_player/lb_username")->GetComponent<engine::Text>()->text.Get(); };
     ASSERT_EQ(menuName(), "Ada");
 
     // Typed, then left by the back control: nothing changes.
@@ -604,7 +604,7 @@ void CreateFirstProfile(Game& g) {
 std::string TextOf(Game& g, const std::string& path) {
     engine::Element* e = g.Find(path);
     auto* t = e ? e->GetComponentInChildren<engine::Text>() : nullptr;
-    return t ? t->text : "<none>";
+    return t ? t->text.Get() : "<none>";
 }
 
 constexpr const char* kEsp32 = "24:0A:C4:00:00:01";

@@ -47,7 +47,7 @@ TEST_F(FadeTest, FadeInStartsTransparentAndReachesFullOpacityAtItsLength) {
 }
 
 TEST_F(FadeTest, ASeeThroughTintRefusesBothFadesAndLogsNo) {
-    image->color.a = 0.5f;
+    image->color = image->color->WithAlpha(0.5f);
     image->SetDisplayOpacity(0.7f);
     fade->FadeIn(0.3f);
     fade->FadeOut(0.3f);

@@ -152,6 +152,10 @@ SdlHost::~SdlHost() {
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (canvas_) SDL_FreeSurface(canvas_);
     if (window_) SDL_DestroyWindow(window_);
+    if (wake_) {
+        SDL_DelEventWatch(&SdlHost::PostWake, wake_);
+        SDL_DestroySemaphore(wake_);
+    }
     if (ttf_) TTF_Quit();
     if (img_) IMG_Quit();
     SDL_Quit();
@@ -184,6 +188,10 @@ bool SdlHost::Init(std::string& error) {
         error = std::string("no display: the video driver \"") + (driver ? driver : "none") +
                 "\" shows no window; to run without a display, use --headless (and --screenshot FILE for a picture)";
         return false;
+    }
+    if (options_.headless) {
+        wake_ = SDL_CreateSemaphore(0);
+        if (wake_) SDL_AddEventWatch(&SdlHost::PostWake, wake_);
     }
     if (TTF_Init() != 0) {
         error = std::string("SDL_ttf could not start: ") + TTF_GetError();
@@ -261,6 +269,8 @@ bool SdlHost::Init(std::string& error) {
     renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, *fonts_, *resources_);
     InstallWake();
     mouseIsTouch_ = SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE) == SDL_TRUE;
+    if (const char* check = std::getenv("FACEMATCH_CHECK_CHANGES"); check && std::string_view(check) == "1")
+        checkChanges = true;
     SDL_StopTextInput();
     return true;
 }
@@ -434,6 +444,37 @@ void SdlHost::Present() {
     if (window_) SDL_RenderPresent(sdlRenderer_);
 }
 
+void SdlHost::CheckChangesAgainstWholeDraw() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+    std::vector<uint32_t> changes(pixels), whole(pixels);
+    const int pitch = w * 4;
+    SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, changes.data(), pitch);
+    renderer_->Draw(*engine_);
+    SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, whole.data(), pitch);
+    size_t differ = 0;
+    for (size_t i = 0; i < pixels; ++i) differ += changes[i] != whole[i];
+    if (differ)
+        engine::Log("Frame " + std::to_string(engine_->FrameCount()) + " drawn as changes differs from a whole draw in " +
+                    std::to_string(differ) + " pixels");
+}
+
+void SdlHost::PresentRects(const std::vector<SDL_Rect>& rects) {
+    if (!window_ || rects.empty()) return;
+    // The software renderer draws into the window's own surface, at one pixel per pixel when
+    // it draws only changes: just those rectangles go to the display.
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface || surface->w != w || surface->h != h) {
+        SDL_RenderPresent(sdlRenderer_);
+        return;
+    }
+    SDL_RenderFlush(sdlRenderer_);
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
 bool SdlHost::SaveScreenshot(const std::filesystem::path& file) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
@@ -454,6 +495,30 @@ constexpr double kMaxWait = 0.25;
 constexpr double kFrameInterval = FrameClock::kFrameInterval;
 }  // namespace
 
+int SdlHost::PostWake(void* sem, SDL_Event*) {
+    SDL_SemPost(static_cast<SDL_sem*>(sem));
+    return 0;
+}
+
+void SdlHost::WaitForEvent(int ms) {
+    if (!wake_) {
+        // A window's video driver waits for its events and for pushed ones for real.
+        SDL_WaitEventTimeout(nullptr, ms);
+        return;
+    }
+    // Posts of events already handled are spent first; an event pushed from here on posts
+    // again and ends the wait at once.
+    while (SDL_SemTryWait(wake_) == 0) {
+    }
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    if (SDL_SemWaitTimeout(wake_, static_cast<Uint32>(std::max(0, ms))) != 0) return;
+    // The watch is told of an event just before it is queued: give the pushing thread the
+    // moment it needs to queue it, so that the frame after the wake sees it.
+    const uint64_t until = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() / 500;
+    while (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && SDL_GetPerformanceCounter() < until) SDL_Delay(0);
+}
+
 int SdlHost::Run() {
     bool fixedStep = !options_.screenshot.empty();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -462,7 +527,7 @@ int SdlHost::Run() {
     if (!options_.frameLog.empty()) {
         frameLog = std::fopen(options_.frameLog.c_str(), "w");
         if (frameLog)
-            std::fputs("# frame\tstart_ms\twork_ms\tdrawn\n", frameLog);
+            std::fputs("# frame\tstart_ms\twork_ms\tdrawn (1 whole, 2 changes only)\n", frameLog);
         else
             engine::Log("Frame log " + options_.frameLog.string() + " not written");
     }
@@ -491,22 +556,28 @@ int SdlHost::Run() {
         if (!fixedStep || !engine_->Scenes().IsLoading()) ++frames;
         bool shoot = fixedStep && frames >= options_.frames;
         bool drawn = first || shoot || engine_->NeedsRedraw();
+        // Only widgets changed (a running timer): their rectangles are drawn and shown again.
+        bool onlyChanges = false;
         if (drawn) {
+            onlyChanges = !first && !shoot && !engine_->NeedsFullRedraw() && renderer_->DrawChanges(*engine_);
+            if (onlyChanges && checkChanges) CheckChangesAgainstWholeDraw();
+            if (!onlyChanges) renderer_->Draw(*engine_);
             engine_->ClearRedraw();
-            renderer_->Draw(*engine_);
         }
         if (first) firstFrameMs_ = seconds(createdAt_, SDL_GetPerformanceCounter()) * 1000.0;
         if (drawn && afterFrame) afterFrame(*engine_);
         if (shoot) {
             result = SaveScreenshot(options_.screenshot) ? 0 : 1;
             quit = true;
+        } else if (onlyChanges) {
+            PresentRects(renderer_->ChangedRects());
         } else if (drawn) {
             Present();
         }
         uint64_t end = SDL_GetPerformanceCounter();
         if (frameLog) {
             std::fprintf(frameLog, "%llu\t%.3f\t%.3f\t%d\n", static_cast<unsigned long long>(engine_->FrameCount()),
-                         seconds(createdAt_, now) * 1000.0, seconds(now, end) * 1000.0, drawn ? 1 : 0);
+                         seconds(createdAt_, now) * 1000.0, seconds(now, end) * 1000.0, onlyChanges ? 2 : drawn ? 1 : 0);
             std::fflush(frameLog);
         }
         if (fixedStep || quit) continue;
@@ -522,7 +593,7 @@ int SdlHost::Run() {
         if (due > 0.0005) {
             const int ms = static_cast<int>(std::ceil(due * 1000.0));
             uint64_t before = SDL_GetPerformanceCounter();
-            SDL_WaitEventTimeout(nullptr, ms);
+            WaitForEvent(ms);
             clock.Waited(ms / 1000.0, seconds(before, SDL_GetPerformanceCounter()));
         }
     }

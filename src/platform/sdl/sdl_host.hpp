@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "platform/sdl/font_library.hpp"
@@ -60,6 +61,9 @@ public:
     std::function<void(engine::Engine&)> afterFrame;
     // Called when the app comes back to the foreground or its window regains focus.
     std::function<void()> resumed;
+    // Each frame drawn as changes only is compared with a whole draw of the same state, and a
+    // difference is logged (for tests; FACEMATCH_CHECK_CHANGES=1 turns it on).
+    bool checkChanges = false;
     // Called when the app is about to go to the background or be ended by the system (on a
     // phone it may be killed without another word after this).
     std::function<void()> suspending;
@@ -69,6 +73,8 @@ public:
     int Run();
     // Shows what was drawn in the window (nothing headless).
     void Present();
+    // Shows only these output rectangles of what was drawn (after SdlRenderer::DrawChanges).
+    void PresentRects(const std::vector<SDL_Rect>& rects);
     // Draws the current state and writes it as a PNG.
     bool SaveScreenshot(const std::filesystem::path& file);
     // Milliseconds from the host's creation to the first frame drawn.
@@ -91,6 +97,12 @@ private:
     engine::Vec2 PointerArea() const;
     // Turns the emulated screen when the window's shape turns.
     void FollowWindowShape();
+    void CheckChangesAgainstWholeDraw();
+    // Sleeps until an event comes (from SDL or pushed by another thread) or `ms` pass.
+    void WaitForEvent(int ms);
+    // Headless, SDL has no way to wait for events and would look for them every millisecond:
+    // a pushed event posts this instead, and the host sleeps on it.
+    static int PostWake(void* sem, SDL_Event* event);
 
     SdlHostConfig options_;
     Uint32 wakeEvent_ = 0;
@@ -111,6 +123,7 @@ private:
     bool mouseIsTouch_ = false;           // SDL_MOUSE_TOUCH_EVENTS=1: the mouse acts as a finger
     std::optional<SDL_FingerID> finger_;  // the finger that is the pointer
     bool ttf_ = false, img_ = false;
+    SDL_sem* wake_ = nullptr;  // headless: posted by every event pushed
     bool readOnlyData_ = false;
 };
 

@@ -37,34 +37,169 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::Draw(engine::Engine& engine) {
     ++frame_;
+    ++draws_;
     stats_ = {};
     canvasScale_ = engine.CanvasScale();
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    clearPending_ = true;
     float sx = 1, sy = 1;
     SDL_RenderGetScale(renderer_, &sx, &sy);
     unscaledOutput_ = sx == 1.0f && sy == 1.0f;
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
-    engine.ForEachRoot([&](engine::Element& root) {
-        if (!root.IsShown()) return;
-        engine::Vec2 c = engine.CanvasSize();
-        DrawElement(root, {}, {0, 0, c.x, c.y}, nullptr);
-    });
+    redrawn_ = nullptr;
+    textDrawn_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clearPending_ = true;
+    DrawRoots(engine);
     ClearIfPending();
     SDL_RenderSetClipRect(renderer_, nullptr);
     clip_ = nullptr;
+    fullW_ = outW_;
+    fullH_ = outH_;
+    fullScale_ = canvasScale_;
     EvictPieces();
     EvictPictures();
     EvictTexts();
 }
 
+void SdlRenderer::DrawRoots(engine::Engine& engine) {
+    engine.ForEachRoot([&](engine::Element& root) {
+        if (!root.IsShown()) return;
+        engine::Vec2 c = engine.CanvasSize();
+        if (!SetClip(nullptr)) return;
+        DrawElement(root, {}, {0, 0, c.x, c.y}, nullptr);
+    });
+}
+
+namespace {
+SDL_Rect OuterPixels(const SDL_FRect& r, int grow) {
+    const int x0 = static_cast<int>(std::floor(r.x)) - grow, y0 = static_cast<int>(std::floor(r.y)) - grow;
+    const int x1 = static_cast<int>(std::ceil(r.x + r.w)) + grow, y1 = static_cast<int>(std::ceil(r.y + r.h)) + grow;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+bool Inside(const SDL_Rect& inner, const SDL_Rect& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+// Changed rectangles over more than this share of the output are drawn as a whole screen.
+constexpr double kMostRedrawnShare = 0.5;
+}  // namespace
+
+bool SdlRenderer::DrawChanges(engine::Engine& engine) {
+    changedRects_.clear();
+    // Only the software renderer draws into pixels that stay from one frame to the next, and
+    // only at one output pixel per drawn pixel are its clipped steps the same as whole ones.
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (!software_ || sx != 1.0f || sy != 1.0f || w != fullW_ || h != fullH_ || engine.CanvasScale() != fullScale_)
+        return false;
+    // Where each changed widget is now, and where a changed label's old text was.
+    std::vector<SDL_Rect> rects;
+    changedTexts_.clear();
+    for (engine::WatchedVisual* v : engine::WatchedVisual::Changed()) {
+        if (!v || !v->VisualShown()) continue;
+        auto* component = dynamic_cast<const engine::Component*>(v);
+        if (!component || !component->element()) return false;
+        const engine::Rect r = component->element()->WorldRect();
+        const float s = engine.CanvasScale();
+        rects.push_back(OuterPixels({r.x * s, r.y * s, r.w * s, r.h * s}, 2));
+        if (auto* text = dynamic_cast<const engine::Text*>(v)) {
+            changedTexts_.push_back(text);
+            if (auto it = textDrawn_.find(text); it != textDrawn_.end()) rects.push_back(it->second);
+        }
+    }
+    // Overlapping rectangles become one, so that nothing is drawn twice over itself.
+    const SDL_Rect output{0, 0, w, h};
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                if (SDL_HasIntersection(&rects[i], &rects[j])) {
+                    SDL_UnionRect(&rects[i], &rects[j], &rects[i]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    double area = 0;
+    for (SDL_Rect& r : rects) {
+        SDL_Rect cut;
+        r = SDL_IntersectRect(&r, &output, &cut) ? cut : SDL_Rect{0, 0, 0, 0};
+        area += static_cast<double>(r.w) * r.h;
+    }
+    std::erase_if(rects, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+    if (area > kMostRedrawnShare * w * h) return false;
+
+    ++draws_;
+    stats_ = {};
+    canvasScale_ = engine.CanvasScale();
+    unscaledOutput_ = true;
+    outW_ = w;
+    outH_ = h;
+    cutDiffers_ = false;
+    for (const SDL_Rect& r : rects) {
+        redrawn_ = &r;
+        clearPending_ = true;
+        DrawRoots(engine);
+        ClearIfPending();
+        if (cutDiffers_) break;
+    }
+    redrawn_ = nullptr;
+    clip_ = nullptr;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    EvictTexts();
+    if (cutDiffers_) return false;
+    changedRects_ = std::move(rects);
+    return true;
+}
+
+bool SdlRenderer::SetClip(const SDL_Rect* clip) {
+    if (!redrawn_) {
+        SDL_RenderSetClipRect(renderer_, clip);
+        sdlClip_ = clip ? *clip : SDL_Rect{0, 0, outW_, outH_};
+        return true;
+    }
+    SDL_Rect both = *redrawn_;
+    // SDL takes an empty clip rectangle for none: nothing is drawn instead.
+    if (clip && !SDL_IntersectRect(clip, redrawn_, &both)) return false;
+    sdlClip_ = both;
+    SDL_RenderSetClipRect(renderer_, &sdlClip_);
+    return true;
+}
+
+bool SdlRenderer::Visible(const SDL_FRect& r, float growX, float growY) const {
+    return r.x - growX < static_cast<float>(sdlClip_.x + sdlClip_.w) && r.y - growY < static_cast<float>(sdlClip_.y + sdlClip_.h) &&
+           r.x + r.w + growX > static_cast<float>(sdlClip_.x) && r.y + r.h + growY > static_cast<float>(sdlClip_.y);
+}
+
+void SdlRenderer::NoteClipSensitive(const SDL_FRect& d) {
+    if (!redrawn_ || cutDiffers_) return;
+    const SDL_Rect px = OuterPixels(d, 0);
+    SDL_Rect seen;
+    // Only where the rectangle drawn again cuts it; a whole draw cuts it at the element's clip too.
+    if (!SDL_IntersectRect(&px, &sdlClip_, &seen)) return;
+    SDL_Rect shown = px;
+    const SDL_Rect output{0, 0, outW_, outH_};
+    if (clip_) SDL_IntersectRect(&px, clip_, &shown);
+    SDL_Rect onOutput = shown;
+    SDL_IntersectRect(&shown, &output, &onOutput);
+    if (!Inside(onOutput, *redrawn_)) cutDiffers_ = true;
+}
+
 void SdlRenderer::ClearIfPending() {
     if (!clearPending_) return;
     clearPending_ = false;
-    // The clear ignores the clip.
     SDL_Color bg = ToSdl(background);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    if (redrawn_) {
+        // The clear ignores the clip: only the rectangle drawn again is filled.
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderFillRect(renderer_, redrawn_);
+        SDL_RenderSetClipRect(renderer_, &sdlClip_);
+        return;
+    }
+    // The clear ignores the clip.
     SDL_RenderClear(renderer_);
 }
 
@@ -80,17 +215,20 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
     SDL_FRect dst{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
     // An element that clips its children has everything it draws inside its rectangle: when
     // that lies wholly outside the clip (a group scrolled out of a strip), nothing shows.
-    if (e.clipChildren && clip &&
-        (dst.x >= clip->x + clip->w || dst.y >= clip->y + clip->h || dst.x + dst.w <= clip->x || dst.y + dst.h <= clip->y))
-        return;
+    if (e.clipChildren && !Visible(dst, 0, 0)) return;
 
     clip_ = clip;
     for (const auto& c : e.Components()) {
         if (!c->IsShown()) continue;
-        if (auto* img = dynamic_cast<const engine::Image*>(c.get()))
-            DrawImage(*img, dst);
-        else if (auto* txt = dynamic_cast<const engine::Text*>(c.get()))
+        if (auto* img = dynamic_cast<const engine::Image*>(c.get())) {
+            // A picture stays inside its rectangle (give or take the rounding to pixels).
+            if (Visible(dst, 2, 2))
+                DrawImage(*img, dst);
+            else
+                ++stats_.skipped;
+        } else if (auto* txt = dynamic_cast<const engine::Text*>(c.get())) {
             DrawText(*txt, dst, t.scale.y * canvasScale_);
+        }
     }
 
     SDL_Rect own;
@@ -107,10 +245,11 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
         if (own.w <= 0 || own.h <= 0) return;
     }
     for (size_t i = 0; i < e.ChildCount(); ++i) {
-        SDL_RenderSetClipRect(renderer_, childClip);
+        if (!SetClip(childClip)) break;
         DrawElement(*e.Child(i), t, local, childClip);
     }
-    SDL_RenderSetClipRect(renderer_, clip);
+    SetClip(clip);
+    clip_ = clip;
 }
 
 namespace {
@@ -314,7 +453,9 @@ void SdlRenderer::DrawPiece(Picture& picture, const SDL_Rect& s, const SDL_Rect&
     const bool inClip = !clip_ || (d.x >= clip_->x && d.y >= clip_->y && d.x + d.w <= clip_->x + clip_->w &&
                                    d.y + d.h <= clip_->y + clip_->h);
     const bool pastOutput = d.x < 0 || d.y < 0 || d.x + d.w > outW_ || d.y + d.h > outH_;
-    if ((s.w == d.w && s.h == d.h) || mode != SDL_ScaleModeLinear || !unscaledOutput_ || !(inClip || pastOutput)) {
+    const bool stretched = s.w != d.w || s.h != d.h;
+    if (!stretched || mode != SDL_ScaleModeLinear || !unscaledOutput_ || !(inClip || pastOutput)) {
+        if (stretched) NoteClipSensitive(d);
         SDL_RenderCopy(renderer_, tex, &s, &d);
         return;
     }
@@ -345,6 +486,7 @@ void SdlRenderer::DrawPiece(Picture& picture, const SDL_Rect& s, const SDL_Rect&
     }
     piece.lastUsed = frame_;
     if (!piece.texture) {
+        NoteClipSensitive(d);
         SDL_RenderCopy(renderer_, tex, &s, &d);
         return;
     }
@@ -420,7 +562,7 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
     }
 
     if (img.type == engine::ImageType::Filled && img.fillMethod == engine::FillMethod::Radial360) {
-        float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+        float fill = std::clamp(img.fillAmount.Get(), 0.0f, 1.0f);
         if (fill <= 0) return;
         const int segments = std::max(2, static_cast<int>(std::ceil(64 * fill)));
         std::vector<SDL_Vertex> v;
@@ -445,13 +587,14 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
         }
+        NoteClipSensitive(dst);
         SDL_RenderGeometry(renderer_, tex, v.data(), static_cast<int>(v.size()), nullptr, 0);
         return;
     }
 
     SDL_FRect src{0, 0, static_cast<float>(tw), static_cast<float>(th)};
     if (img.type == engine::ImageType::Filled) {
-        float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
+        float fill = std::clamp(img.fillAmount.Get(), 0.0f, 1.0f);
         if (fill <= 0) return;
         if (img.fillMethod == engine::FillMethod::Horizontal) {
             float w = dst.w * fill;
@@ -480,7 +623,7 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
         if (!wholeTexture()) return plain();
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        float sb = std::min(img.sliceBorder, std::min(src.w, src.h) * 0.5f);
+        float sb = std::min(img.sliceBorder.Get(), std::min(src.w, src.h) * 0.5f);
         float db = std::min(sb * img.sliceScale * canvasScale_, std::min(dst.w, dst.h) * 0.5f);
         float sx[4] = {0, sb, src.w - sb, src.w}, sy[4] = {0, sb, src.h - sb, src.h};
         // Whole pixels, so neighbouring slices meet without a seam.
@@ -495,10 +638,12 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
                 if (s.w <= 0 || s.h <= 0 || d.w <= 0 || d.h <= 0) continue;
                 // The corners are whole pixels already: the renderer would cut these the same.
                 SDL_Rect di{static_cast<int>(d.x), static_cast<int>(d.y), static_cast<int>(d.w), static_cast<int>(d.h)};
-                if (readable)
+                if (readable) {
                     DrawPiece(*readable, s, di, c, true);
-                else
+                } else {
+                    if (s.w != di.w || s.h != di.h) NoteClipSensitive(d);
                     SDL_RenderCopyF(renderer_, tex, &s, &d);
+                }
             }
         return;
     }
@@ -526,6 +671,9 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
         if (d.w > 0 && d.h > 0 && d.x < outW_ && d.y < outH_ && d.x + d.w > 0 && d.y + d.h > 0) DrawPiece(*readable, s, d, c, false);
         return;
     }
+    if (static_cast<float>(s.w) != dst.w || static_cast<float>(s.h) != dst.h || dst.x != std::floor(dst.x) ||
+        dst.y != std::floor(dst.y))
+        NoteClipSensitive(dst);
     SDL_RenderCopyF(renderer_, tex, &s, &dst);
 }
 
@@ -537,14 +685,14 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
     std::string key = std::to_string(std::lround(size)) + "|" + std::to_string(static_cast<int>(boxW)) + "|" +
                       std::to_string(static_cast<int>(text.shrinkToFit || (text.ellipsis && text.wrap) ? boxH : 0)) + "|" + (text.bold ? "b" : "r") +
                       (text.wrap ? "w" : "n") + (text.ellipsis ? "e" : "") +
-                      std::to_string(static_cast<int>(text.alignment)) + "|" +
+                      std::to_string(static_cast<int>(text.alignment.Get())) + "|" +
                       std::to_string(text.lineSpacing) + "|";
     for (const auto& r : runs) {
         SDL_Color c = ToSdl(r.color);
         key += std::to_string((c.r << 24) | (c.g << 16) | (c.b << 8) | c.a) + ":" + r.text + "\x1f";
     }
     if (auto it = texts_.find(key); it != texts_.end()) {
-        it->second.lastUsed = frame_;
+        it->second.lastUsed = draws_;
         return &it->second;
     }
     bool thaiAnywhere = HasThai(plain);
@@ -577,7 +725,7 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
         if (text.ellipsis && text.wrap) {
             // As many lines as the box holds; the last cut where the text needs more (and a
             // smaller size tried first, down to the least the label allows).
-            const float skip = static_cast<float>(TTF_FontLineSkip(font)) * std::max(text.lineSpacing, 0.1f);
+            const float skip = static_cast<float>(TTF_FontLineSkip(font)) * std::max(text.lineSpacing.Get(), 0.1f);
             const size_t room = static_cast<size_t>(std::max(1.0f, std::floor((boxH + 0.5f) / skip)));
             bool cut = false;
             std::vector<std::string> fitted = FitLines(plain, std::max(1.0f, boxW), room, measure, &cut);
@@ -693,7 +841,7 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
     if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
     out.w = width;
     out.h = height;
-    out.lastUsed = frame_;
+    out.lastUsed = draws_;
     SDL_FreeSurface(all);
     ++stats_.textsRendered;
     auto [it, inserted] = texts_.emplace(std::move(key), out);
@@ -703,6 +851,19 @@ SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float 
 void SdlRenderer::DrawText(const engine::Text& text, const SDL_FRect& dst, float scale) {
     if (text.text.empty() && !text.caret) return;
     if (dst.w <= 0 || dst.h <= 0) return;
+    // Left out before its texture is made when it cannot reach the clip: a wrapped or cut
+    // label keeps to its rectangle's width, and a label of one line to a few line heights.
+    {
+        constexpr float kUnbounded = 1e9f;
+        const bool oneLine = text.ellipsis || (!text.wrap && text.text.find('\n') == std::string::npos);
+        const float growX = text.wrap || text.ellipsis ? 4.0f : kUnbounded;
+        const float growY = oneLine ? 3.0f * std::max(text.fontSize.Get(), 1.0f) * scale * std::max(text.lineSpacing.Get(), 1.0f) + 4.0f
+                                    : kUnbounded;
+        if (!Visible(dst, growX, growY)) {
+            ++stats_.skipped;
+            return;
+        }
+    }
     ++stats_.texts;
     ClearIfPending();
     TextTexture* t = MakeText(text, scale, dst.w, dst.h);
@@ -723,6 +884,7 @@ void SdlRenderer::DrawText(const engine::Text& text, const SDL_FRect& dst, float
                  std::round(dst.y + (dst.h - static_cast<float>(t->h)) * ay), static_cast<float>(t->w),
                  static_cast<float>(t->h)};
     if (t->texture && !text.text.empty()) SDL_RenderCopyF(renderer_, t->texture, nullptr, &at);
+    SDL_Rect drawn = text.text.empty() ? SDL_Rect{0, 0, 0, 0} : OuterPixels(at, 1);
     if (text.caret) {
         SDL_Color c = ToSdl(text.color);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -731,12 +893,27 @@ void SdlRenderer::DrawText(const engine::Text& text, const SDL_FRect& dst, float
         SDL_FRect caret{at.x + t->caretX + 2, at.y + t->caretY + t->caretH * 0.1f, cw, t->caretH * 0.8f};
         if (text.text.empty()) caret.x = dst.x + dst.w * ax;
         SDL_RenderFillRectF(renderer_, &caret);
+        const SDL_Rect caretPixels = OuterPixels(caret, 1);
+        if (drawn.w > 0)
+            SDL_UnionRect(&drawn, &caretPixels, &drawn);
+        else
+            drawn = caretPixels;
+    }
+    if (drawn.w <= 0) return;
+    textDrawn_[&text] = drawn;
+    // A changed label whose new text reaches past the rectangle drawn again would be cut.
+    if (redrawn_ && !cutDiffers_ && std::find(changedTexts_.begin(), changedTexts_.end(), &text) != changedTexts_.end()) {
+        const SDL_Rect output{0, 0, outW_, outH_};
+        SDL_Rect onOutput;
+        if (SDL_HasIntersection(&drawn, redrawn_) && SDL_IntersectRect(&drawn, &output, &onOutput) &&
+            !Inside(onOutput, *redrawn_))
+            cutDiffers_ = true;
     }
 }
 
 void SdlRenderer::EvictTexts() {
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+        if (draws_ - it->second.lastUsed > kTextKeepFrames) {
             SDL_DestroyTexture(it->second.texture);
             it = texts_.erase(it);
         } else {

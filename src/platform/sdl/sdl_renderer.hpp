@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/engine.hpp"
@@ -25,6 +26,14 @@ public:
 
     // Clears to the background colour and draws every shown element of the engine's scenes.
     void Draw(engine::Engine& engine);
+    // Draws again only the rectangles of the widgets that changed (WatchedVisual::Changed()),
+    // over what the output holds from the last draw, pixel for pixel as a whole draw would.
+    // False when that cannot be done (an output that does not keep its pixels, a scaled
+    // output, changes over much of the screen, a picture cut by a rectangle's edge that SDL
+    // would stretch differently): then draw the whole screen.
+    bool DrawChanges(engine::Engine& engine);
+    // The output rectangles the last DrawChanges drew, to be presented.
+    const std::vector<SDL_Rect>& ChangedRects() const { return changedRects_; }
     engine::Color background = engine::Color::Hex(0xF4F1EA);
     // Every stretched part drawn by SDL's own copy, each frame: no fills for parts of one
     // colour, no parts kept stretched. The picture is the same; this is what it is checked against.
@@ -36,6 +45,7 @@ public:
         int textsRendered = 0;  // labels whose texture was made this frame
         int solidPieces = 0;    // panel slices of one opaque colour, drawn as fills
         int piecesMade = 0;     // stretched parts of pictures made this frame, kept for the frames after
+        int skipped = 0;        // pictures and labels left out: wholly outside the clip
     };
     const Stats& LastStats() const { return stats_; }
     // Bytes held by picture textures, and the most they may hold.
@@ -57,6 +67,20 @@ private:
     };
     void DrawElement(engine::Element& e, const engine::Transform2D& parentT, const engine::Rect& parentLocal,
                      const SDL_Rect* clip);
+    // Sets SDL's clip: the element's clip, cut to the rectangle being drawn again. False when
+    // nothing of it is left.
+    bool SetClip(const SDL_Rect* clip);
+    // Whether anything drawn in `r` (grown by `grow` pixels) can show inside SDL's clip.
+    bool Visible(const SDL_FRect& r, float growX, float growY) const;
+    // A drawing step into `d` that SDL makes differently when the clip cuts it (a stretch):
+    // where the rectangle being drawn again cuts it, the whole screen must be drawn instead.
+    void NoteClipSensitive(const SDL_FRect& d);
+    void NoteClipSensitive(const SDL_Rect& d) {
+        NoteClipSensitive(SDL_FRect{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w),
+                                    static_cast<float>(d.h)});
+    }
+    // Draws the trees of the engine's scenes into the current clip.
+    void DrawRoots(engine::Engine& engine);
     void DrawImage(const engine::Image& img, const SDL_FRect& dst);
     void DrawText(const engine::Text& text, const SDL_FRect& dst, float scale);
     // The whole picture as a texture, made when first drawn at about its own size.
@@ -128,6 +152,21 @@ private:
     void ClearIfPending();
     const SDL_Rect* clip_ = nullptr;
     std::map<std::string, TextTexture> texts_;
+    // Draws of either kind, for letting labels' textures go (frame_ counts whole draws only,
+    // which decide what pictures and stretched parts are on the screen).
+    uint64_t draws_ = 0;
+    // While DrawChanges draws: the rectangle drawn again, whether a step it cuts would differ,
+    // and the changed labels (whose new text must lie inside it).
+    const SDL_Rect* redrawn_ = nullptr;
+    SDL_Rect sdlClip_{};
+    bool cutDiffers_ = false;
+    std::vector<const engine::Text*> changedTexts_;
+    // Where each label was last drawn (its text and caret), in output pixels: a changed label
+    // is drawn again over the place its old text took.
+    std::unordered_map<const engine::Text*, SDL_Rect> textDrawn_;
+    std::vector<SDL_Rect> changedRects_;
+    int fullW_ = -1, fullH_ = -1;  // the output size of the last whole draw
+    float fullScale_ = 0;
 };
 
 }  // namespace platform

@@ -1,11 +1,14 @@
 // The desktop host: coming back to the foreground is passed on to the program; the density it reports.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/headless_ble_central.hpp"
@@ -38,6 +41,39 @@ TEST(SdlHost, RegainingFocusOrTheForegroundCallsResumed) {
     SDL_PushEvent(&e);
     EXPECT_EQ(host.Run(), 0);
     EXPECT_EQ(resumed, 2);
+    std::filesystem::remove_all(data);
+}
+
+// Headless, the host sleeps until something comes: it does not look for events every
+// millisecond, and an event pushed by another thread (a joypad's callback, a quit) wakes it.
+TEST(SdlHost, HeadlessIdleSleepsUntilAnEventIsPushed) {
+    const auto data = std::filesystem::temp_directory_path() / ("facematch-host-idle-" + std::to_string(::getpid()));
+    platform::SdlHostConfig o;
+    o.headless = true;
+    o.screenWidth = 320;
+    o.screenHeight = 240;
+    o.dataDir = data;
+    platform::SdlHost host(o);
+    std::string error;
+    ASSERT_TRUE(host.Init(error)) << error;
+    int frames = 0;
+    host.beforeFrame = [&](engine::Engine&) { ++frames; };
+    std::thread pusher([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        SDL_Event e{};
+        e.type = SDL_QUIT;
+        SDL_PushEvent(&e);
+    });
+    rusage before{}, after{};
+    getrusage(RUSAGE_THREAD, &before);
+    EXPECT_EQ(host.Run(), 0) << "the pushed quit ended the wait";
+    getrusage(RUSAGE_THREAD, &after);
+    pusher.join();
+    // Each time a sleeping thread wakes it gives the processor back once: polling every
+    // millisecond would be hundreds of times in 0.6 s; the idle host wakes about every
+    // quarter second (its longest wait) and for the frames it draws.
+    const long wakes = after.ru_nvcsw - before.ru_nvcsw;
+    EXPECT_LT(wakes, 40) << frames << " frames";
     std::filesystem::remove_all(data);
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/image.hpp"
+#include "engine/text.hpp"
 #include "platform/sdl/sdl_host.hpp"
 
 using namespace engine;
@@ -279,4 +280,111 @@ TEST(ClearUnderAPage, TheBackgroundShowsExactlyWhereNoOpaquePageCoversIt) {
         SDL_FreeSurface(s);
     }
     fs::remove_all(root);
+}
+
+namespace {
+
+// Drawing only what changed over the last frame gives the picture a whole draw gives.
+class DrawnChanges : public StretchedParts {
+protected:
+    std::string Read() {
+        const fs::path file = root_ / "read.png";
+        EXPECT_TRUE(host_->SaveScreenshot(file));
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    Text* Label(Element* parent, Rect r, const std::string& text, bool wrap = true) {
+        Element* e = parent->AddChild("label" + std::to_string(parent->ChildCount()));
+        e->Place({0, 0}, {r.x, r.y}, {r.w, r.h});
+        auto* t = e->AddComponent<Text>();
+        t->text = text;
+        t->wrap = wrap;
+        t->fontSize = 40;
+        return t;
+    }
+};
+
+}  // namespace
+
+TEST_F(DrawnChanges, OnlyTheChangedRectanglesAreDrawnAndThePictureIsTheWholeDraws) {
+    if (!host_->HasFont()) GTEST_SKIP() << "no font";
+    Show(screen_, "shaded", {40, 40, 600, 300}, ImageType::Sliced);
+    Text* timer = Label(screen_, {100, 100, 300, 80}, "0.00");
+    Text* wide = Label(screen_, {800, 100, 120, 60}, "a label wider than its box", false);
+    Show(screen_, "shaded", {40, 500, 300, 250})->color = Color::Hex(0x56B4E9);
+    Image* tinted = Show(screen_, "shaded", {400, 500, 300, 250});
+    Text* overPicture = Label(screen_, {420, 560, 260, 80}, "on a picture");
+    Image* filled = Show(screen_, "rounded", {800, 500, 300, 250}, ImageType::Filled);
+    filled->fillAmount = 0.5f;
+    Element* strip = screen_->AddChild("strip");
+    strip->Place({0, 0}, {1200, 300}, {500, 200});
+    strip->clipChildren = true;
+    Show(strip, "rounded", {-60, 20, 300, 160}, ImageType::Sliced);
+    Text* clipped = Label(strip, {380, 40, 300, 80}, "half out");
+    Image* ghost = Show(screen_, "ghost", {1300, 700, 330, 270});
+    Image* dial = Show(screen_, "shaded", {100, 800, 200, 200}, ImageType::Filled);
+    dial->fillMethod = FillMethod::Radial360;
+    dial->fillAmount = 0.7f;
+    Text* onDial = Label(screen_, {50, 760, 200, 80}, "edge");
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool onlyChanges;  // drawn as changes (else the renderer asks for a whole draw)
+    };
+    const Case cases[] = {
+        {"a timer's text on a panel", [&] { timer->text = "12.34"; }, true},
+        {"a shorter text over a longer one", [&] { timer->text = "1"; }, true},
+        {"a label's colour", [&] { timer->color = Color::Hex(0xD55E00); }, true},
+        {"two labels far apart", [&] { timer->text = "2.5"; clipped->text = "cut"; }, true},
+        {"a label wider than its box made shorter", [&] { wide->text = "short"; }, true},
+        {"a label on a picture drawn larger", [&] { overPicture->text = "changed"; }, true},
+        {"a picture's tint", [&] { tinted->color = Color::Hex(0x009E73); }, true},
+        {"a fill", [&] { filled->fillAmount = 0.8f; }, true},
+        {"a label in a clipped strip", [&] { clipped->text = "half out again"; }, true},
+        {"a label that grows past everything drawn again", [&] { wide->text = std::string(60, 'W'); }, false},
+        {"a label across the edge of a dial, which SDL draws otherwise when cut", [&] { onDial->text = "edge 2"; }, false},
+        {"a translucent picture drawn larger, faded", [&] { ghost->SetDisplayOpacity(0.5f); }, true},
+    };
+    Draw(3);
+    for (const auto& c : cases) {
+        Draw(2);
+        host_->GetEngine().ClearRedraw();
+        c.change();
+        Engine& engine = host_->GetEngine();
+        engine.Frame(1.0f / 60.0f);
+        ASSERT_TRUE(engine.NeedsRedraw()) << c.what;
+        ASSERT_FALSE(engine.NeedsFullRedraw()) << c.what;
+        const bool onlyChanges = host_->Renderer().DrawChanges(engine);
+        if (!onlyChanges) host_->Renderer().Draw(engine);
+        engine.ClearRedraw();
+        const std::string drawn = Read();
+        host_->Renderer().Draw(engine);
+        EXPECT_TRUE(drawn == Read()) << c.what << ": the picture differs from a whole draw";
+        EXPECT_EQ(onlyChanges, c.onlyChanges) << c.what;
+        if (onlyChanges) {
+            long area = 0;
+            for (const SDL_Rect& r : host_->Renderer().ChangedRects()) area += static_cast<long>(r.w) * r.h;
+            EXPECT_LT(area, 960L * 540L / 4) << c.what << ": drawn again over a small part only";
+        }
+    }
+}
+
+TEST_F(DrawnChanges, LabelsAndPicturesOutsideTheClipAreNotMade) {
+    if (!host_->HasFont()) GTEST_SKIP() << "no font";
+    Element* strip = screen_->AddChild("strip");
+    strip->Place({0, 0}, {100, 100}, {600, 200});
+    strip->clipChildren = true;
+    Element* content = strip->AddChild("content");
+    content->Place({0, 0}, {0, 0}, {6500, 200});
+    for (int i = 0; i < 10; ++i) {
+        Show(content, "rounded", {i * 650.0f, 0, 580, 200}, ImageType::Sliced);
+        Label(content, {i * 650.0f + 20, 40, 540, 80}, "page " + std::to_string(i));
+    }
+    Draw(1);
+    EXPECT_EQ(Stats().textsRendered, 1) << "only the label of the page in view is made";
+    EXPECT_EQ(Stats().skipped, 18) << "nine pictures and nine labels outside the strip";
+    const std::string before = Shot(1);
+    host_->Renderer().directCopies = true;
+    EXPECT_TRUE(before == Shot(1));
 }
