@@ -17,16 +17,32 @@
 
 namespace {
 
-TEST(SdlHost, RegainingFocusOrTheForegroundCallsResumed) {
-    const auto data = std::filesystem::temp_directory_path() / ("facematch-host-test-" + std::to_string(::getpid()));
-    platform::SdlHostConfig o;
-    o.headless = true;
-    o.screenWidth = 320;
-    o.screenHeight = 240;
-    o.dataDir = data;
-    platform::SdlHost host(o);
+// A headless 320 × 240 host on a data folder of its own, which goes with it.
+struct TestHost {
+    explicit TestHost(const std::string& tag)
+        : data(std::filesystem::temp_directory_path() / ("facematch-host-" + tag + "-" + std::to_string(::getpid()))),
+          host(Config(data)) {}
+    ~TestHost() { std::filesystem::remove_all(data); }
+    bool Init() { return host.Init(error); }
+
+    static platform::SdlHostConfig Config(const std::filesystem::path& folder) {
+        platform::SdlHostConfig o;
+        o.headless = true;
+        o.screenWidth = 320;
+        o.screenHeight = 240;
+        o.dataDir = folder;
+        return o;
+    }
+
+    std::filesystem::path data;
+    platform::SdlHost host;
     std::string error;
-    ASSERT_TRUE(host.Init(error)) << error;
+};
+
+TEST(SdlHost, RegainingFocusOrTheForegroundCallsResumed) {
+    TestHost t("focus");
+    ASSERT_TRUE(t.Init()) << t.error;
+    platform::SdlHost& host = t.host;
     int resumed = 0;
     host.resumed = [&] { ++resumed; };
     SDL_Event e{};
@@ -41,21 +57,14 @@ TEST(SdlHost, RegainingFocusOrTheForegroundCallsResumed) {
     SDL_PushEvent(&e);
     EXPECT_EQ(host.Run(), 0);
     EXPECT_EQ(resumed, 2);
-    std::filesystem::remove_all(data);
 }
 
 // Headless, the host sleeps until something comes: it does not look for events every
 // millisecond, and an event pushed by another thread (a joypad's callback, a quit) wakes it.
 TEST(SdlHost, HeadlessIdleSleepsUntilAnEventIsPushed) {
-    const auto data = std::filesystem::temp_directory_path() / ("facematch-host-idle-" + std::to_string(::getpid()));
-    platform::SdlHostConfig o;
-    o.headless = true;
-    o.screenWidth = 320;
-    o.screenHeight = 240;
-    o.dataDir = data;
-    platform::SdlHost host(o);
-    std::string error;
-    ASSERT_TRUE(host.Init(error)) << error;
+    TestHost t("idle");
+    ASSERT_TRUE(t.Init()) << t.error;
+    platform::SdlHost& host = t.host;
     int frames = 0;
     host.beforeFrame = [&](engine::Engine&) { ++frames; };
     std::thread pusher([] {
@@ -74,7 +83,6 @@ TEST(SdlHost, HeadlessIdleSleepsUntilAnEventIsPushed) {
     // quarter second (its longest wait) and for the frames it draws.
     const long wakes = after.ru_nvcsw - before.ru_nvcsw;
     EXPECT_LT(wakes, 40) << frames << " frames";
-    std::filesystem::remove_all(data);
 }
 
 // A stall right before the foreground event (the app asleep in the event pump) is not game
@@ -83,15 +91,9 @@ TEST(SdlHost, HeadlessIdleSleepsUntilAnEventIsPushed) {
 TEST(SdlHost, TheForegroundEventStartsTheFrameClockAgain) {
     for (const bool foreground : {true, false}) {
         SCOPED_TRACE(foreground ? "with the foreground event" : "without it");
-        const auto data = std::filesystem::temp_directory_path() / ("facematch-host-clock-" + std::to_string(::getpid()));
-        platform::SdlHostConfig o;
-        o.headless = true;
-        o.screenWidth = 320;
-        o.screenHeight = 240;
-        o.dataDir = data;
-        platform::SdlHost host(o);
-        std::string error;
-        ASSERT_TRUE(host.Init(error)) << error;
+        TestHost t("clock");
+        ASSERT_TRUE(t.Init()) << t.error;
+        platform::SdlHost& host = t.host;
         int calls = 0;
         float after = -1;
         host.beforeFrame = [&](engine::Engine& e) {
@@ -115,7 +117,6 @@ TEST(SdlHost, TheForegroundEventStartsTheFrameClockAgain) {
             EXPECT_LE(after, static_cast<float>(platform::FrameClock::kFrameInterval));
         else
             EXPECT_GE(after, static_cast<float>(platform::FrameClock::kMaxBusy));  // and the waits
-        std::filesystem::remove_all(data);
     }
 }
 
@@ -132,16 +133,10 @@ TEST(SdlHost, ReportsGoThroughSdlsLog) {
     SDL_LogGetOutputFunction(&before, &beforeData);
     SDL_LogSetOutputFunction([](void*, int, SDL_LogPriority p, const char* m) { lines.push_back({p, m}); }, nullptr);
     {
-        const auto data = std::filesystem::temp_directory_path() / ("facematch-host-log-" + std::to_string(::getpid()));
-        platform::SdlHostConfig o;
-        o.headless = true;
-        o.dataDir = data;
-        platform::SdlHost host(o);
-        std::string error;
-        ASSERT_TRUE(host.Init(error)) << error;
+        TestHost t("log");
+        ASSERT_TRUE(t.Init()) << t.error;
         engine::Log("a line of the game's log");
         platform::LogError("facematch: a start-up failure");
-        std::filesystem::remove_all(data);
     }
     SDL_LogSetOutputFunction(before, beforeData);
     auto has = [](SDL_LogPriority p, const std::string& text) {
@@ -180,15 +175,9 @@ TEST(SdlHost, TheDensityIsTheGivenOneOrTheMeasuredOnesSdlReports) {
 // A Bluetooth callback posted on another thread puts the host's wake event in SDL's queue,
 // which ends the wait between frames; the frame it wakes delivers the callback.
 TEST(SdlHost, ABluetoothCallbackWakesTheFrameLoop) {
-    const auto data = std::filesystem::temp_directory_path() / ("facematch-host-wake-" + std::to_string(::getpid()));
-    platform::SdlHostConfig o;
-    o.headless = true;
-    o.screenWidth = 320;
-    o.screenHeight = 240;
-    o.dataDir = data;
-    platform::SdlHost host(o);
-    std::string error;
-    ASSERT_TRUE(host.Init(error)) << error;
+    TestHost t("wake");
+    ASSERT_TRUE(t.Init()) << t.error;
+    platform::SdlHost& host = t.host;
     ASSERT_NE(host.WakeEventType(), 0u);
     // Installed after Init, as the program does: the first frame gives it the hook.
     host.GetEngine().Services().ble = std::make_unique<engine::HeadlessBleCentral>();
@@ -204,7 +193,6 @@ TEST(SdlHost, ABluetoothCallbackWakesTheFrameLoop) {
     SDL_PushEvent(&e);
     EXPECT_EQ(host.Run(), 0);
     EXPECT_TRUE(delivered);
-    std::filesystem::remove_all(data);
 }
 
 }  // namespace
