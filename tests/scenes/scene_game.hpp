@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/testing/fixture.hpp"
+#include "game/game_logit.hpp"
 #include "profiles/data_controller.hpp"
 #include "scenes/scenes.hpp"
 
@@ -61,6 +62,18 @@ public:
         ASSERT_NE(e, nullptr) << path;
         ASSERT_TRUE(e->IsShown()) << path;
         f.Click(e);
+    }
+    // Plays stage 1 from the menu to its result, every answer "same".
+    void PlayStageOne() {
+        Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
+        auto* game = Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
+        ASSERT_NE(game, nullptr);
+        f.Advance(6.0f, 0.05f);
+        for (int round = 0; round < 10; ++round) {
+            game->ClickToCheckCorrectFace(true);
+            f.Advance(1.0f, 0.05f);
+        }
+        ASSERT_TRUE(Shown("canvas_gamePlay/group_result"));
     }
     engine::testing::Fixture f;
 };

@@ -341,16 +341,8 @@ TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
         const std::filesystem::path file = profiles::DataController::SavePath();
         std::filesystem::remove(file);
         ASSERT_TRUE(std::filesystem::create_directory(file));
-        g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
-        auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
-        ASSERT_NE(game, nullptr);
-        g.f.Advance(6.0f, 0.05f);
-        for (int round = 0; round < 10; ++round) {
-            game->ClickToCheckCorrectFace(true);
-            g.f.Advance(1.0f, 0.05f);
-        }
+        ASSERT_NO_FATAL_FAILURE(g.PlayStageOne());
         const std::string notice = "canvas_gamePlay/group_result/card_result/group_saveNotice";
-        ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
         // A write on the worker's thread reports back within a few frames.
         for (int i = 0; i < 2000 && !g.Shown(notice); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -392,22 +384,11 @@ TEST(Scenes, TheResultCardSaysSavingUntilTheGameIsInTheFileThenSaved) {
     gc->MoveToNextStage(g.Find("canvas_mainMenu"));
     g.f.Frame();
     const std::string card = "canvas_gamePlay/group_result/card_result/";
-    const auto playOneGame = [&] {
-        g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
-        auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
-        ASSERT_NE(game, nullptr);
-        g.f.Advance(6.0f, 0.05f);
-        for (int round = 0; round < 10; ++round) {
-            game->ClickToCheckCorrectFace(true);
-            g.f.Advance(1.0f, 0.05f);
-        }
-        ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
-    };
     // The write is held on the worker until the card has been seen saying so.
     std::mutex gate;
     std::unique_lock hold(gate);
     profiles::DataController::beforeEncodeForTests = [&] { std::lock_guard wait(gate); };
-    playOneGame();
+    ASSERT_NO_FATAL_FAILURE(g.PlayStageOne());
     for (int i = 0; i < 5; ++i) g.f.Frame();
     EXPECT_TRUE(g.Shown(card + "label_saving"));
     EXPECT_FALSE(g.Shown(card + "label_saved"));
@@ -441,7 +422,7 @@ TEST(Scenes, TheResultCardSaysSavingUntilTheGameIsInTheFileThenSaved) {
     }
     g.Press(card + "btn_MoveToNextStage_canvas_mainMenu");
     g.f.Frame();
-    playOneGame();
+    ASSERT_NO_FATAL_FAILURE(g.PlayStageOne());
     for (int i = 0; i < 2000 && !g.Shown(card + "group_saveNotice/lb_changedKeptAside"); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         g.f.Frame();
