@@ -743,6 +743,19 @@ void CreateProfile(Session& s, const std::string& name) {
 }
 
 // Plays stage 1 from the menu to the result, every answer sent by the joypad.
+// A first run that creates "Ada", picks the simulated Nordic joypad from the list and goes on
+// to the menu once it is connected and subscribed.
+void PairNordicToTheMenu(Session& s) {
+    const std::string list = "canvas_findDevice/card/group_nordic/group_searchingDevice/group_middle/group_panelDeviceList";
+    CreateProfile(s, "Ada");
+    ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_SearchingDevice_nordic"));
+    ASSERT_TRUE(s.WaitFor(list + "/content/btn_OnPeripheralSelected/TextName", 20s, "Vesper-01")) << "not listed";
+    ASSERT_TRUE(s.Click(list + "/content/btn_OnPeripheralSelected"));
+    ASSERT_TRUE(s.WaitFor("canvas_findDevice/card/group_nordic/group_connectedDevice", 20s)) << "no connection";
+    ASSERT_TRUE(s.Click("canvas_findDevice/card/group_nordic/group_connectedDevice/btn_MoveToNextStage_canvas_mainMenu"));
+    std::this_thread::sleep_for(1500ms);  // the subscription follows the connection by a second
+}
+
 void PlayStageOneByJoypad(Session& s, JoypadSim& sim, const char* same, const char* different) {
     ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
     if (s.WaitFor("canvas_tutorial/page_1/card/btn_ResumeGame", 5s)) {
@@ -813,20 +826,12 @@ TEST_F(JoypadEndToEnd, Esp32JoypadPairsPlaysAndIsLost) {
 TEST_F(JoypadEndToEnd, NordicJoypadIsPickedPlaysAndIsRememberedNextRun) {
     if (!HaveBusTools()) GTEST_SKIP() << "dbus-daemon and python3-dbusmock are installed by scripts/setup";
     fs::path data = work_ / "data";
-    const std::string list = "canvas_findDevice/card/group_nordic/group_searchingDevice/group_middle/group_panelDeviceList";
     {
         JoypadSim sim(work_, "nordic");
         ASSERT_FALSE(sim.Address().empty()) << "the simulator did not start";
         Session s(work_, data, display_, {}, "1280x720", "160", {"--bluez-bus", sim.Address()});
         ASSERT_TRUE(s.WindowUp());
-        CreateProfile(s, "Ada");
-        ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_SearchingDevice_nordic"));
-        ASSERT_TRUE(s.WaitFor(list + "/content/btn_OnPeripheralSelected/TextName", 20s, "Vesper-01")) << "not listed";
-        ASSERT_TRUE(s.Click(list + "/content/btn_OnPeripheralSelected"));
-        ASSERT_TRUE(s.WaitFor("canvas_findDevice/card/group_nordic/group_connectedDevice", 20s)) << "no connection";
-        ASSERT_TRUE(
-            s.Click("canvas_findDevice/card/group_nordic/group_connectedDevice/btn_MoveToNextStage_canvas_mainMenu"));
-        std::this_thread::sleep_for(1500ms);  // the subscription follows the connection by a second
+        ASSERT_NO_FATAL_FAILURE(PairNordicToTheMenu(s));
         PlayStageOneByJoypad(s, sim, "A", "S");
     }
     json record = OneRecordOf(data, "Ada");
@@ -851,19 +856,12 @@ TEST_F(JoypadEndToEnd, NordicJoypadIsPickedPlaysAndIsRememberedNextRun) {
 TEST_F(JoypadEndToEnd, ALostNordicJoypadIsToldWithinASecondAndTheRoundsTimeLeavesThePauseOut) {
     if (!HaveBusTools()) GTEST_SKIP() << "dbus-daemon and python3-dbusmock are installed by scripts/setup";
     fs::path data = work_ / "data";
-    const std::string list = "canvas_findDevice/card/group_nordic/group_searchingDevice/group_middle/group_panelDeviceList";
     const std::string warning = "Canvas_disconnectBluetoothWarning/card/btn_ClickToClose";
     auto sim = std::make_unique<JoypadSim>(work_, "nordic");
     ASSERT_FALSE(sim->Address().empty()) << "the simulator did not start";
     Session s(work_, data, display_, {}, "1280x720", "160", {"--bluez-bus", sim->Address()});
     ASSERT_TRUE(s.WindowUp());
-    CreateProfile(s, "Ada");
-    ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_SearchingDevice_nordic"));
-    ASSERT_TRUE(s.WaitFor(list + "/content/btn_OnPeripheralSelected/TextName", 20s, "Vesper-01")) << "not listed";
-    ASSERT_TRUE(s.Click(list + "/content/btn_OnPeripheralSelected"));
-    ASSERT_TRUE(s.WaitFor("canvas_findDevice/card/group_nordic/group_connectedDevice", 20s)) << "no connection";
-    ASSERT_TRUE(s.Click("canvas_findDevice/card/group_nordic/group_connectedDevice/btn_MoveToNextStage_canvas_mainMenu"));
-    std::this_thread::sleep_for(1500ms);  // the subscription follows the connection by a second
+    ASSERT_NO_FATAL_FAILURE(PairNordicToTheMenu(s));
     ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
     if (s.WaitFor("canvas_tutorial/page_1/card/btn_ResumeGame", 5s)) {
         ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
