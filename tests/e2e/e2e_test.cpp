@@ -756,7 +756,8 @@ void PairNordicToTheMenu(Session& s) {
     std::this_thread::sleep_for(1500ms);  // the subscription follows the connection by a second
 }
 
-void PlayStageOneByJoypad(Session& s, JoypadSim& sim, const char* same, const char* different) {
+// Starts stage 1 from the menu, through the tutorial's two pages when a first game shows them.
+void StartStageOne(Session& s) {
     ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
     if (s.WaitFor("canvas_tutorial/page_1/card/btn_ResumeGame", 5s)) {
         ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
@@ -764,6 +765,10 @@ void PlayStageOneByJoypad(Session& s, JoypadSim& sim, const char* same, const ch
         std::this_thread::sleep_for(kPageLock);
         ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
     }
+}
+
+void PlayStageOneByJoypad(Session& s, JoypadSim& sim, const char* same, const char* different) {
+    ASSERT_NO_FATAL_FAILURE(StartStageOne(s));
     for (int round = 1; round <= 10; ++round) {
         auto until = std::chrono::steady_clock::now() + 10s;
         while (RoundShown(s) < round && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
@@ -862,13 +867,7 @@ TEST_F(JoypadEndToEnd, ALostNordicJoypadIsToldWithinASecondAndTheRoundsTimeLeave
     Session s(work_, data, display_, {}, "1280x720", "160", {"--bluez-bus", sim->Address()});
     ASSERT_TRUE(s.WindowUp());
     ASSERT_NO_FATAL_FAILURE(PairNordicToTheMenu(s));
-    ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
-    if (s.WaitFor("canvas_tutorial/page_1/card/btn_ResumeGame", 5s)) {
-        ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
-        ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s));
-        std::this_thread::sleep_for(kPageLock);
-        ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
-    }
+    ASSERT_NO_FATAL_FAILURE(StartStageOne(s));
     constexpr auto kPause = 4s;
     for (int round = 1; round <= 10; ++round) {
         auto until = std::chrono::steady_clock::now() + 10s;
