@@ -1,39 +1,27 @@
 // Drawing walks the tree once from the top, carrying each element's transform downwards.
 #include "platform/sdl/sdl_renderer.hpp"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
-#include "platform/sdl/text_layout.hpp"
+#include "platform/sdl/sdl_colour.hpp"
 
 namespace platform {
 
 namespace {
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-SDL_Color ToSdl(const engine::Color& c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
-// Labels unused for this many frames give their texture back.
-constexpr uint64_t kTextKeepFrames = 90;
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SdlResources& resources)
-    : renderer_(renderer), fonts_(fonts), resources_(resources) {
-    SDL_RendererInfo info;
-    software_ = renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-}
+    : renderer_(renderer),
+      software_(IsSoftware(renderer)),
+      pictures_(renderer, resources, software_),
+      texts_(renderer, fonts) {}
 
-SdlRenderer::~SdlRenderer() {
-    for (auto& [k, t] : pictures_) {
-        DropPieces(t);
-        if (t.texture) SDL_DestroyTexture(t.texture);
-    }
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
-}
+SdlRenderer::~SdlRenderer() = default;
 
 void SdlRenderer::Draw(engine::Engine& engine) {
     ++frame_;
@@ -55,9 +43,8 @@ void SdlRenderer::Draw(engine::Engine& engine) {
     fullW_ = outW_;
     fullH_ = outH_;
     fullScale_ = canvasScale_;
-    EvictPieces();
-    EvictPictures();
-    EvictTexts();
+    pictures_.Evict(frame_);
+    texts_.Evict(draws_);
 }
 
 void SdlRenderer::DrawRoots(engine::Engine& engine) {
@@ -147,7 +134,7 @@ bool SdlRenderer::DrawChanges(engine::Engine& engine) {
     redrawn_ = nullptr;
     clip_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    EvictTexts();
+    texts_.Evict(draws_);
     if (cutDiffers_) return false;
     changedRects_ = std::move(rects);
     return true;
@@ -252,187 +239,10 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
     clip_ = clip;
 }
 
-namespace {
-// A texture of the surface's pixels. With the software renderer it is made streaming, which
-// holds the same pixels in the same format and lets them be read back.
-SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* pixels, bool readable) {
-    if (!pixels) return nullptr;
-    if (!readable || pixels->format->format != SDL_PIXELFORMAT_ARGB8888) return SDL_CreateTextureFromSurface(renderer, pixels);
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
-    if (tex && SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch) != 0) {
-        SDL_DestroyTexture(tex);
-        tex = nullptr;
-    }
-    return tex;
-}
-
-// The pixels of a streaming ARGB8888 texture as a surface, while it is locked.
-class LockedPixels {
-public:
-    explicit LockedPixels(SDL_Texture* tex) : tex_(tex) {
-        Uint32 format = 0;
-        int access = 0, w = 0, h = 0;
-        if (!tex || SDL_QueryTexture(tex, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
-            access != SDL_TEXTUREACCESS_STREAMING)
-            return;
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return;
-        locked_ = true;
-        surface_ = SDL_CreateRGBSurfaceWithFormatFrom(pixels, w, h, 32, pitch, format);
-    }
-    ~LockedPixels() {
-        if (surface_) SDL_FreeSurface(surface_);
-        if (locked_) SDL_UnlockTexture(tex_);
-    }
-    LockedPixels(const LockedPixels&) = delete;
-    LockedPixels& operator=(const LockedPixels&) = delete;
-    SDL_Surface* Surface() const { return surface_; }
-
-private:
-    SDL_Texture* tex_;
-    bool locked_ = false;
-    SDL_Surface* surface_ = nullptr;
-};
-}  // namespace
-
-SDL_Texture* SdlRenderer::CachePicture(const std::string& key, SDL_Surface* pixels) {
-    SDL_Texture* tex = MakeTexture(renderer_, pixels, software_);
-    size_t bytes = 0;
-    if (tex) {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        bytes = static_cast<size_t>(pixels->w) * static_cast<size_t>(pixels->h) * 4;
-    }
-    Picture& picture = pictures_[key];
-    picture.texture = tex;
-    picture.bytes = bytes;
-    picture.lastUsed = frame_;
-    pictureBytes_ += bytes;
-    return tex;
-}
-
-SDL_Texture* SdlRenderer::SpriteTexture(const engine::Sprite& sprite) {
-    if (sprite.file.empty()) return nullptr;
-    const std::string& key = sprite.file;
-    if (auto it = pictures_.find(key); it != pictures_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture;
-    }
-    auto pixels = resources_.Surface(sprite.file);
-    SDL_Texture* tex = CachePicture(key, pixels.get());
-    if (!tex) engine::Log("Picture " + key + " could not be drawn");
-    // The texture holds the pixels now; a reduced copy at another size decodes the file again.
-    resources_.Release(sprite.file);
-    releasedPixels_ = true;
-    return tex;
-}
-
-void SdlRenderer::EvictPictures() {
-    bool freed = releasedPixels_;
-    releasedPixels_ = false;
-    while (pictureBytes_ > kPictureBudget) {
-        auto oldest = pictures_.end();
-        for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
-            if (it->second.texture && it->second.lastUsed < frame_ &&
-                (oldest == pictures_.end() || it->second.lastUsed < oldest->second.lastUsed))
-                oldest = it;
-        if (oldest == pictures_.end()) break;  // everything left is on the screen now
-        DropPieces(oldest->second);
-        SDL_DestroyTexture(oldest->second.texture);
-        pictureBytes_ -= oldest->second.bytes;
-        pictures_.erase(oldest);
-        freed = true;
-    }
-#if defined(__GLIBC__)
-    // Pictures are large blocks; the allocator keeps freed ones for reuse unless asked to give
-    // the pages back. Only after a picture went, which is seldom.
-    if (freed) malloc_trim(0);
-#endif
-}
-
-namespace {
-// Area-averaged reduction of an ARGB8888 surface, weighting colour by alpha so that
-// transparent edges do not darken.
-SDL_Surface* Reduce(SDL_Surface* src, int w, int h) {
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
-    const double sx = static_cast<double>(src->w) / w, sy = static_cast<double>(src->h) / h;
-    for (int y = 0; y < h; ++y) {
-        int y0 = static_cast<int>(y * sy), y1 = std::max(y0 + 1, std::min(src->h, static_cast<int>((y + 1) * sy)));
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
-        for (int x = 0; x < w; ++x) {
-            int x0 = static_cast<int>(x * sx), x1 = std::max(x0 + 1, std::min(src->w, static_cast<int>((x + 1) * sx)));
-            uint64_t a = 0, r = 0, g = 0, b = 0, n = 0;
-            for (int j = y0; j < y1; ++j) {
-                auto* s = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(src->pixels) + j * src->pitch);
-                for (int i = x0; i < x1; ++i) {
-                    uint32_t p = s[i];
-                    uint64_t pa = p >> 24;
-                    a += pa;
-                    r += ((p >> 16) & 0xFF) * pa;
-                    g += ((p >> 8) & 0xFF) * pa;
-                    b += (p & 0xFF) * pa;
-                    ++n;
-                }
-            }
-            uint32_t oa = static_cast<uint32_t>(a / n);
-            uint32_t orr = a ? static_cast<uint32_t>(r / a) : 0, og = a ? static_cast<uint32_t>(g / a) : 0,
-                     ob = a ? static_cast<uint32_t>(b / a) : 0;
-            row[x] = (oa << 24) | (orr << 16) | (og << 8) | ob;
-        }
-    }
-    return out;
-}
-}  // namespace
-
-SDL_Texture* SdlRenderer::ScaledTexture(const engine::Sprite& sprite, int w, int h) {
-    std::string key = sprite.file + "@" + std::to_string(w) + "x" + std::to_string(h);
-    if (auto it = pictures_.find(key); it != pictures_.end()) {
-        it->second.lastUsed = frame_;
-        return it->second.texture;
-    }
-    SDL_Surface* small = nullptr;
-    if (auto src = resources_.Surface(sprite.file)) small = Reduce(src.get(), w, h);
-    SDL_Texture* tex = CachePicture(key, small);
-    if (small) SDL_FreeSurface(small);
-    resources_.Release(sprite.file);
-    releasedPixels_ = true;
-    return tex;
-}
-
-SdlRenderer::Picture* SdlRenderer::Readable(const std::string& file) {
-    if (!software_ || directCopies) return nullptr;
-    auto it = pictures_.find(file);
-    if (it == pictures_.end() || !it->second.texture) return nullptr;
-    int access = 0;
-    SDL_QueryTexture(it->second.texture, nullptr, &access, nullptr, nullptr);
-    return access == SDL_TEXTUREACCESS_STREAMING ? &it->second : nullptr;
-}
-
-uint32_t SdlRenderer::SolidColour(Picture& picture, const SDL_Rect& s) {
-    std::array<int, 4> key{s.x, s.y, s.w, s.h};
-    if (auto it = picture.solid.find(key); it != picture.solid.end()) return it->second;
-    uint32_t colour = 0;
-    LockedPixels locked(picture.texture);
-    if (SDL_Surface* p = locked.Surface(); p && s.x >= 0 && s.y >= 0 && s.x + s.w <= p->w && s.y + s.h <= p->h) {
-        auto row = [p](int y) { return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(p->pixels) + y * p->pitch); };
-        colour = row(s.y)[s.x];
-        for (int y = s.y; y < s.y + s.h && colour; ++y)
-            for (int x = s.x; x < s.x + s.w; ++x)
-                if (row(y)[x] != colour) {
-                    colour = 0;
-                    break;
-                }
-        if (colour >> 24 != 0xFF) colour = 0;
-    }
-    picture.solid.emplace(key, colour);
-    return colour;
-}
-
-void SdlRenderer::DrawPiece(Picture& picture, const SDL_Rect& s, const SDL_Rect& d, SDL_Color c, bool solidAsFill) {
+void SdlRenderer::DrawPiece(PictureCache::Picture& picture, const SDL_Rect& s, const SDL_Rect& d, SDL_Color c, bool solidAsFill) {
     SDL_Texture* tex = picture.texture;
     if (solidAsFill && c.a == 255) {
-        if (uint32_t solid = SolidColour(picture, s)) {
+        if (uint32_t solid = pictures_.SolidColour(picture, s)) {
             // What the copy comes to: each channel times the tint, rounded down, in place of
             // whatever was there.
             auto tint = [](uint32_t v, Uint8 m) { return static_cast<Uint8>((v & 0xFF) * m / 255); };
@@ -459,32 +269,9 @@ void SdlRenderer::DrawPiece(Picture& picture, const SDL_Rect& s, const SDL_Rect&
         SDL_RenderCopy(renderer_, tex, &s, &d);
         return;
     }
-    auto [it, fresh] = picture.pieces.try_emplace(PieceKey{s.x, s.y, s.w, s.h, d.w, d.h});
-    Piece& piece = it->second;
-    const size_t bytes = static_cast<size_t>(d.w) * static_cast<size_t>(d.h) * 4;
-    if (!fresh && !piece.texture && piece.lastUsed + 1 == frame_ && pieceBytes_ + bytes <= kPieceBudget) {
-        // The same stretch SDL makes into its scratch surface, once.
-        LockedPixels locked(tex);
-        SDL_Surface* out = locked.Surface() ? SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-        if (out && SDL_SoftStretchLinear(locked.Surface(), &s, out, nullptr) == 0)
-            piece.texture = SDL_CreateTextureFromSurface(renderer_, out);
-        if (piece.texture) {
-            piece.opaque = true;
-            for (int y = 0; y < out->h && piece.opaque; ++y) {
-                const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(out->pixels) + y * out->pitch);
-                for (int x = 0; x < out->w; ++x)
-                    if (row[x] >> 24 != 0xFF) {
-                        piece.opaque = false;
-                        break;
-                    }
-            }
-            piece.bytes = bytes;
-            pieceBytes_ += bytes;
-            ++stats_.piecesMade;
-        }
-        if (out) SDL_FreeSurface(out);
-    }
-    piece.lastUsed = frame_;
+    bool made = false;
+    PictureCache::Piece& piece = pictures_.Stretched(picture, s, d, frame_, made);
+    if (made) ++stats_.piecesMade;
     if (!piece.texture) {
         NoteClipSensitive(d);
         SDL_RenderCopy(renderer_, tex, &s, &d);
@@ -498,26 +285,8 @@ void SdlRenderer::DrawPiece(Picture& picture, const SDL_Rect& s, const SDL_Rect&
     SDL_RenderCopy(renderer_, piece.texture, nullptr, &d);
 }
 
-void SdlRenderer::ReleasePiece(Piece& piece) {
-    if (piece.texture) SDL_DestroyTexture(piece.texture);
-    pieceBytes_ -= piece.bytes;
-}
-
-void SdlRenderer::DropPieces(Picture& picture) {
-    for (auto& [key, piece] : picture.pieces) ReleasePiece(piece);
-    picture.pieces.clear();
-}
-
-void SdlRenderer::EvictPieces() {
-    for (auto& [file, picture] : pictures_)
-        for (auto it = picture.pieces.begin(); it != picture.pieces.end();) {
-            if (frame_ - it->second.lastUsed <= kPieceKeepFrames) {
-                ++it;
-                continue;
-            }
-            ReleasePiece(it->second);
-            it = picture.pieces.erase(it);
-        }
+PictureCache::Picture* SdlRenderer::Readable(const std::string& file) {
+    return directCopies ? nullptr : pictures_.Readable(file);
 }
 
 void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
@@ -545,7 +314,7 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
     auto wholeTexture = [&]() -> SDL_Texture* {
         if (!triedWhole && picture) {
             triedWhole = true;
-            tex = SpriteTexture(*img.sprite);
+            tex = pictures_.Whole(*img.sprite, frame_);
             if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
         }
         return tex;
@@ -629,7 +398,7 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
         // Whole pixels, so neighbouring slices meet without a seam.
         float dx[4] = {std::round(dst.x), std::round(dst.x + db), std::round(dst.x + dst.w - db), std::round(dst.x + dst.w)};
         float dy[4] = {std::round(dst.y), std::round(dst.y + db), std::round(dst.y + dst.h - db), std::round(dst.y + dst.h)};
-        Picture* readable = Readable(img.sprite->file);
+        PictureCache::Picture* readable = Readable(img.sprite->file);
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 3; ++i) {
                 SDL_Rect s{static_cast<int>(sx[i]), static_cast<int>(sy[j]), static_cast<int>(sx[i + 1] - sx[i]),
@@ -651,7 +420,7 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
     int dw = static_cast<int>(std::lround(dst.w)), dh = static_cast<int>(std::lround(dst.h));
     bool whole = src.x == 0 && src.y == 0 && src.w == static_cast<float>(tw) && src.h == static_cast<float>(th);
     if (whole && dw >= 1 && dh >= 1 && (tw > dw * 5 / 4 || th > dh * 5 / 4)) {
-        if (SDL_Texture* small = ScaledTexture(*img.sprite, dw, dh)) {
+        if (SDL_Texture* small = pictures_.Reduced(*img.sprite, dw, dh, frame_)) {
             SDL_SetTextureColorMod(small, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(small, c.a);
             SDL_Rect at{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)), dw, dh};
@@ -664,7 +433,7 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
     SDL_SetTextureAlphaMod(tex, c.a);
     SDL_Rect s{static_cast<int>(src.x), static_cast<int>(src.y), std::max(1, static_cast<int>(std::lround(src.w))),
                std::max(1, static_cast<int>(std::lround(src.h)))};
-    if (Picture* readable = Readable(img.sprite->file)) {
+    if (PictureCache::Picture* readable = Readable(img.sprite->file)) {
         // The renderer cuts the rectangle to whole pixels so (SDL_RenderCopyF clips it only
         // when it lies wholly off the output).
         SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
@@ -675,177 +444,6 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
         dst.y != std::floor(dst.y))
         NoteClipSensitive(dst);
     SDL_RenderCopyF(renderer_, tex, &s, &dst);
-}
-
-SdlRenderer::TextTexture* SdlRenderer::MakeText(const engine::Text& text, float scale, float boxW, float boxH) {
-    auto runs = text.Runs();
-    std::string plain;
-    for (const auto& r : runs) plain += r.text;
-    float size = text.fontSize * scale;
-    std::string key = std::to_string(std::lround(size)) + "|" + std::to_string(static_cast<int>(boxW)) + "|" +
-                      std::to_string(static_cast<int>(text.shrinkToFit || (text.ellipsis && text.wrap) ? boxH : 0)) + "|" + (text.bold ? "b" : "r") +
-                      (text.wrap ? "w" : "n") + (text.ellipsis ? "e" : "") +
-                      std::to_string(static_cast<int>(text.alignment.Get())) + "|" +
-                      std::to_string(text.lineSpacing) + "|";
-    for (const auto& r : runs) {
-        SDL_Color c = ToSdl(r.color);
-        key += std::to_string((c.r << 24) | (c.g << 16) | (c.b << 8) | c.a) + ":" + r.text + "\x1f";
-    }
-    if (auto it = texts_.find(key); it != texts_.end()) {
-        it->second.lastUsed = draws_;
-        return &it->second;
-    }
-    bool thaiAnywhere = HasThai(plain);
-    std::vector<std::pair<size_t, size_t>> lines;
-    TTF_Font* font = nullptr;
-    int px = static_cast<int>(std::lround(size));
-    const int minPx = static_cast<int>(text.minFontSize * scale);
-    const size_t paragraphs = static_cast<size_t>(std::count(plain.begin(), plain.end(), '\n')) + 1;
-    std::unordered_map<std::string, float> widths;  // at the size being tried: wrapping asks again
-    for (;;) {
-        font = fonts_.Get(px, text.bold, thaiAnywhere);
-        if (!font) return nullptr;
-        const bool smallerToTry = text.shrinkToFit && px > minPx;
-        // Every paragraph takes a line at least: when those alone are too tall, this size
-        // cannot fit, and measuring the words would not change that.
-        if (smallerToTry && !text.ellipsis && text.lineSpacing > 0 &&
-            static_cast<float>(paragraphs) * static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing > boxH + 0.5f) {
-            px = std::max(minPx, static_cast<int>(px * 0.92f));
-            continue;
-        }
-        widths.clear();
-        auto measure = [&](const std::string& s) {
-            if (auto it = widths.find(s); it != widths.end()) return it->second;
-            int w = 0, h = 0;
-            TTF_SetFontScriptName(font, HasThai(s) ? "Thai" : "Latn");
-            TTF_SizeUTF8(font, s.c_str(), &w, &h);
-            widths.emplace(s, static_cast<float>(w));
-            return static_cast<float>(w);
-        };
-        if (text.ellipsis && text.wrap) {
-            // As many lines as the box holds; the last cut where the text needs more (and a
-            // smaller size tried first, down to the least the label allows).
-            const float skip = static_cast<float>(TTF_FontLineSkip(font)) * std::max(text.lineSpacing.Get(), 0.1f);
-            const size_t room = static_cast<size_t>(std::max(1.0f, std::floor((boxH + 0.5f) / skip)));
-            bool cut = false;
-            std::vector<std::string> fitted = FitLines(plain, std::max(1.0f, boxW), room, measure, &cut);
-            if (cut && smallerToTry) {
-                px = std::max(minPx, static_cast<int>(px * 0.92f));
-                continue;
-            }
-            // One colour: a label cut this way shows a name, typed as it is.
-            const engine::Color colour = runs.empty() ? text.color : runs.front().color;
-            plain.clear();
-            lines.clear();
-            for (const std::string& l : fitted) {
-                lines.push_back({plain.size(), plain.size() + l.size()});
-                plain += l;
-            }
-            runs = {{plain, colour}};
-            break;
-        }
-        if (text.ellipsis) {
-            // One line, cut to the box: the runs past the cut are dropped and "…" takes the
-            // colour of the last one kept.
-            std::string line = plain.substr(0, plain.find('\n'));
-            const size_t cut = EllipsisCut(line, std::max(1.0f, boxW), measure);
-            if (cut < plain.size()) {
-                plain = line.substr(0, cut) + (cut < line.size() || line.size() < plain.size() ? "\u2026" : "");
-                std::vector<engine::Text::Run> kept;
-                size_t at = 0;
-                for (auto& r : runs) {
-                    if (at >= cut && !kept.empty()) break;
-                    at += r.text.size();
-                    kept.push_back(std::move(r));
-                }
-                runs = std::move(kept);
-            }
-            lines = {{0, plain.size()}};
-            break;
-        }
-        bool cutWord = false;
-        lines = text.wrap ? WrapRanges(plain, std::max(1.0f, boxW), measure, &cutWord)
-                          : WrapRanges(plain, 1e9f, measure);
-        float height = static_cast<float>(lines.size()) * static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing;
-        float widest = 0;
-        for (auto [b, e] : lines) widest = std::max(widest, measure(plain.substr(b, e - b)));
-        // A smaller font is better than a word cut in two.
-        bool fits = height <= boxH + 0.5f && widest <= boxW + 0.5f && !cutWord;
-        if (!smallerToTry || fits) break;
-        px = std::max(minPx, static_cast<int>(px * 0.92f));
-    }
-    int skip = static_cast<int>(std::lround(static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing));
-    // Each line is drawn as pieces of one colour; a piece is drawn with the script it holds.
-    std::vector<SDL_Surface*> lineSurfaces;
-    int width = 1;
-    size_t runStart = 0;
-    std::vector<std::pair<size_t, engine::Color>> runAt;  // plain offset where each run starts
-    for (const auto& r : runs) {
-        runAt.push_back({runStart, r.color});
-        runStart += r.text.size();
-    }
-    for (auto [b, e] : lines) {
-        std::vector<SDL_Surface*> pieces;
-        int lw = 0, lh = TTF_FontHeight(font);
-        for (size_t ri = 0; ri < runAt.size(); ++ri) {
-            size_t rs = runAt[ri].first, re = ri + 1 < runAt.size() ? runAt[ri + 1].first : plain.size();
-            size_t s = std::max(rs, b), f = std::min(re, e);
-            if (s >= f) continue;
-            std::string piece = plain.substr(s, f - s);
-            TTF_SetFontScriptName(font, HasThai(piece) ? "Thai" : "Latn");
-            SDL_Surface* surf = TTF_RenderUTF8_Blended(font, piece.c_str(), ToSdl(runAt[ri].second));
-            if (!surf) continue;
-            pieces.push_back(surf);
-            lw += surf->w;
-            lh = std::max(lh, surf->h);
-        }
-        SDL_Surface* line = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, lw), lh, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
-        SDL_FillRect(line, nullptr, SDL_MapRGBA(line->format, 0, 0, 0, 0));
-        int x = 0;
-        for (SDL_Surface* p : pieces) {
-            SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_BLEND);
-            SDL_Rect at{x, 0, p->w, p->h};
-            SDL_BlitSurface(p, nullptr, line, &at);
-            x += p->w;
-            SDL_FreeSurface(p);
-        }
-        width = std::max(width, lw);
-        lineSurfaces.push_back(line);
-    }
-    // Lines closer than the font's own spacing still show the whole of the last one.
-    const int last = lineSurfaces.empty() ? skip : std::max(skip, lineSurfaces.back()->h);
-    int height = std::max(1, skip * static_cast<int>(std::max<size_t>(1, lines.size()) - 1) + last);
-    SDL_Surface* all = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_FillRect(all, nullptr, SDL_MapRGBA(all->format, 0, 0, 0, 0));
-    float ax = 0.5f;
-    switch (text.alignment) {
-        case engine::TextAlign::TopLeft: case engine::TextAlign::Left: case engine::TextAlign::BottomLeft: ax = 0; break;
-        case engine::TextAlign::TopRight: case engine::TextAlign::Right: case engine::TextAlign::BottomRight: ax = 1; break;
-        default: break;
-    }
-    TextTexture out;
-    out.caretH = static_cast<float>(TTF_FontHeight(font));
-    for (size_t i = 0; i < lineSurfaces.size(); ++i) {
-        SDL_Surface* line = lineSurfaces[i];
-        int lw = line->w == 1 && lines[i].first == lines[i].second ? 0 : line->w;
-        SDL_Rect at{static_cast<int>(std::lround((width - lw) * ax)), static_cast<int>(i) * skip, line->w, line->h};
-        SDL_SetSurfaceBlendMode(line, SDL_BLENDMODE_NONE);
-        if (lw > 0) SDL_BlitSurface(line, nullptr, all, &at);
-        out.caretX = static_cast<float>(at.x + lw);
-        out.caretY = static_cast<float>(at.y);
-        SDL_FreeSurface(line);
-    }
-    if (lineSurfaces.empty()) out.caretX = width * ax;
-    out.texture = SDL_CreateTextureFromSurface(renderer_, all);
-    if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
-    out.w = width;
-    out.h = height;
-    out.lastUsed = draws_;
-    SDL_FreeSurface(all);
-    ++stats_.textsRendered;
-    auto [it, inserted] = texts_.emplace(std::move(key), out);
-    return &it->second;
 }
 
 void SdlRenderer::DrawText(const engine::Text& text, const SDL_FRect& dst, float scale) {
@@ -866,7 +464,9 @@ void SdlRenderer::DrawText(const engine::Text& text, const SDL_FRect& dst, float
     }
     ++stats_.texts;
     ClearIfPending();
-    TextTexture* t = MakeText(text, scale, dst.w, dst.h);
+    bool made = false;
+    TextCache::TextTexture* t = texts_.Get(text, scale, dst.w, dst.h, draws_, made);
+    if (made) ++stats_.textsRendered;
     if (!t) return;
     float ax = 0.5f, ay = 0.5f;
     switch (text.alignment) {
@@ -908,17 +508,6 @@ void SdlRenderer::DrawText(const engine::Text& text, const SDL_FRect& dst, float
         if (SDL_HasIntersection(&drawn, redrawn_) && SDL_IntersectRect(&drawn, &output, &onOutput) &&
             !Inside(onOutput, *redrawn_))
             cutDiffers_ = true;
-    }
-}
-
-void SdlRenderer::EvictTexts() {
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (draws_ - it->second.lastUsed > kTextKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
     }
 }
 
