@@ -94,7 +94,15 @@ int Rss(const std::filesystem::path& data, int games) {
         if (g->playExist && g->clickable) g->ClickToCheckCorrectFace(frame % 3 != 0);
         if (g->group_result && g->group_result->IsShown()) {
             ++played;
-            if (played == 1 || played == 10 || played == games) std::printf("rss_after_%d_mb %.1f\n", played, ResidentMb());
+            if (played == 1 || played == 10 || played == games) {
+                std::printf("rss_after_%d_mb %.1f\n", played, ResidentMb());
+                // What the caches hold of it.
+                const platform::SdlRenderer& r = host.Renderer();
+                std::printf("pictures_after_%d_mb %.1f\npieces_after_%d_mb %.1f\ntexts_after_%d_mb %.1f\n"
+                            "decoded_after_%d_mb %.1f\n",
+                            played, r.PictureBytes() / 1048576.0, played, r.PieceBytes() / 1048576.0, played,
+                            r.TextBytes() / 1048576.0, played, host.Assets().DecodedBytes() / 1048576.0);
+            }
             std::fflush(stdout);
             if (played == games) _exit(0);
             // The next stage, so that every group of faces is played in turn.

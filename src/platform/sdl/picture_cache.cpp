@@ -232,7 +232,7 @@ void PictureCache::EvictPieces(uint64_t frame) {
 void PictureCache::EvictPictures(uint64_t frame) {
     bool freed = releasedPixels_;
     releasedPixels_ = false;
-    while (pictureBytes_ > kPictureBudget) {
+    while (pictureBytes_ > pictureBudget_) {
         auto oldest = pictures_.end();
         for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
             if (it->second.texture && it->second.lastUsed < frame &&

@@ -65,9 +65,13 @@ public:
     // the least recently drawn pictures over the budget.
     void Evict(uint64_t frame);
 
-    // Bytes held by picture textures, and the most they may hold.
+    // Bytes held by picture textures, and the most they may hold besides the pictures on the
+    // screen: room for a stage's faces and the screens' pictures, so that a stage played again
+    // decodes nothing.
     size_t PictureBytes() const { return pictureBytes_; }
-    static constexpr size_t kPictureBudget = 32u << 20;
+    static constexpr size_t kPictureBudget = 16u << 20;
+    size_t PictureBudget() const { return pictureBudget_; }
+    void SetPictureBudget(size_t bytes) { pictureBudget_ = bytes; }
     // Bytes held by stretched parts, and the most they may hold.
     size_t PieceBytes() const { return pieceBytes_; }
     static constexpr size_t kPieceBudget = 8u << 20;
@@ -87,6 +91,7 @@ private:
     // Least recently drawn out first.
     std::map<std::string, Picture> pictures_;
     size_t pictureBytes_ = 0;
+    size_t pictureBudget_ = kPictureBudget;
     bool releasedPixels_ = false;  // decoded pixels were let go since the last eviction
     size_t pieceBytes_ = 0;
 };

@@ -233,6 +233,9 @@ bool SdlHost::Init(std::string& error) {
         return false;
     }
     if (options_.screenWidth) SDL_RenderSetLogicalSize(sdlRenderer_, w, h);
+    // The window's pixels are written once before the first frame: their first use (memory
+    // shared with the display, mapped page by page) would otherwise fall in that frame.
+    SDL_RenderClear(sdlRenderer_);
 
     std::error_code ec;
     std::filesystem::create_directories(dataFolder_, ec);
@@ -493,6 +496,8 @@ namespace {
 constexpr double kMaxWait = 0.25;
 // Without vsync (Xvfb, software) frames come at most about this often.
 constexpr double kFrameInterval = FrameClock::kFrameInterval;
+// The most of a frame spent making a new screen's textures before it is drawn.
+constexpr double kPrepareSeconds = 0.008;
 }  // namespace
 
 int SdlHost::PostWake(void* sem, SDL_Event*) {
@@ -556,6 +561,12 @@ int SdlHost::Run() {
         if (!fixedStep || !engine_->Scenes().IsLoading()) ++frames;
         bool shoot = fixedStep && frames >= options_.frames;
         bool drawn = first || shoot || engine_->NeedsRedraw();
+        // A screen that needs more new textures than a frame has time for (the menu's first
+        // draw, its pictures and labels) has them made over frames first; until then the last
+        // frame stays on the screen.
+        const bool preparing = drawn && !first && !fixedStep && engine_->NeedsFullRedraw() &&
+                               !renderer_->Prepare(*engine_, kPrepareSeconds);
+        if (preparing) drawn = false;
         // Only widgets changed (a running timer): their rectangles are drawn and shown again.
         bool onlyChanges = false;
         if (drawn) {
@@ -587,7 +598,7 @@ int SdlHost::Run() {
             SDL_Delay(static_cast<Uint32>((kFrameInterval - spent) * 1000.0));
             clock.Waited(kFrameInterval - spent, seconds(end, SDL_GetPerformanceCounter()));
         }
-        if (drawn) continue;  // what changed may go on changing: the next frame comes at once
+        if (drawn || preparing) continue;  // what changed may go on changing: the next frame comes at once
         // Nothing changed: sleep until input comes or the next timed step is due.
         double due = std::min(engine_->SecondsUntilNextFrame(), kMaxWait) - seconds(now, SDL_GetPerformanceCounter());
         if (due > 0.0005) {

@@ -190,6 +190,52 @@ void SdlRenderer::ClearIfPending() {
     SDL_RenderClear(renderer_);
 }
 
+bool SdlRenderer::Prepare(engine::Engine& engine, double seconds) {
+    const uint64_t frequency = SDL_GetPerformanceFrequency();
+    prepareUntil_ = SDL_GetPerformanceCounter() + static_cast<uint64_t>(seconds * static_cast<double>(frequency));
+    preparing_ = true;
+    prepared_ = true;
+    canvasScale_ = engine.CanvasScale();
+    SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
+    redrawn_ = nullptr;
+    DrawRoots(engine);
+    preparing_ = false;
+    clip_ = nullptr;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return prepared_;
+}
+
+void SdlRenderer::Prepare(const engine::Component& c, const SDL_FRect& box, float scale) {
+    if (!prepared_) return;  // out of time: the rest waits for the next frame
+    bool made = false;
+    if (auto* img = dynamic_cast<const engine::Image*>(&c)) {
+        if (img->DrawColor().a <= 0.002f || box.w <= 0 || box.h <= 0 || !Visible(box, 2, 2)) return;
+        if (!img->sprite || img->sprite->file.empty()) return;
+        const engine::Sprite& sprite = *img->sprite;
+        const int tw = sprite.width, th = sprite.height;
+        // As the draw chooses: a whole picture drawn much smaller than it is becomes a reduced
+        // copy, anything else the whole picture.
+        SDL_FRect dst = box;
+        if (img->preserveAspect && tw > 0 && th > 0) {
+            const float s = std::min(box.w / static_cast<float>(tw), box.h / static_cast<float>(th));
+            dst.w = static_cast<float>(tw) * s;
+            dst.h = static_cast<float>(th) * s;
+        }
+        const bool whole = img->type == engine::ImageType::Simple || (img->type == engine::ImageType::Sliced && img->sliceBorder <= 0);
+        const int dw = static_cast<int>(std::lround(dst.w)), dh = static_cast<int>(std::lround(dst.h));
+        const size_t before = pictures_.PictureBytes();
+        if (whole && tw > 0 && th > 0 && dw >= 1 && dh >= 1 && (tw > dw * 5 / 4 || th > dh * 5 / 4))
+            pictures_.Reduced(sprite, dw, dh, frame_);
+        else
+            pictures_.Whole(sprite, frame_);
+        made = pictures_.PictureBytes() != before;
+    } else if (auto* text = dynamic_cast<const engine::Text*>(&c)) {
+        if (text->text.empty() || box.w <= 0 || box.h <= 0 || !TextVisible(*text, box, scale)) return;
+        texts_.Get(*text, scale, box.w, box.h, draws_, made);
+    }
+    if (made && SDL_GetPerformanceCounter() >= prepareUntil_) prepared_ = false;
+}
+
 void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& parentT, const engine::Rect& parentLocal,
                               const SDL_Rect* clip) {
     if (!e.ActiveSelf() || e.IsDestroyed()) return;
@@ -207,6 +253,10 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
     clip_ = clip;
     for (const auto& c : e.Components()) {
         if (!c->IsShown()) continue;
+        if (preparing_) {
+            Prepare(*c, dst, t.scale.y * canvasScale_);
+            continue;
+        }
         if (auto* img = dynamic_cast<const engine::Image*>(c.get())) {
             // A picture stays inside its rectangle (give or take the rounding to pixels).
             if (Visible(dst, 2, 2))
@@ -446,21 +496,23 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
     SDL_RenderCopyF(renderer_, tex, &s, &dst);
 }
 
+bool SdlRenderer::TextVisible(const engine::Text& text, const SDL_FRect& dst, float scale) const {
+    // A wrapped or cut label keeps to its rectangle's width, and a label of one line to a few
+    // line heights.
+    constexpr float kUnbounded = 1e9f;
+    const bool oneLine = text.ellipsis || (!text.wrap && text.text.find('\n') == std::string::npos);
+    const float growX = text.wrap || text.ellipsis ? 4.0f : kUnbounded;
+    const float growY = oneLine ? 3.0f * std::max(text.fontSize.Get(), 1.0f) * scale * std::max(text.lineSpacing.Get(), 1.0f) + 4.0f
+                                : kUnbounded;
+    return Visible(dst, growX, growY);
+}
+
 void SdlRenderer::DrawText(const engine::Text& text, const SDL_FRect& dst, float scale) {
     if (text.text.empty() && !text.caret) return;
     if (dst.w <= 0 || dst.h <= 0) return;
-    // Left out before its texture is made when it cannot reach the clip: a wrapped or cut
-    // label keeps to its rectangle's width, and a label of one line to a few line heights.
-    {
-        constexpr float kUnbounded = 1e9f;
-        const bool oneLine = text.ellipsis || (!text.wrap && text.text.find('\n') == std::string::npos);
-        const float growX = text.wrap || text.ellipsis ? 4.0f : kUnbounded;
-        const float growY = oneLine ? 3.0f * std::max(text.fontSize.Get(), 1.0f) * scale * std::max(text.lineSpacing.Get(), 1.0f) + 4.0f
-                                    : kUnbounded;
-        if (!Visible(dst, growX, growY)) {
-            ++stats_.skipped;
-            return;
-        }
+    if (!TextVisible(text, dst, scale)) {
+        ++stats_.skipped;
+        return;
     }
     ++stats_.texts;
     ClearIfPending();

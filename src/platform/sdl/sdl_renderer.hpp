@@ -32,6 +32,11 @@ public:
     // output, changes over much of the screen, a picture cut by a rectangle's edge that SDL
     // would stretch differently): then draw the whole screen.
     bool DrawChanges(engine::Engine& engine);
+    // Makes the textures the next whole draw needs (pictures, reduced copies, labels' texts)
+    // without drawing anything, for up to `seconds`; true when nothing is left to make. A
+    // screen that needs more than a frame has time for is prepared over frames before it is
+    // drawn, and looks the same as drawn at once.
+    bool Prepare(engine::Engine& engine, double seconds);
     // The output rectangles the last DrawChanges drew, to be presented.
     const std::vector<SDL_Rect>& ChangedRects() const { return changedRects_; }
     engine::Color background = engine::Color::Hex(0xF4F1EA);
@@ -51,12 +56,17 @@ public:
     // Bytes held by picture textures, and the most they may hold.
     size_t PictureBytes() const { return pictures_.PictureBytes(); }
     static constexpr size_t kPictureBudget = PictureCache::kPictureBudget;
+    // The picture budget in use (kPictureBudget unless set).
+    size_t PictureBudget() const { return pictures_.PictureBudget(); }
+    void SetPictureBudget(size_t bytes) { pictures_.SetPictureBudget(bytes); }
     // Bytes held by parts of pictures (a panel's slices, a picture drawn larger) kept stretched
     // to the size they are drawn at, and the most they may hold.
     size_t PieceBytes() const { return pictures_.PieceBytes(); }
     static constexpr size_t kPieceBudget = PictureCache::kPieceBudget;
     // Stretched parts not drawn for this many frames are let go.
     static constexpr uint64_t kPieceKeepFrames = PictureCache::kPieceKeepFrames;
+    // Bytes held by labels' textures.
+    size_t TextBytes() const { return texts_.Bytes(); }
 
 private:
     void DrawElement(engine::Element& e, const engine::Transform2D& parentT, const engine::Rect& parentLocal,
@@ -73,6 +83,10 @@ private:
         NoteClipSensitive(SDL_FRect{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w),
                                     static_cast<float>(d.h)});
     }
+    // Whether a label drawn in `dst` can show inside SDL's clip.
+    bool TextVisible(const engine::Text& text, const SDL_FRect& dst, float scale) const;
+    // While preparing: makes what the component's draw in `box` would make, in time.
+    void Prepare(const engine::Component& c, const SDL_FRect& box, float scale);
     // Draws the trees of the engine's scenes into the current clip.
     void DrawRoots(engine::Engine& engine);
     void DrawImage(const engine::Image& img, const SDL_FRect& dst);
@@ -103,6 +117,10 @@ private:
     // Draws of either kind, for letting labels' textures go (frame_ counts whole draws only,
     // which decide what pictures and stretched parts are on the screen).
     uint64_t draws_ = 0;
+    // While Prepare runs: walking without drawing, until when, and whether all was made in time.
+    bool preparing_ = false;
+    uint64_t prepareUntil_ = 0;
+    bool prepared_ = true;
     // While DrawChanges draws: the rectangle drawn again, whether a step it cuts would differ,
     // and the changed labels (whose new text must lie inside it).
     const SDL_Rect* redrawn_ = nullptr;

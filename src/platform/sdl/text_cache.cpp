@@ -183,6 +183,7 @@ TextCache::TextTexture* TextCache::Get(const engine::Text& text, float scale, fl
     if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
     out.w = width;
     out.h = height;
+    if (out.texture) bytes_ += static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     out.lastUsed = draw;
     SDL_FreeSurface(all);
     made = true;
@@ -194,6 +195,7 @@ void TextCache::Evict(uint64_t draw) {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (draw - it->second.lastUsed > kKeepDraws) {
             SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) bytes_ -= static_cast<size_t>(it->second.w) * static_cast<size_t>(it->second.h) * 4;
             it = texts_.erase(it);
         } else {
             ++it;

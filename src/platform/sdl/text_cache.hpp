@@ -33,11 +33,14 @@ public:
     void Evict(uint64_t draw);
     // Labels unused for this many draws give their texture back.
     static constexpr uint64_t kKeepDraws = 90;
+    // Bytes held by the textures kept.
+    size_t Bytes() const { return bytes_; }
 
 private:
     SDL_Renderer* renderer_;
     FontLibrary& fonts_;
     std::map<std::string, TextTexture> texts_;
+    size_t bytes_ = 0;
 };
 
 }  // namespace platform
