@@ -2,7 +2,9 @@
 // benchmark cannot see from outside:
 //   bench_game rss DATA_DIR GAMES      plays GAMES games headless (stages in turn, answers as
 //                                      soon as they are open) and prints the resident memory
-//                                      after games 1, 10 and GAMES ("rss_after_N_mb X")
+//                                      after games 1, 10 and GAMES ("rss_after_N_mb X"; after every
+//                                      game with FACEMATCH_RSS_EVERY_GAME set), and what the
+//                                      picture, stretched-part, label and decoded-pixel caches hold
 //   bench_game draw WxH FRAMES DATA_DIR  in a window (software renderer under Xvfb): draws and
 //                                      presents the game in play FRAMES times, prints the median
 //                                      and the longest ("draw_median_ms X", "draw_max_ms X")
@@ -21,6 +23,7 @@
 #include "engine/engine.hpp"
 #include "game/game_logit.hpp"
 #include "platform/sdl/sdl_host.hpp"
+#include "profiles/data_controller.hpp"
 #include "scenes/scenes.hpp"
 #include "shell/game_controller.hpp"
 
@@ -94,7 +97,10 @@ int Rss(const std::filesystem::path& data, int games) {
         if (g->playExist && g->clickable) g->ClickToCheckCorrectFace(frame % 3 != 0);
         if (g->group_result && g->group_result->IsShown()) {
             ++played;
-            if (played == 1 || played == 10 || played == games) {
+            if (played == 1 || played == 10 || played == games || std::getenv("FACEMATCH_RSS_EVERY_GAME")) {
+                // The game's record is written by then: what is measured is what stays, not a
+                // write in flight.
+                profiles::DataController::WaitForBackgroundWork();
                 std::printf("rss_after_%d_mb %.1f\n", played, ResidentMb());
                 // What the caches hold of it.
                 const platform::SdlRenderer& r = host.Renderer();

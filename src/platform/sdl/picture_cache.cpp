@@ -226,6 +226,7 @@ void PictureCache::EvictPieces(uint64_t frame) {
             }
             ReleasePiece(it->second);
             it = picture.pieces.erase(it);
+            releasedPixels_ = true;
         }
 }
 
@@ -246,8 +247,8 @@ void PictureCache::EvictPictures(uint64_t frame) {
         freed = true;
     }
 #if defined(__GLIBC__)
-    // Pictures are large blocks; the allocator keeps freed ones for reuse unless asked to give
-    // the pages back. Only after a picture went, which is seldom.
+    // Pictures and stretched parts are large blocks; the allocator keeps freed ones for reuse
+    // unless asked to give the pages back. Only after one went, which is seldom.
     if (freed) malloc_trim(0);
 #endif
 }

@@ -92,7 +92,7 @@ private:
     std::map<std::string, Picture> pictures_;
     size_t pictureBytes_ = 0;
     size_t pictureBudget_ = kPictureBudget;
-    bool releasedPixels_ = false;  // decoded pixels were let go since the last eviction
+    bool releasedPixels_ = false;  // decoded pixels or stretched parts were let go since the last eviction
     size_t pieceBytes_ = 0;
 };
 
