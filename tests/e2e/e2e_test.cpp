@@ -513,6 +513,15 @@ bool ClickTile(Session& s, const std::string& name) {
     return false;
 }
 
+// Picks the tile that shows `name` in the chooser and confirms it by the button in `group`: the
+// menu greets the player.
+void ChooseProfile(Session& s, const std::string& name, const std::string& group) {
+    ASSERT_TRUE(ClickTile(s, name));
+    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/scrollView/content/panel_row1/btn_profile/anim_flow"));
+    ASSERT_TRUE(s.Click("canvas_changeProfile/" + group + "/btn_ChangeDefaultUser"));
+    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, name));
+}
+
 // Creates a profile from the account screen already shown, then skips the joypad offer if it comes.
 void CreateProfile(Session& s, const std::string& name, const char* saveGroup) {
     ASSERT_NO_FATAL_FAILURE(FillAccountForm(s, name, "cat", saveGroup));
@@ -558,10 +567,7 @@ TEST_F(EndToEnd, ProfilesAreCreatedChangedFilteredAndDeleted) {
     ASSERT_TRUE(s.Click(kChangeTool));
     ASSERT_TRUE(s.WaitFor(kTileName));
     EXPECT_EQ(TileNames(s), (std::vector<std::string>{"Ada", "Bob"}));
-    ASSERT_TRUE(ClickTile(s, "Ada"));
-    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/scrollView/content/panel_row1/btn_profile/anim_flow"));
-    ASSERT_TRUE(s.Click("canvas_changeProfile/group_btnSelectUser/btn_ChangeDefaultUser"));
-    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, "Ada"));
+    ASSERT_NO_FATAL_FAILURE(ChooseProfile(s, "Ada", "group_btnSelectUser"));
     EXPECT_EQ(ReadStore(data).id, 1);
 
     // Find Bob by a part of his name, in the other case.
@@ -572,10 +578,7 @@ TEST_F(EndToEnd, ProfilesAreCreatedChangedFilteredAndDeleted) {
     while (TileNames(s) != std::vector<std::string>{"Bob"} && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(50ms);
     EXPECT_EQ(TileNames(s), (std::vector<std::string>{"Bob"}));
-    ASSERT_TRUE(ClickTile(s, "Bob"));
-    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/scrollView/content/panel_row1/btn_profile/anim_flow"));
-    ASSERT_TRUE(s.Click("canvas_changeProfile/group_btnSelectUser/btn_ChangeDefaultUser"));
-    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, "Bob"));
+    ASSERT_NO_FATAL_FAILURE(ChooseProfile(s, "Bob", "group_btnSelectUser"));
     EXPECT_EQ(ReadStore(data).id, 2);
 
     // Delete Bob: two are left, so one must be chosen (there is no way back).
@@ -588,10 +591,7 @@ TEST_F(EndToEnd, ProfilesAreCreatedChangedFilteredAndDeleted) {
     EXPECT_FALSE(st.id);
     ASSERT_TRUE(s.WaitFor(kTileName));
     EXPECT_EQ(TileNames(s), (std::vector<std::string>{"Ada", "สมศรี"}));
-    ASSERT_TRUE(ClickTile(s, "Ada"));
-    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/scrollView/content/panel_row1/btn_profile/anim_flow"));
-    ASSERT_TRUE(s.Click("canvas_changeProfile/group_btnForceSelectUser/btn_ChangeDefaultUser"));
-    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, "Ada"));
+    ASSERT_NO_FATAL_FAILURE(ChooseProfile(s, "Ada", "group_btnForceSelectUser"));
     EXPECT_EQ(ReadStore(data).id, 1);
 
     // Delete Ada: the last one left becomes the player at once.
