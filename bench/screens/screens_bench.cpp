@@ -47,7 +47,8 @@ double RssMb() {
 }
 
 struct Host {
-    using Builder = engine::Element* (*)(engine::Element&, scenes::MainScreens&);
+    // A screen's builder; what it hands back has the screen itself first.
+    template <class Builder>
     explicit Host(Builder build) {
         platform::SdlHostConfig o;
         o.headless = true;
@@ -62,7 +63,7 @@ struct Host {
         }
         host->GetEngine().Scenes().Register("bench", {nullptr, [this, build](engine::Element& r) {
                                                             scenes::MainScreens s;
-                                                            screen = build(r, s);
+                                                            screen = build(r, s).screen;
                                                         }});
         host->GetEngine().Scenes().LoadScene("bench");
         host->GetEngine().Frame(0);
