@@ -160,7 +160,7 @@ int Results(int n) {
         for (int frame = 0; frame < 60; ++frame) quiet.push_back(h.Frame());
     }
     // The weekly and monthly views, chosen in the dropdown: the frame of the change.
-    auto* dropdown = h.screen->FindDescendant("dp_selectTimeRange")->GetComponent<engine::Dropdown>();
+    auto* dropdown = h.screen->FindDescendant(scenes::graph::kTimeRange)->GetComponent<engine::Dropdown>();
     std::vector<double> views[2];
     for (int run = 0; run < 3; ++run)
         for (int entry : {1, 2, 0}) {

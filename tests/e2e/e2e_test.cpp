@@ -19,6 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "scenes/change_profile_screen.hpp"
+#include "scenes/game_play_screen.hpp"
+#include "scenes/main_menu_screen.hpp"
+#include "scenes/select_device_screen.hpp"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace std::chrono_literals;
@@ -240,7 +245,7 @@ int RoundShown(Session& s) {
 bool AnswerTaken(Session& s, int round) {
     auto until = std::chrono::steady_clock::now() + 3s;
     while (std::chrono::steady_clock::now() < until) {
-        if (RoundShown(s) > round || s.Find("canvas_gamePlay/group_result")) return true;
+        if (RoundShown(s) > round || s.Find(scenes::game_play::kResultPath)) return true;
         std::this_thread::sleep_for(50ms);
     }
     return false;
@@ -278,7 +283,7 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         ASSERT_TRUE(s.Click(firstAvatar));
         ASSERT_TRUE(s.Click("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount"));
 
-        ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_skip")) << "no joypad offer after the first profile";
+        ASSERT_TRUE(s.Click(scenes::select_device::kSkipPath)) << "no joypad offer after the first profile";
         ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
 
         // A first run: the tutorial pauses the game before the countdown and at the first face.
@@ -320,8 +325,8 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         EXPECT_EQ((*insight)["text"].get<std::string>().find("d\u2032"), std::string::npos);
 
         // "My results" from the menu: the timeline shows this game as its one bar.
-        ASSERT_TRUE(s.Click("canvas_gamePlay/group_result/card_result/btn_MoveToNextStage_canvas_mainMenu"));
-        ASSERT_TRUE(s.Click("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph"));
+        ASSERT_TRUE(s.Click(scenes::game_play::kResultToMenuPath));
+        ASSERT_TRUE(s.Click(scenes::main_menu::kOpenResultsPath));
         const std::string strip = "canvas_graph/group_graph/group_timeline/scroll_strip/contentPanel/object_content/";
         ASSERT_TRUE(s.WaitFor(strip + "barGroup/bars/bar/label_score_correct", 10s)) << "no bar on the graph";
         EXPECT_FALSE(s.Find("canvas_graph/group_graph/label_noRecords"));
@@ -440,7 +445,7 @@ Stored ReadStore(const fs::path& data) {
 }
 
 const char* kTileName = "canvas_changeProfile/scrollView/content/panel_row1/btn_profile/lb_username";
-const char* kChangeTool = "canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_changeProfile";
+const char* kChangeTool = scenes::main_menu::kOpenChangeProfilePath.c_str();
 const char* kMenuName = "canvas_mainMenu/group_player/lb_username";
 
 // The names on the chooser's tiles in the first row, left to right.
@@ -479,8 +484,8 @@ void CreateProfile(Session& s, const std::string& name, const char* saveGroup) {
     // Before the first game the joypad is offered after each new profile.
     auto until = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < until) {
-        if (s.Find("canvas_selectDevice/card/btn_skip")) {
-            ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_skip"));
+        if (s.Find(scenes::select_device::kSkipPath)) {
+            ASSERT_TRUE(s.Click(scenes::select_device::kSkipPath));
             break;
         }
         if (s.Find(kMenuName)) break;
@@ -505,11 +510,11 @@ TEST_F(EndToEnd, ProfilesAreCreatedChangedFilteredAndDeleted) {
 
     // With one profile there is nobody to change to; the popup leads to a new profile.
     ASSERT_TRUE(s.Click(kChangeTool));
-    ASSERT_TRUE(s.Click("canvas_mainMenu/popup_cannotChangeProfile/card/btn_MoveToNextStage_canvas_createAccount"));
+    ASSERT_TRUE(s.Click(scenes::main_menu::kNewProfilePath));
     ASSERT_NO_FATAL_FAILURE(CreateProfile(s, "Bob", "group_btnCreate"));
     EXPECT_EQ(ReadStore(data).id, 2);
     ASSERT_TRUE(s.Click(kChangeTool));
-    ASSERT_TRUE(s.Click("canvas_changeProfile/btn_MoveToNextStage_canvas_createAccount"));
+    ASSERT_TRUE(s.Click(scenes::change_profile::kNewProfilePath));
     ASSERT_NO_FATAL_FAILURE(CreateProfile(s, "สมศรี", "group_btnCreate"));
     Stored st = ReadStore(data);
     EXPECT_EQ(st.names, (std::vector<std::string>{"Ada", "Bob", "สมศรี"}));
@@ -543,7 +548,7 @@ TEST_F(EndToEnd, ProfilesAreCreatedChangedFilteredAndDeleted) {
     ASSERT_TRUE(s.Click("canvas_mainMenu/group_player/btn_deleteProfile_landscape"));
     ASSERT_TRUE(s.Click("canvas_mainMenu/popup_deleteUser/card/btn_DeleteProfile"));
     ASSERT_TRUE(s.WaitFor("canvas_changeProfile/group_btnForceSelectUser/btn_ChangeDefaultUser"));
-    EXPECT_FALSE(s.Find("canvas_changeProfile/group_btnSelectUser/btn_MoveToPreviousStage"));
+    EXPECT_FALSE(s.Find(scenes::change_profile::kBackPath));
     st = ReadStore(data);
     EXPECT_EQ(st.names, (std::vector<std::string>{"Ada", "สมศรี"}));
     EXPECT_FALSE(st.id);
@@ -822,7 +827,7 @@ TEST_F(JoypadEndToEnd, Esp32JoypadPairsPlaysAndIsLost) {
     sim.Silence();
     ASSERT_TRUE(s.WaitFor("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose", 10s)) << "no lost-joypad warning";
     ASSERT_TRUE(s.Click("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose"));
-    ASSERT_TRUE(s.Click("canvas_gamePlay/btn_back_game"));
+    ASSERT_TRUE(s.Click(scenes::game_play::kBackPath));
     EXPECT_TRUE(s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/"
                           "btn_bluetoothStatus_landscape/label_status",
                           5s, "Not connected"));
@@ -908,7 +913,7 @@ TEST_F(JoypadEndToEnd, ALostNordicJoypadIsToldWithinASecondAndTheRoundsTimeLeave
     std::printf("round 3 recorded %.2f s with a %lld s pause under the warning\n", third,
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kPause).count()));
     EXPECT_LT(third, std::chrono::duration<double>(kPause).count()) << "the pause under the warning was counted";
-    ASSERT_TRUE(s.Click("canvas_gamePlay/btn_back_game"));
+    ASSERT_TRUE(s.Click(scenes::game_play::kBackPath));
     EXPECT_TRUE(s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/"
                           "btn_bluetoothStatus_landscape/label_status",
                           5s, "Not connected"));
@@ -921,7 +926,7 @@ TEST_F(EndToEnd, BackDuringAGameAsksFirst) {
     Session s(work_, data, display_);
     ASSERT_TRUE(s.WindowUp()) << "the game window did not appear";
     CreateProfile(s, "Ada");
-    ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_skip"));
+    ASSERT_TRUE(s.Click(scenes::select_device::kSkipPath));
     ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
     ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
     ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s));
@@ -931,7 +936,7 @@ TEST_F(EndToEnd, BackDuringAGameAsksFirst) {
     ASSERT_EQ(RoundShown(s), 1);
 
     const std::string question = "canvas_gamePlay/popup_leaveGame/card/label_message";
-    ASSERT_TRUE(s.Click("canvas_gamePlay/btn_back_game"));
+    ASSERT_TRUE(s.Click(scenes::game_play::kBackPath));
     ASSERT_TRUE(s.WaitFor(question, 5s, "Leave this game?")) << "Back left without asking";
     s.Key("a");
     std::this_thread::sleep_for(500ms);

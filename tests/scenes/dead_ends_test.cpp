@@ -13,12 +13,16 @@
 #include "localization/localization_manager.hpp"
 #include "profiles/data_controller.hpp"
 #include "scene_game.hpp"
+#include "scenes/create_account_screen.hpp"
+#include "scenes/game_play_screen.hpp"
+#include "scenes/main_menu_screen.hpp"
+#include "scenes/select_device_screen.hpp"
 #include "scenes/style.hpp"
 
 namespace {
 
 constexpr const char* kPicker = "canvas_createAccount/group_selectAvatar";
-constexpr const char* kQuestion = "canvas_gamePlay/popup_leaveGame";
+constexpr const char* kQuestion = scenes::game_play::kLeaveGamePath.text;
 
 std::string TextAt(Game& g, const std::string& path) {
     engine::Element* e = g.Find(path);
@@ -45,7 +49,7 @@ void ToTheMenu(Game& g) {
     g.Press("canvas_createAccount/group_form/txt_username");
     g.f.TypeText("Ada");
     g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
-    g.Press("canvas_selectDevice/card/btn_skip");
+    g.Press(scenes::select_device::kSkipPath);
     ASSERT_TRUE(g.Shown("canvas_mainMenu"));
 }
 
@@ -130,12 +134,12 @@ TEST(DeadEnds, TheFirstAccountScreenGoesBackToTheLanguageAndKeepsTheForm) {
     g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
     g.Press(std::string(kPicker) + "/card/grid/btn_SelectAvatar_owl");
     g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
-    g.Press("canvas_selectDevice/card/btn_skip");
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_changeProfile");
-    g.Press("canvas_mainMenu/popup_cannotChangeProfile/card/btn_MoveToNextStage_canvas_createAccount");
+    g.Press(scenes::select_device::kSkipPath);
+    g.Press(scenes::main_menu::kOpenChangeProfilePath);
+    g.Press(scenes::main_menu::kNewProfilePath);
     ASSERT_TRUE(g.Shown("canvas_createAccount"));
     EXPECT_FALSE(g.Shown(back));
-    EXPECT_TRUE(g.Shown("canvas_createAccount/group_form/group_btnCreate/btn_MoveToPreviousStage"));
+    EXPECT_TRUE(g.Shown(scenes::create_account::kCancelPath));
 }
 
 TEST(DeadEnds, TheDeleteConfirmationNamesTheProfileAndShowsItsPicture) {
@@ -159,7 +163,7 @@ TEST(DeadEnds, BackDuringAGameAsksFirstAndHoldsTheAnswers) {
             if (ask == Ask::BackKey)
                 g.f.PressKey(engine::Key::Escape);
             else
-                g.Press("canvas_gamePlay/btn_back_game");
+                g.Press(scenes::game_play::kBackPath);
         };
         askNow();
         ASSERT_TRUE(g.Shown(kQuestion)) << "Back left the game without asking";
@@ -202,12 +206,12 @@ TEST(DeadEnds, BackAfterTheLastAnswerLeavesWithoutAsking) {
     Game g(Options(1920, 1080));
     ToTheMenu(g);
     IntoAGame(g);
-    for (int i = 0; i < 40 && !g.Shown("canvas_gamePlay/group_result"); ++i) {
+    for (int i = 0; i < 40 && !g.Shown(scenes::game_play::kResultPath); ++i) {
         g.f.PressKey(engine::Key::A);
         g.f.Advance(0.5f, 0.05f);
     }
-    ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
-    g.Press("canvas_gamePlay/btn_back_game");
+    ASSERT_TRUE(g.Shown(scenes::game_play::kResultPath));
+    g.Press(scenes::game_play::kBackPath);
     EXPECT_FALSE(g.Shown(kQuestion));
     EXPECT_TRUE(g.Shown("canvas_mainMenu"));
 }
@@ -304,11 +308,11 @@ TEST(AnswerMarks, TheFirstFaceIsToRememberAndTheResultPictureFitsTheScore) {
     g.f.Advance(0.6f, 0.05f);
     g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
-    for (int i = 0; i < 40 && !g.Shown("canvas_gamePlay/group_result"); ++i) {
+    for (int i = 0; i < 40 && !g.Shown(scenes::game_play::kResultPath); ++i) {
         g.f.PressKey(engine::Key::A);
         g.f.Advance(0.5f, 0.05f);
     }
-    ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+    ASSERT_TRUE(g.Shown(scenes::game_play::kResultPath));
     const char* kinds[] = {"icon_sprout", "icon_star", "icon_trophy"};
     EXPECT_EQ(PictureAt(g, "canvas_gamePlay/group_result/card_result/img_result"),
               kinds[game::GameLogit::ResultKind(game->count_correct, game->count_roundLimit)]);

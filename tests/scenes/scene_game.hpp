@@ -11,6 +11,7 @@
 #include "engine/testing/fixture.hpp"
 #include "game/game_logit.hpp"
 #include "profiles/data_controller.hpp"
+#include "scenes/game_play_screen.hpp"
 #include "scenes/scenes.hpp"
 
 namespace {
@@ -73,7 +74,7 @@ public:
             game->ClickToCheckCorrectFace(true);
             f.Advance(1.0f, 0.05f);
         }
-        ASSERT_TRUE(Shown("canvas_gamePlay/group_result"));
+        ASSERT_TRUE(Shown(scenes::game_play::kResultPath));
     }
     engine::testing::Fixture f;
 };
