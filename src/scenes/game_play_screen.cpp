@@ -21,14 +21,12 @@ constexpr float kFadeSeconds = 0.3f;
 constexpr float kRepeatChance = 0.6f;
 }  // namespace
 
-GamePlayScreen BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
+GamePlayScreen BuildGamePlayScreen(engine::Element& root, MainScreens&) {
     using engine::Vec2;
     engine::Element* screen = NewScreen(root, game_play::kScreen);
     auto* game = screen->AddComponent<game::GameLogit>();
     screen->AddComponent<engine::AudioSource>();
-    s.game = game;
-
-    s.btn_back_game = BackButton(screen, game_play::kBack);
+    engine::Element* back = BackButton(screen, game_play::kBack);
 
     // --- the play area ---
     engine::Element* play = Node(screen, "group_game");
@@ -291,7 +289,7 @@ GamePlayScreen BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
         placeButtons();
         SetPopupCardSize(leave, portrait ? Vec2{size.x - 2 * m, 940} : Vec2{1500, 640});
     });
-    return {screen, s.btn_back_game, leaveQuestion, toMenu, ok};
+    return {screen, game, back, leaveQuestion, toMenu, ok};
 }
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include "scenes/ui.hpp"
 
 namespace game {
+class GameLogit;
 class LeaveGameQuestion;
 }
 
@@ -32,6 +33,7 @@ inline constexpr auto kLeaveGamePath = JoinPath(kScreen, kLeaveGame);
 
 struct GamePlayScreen {
     engine::Element* screen = nullptr;
+    game::GameLogit* game = nullptr;
     engine::Element* back = nullptr;                  // asks before a game under way is left
     game::LeaveGameQuestion* leaveQuestion = nullptr;  // that question
     engine::Element* resultToMenu = nullptr;          // the result's way back to the menu

@@ -79,13 +79,15 @@ void BuildMainScene(engine::Element& root) {
     s.canvas_mainMenu = menu.screen;
     const GamePlayScreen play = BuildGamePlayScreen(root, s);
     s.canvas_gamePlay = play.screen;
+    s.game = play.game;
     const GraphScreen graph = BuildGraphScreen(root, s);
     s.canvas_graph = graph.screen;
     const CreateAccountScreen edit = BuildCreateAccountScreen(root, s, true);
     s.canvas_editProfile = edit.screen;
     const ChangeProfileScreen change = BuildChangeProfileScreen(root, s);
     s.canvas_changeProfile = change.screen;
-    s.canvas_tutorial = BuildTutorialScreen(root, s);  // drawn over the gameplay screen
+    const TutorialScreen tutorial = BuildTutorialScreen(root, s);  // drawn over the gameplay screen
+    s.canvas_tutorial = tutorial.screen;
     s.canvas_disconnectWarning = BuildJoypadWarning(root, s);  // last: over everything
     AddJoypadStatusButtons(s.canvas_mainMenu, s);
 
@@ -162,8 +164,8 @@ void BuildMainScene(engine::Element& root) {
     OnClick(play.missingStageOk, leaveGame);
 
     game->canvas_tutorial = s.canvas_tutorial;
-    game->bg_tutorial = s.bg_tutorial;
-    s.tutorial->btn_back_game = s.btn_back_game;
+    game->bg_tutorial = tutorial.backdrop;
+    tutorial.controller->btn_back_game = play.back;
     WireJoypad(s);
 }
 

@@ -23,6 +23,7 @@
 #include "scenes/game_play_screen.hpp"
 #include "scenes/main_menu_screen.hpp"
 #include "scenes/select_device_screen.hpp"
+#include "scenes/tutorial_screen.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -287,10 +288,10 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
 
         // A first run: the tutorial pauses the game before the countdown and at the first face.
-        ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
-        ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s)) << "no second tutorial page";
+        ASSERT_TRUE(s.Click(scenes::tutorial::kResume1Path));
+        ASSERT_TRUE(s.WaitFor(scenes::tutorial::kResume2Path, 15s)) << "no second tutorial page";
         std::this_thread::sleep_for(kPageLock);
-        ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
+        ASSERT_TRUE(s.Click(scenes::tutorial::kResume2Path));
 
         // Every round by key, but the third by a click on the "Same" button.
         const char* keys[] = {"a", "s"};
@@ -764,11 +765,11 @@ void PairNordicToTheMenu(Session& s) {
 // Starts stage 1 from the menu, through the tutorial's two pages when a first game shows them.
 void StartStageOne(Session& s) {
     ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
-    if (s.WaitFor("canvas_tutorial/page_1/card/btn_ResumeGame", 5s)) {
-        ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
-        ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s));
+    if (s.WaitFor(scenes::tutorial::kResume1Path, 5s)) {
+        ASSERT_TRUE(s.Click(scenes::tutorial::kResume1Path));
+        ASSERT_TRUE(s.WaitFor(scenes::tutorial::kResume2Path, 15s));
         std::this_thread::sleep_for(kPageLock);
-        ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
+        ASSERT_TRUE(s.Click(scenes::tutorial::kResume2Path));
     }
 }
 
@@ -928,10 +929,10 @@ TEST_F(EndToEnd, BackDuringAGameAsksFirst) {
     CreateProfile(s, "Ada");
     ASSERT_TRUE(s.Click(scenes::select_device::kSkipPath));
     ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
-    ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
-    ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s));
+    ASSERT_TRUE(s.Click(scenes::tutorial::kResume1Path));
+    ASSERT_TRUE(s.WaitFor(scenes::tutorial::kResume2Path, 15s));
     std::this_thread::sleep_for(kPageLock);
-    ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
+    ASSERT_TRUE(s.Click(scenes::tutorial::kResume2Path));
     ASSERT_TRUE(s.WaitFor("canvas_gamePlay/group_game/btn_correct", 10s));
     ASSERT_EQ(RoundShown(s), 1);
 

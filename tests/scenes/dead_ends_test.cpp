@@ -17,6 +17,7 @@
 #include "scenes/game_play_screen.hpp"
 #include "scenes/main_menu_screen.hpp"
 #include "scenes/select_device_screen.hpp"
+#include "scenes/tutorial_screen.hpp"
 #include "scenes/style.hpp"
 
 namespace {
@@ -65,10 +66,10 @@ bool RunUntilShown(Game& g, const std::string& path, float seconds) {
 // A first run's first game on stage 1, through both tutorial pages, until answers open.
 game::GameLogit* IntoAGame(Game& g) {
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
-    EXPECT_TRUE(RunUntilShown(g, "canvas_tutorial/page_2", 10.0f));
+    g.Press(scenes::tutorial::kResume1Path);
+    EXPECT_TRUE(RunUntilShown(g, scenes::tutorial::kPage2Path, 10.0f));
     g.f.Advance(0.6f, 0.05f);
-    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume2Path);
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
     EXPECT_TRUE(game->playExist && game->clickable);
     return game;
@@ -220,29 +221,29 @@ TEST(Tutorial, ThePageAtTheFirstFaceTakesNoEarlyPressAndSaysWhatTheNextTapDoes) 
     Game g(Options(1080, 1920));
     ToTheMenu(g);
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume1Path);
     ASSERT_TRUE(RunUntilShown(g, "canvas_gamePlay/group_game/btn_correct", 10.0f));
     // A press begun on the answer button just before the page comes, let go after it came.
     engine::Element* same = g.Find("canvas_gamePlay/group_game/btn_correct");
     const engine::Vec2 at = same->WorldRect().Center() * g.f.GetEngine().CanvasScale();
     g.f.GetEngine().GetInput().PushPointer(engine::PointerAction::Down, at);
     g.f.Frame();
-    ASSERT_TRUE(RunUntilShown(g, "canvas_tutorial/page_2", 2.0f));
+    ASSERT_TRUE(RunUntilShown(g, scenes::tutorial::kPage2Path, 2.0f));
     g.f.Advance(0.7f, 0.05f);
     g.f.GetEngine().GetInput().PushPointer(engine::PointerAction::Up, at);
     g.f.Frame();
-    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "a press begun before the page closed it";
+    EXPECT_TRUE(g.Shown(scenes::tutorial::kPage2Path)) << "a press begun before the page closed it";
 
     // A tap in the page's first half second does nothing; the button looks it.
-    const std::string ok = "canvas_tutorial/page_2/card/btn_ResumeGame";
-    g.Find("canvas_tutorial/page_2")->SetActive(false);
-    g.Find("canvas_tutorial/page_2")->SetActive(true);
+    const std::string ok = scenes::tutorial::kResume2Path;
+    g.Find(scenes::tutorial::kPage2Path)->SetActive(false);
+    g.Find(scenes::tutorial::kPage2Path)->SetActive(true);
     g.f.Frame(0.05f);
     EXPECT_FALSE(g.Find(ok)->GetComponent<engine::Button>()->interactable);
     g.Press(ok);
     g.f.Advance(0.3f, 0.05f);
     g.Press(ok);
-    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "an early tap closed the page";
+    EXPECT_TRUE(g.Shown(scenes::tutorial::kPage2Path)) << "an early tap closed the page";
     EXPECT_EQ(engine::TimeScale(), 0.0f);
     EXPECT_EQ(TextAt(g, "canvas_tutorial/page_2/card/label_nextTap"),
               localization::LocalizationManager::LocalizedValue("tutorial_nextTap"));
@@ -253,10 +254,10 @@ TEST(Tutorial, ThePageAtTheFirstFaceTakesNoEarlyPressAndSaysWhatTheNextTapDoes) 
     g.f.Advance(0.3f, 0.05f);
     g.f.GetEngine().GetInput().PushPointer(engine::PointerAction::Up, okAt);
     g.f.Frame(0.05f);
-    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "a press begun early closed the page";
+    EXPECT_TRUE(g.Shown(scenes::tutorial::kPage2Path)) << "a press begun early closed the page";
     EXPECT_TRUE(g.Find(ok)->GetComponent<engine::Button>()->interactable);
     g.Press(ok);
-    EXPECT_FALSE(g.Shown("canvas_tutorial/page_2"));
+    EXPECT_FALSE(g.Shown(scenes::tutorial::kPage2Path));
     EXPECT_EQ(engine::TimeScale(), 1.0f);
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
     EXPECT_EQ(game->count_roundNow, 0) << "no answer was taken by the page";
@@ -302,11 +303,11 @@ TEST(AnswerMarks, TheFirstFaceIsToRememberAndTheResultPictureFitsTheScore) {
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
     const std::string below = "canvas_gamePlay/group_game/label_question";
     EXPECT_EQ(TextAt(g, below), "Remember this face");
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
-    ASSERT_TRUE(RunUntilShown(g, "canvas_tutorial/page_2", 10.0f));
+    g.Press(scenes::tutorial::kResume1Path);
+    ASSERT_TRUE(RunUntilShown(g, scenes::tutorial::kPage2Path, 10.0f));
     EXPECT_EQ(TextAt(g, below), localization::LocalizationManager::LocalizedValue("game1_gamePlay_question"));
     g.f.Advance(0.6f, 0.05f);
-    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume2Path);
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
     for (int i = 0; i < 40 && !g.Shown(scenes::game_play::kResultPath); ++i) {
         g.f.PressKey(engine::Key::A);

@@ -65,14 +65,14 @@ TEST(Scenes, FirstRunFromLanguageToTheFirstGame) {
 
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_2");
     EXPECT_TRUE(g.Shown("canvas_gamePlay/group_game"));
-    EXPECT_TRUE(g.Shown("canvas_tutorial/page_1")) << "a first run's first game opens the tutorial";
+    EXPECT_TRUE(g.Shown(scenes::tutorial::kPage1Path)) << "a first run's first game opens the tutorial";
     EXPECT_EQ(engine::TimeScale(), 0.0f);
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume1Path);
     EXPECT_EQ(engine::TimeScale(), 1.0f);
     g.f.Advance(7.0f, 0.05f);
-    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "and pauses again at the first face to judge";
-    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
-    EXPECT_FALSE(g.Shown("canvas_tutorial"));
+    EXPECT_TRUE(g.Shown(scenes::tutorial::kPage2Path)) << "and pauses again at the first face to judge";
+    g.Press(scenes::tutorial::kResume2Path);
+    EXPECT_FALSE(g.Shown(scenes::tutorial::kScreen));
 
     // Back to the menu (the game in progress asks first) and into the results screen and back again.
     g.Press(scenes::game_play::kBackPath);
@@ -613,13 +613,13 @@ TEST(Scenes, Esp32JoypadFromTheFirstStartThroughAGame) {
 
     // The first game: the tutorial's pauses hold the watchdog too.
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume1Path);
     for (int i = 0; i < 4; ++i) {
         say("k");
         g.f.Advance(2.0f, 0.05f);
     }
-    ASSERT_TRUE(g.Shown("canvas_tutorial/page_2"));
-    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    ASSERT_TRUE(g.Shown(scenes::tutorial::kPage2Path));
+    g.Press(scenes::tutorial::kResume2Path);
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
     // Two answers from the joypad, each counted on the frame it arrives.
     for (const char* answer : {"T", "F"}) {
@@ -689,9 +689,9 @@ TEST(Scenes, NordicJoypadIsPickedOnceAndThenReconnects) {
     // Answers from the joypad reach a game.
     g.Press("canvas_findDevice/card/group_nordic/group_connectedDevice/btn_MoveToNextStage_canvas_mainMenu");
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume1Path);
     g.f.Advance(7.0f, 0.05f);
-    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume2Path);
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
     g.f.Ble().Notify(kNordic, engine::HeadlessBleCentral::kUartTransmit, std::string_view("A"));
     g.f.Frame();
