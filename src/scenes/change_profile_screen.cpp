@@ -233,7 +233,7 @@ ChangeProfileScreen BuildChangeProfileScreen(engine::Element& root, MainScreens&
         row1->SetAnchors({0, 0}, {1, twoRows ? 0.5f : 1.0f});
         row2->SetAnchors({0, 0.5f}, {1, 1});
     });
-    return {screen, add, back};
+    return {screen, chooser, add, back};
 }
 
 }  // namespace scenes

@@ -4,6 +4,10 @@
 #include "engine/element.hpp"
 #include "scenes/element_path.hpp"
 
+namespace profiles {
+class ChangeProfile;
+}
+
 namespace scenes {
 
 struct MainScreens;
@@ -21,6 +25,7 @@ inline constexpr auto kBackPath = JoinPath(kScreen, kSelectButtons, kBack);
 
 struct ChangeProfileScreen {
     engine::Element* screen = nullptr;
+    profiles::ChangeProfile* chooser = nullptr;  // the list of profiles and the choice made in it
     engine::Element* newProfile = nullptr;
     engine::Element* back = nullptr;
 };

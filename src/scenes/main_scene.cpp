@@ -145,7 +145,7 @@ void BuildMainScene(engine::Element& root) {
     OnClick(menu.openSelectDevice, open(s.canvas_selectDevice));
 
     OnClick(graph.back, back);
-    s.canvas_changeProfile->GetComponentInChildren<profiles::ChangeProfile>()->canvas_profile = s.canvas_mainMenu;
+    change.chooser->canvas_profile = s.canvas_mainMenu;
     OnClick(change.back, back);
     OnClick(change.newProfile, open(s.canvas_createAccount));
 
