@@ -91,6 +91,26 @@ class CheckLayers(unittest.TestCase):
         self.assertFails(files, "the folders link in a loop: low/ -> mid/ -> low/",
                          "low_upper links mid at src/low/CMakeLists.txt:3")
 
+    def test_a_list_of_folders_bottom_up_names_each_after_those_it_links(self):
+        cases = [
+            ("the layers", "CMakeLists.txt", "set(FACEMATCH_CORE_LAYERS low top mid)\n",
+             "CMakeLists.txt:1: the list goes bottom up, but names mid/ after top/, whose top links mid "
+             "(src/top/CMakeLists.txt:3)"),
+            ("the folders added", "src/CMakeLists.txt", "# bottom up\nfacematch_add_folders(mid\n  low top)\n",
+             "src/CMakeLists.txt:2: the list goes bottom up, but names low/ after mid/, whose mid links low "
+             "(src/mid/CMakeLists.txt:3)"),
+        ]
+        for name, path, text, expected in cases:
+            with self.subTest(name):
+                files = dict(BASE)
+                files[path] = text
+                self.assertFails(files, expected)
+        files = dict(BASE)
+        files["CMakeLists.txt"] = "set(FACEMATCH_CORE_LAYERS low mid top)\n"
+        files["src/CMakeLists.txt"] = "facematch_add_folders(${FACEMATCH_CORE_LAYERS})\nfacematch_add_folders(low mid other top)\n"
+        code, out = run(files)
+        self.assertEqual(code, 0, out)
+
     def test_which_library_owns_a_file(self):
         # low/ holds two libraries: a header goes with its source, or else with the folder's namesake.
         two = "add_library(low low.cpp)\nadd_library(low_codec codec.cpp)\n"
