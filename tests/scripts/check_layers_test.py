@@ -149,6 +149,14 @@ class CheckLayers(unittest.TestCase):
         files["src/mid/mid.cpp"] = '#include "port/port.hpp"\n'
         self.assertFails(files, 'src/mid/mid.cpp:1: #include "port/port.hpp" is a header of library port, which mid does not link')
 
+    def test_a_link_in_a_generator_expression_counts_whatever_its_condition(self):
+        files = dict(BASE)
+        files["src/top/CMakeLists.txt"] = "add_library(top top.cpp)\ntarget_link_libraries(top PRIVATE $<$<BOOL:OFF>:mid> $<BUILD_INTERFACE:low>)\n"
+        code, out = run(files)
+        self.assertEqual(code, 0, out)
+        files["src/low/CMakeLists.txt"] = "add_library(low low.cpp)\ntarget_link_libraries(low PRIVATE $<$<BOOL:ON>:top>)\n"
+        self.assertFails(files, "the libraries link in a loop: low -> top -> low")
+
     def test_what_it_cannot_read_it_says_so(self):
         cases = [
             ("a file of no library", {"src/loose/loose.hpp": "#pragma once\n"},
