@@ -10,8 +10,8 @@
 #include "profiles/data_controller.hpp"
 #include "profiles/display_name.hpp"
 #include "profiles/scroll_rect_paging.hpp"
-#include "shell/effects/navigation_facts.hpp"
 #include "profiles/user_properties.hpp"
+#include "shell/effects/navigation_facts.hpp"
 
 namespace profiles {
 
