@@ -15,7 +15,7 @@
 #include "graphs/thai_date.hpp"
 #include "profiles/data_controller.hpp"
 #include "profiles/player_data.hpp"
-#include "shell/game_controller.hpp"
+#include "shell/effects/navigation_facts.hpp"
 
 namespace graphs {
 
@@ -442,8 +442,8 @@ engine::Routine GraphController2::WaitToScroll() {
 }
 
 bool GraphController2::IsPhone() {
-    auto* controller = shell::GameController::gameController;
-    return controller && !controller->IsTablet();
+    const shell::NavigationFacts* facts = shell::NavigationFacts::Current();
+    return facts && !facts->IsTablet();
 }
 
 void GraphController2::RotatedScreenToLandscape() {

@@ -10,7 +10,7 @@
 #include "joypad/disconnect_warning.hpp"
 #include "joypad/joypad_words.hpp"
 #include "joypad/set_main_menu.hpp"
-#include "shell/game_controller.hpp"
+#include "shell/effects/navigation_facts.hpp"
 
 namespace joypad {
 
@@ -74,7 +74,7 @@ void DeviceController::SearchingDevice() {
         ShowPanels(false, true, false, false, false, false, false);
         return;
     }
-    const bool navigation = shell::GameController::gameController != nullptr;
+    const bool navigation = shell::NavigationFacts::Current() != nullptr;
     engine::SettingsStore& settings = engine::Settings();
     if (settings.HasKey(kDeviceNameKey)) {
         deviceName = CutName(settings.GetString(kDeviceNameKey));
@@ -91,7 +91,7 @@ void DeviceController::SearchingDevice() {
 
 void DeviceController::StartListSearch() {
     ShowPanels(true, false, false, false, false, true, false);
-    if (!shell::GameController::gameController || !PanelCentral) return;
+    if (!shell::NavigationFacts::Current() || !PanelCentral) return;
     if (PanelCentral->IsScanning()) PanelCentral->OnScan();  // a new scan starts with an empty list
     StartCentral();
     scanTimeout_ = StartRoutine(WaitToTimeOutScanDevice());

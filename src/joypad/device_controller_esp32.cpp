@@ -11,7 +11,7 @@
 #include "joypad/joypad_words.hpp"
 #include "joypad/set_main_menu.hpp"
 #include "joypad/starting_example.hpp"
-#include "shell/game_controller.hpp"
+#include "shell/effects/navigation_facts.hpp"
 
 namespace joypad {
 
@@ -81,7 +81,7 @@ void DeviceController_ESP32::SearchingDevice() {
         return;
     }
     ShowPanels(false, true, false);
-    if (!shell::GameController::gameController || !link) return;
+    if (!shell::NavigationFacts::Current() || !link) return;
     link->StartProcess();
     // A second search restarts the time-out: the new scan gets its whole time.
     StopRoutine(scanTimeout_);

@@ -18,7 +18,7 @@
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
-#include "shell/animate_dot_text.hpp"
+#include "shell/effects/animate_dot_text.hpp"
 #include "shell/game_controller.hpp"
 
 namespace scenes {

@@ -11,10 +11,11 @@
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
+#include "shell/effects/navigation_facts.hpp"
+#include "shell/effects/screen_orientation.hpp"
+#include "shell/effects/set_button_object_by_screen_orientation.hpp"
+#include "shell/effects/set_random_image.hpp"
 #include "shell/game_controller.hpp"
-#include "shell/screen_orientation.hpp"
-#include "shell/set_button_object_by_screen_orientation.hpp"
-#include "shell/set_random_image.hpp"
 
 namespace scenes {
 
@@ -291,8 +292,8 @@ MainMenuScreen BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
                 cards[i]->Place({0, 0}, {(i % 3) * (cw + gap), (i / 3) * (ch + gap)}, {cw, ch});
         }
         // The name leaves room for the delete control the panel shows.
-        const shell::GameController* gc = shell::GameController::gameController;
-        bool wide = !(gc && gc->IsTablet()) && shell::IsUprightPortrait();
+        const shell::NavigationFacts* facts = shell::NavigationFacts::Current();
+        bool wide = !(facts && facts->IsTablet()) && shell::IsUprightPortrait();
         float panelH = player->Size().y;
         float deleteW = wide ? 420.0f : panelH - 40;
         deleteWide->Place({1, 0.5f}, {-20, 0}, {420, panelH - 40});

@@ -80,6 +80,7 @@ struct BaseRig {
     void WithNavigation() {
         auto* gc = f.AddScreen("gameController", false)->AddComponent<shell::GameController>();
         shell::GameController::gameController = gc;
+        shell::NavigationFacts::Provide(gc);
     }
 
     // A status button following one of the two paths, on a menu element.
