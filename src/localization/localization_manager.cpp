@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/element.hpp"
+#include "engine/engine.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/services.hpp"
 #include "localization/localization_data.hpp"
@@ -73,7 +74,7 @@ void LocalizationManager::LoadLocalizedText(std::string lang) {
     }
     // Nothing is loaded yet and the start-up loader waits for a table: the other language
     // is better than a game that never starts.
-    std::string other = filename == filename_th ? filename_en : filename_th;
+    std::string other = filename != filename_en ? filename_en : filename_th;
     Log("Cannot load " + filename + ": " + failure + ". Loading " + other + " instead.");
     if (!TryLoad(other, failure)) Log("Cannot load " + other + ": " + failure + ".");
 }
@@ -99,6 +100,7 @@ bool LocalizationManager::TryLoad(const std::string& filename, std::string& fail
         if (!added) Log(filename + ": repeated key " + at->first + "; the first text is kept");
     }
     localizedText = std::move(table);
+    if (currentLanguage != data->language) engine::Engine::LanguageChanged();
     currentLanguage = data->language;
     Log("Data from " + filename + " successfully loaded which contain " +
         std::to_string(localizedText.size()) + " entries");
@@ -108,7 +110,10 @@ bool LocalizationManager::TryLoad(const std::string& filename, std::string& fail
 }
 
 std::string LocalizationManager::GetFilenameByLanguage(std::string_view lang) const {
-    return IsThaiCode(lang) ? filename_th : filename_en;
+    const Language& row = LanguageFor(lang);
+    if (row.code == kThai.code) return filename_th;
+    if (row.code == kEnglish.code) return filename_en;
+    return std::string(row.file);
 }
 
 std::string LocalizationManager::LocalizedValue(std::string_view key) {
