@@ -272,7 +272,7 @@ void Engine::DeliverLanguageChange() {
     // A step below that changes the language again is told in the next frame.
     languageChanged_ = false;
     // Listed first, so that elements the steps add are not walked (they read the language when
-    // shown) and components deleted meanwhile are struck off (ForgetComponent).
+    // shown).
     auto list = [this](auto& self, Element& e) -> void {
         if (e.IsDestroyed()) return;
         for (const auto& c : e.Components())
@@ -283,7 +283,8 @@ void Engine::DeliverLanguageChange() {
     {
         StepScope scope;
         for (size_t i = 0; i < languageWalk_.size(); ++i)
-            if (Component* c = languageWalk_[i]) c->OnLanguageChanged();
+            // Struck off when deleted, passed over when destroyed by an earlier step.
+            if (Component* c = languageWalk_[i]; c && !c->element()->IsDestroyed()) c->OnLanguageChanged();
     }
     languageWalk_.clear();
     RequestRedraw();

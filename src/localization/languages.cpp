@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "culture/date_format.hpp"
 
@@ -82,8 +83,10 @@ std::string LanguageCodesText() {
 ScopedLanguage::ScopedLanguage(const Language& row) : code_(row.code) { Table().push_back(row); }
 
 ScopedLanguage::~ScopedLanguage() {
+    // The row this added: the last of its code.
     auto& rows = Table();
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [&](const Language& r) { return r.code == code_; }), rows.end());
+    auto at = std::find_if(rows.rbegin(), rows.rend(), [&](const Language& r) { return r.code == code_; });
+    if (at != rows.rend()) rows.erase(std::next(at).base());
 }
 
 }  // namespace localization
