@@ -1,6 +1,7 @@
 // Loading the string tables, answering look-ups and remembering the language in the settings.
 #include "localization/localization_manager.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -72,11 +73,20 @@ void LocalizationManager::LoadLocalizedText(std::string lang) {
         Log("Cannot load " + filename + ": " + failure + ". Keeping the current texts.");
         return;
     }
-    // Nothing is loaded yet and the start-up loader waits for a table: the other language
-    // is better than a game that never starts.
-    std::string other = filename != filename_en ? filename_en : filename_th;
-    Log("Cannot load " + filename + ": " + failure + ". Loading " + other + " instead.");
-    if (!TryLoad(other, failure)) Log("Cannot load " + other + ": " + failure + ".");
+    // Nothing is loaded yet and the start-up loader waits for a table: another language is
+    // better than a game that never starts. They are tried in the table's order.
+    std::vector<std::string> others;
+    for (const Language& row : Languages()) {
+        std::string other = GetFilenameByLanguage(row.code);
+        if (other != filename && std::find(others.begin(), others.end(), other) == others.end()) others.push_back(other);
+    }
+    std::string failed = filename;
+    for (const std::string& other : others) {
+        Log("Cannot load " + failed + ": " + failure + ". Loading " + other + " instead.");
+        if (TryLoad(other, failure)) return;
+        failed = other;
+    }
+    Log("Cannot load " + failed + ": " + failure + ".");
 }
 
 bool LocalizationManager::TryLoad(const std::string& filename, std::string& failure) {

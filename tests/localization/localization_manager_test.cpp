@@ -68,6 +68,16 @@ TEST(LocalizationManager, AThirdLanguageRowIsChosenByItsExactCode) {
     LocalizationManager* manager = fx.AddManager();
     manager->LoadLocalizedText("pseudo");
     EXPECT_EQ(manager->GetLocalizedValue("menu_selectStage"), "[Ćĥööšé ã šţãĝé]");
+
+    // With only its table in the package, a first choice of English still starts the game.
+    LocalizationFixture only;
+    only.Resources().RemoveText("localizedText_en");
+    only.Resources().RemoveText("localizedText_th");
+    only.Resources().AddText("localizedText_pseudo", testing::PseudoStrings());
+    LocalizationManager* alone = only.AddManager();
+    alone->LoadLocalizedText("english");
+    EXPECT_EQ(alone->currentLanguage, "pseudo");
+    EXPECT_TRUE(only.Logged("Cannot load localizedText_th.json: there is no such text resource. Loading localizedText_pseudo.json instead."));
 }
 
 // Only a load that changes the language tells the components.
