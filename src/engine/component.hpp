@@ -35,6 +35,7 @@ public:
     virtual void OnFirstFrame() {}  // once, before the first frame step
     virtual void OnFrame() {}       // every frame while shown
     virtual void OnResize() {}      // the rectangle changed size
+    virtual void OnLanguageChanged() {}  // texts changed language; see Engine::LanguageChanged
     // Layout groups place their children here, before sizes are compared for OnResize.
     virtual void ApplyLayout() {}
     // Whether a press on this element can land here (pictures and controls); see HitTest.

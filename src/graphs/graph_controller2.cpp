@@ -61,6 +61,10 @@ void GraphController2::OnHide() {
     ShowIndicators();
 }
 
+void GraphController2::OnLanguageChanged() {
+    if (IsShown()) ClickDropdownToSelectStage();
+}
+
 void GraphController2::ShowRecords(profiles::PlayerData* player) {
     if (dp_selectTimeRange) {
         dp_selectTimeRange->SetValueWithoutNotify(0);

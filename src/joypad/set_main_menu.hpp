@@ -19,6 +19,7 @@ public:
     bool ESP32_Exist = true;
 
     void OnShow() override { UpdateStatus(); }
+    void OnLanguageChanged() override { UpdateStatus(); }
     void UpdateStatus();
 
 private:

@@ -22,12 +22,17 @@ public:
     void OnShow() override { journal->push_back(name + ":show"); }
     void OnHide() override { journal->push_back(name + ":hide"); }
     void OnFirstFrame() override { journal->push_back(name + ":first"); }
+    void OnLanguageChanged() override {
+        journal->push_back(name + ":language");
+        if (onLanguage) onLanguage();
+    }
     void OnFrame() override {
         if (recordFrames) journal->push_back(name + ":frame");
     }
     std::string name;
     std::vector<std::string>* journal;
     bool recordFrames = false;
+    std::function<void()> onLanguage;
 };
 // Records the value of its field as its steps see it.
 class Probe : public Component {
@@ -256,6 +261,43 @@ public:
     int pauses = 0;
 };
 }  // namespace
+
+// A change of language reaches, at the end of the frame, every component created so far, shown
+// or hidden, in tree order; not the ones never shown, nor those whose element an earlier step
+// destroyed. A change made by a step is told in the next frame.
+TEST(Lifecycle, LanguageChangedReachesEveryCreatedComponentAtTheFramesEnd) {
+    std::vector<std::string> j;  // outlives the fixture, whose teardown hides everything
+    engine::testing::Fixture f;
+    Element* menu = f.Root().AddChild("menu");
+    auto* m = menu->AddComponent<Recorder>("menu", &j);
+    menu->AddChild("label")->AddComponent<Recorder>("label", &j);
+    Element* graph = f.Root().AddChild("graph");
+    graph->AddComponent<Recorder>("graph", &j);
+    Element* gone = f.Root().AddChild("gone");
+    gone->AddComponent<Recorder>("gone", &j);
+    f.Root().AddChild("never", false)->AddComponent<Recorder>("never", &j);
+    f.Frame();
+    graph->SetActive(false);
+    j.clear();
+
+    Engine::LanguageChanged();
+    EXPECT_TRUE(j.empty()) << "told at the end of the frame, not at once";
+    EXPECT_EQ(f.GetEngine().SecondsUntilNextFrame(), 0.0) << "a change outside any frame asks for one";
+    m->onLanguage = [&] {
+        gone->Destroy();
+        Engine::LanguageChanged();
+    };
+    f.Frame();
+    EXPECT_EQ(j, (std::vector<std::string>{"menu:language", "gone:hide", "label:language", "graph:language"}));
+
+    j.clear();
+    m->onLanguage = nullptr;
+    f.Frame();
+    EXPECT_EQ(j, (std::vector<std::string>{"menu:language", "label:language", "graph:language"}));
+    j.clear();
+    f.Frame();
+    EXPECT_TRUE(j.empty()) << "told once per change";
+}
 
 TEST(Messages, DeliveredByNameWithTheirArgument) {
     engine::testing::Fixture f;
