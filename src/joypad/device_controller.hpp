@@ -7,7 +7,6 @@
 
 #include "engine/component.hpp"
 #include "engine/text.hpp"
-#include "joypad/callback_guard.hpp"
 
 namespace joypad {
 
@@ -95,7 +94,6 @@ private:
     // A joypad chosen while another was connected: remembered once it connects.
     std::string pendingName_;
     std::string pendingAddress_;
-    CallbackGuard guard_;
 };
 
 }  // namespace joypad
