@@ -7,9 +7,9 @@
 #include "engine/ble_client.hpp"
 #include "engine/element.hpp"
 #include "engine/services.hpp"
-#include "game/game_logit.hpp"
 #include "joypad/central_peripheral_button_script.hpp"
 #include "joypad/device_controller.hpp"
+#include "joypad/joypad_kind.hpp"
 #include "joypad/joypad_words.hpp"
 
 namespace joypad {
@@ -209,17 +209,8 @@ void CentralNordicScript::OnData(const std::string& address, const std::vector<u
     if (bytes.empty()) return;
     const std::string text = engine::BleAsciiText(bytes);
     ble.Log("data: " + text);
-    ShowLastButton(lb_lastButton, text == "A"   ? JoypadButton::Same
-                                  : text == "S" ? JoypadButton::Different
-                                                : JoypadButton::Other);
-    if (!gameLogit || !gameLogit->element()->ActiveSelf()) return;
-    engine::Element* target = gameLogit->element();
-    if (text == "A")
-        engine::SendMessage(target, game::GameLogit::kClickToCheckCorrectFace, true);
-    else if (text == "S")
-        engine::SendMessage(target, game::GameLogit::kClickToCheckCorrectFace, false);
-    else
-        engine::SendMessage(target, game::GameLogit::kClickToRestartGame);
+    ShowLastButton(lb_lastButton, DecodeAnswer(JoypadKind::Nordic, text));
+    SendAnswer(JoypadKind::Nordic, text, gameLogit);
 }
 
 }  // namespace joypad

@@ -193,6 +193,11 @@ void DeviceController::ClickToDisconnect() {
 
 void DeviceController::ClickToCancelConnecting() { StopSearchRoutines(); }
 
+void DeviceController::LeaveSearch() {
+    ClickToCancelConnecting();
+    if (PanelCentral && PanelCentral->IsScanning()) PanelCentral->OnScan();
+}
+
 void DeviceController::StopTimeOutScan() { StopRoutine(scanTimeout_); }
 
 void DeviceController::ClickToStartStopScan() {

@@ -68,7 +68,6 @@ void BuildMainScene(engine::Element& root) {
     auto* gc = controllerElement->AddComponent<shell::GameController>();
     s.controller = gc;
 
-    s.joypad->controller = gc;
     BuildJoypadLinks(root, s);
     s.canvas_createAccount = BuildCreateAccountScreen(root, s, false);
     s.canvas_selectDevice = BuildSelectDeviceScreen(root, s);

@@ -92,7 +92,7 @@ struct BaseRig {
         status->btn_bluetooth = button;
         status->sprite_connected = connectedPicture;
         status->sprite_disconnected = disconnectedPicture;
-        status->ESP32_Exist = esp32;
+        status->kind = esp32 ? JoypadKind::ESP32 : JoypadKind::Nordic;
         return e;
     }
     static std::string Label(engine::Element* status) { return status->GetComponentInChildren<engine::Text>()->text; }
