@@ -13,20 +13,24 @@ namespace {
 JoypadScreen* Nordic() { return DeviceController::deviceController; }
 JoypadScreen* Esp32() { return DeviceController_ESP32::deviceController; }
 
+// In the order of JoypadKind: a row's place is its kind's Index.
 constexpr std::array<JoypadKindInfo, kJoypadKindCount> kKinds{{
-    {JoypadKind::ESP32, "ESP32", "esp32", "group_esp32", "joypad_esp32", "T", "F", false, true, &Esp32},
     {JoypadKind::Nordic, "Nordic", "nordic", "group_nordic", "joypad_nordic", "A", "S", true, false, &Nordic},
+    {JoypadKind::ESP32, "ESP32", "esp32", "group_esp32", "joypad_esp32", "T", "F", false, true, &Esp32},
 }};
+
+constexpr bool EveryRowInItsPlace() {
+    for (size_t i = 0; i < kKinds.size(); ++i)
+        if (Index(kKinds[i].kind) != i || !kKinds[i].registered || kKinds[i].sameLetter.empty()) return false;
+    return true;
+}
+static_assert(EveryRowInItsPlace(), "each joypad kind needs its row, in the order of JoypadKind");
 
 }  // namespace
 
 std::span<const JoypadKindInfo> JoypadKinds() { return kKinds; }
 
-const JoypadKindInfo& Describe(JoypadKind kind) {
-    for (const JoypadKindInfo& k : kKinds)
-        if (k.kind == kind) return k;
-    return kKinds.front();  // unreachable while every kind has its row
-}
+const JoypadKindInfo& Describe(JoypadKind kind) { return kKinds[Index(kind)]; }
 
 JoypadScreen* RegisteredScreen(JoypadKind kind) { return Describe(kind).registered(); }
 

@@ -17,6 +17,9 @@ class GameLogit;
 namespace joypad {
 
 enum class JoypadKind { Nordic, ESP32 };
+// A position per kind, for arrays indexed by kind.
+constexpr size_t kJoypadKindCount = 2;
+constexpr size_t Index(JoypadKind kind) { return static_cast<size_t>(kind); }
 
 // A kind's connection controller as the rest of the game reaches it, whatever its own steps.
 class JoypadScreen {
@@ -45,15 +48,11 @@ struct JoypadKindInfo {
     JoypadScreen* (*registered)();  // the kind's controller in the running scene, or null
 };
 
-// Every kind, in the order the joypad offer shows them.
+// Every kind, in the order of JoypadKind.
 std::span<const JoypadKindInfo> JoypadKinds();
 const JoypadKindInfo& Describe(JoypadKind kind);
 // The registered controller of a kind, or null.
 JoypadScreen* RegisteredScreen(JoypadKind kind);
-
-// A position per kind, for arrays indexed by kind.
-constexpr size_t kJoypadKindCount = 2;
-constexpr size_t Index(JoypadKind kind) { return static_cast<size_t>(kind); }
 
 // What a message from a joypad of this kind says: exactly its same letter or different letter
 // is an answer, anything else is another button.
