@@ -82,8 +82,8 @@ struct BaseRig {
         shell::GameController::gameController = gc;
     }
 
-    // A status button following one of the two paths, on a menu element.
-    engine::Element* AddStatusButton(engine::Element* menu, const std::string& name, bool esp32) {
+    // A status button following one kind of joypad, on a menu element.
+    engine::Element* AddStatusButton(engine::Element* menu, const std::string& name, JoypadKind kind) {
         engine::Element* e = menu->AddChild(name);
         e->AddComponent<engine::Image>();
         auto* button = e->AddComponent<engine::Button>();
@@ -92,7 +92,7 @@ struct BaseRig {
         status->btn_bluetooth = button;
         status->sprite_connected = connectedPicture;
         status->sprite_disconnected = disconnectedPicture;
-        status->kind = esp32 ? JoypadKind::ESP32 : JoypadKind::Nordic;
+        status->kind = kind;
         return e;
     }
     static std::string Label(engine::Element* status) { return status->GetComponentInChildren<engine::Text>()->text; }

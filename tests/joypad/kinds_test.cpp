@@ -107,7 +107,7 @@ TEST(JoypadRoutes, TheChosenKindIsSearchedShownLeftAndFollowed) {
     }
     int shown = 0;
     r.showSearchScreen = [&shown] { ++shown; };
-    engine::Element* status = rig.AddStatusButton(rig.f.AddScreen("menu"), "btn", true);
+    engine::Element* status = rig.AddStatusButton(rig.f.AddScreen("menu"), "btn", JoypadKind::ESP32);
     r.statusButtons.push_back(status->GetComponent<SetMainMenu>());
     engine::FlushAttachSteps();
 
