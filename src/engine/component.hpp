@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -101,6 +102,8 @@ public:
 private:
     friend class Element;
     friend class Engine;
+    friend class ComponentLife;
+    mutable std::shared_ptr<Component*> life_;  // shared with this component's ComponentRefs
     // Which steps this component has seen; the engine alone keeps them.
     bool created_ = false;
     bool shownNotified_ = false;
@@ -114,6 +117,13 @@ private:
     };
     Element* element_ = nullptr;
     std::vector<Handler> handlers_;
+};
+
+// The life a ComponentRef follows: cleared when the component goes.
+class ComponentLife {
+public:
+    static std::shared_ptr<Component* const> Of(const Component& c);
+    static Component* Live(const std::shared_ptr<Component* const>& life);
 };
 
 // Sends a named message to the components of one element; one log line when nothing receives it.

@@ -3,6 +3,7 @@
 // needs them, so it cannot undo what the player did meanwhile.
 #include "joypad/device_controller.hpp"
 
+#include "engine/component_ref.hpp"
 #include "engine/element.hpp"
 #include "engine/services.hpp"
 #include "joypad/central_nordic_script.hpp"
@@ -59,10 +60,10 @@ void DeviceController::UpdateStatusButtons() {
 
 void DeviceController::StartCentral() {
     const uint64_t search = search_;
-    PanelCentral->Initialize(guard_.Wrap([this, search] {
+    PanelCentral->Initialize(engine::WhileAlive(this, [this, search] {
                                  if (search == search_ && PanelCentral && !PanelCentral->IsScanning()) PanelCentral->OnScan();
                              }),
-                             guard_.Wrap([this, search](const std::string& why) {
+                             engine::WhileAlive(this, [this, search](const std::string& why) {
                                  if (search == search_) SetBluetoothProblem(why);
                              }));
 }
@@ -191,6 +192,11 @@ void DeviceController::ClickToDisconnect() {
 }
 
 void DeviceController::ClickToCancelConnecting() { StopSearchRoutines(); }
+
+void DeviceController::LeaveSearch() {
+    ClickToCancelConnecting();
+    if (PanelCentral && PanelCentral->IsScanning()) PanelCentral->OnScan();
+}
 
 void DeviceController::StopTimeOutScan() { StopRoutine(scanTimeout_); }
 

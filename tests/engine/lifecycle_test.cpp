@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "engine/component_ref.hpp"
 #include "engine/testing/fixture.hpp"
 
 using namespace engine;
@@ -133,6 +134,54 @@ TEST(Handles, GiveTheElementUntilItIsDestroyedOrDeleted) {
     f.Frame();
     EXPECT_EQ(copy.Get(), nullptr);
     EXPECT_FALSE(ElementHandle().Get());
+}
+
+// A component reference follows its element and every element above it, as element handles do,
+// and reads empty again once the frame has freed the component.
+TEST(Handles, AComponentReferenceGivesTheComponentUntilItsBranchIsDestroyed) {
+    struct Case {
+        const char* destroyed;  // which element goes: "" none, "self", "parent"
+        bool emptyAtOnce;
+    };
+    for (const Case& c : {Case{"", false}, Case{"self", true}, Case{"parent", true}}) {
+        SCOPED_TRACE(c.destroyed);
+        engine::testing::Fixture f;
+        Element* parent = f.AddScreen("screen")->AddChild("parent");
+        Element* self = parent->AddChild("self");
+        auto* probe = self->AddComponent<Probe>();
+        std::vector<std::string> journal;
+        probe->journal = &journal;
+        ComponentRef<Probe> ref(probe);
+        ComponentRef<Component> base(probe);
+        EXPECT_EQ(ref.Get(), probe);
+        EXPECT_EQ(base.Get(), static_cast<Component*>(probe));
+        if (std::string_view(c.destroyed) == "self") self->Destroy();
+        if (std::string_view(c.destroyed) == "parent") parent->Destroy();
+        EXPECT_EQ(!ref, c.emptyAtOnce) << "before the frame frees it";
+        f.Frame();
+        EXPECT_EQ(!ref, c.emptyAtOnce) << "after the frame";
+        EXPECT_EQ(!base, c.emptyAtOnce);
+        if (!c.emptyAtOnce) {
+            EXPECT_EQ(ref->journal, &journal) << "the reference reaches the live component";
+        }
+    }
+    EXPECT_FALSE(ComponentRef<Probe>().Get());
+    EXPECT_FALSE(ComponentRef<Probe>(nullptr));
+}
+
+TEST(Handles, ACallbackBoundToAComponentRunsOnlyWhileItIsThere) {
+    engine::testing::Fixture f;
+    Element* e = f.AddScreen("screen")->AddChild("owner");
+    auto* owner = e->AddComponent<Probe>();
+    int calls = 0;
+    auto add = WhileAlive(owner, [&calls](int n) { calls += n; });
+    add(2);
+    EXPECT_EQ(calls, 2);
+    e->Destroy();
+    add(3);
+    f.Frame();
+    add(5);
+    EXPECT_EQ(calls, 2) << "nothing runs once the owner's element is destroyed or freed";
 }
 
 TEST(Handles, TheSelectedControlIsForgottenWithItsElement) {
