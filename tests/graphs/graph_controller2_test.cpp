@@ -11,21 +11,15 @@
 #include "graphs/thai_date.hpp"
 #include "graph_test_support.hpp"
 #include "localization/localization_manager.hpp"
-#include "shell/game_controller.hpp"
+#include "shell/effects/navigation_facts.hpp"
 
 namespace {
 
 using namespace graphs::testing;
 
-struct Timeline {
-    explicit Timeline(engine::testing::Fixture& f) {
-        profiles::DataController::ResetForTests();
-        screen = f.AddScreen("canvas_graph", false);
-        graph = screen->AddComponent<graphs::GraphController2>();
-        engine::Element* dp = screen->AddChild("dp_selectTimeRange");
-        graph->dp_selectTimeRange = dp->AddComponent<engine::Dropdown>();
-        graph->dp_selectTimeRange->options = {"day", "week", "month"};
-        graph->dp_selectTimeRange->onValueChanged.push_back([g = graph](int) { g->ClickDropdownToSelectStage(); });
+struct Timeline : GraphScreen<graphs::GraphController2> {
+    explicit Timeline(engine::testing::Fixture& f) : GraphScreen(f) {
+        AddTimeRange();
         engine::Element* view = screen->AddChild("scroll");
         view->Place({0, 0}, {0, 0}, {500, 600});
         graph->scrollRect = view->AddComponent<engine::ScrollRect>();
@@ -45,11 +39,6 @@ struct Timeline {
         graph->prefab_barGroup = MakeGroup;
         graph->object_noRecords = screen->AddChild("label_noRecords", false);
     }
-    void Show() {
-        screen->SetActive(false);
-        screen->SetActive(true);
-    }
-    std::vector<engine::Element*> Drawn() const { return Shown(graph->list_objectBar); }
     std::string Label(size_t i) const {
         return Drawn().at(i)->FindChild("label_date")->GetComponent<engine::Text>()->text;
     }
@@ -60,10 +49,6 @@ struct Timeline {
     }
     // Where a group's origin is in the scroll view.
     float OffsetInView(engine::Element* e) const { return graph->scrollRect->element()->ConvertFrom(*e, {0, 0}).x; }
-
-    engine::Element* screen;
-    engine::Element* content;
-    graphs::GraphController2* graph;
 };
 
 TEST(GraphController2, DaysOldestFirstThenScrollsToTheNewestAfterAWait) {
@@ -206,21 +191,26 @@ TEST(GraphController2, AGameWithoutAnswersIsAnEmptyBar) {
 }
 
 struct TurnCase {
-    shell::GameController::DeviceType type;
+    bool tablet;
     bool turns;
 };
 
+// Stands in for the navigation controller's device class.
+struct Device : shell::NavigationFacts {
+    explicit Device(bool isTablet) : tablet(isTablet) { Provide(this); }
+    bool IsTablet() const override { return tablet; }
+    bool FirstTimeExist() const override { return false; }
+    bool tablet;
+};
+
 TEST(GraphController2, APhoneTurnsToLandscapeWhileTheGraphIsShown) {
-    for (const TurnCase c : {TurnCase{shell::GameController::DeviceType::Phone, true},
-                             TurnCase{shell::GameController::DeviceType::Tablet, false}}) {
+    for (const TurnCase c : {TurnCase{false, true}, TurnCase{true, false}}) {
         engine::testing::FixtureOptions portrait;
         portrait.width = 1080;
         portrait.height = 1920;
         engine::testing::Fixture f(portrait);
         Timeline t(f);
-        shell::GameController controller;
-        shell::GameController::gameController = &controller;
-        controller.deviceType = c.type;
+        Device device(c.tablet);
         auto& d = f.Display();
         t.Show();
         EXPECT_EQ(d.autorotateToPortrait, !c.turns);
@@ -230,7 +220,6 @@ TEST(GraphController2, APhoneTurnsToLandscapeWhileTheGraphIsShown) {
         EXPECT_TRUE(d.autorotateToPortraitUpsideDown);
         EXPECT_EQ(f.CountLogged("Portrait"), c.turns ? 1 : 0);
         EXPECT_EQ(d.RequestedOrientation(), engine::Orientation::AutoRotation);
-        shell::GameController::gameController = nullptr;
     }
 }
 
