@@ -205,8 +205,10 @@ public:
         for (const auto& e : entries_) {
             if (!e.profile->list_records) continue;
             for (const PlayerRecords& record : *e.profile->list_records) {
-                if (record.timeSpent) w_.Singles(array_ids[3 * r], *record.timeSpent);
-                if (record.correctAnswer) w_.Booleans(array_ids[3 * r + 1], *record.correctAnswer);
+                if (record.timeSpent) w_.Singles(array_ids[3 * r], {record.timeSpent->data(), record.timeSpent->size()});
+                if (record.correctAnswer) {
+                    w_.Booleans(array_ids[3 * r + 1], {record.correctAnswer->data(), record.correctAnswer->size()});
+                }
                 if (record.imgUsed) {
                     w_.StringArray(array_ids[3 * r + 2], static_cast<int32_t>(record.imgUsed->size()));
                     for (const auto& name : *record.imgUsed) Text(name);

@@ -61,9 +61,8 @@ struct MemberType {
     PrimitiveType primitive = PrimitiveType::None;
 };
 
-// A record made as it was read, waiting for its arrays.
+// What a record made as it was read waits for: its arrays.
 struct Recorded {
-    std::shared_ptr<PlayerRecords> record;
     std::array<int32_t, 3> arrays{};  // ids of timeSpent, correctAnswer and imgUsed; 0 for null
     uint64_t cost = 0;                // what its texts cost a copy
     bool joined = false;
@@ -101,6 +100,7 @@ public:
         elems_.reserve(size / 16);
         spans_.reserve(size / 32);
         records_.reserve(size / 160);
+        made_.reserve(size / 160);
         name_arrays_.reserve(size / 160);
         pending_.reserve(size / 32);
         positive_.reserve(size / 24);
@@ -402,11 +402,13 @@ private:
     // its arrays after it, and the walk joins them.
     uint32_t MakeRecord(const std::array<Val, saved::kMaxMembers>& v) {
         Recorded r;
-        r.record = std::make_shared<PlayerRecords>();
-        PlayerRecords& out = *r.record;
+        PlayerRecords& out = made_.emplace_back();
         r.cost = 64;
         out.date = EarlierText(v[slot::kDate], r.cost);
-        out.imgInit = EarlierText(v[slot::kImgInit], r.cost);
+        if (v[slot::kImgInit].tag != Val::Null) {
+            out.imgInit = SharedName(EarlierString(v[slot::kImgInit]));
+            r.cost += uint64_t{out.imgInit->size()} + 16;
+        }
         out.count_correct = Int(v[slot::kCountCorrect]);
         out.count_incorrect = Int(v[slot::kCountIncorrect]);
         for (std::size_t a = 0; a < 3; ++a) {
@@ -523,6 +525,9 @@ private:
         return text;
     }
     std::vector<SaveFileCodec::Profile> Profiles() {
+        // The records stay where they were made, all in one block that lives while any list
+        // holds one of them: no allocation of their own, and none to free one by one.
+        block_ = std::make_shared<std::vector<PlayerRecords>>(std::move(made_));
         const Obj& root = Object({Val::Ref, root_id_}, Kind::Dictionary);
         const int32_t hash_size = Int(Slot(root, slot::kHashSize));
         // An empty map, and one whose entries .NET would not read, are the general decoder's.
@@ -582,9 +587,10 @@ private:
         if (answers) cost += uint64_t{spans_[answers->at].count} + 16;
         if (used) cost += name_arrays_[used->at].cost;
         Spend(cost);
-        if (r.joined) return r.record;
+        std::shared_ptr<PlayerRecords> record(block_, &(*block_)[o.at]);
+        if (r.joined) return record;
         r.joined = true;
-        PlayerRecords& out = *r.record;
+        PlayerRecords& out = *record;
         if (spent) {
             const Span s = spans_[spent->at];
             auto& values = out.timeSpent.emplace(s.count);
@@ -613,7 +619,7 @@ private:
                 names.taken_by = &*out.imgUsed;
             }
         }
-        return r.record;
+        return record;
     }
 
     const uint8_t* begin_;
@@ -633,6 +639,8 @@ private:
     std::vector<int32_t> pending_;    // references met before their objects
     std::vector<FaceName> names_;     // by span of the string
     std::vector<Recorded> records_;
+    std::vector<PlayerRecords> made_;  // by records_ index, until the walk
+    std::shared_ptr<std::vector<PlayerRecords>> block_;  // made_, from the walk on
     std::vector<Names> name_arrays_;
 };
 
