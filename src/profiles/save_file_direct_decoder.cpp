@@ -61,6 +61,9 @@ struct MemberType {
     PrimitiveType primitive = PrimitiveType::None;
 };
 
+// In the table of object ids: no object yet, but the face names a record awaits.
+constexpr uint32_t kAwaited = uint32_t{1} << 31;
+
 // What a record made as it was read waits for: its arrays.
 struct Recorded {
     std::array<int32_t, 3> arrays{};  // ids of timeSpent, correctAnswer and imgUsed; 0 for null
@@ -68,10 +71,12 @@ struct Recorded {
     bool joined = false;
 };
 
-// A list of face names, with what a copy of it costs.
+// A list of face names, with what a copy of it costs. The names are read straight into the
+// record that awaited them, or, when none did, kept aside until a record takes them.
 struct Names {
-    PlayerRecords::Names names;
     uint64_t cost = 0;
+    uint32_t record = 0;  // 1 + the index of the record holding them; 0: aside
+    uint32_t aside = 0;   // their index in the names set aside
     const PlayerRecords::Names* taken_by = nullptr;
 };
 
@@ -189,7 +194,7 @@ private:
         if (index >= static_cast<std::size_t>(end_ - begin_)) LeaveIt();
         auto& table = TableOf(id);
         if (table.size() <= index) table.resize(std::max(index + 1, table.size() * 2), 0);
-        if (table[index] != 0) LeaveIt();
+        if (table[index] != 0 && (table[index] & kAwaited) == 0) LeaveIt();
         objs_.push_back(obj);
         table[index] = static_cast<uint32_t>(objs_.size());
     }
@@ -197,8 +202,24 @@ private:
         if (id == 0) return nullptr;
         const auto& table = id > 0 ? positive_ : negative_;
         const std::size_t index = IndexOf(id);
-        if (index >= table.size() || table[index] == 0) return nullptr;
+        if (index >= table.size() || table[index] == 0 || (table[index] & kAwaited) != 0) return nullptr;
         return &objs_[table[index] - 1];
+    }
+    // Marks an object not yet read as the face names record `record` awaits; an object
+    // awaited already stays the first record's.
+    void Await(int32_t id, std::size_t record) {
+        if (id <= 0 || record >= kAwaited) return;
+        const std::size_t index = IndexOf(id);
+        if (index >= static_cast<std::size_t>(end_ - begin_)) return;
+        if (positive_.size() <= index) positive_.resize(std::max(index + 1, positive_.size() * 2), 0);
+        if (positive_[index] == 0) positive_[index] = kAwaited | static_cast<uint32_t>(record);
+    }
+    // The record awaiting object `id`, when one does.
+    std::optional<std::size_t> AwaitedBy(int32_t id) const {
+        if (id <= 0) return std::nullopt;
+        const std::size_t index = IndexOf(id);
+        if (index >= positive_.size() || (positive_[index] & kAwaited) == 0) return std::nullopt;
+        return positive_[index] & ~kAwaited;
     }
     Val Reference(int32_t id) {
         if (Find(id) == nullptr) pending_.push_back(id);
@@ -416,6 +437,7 @@ private:
             if (array.tag == Val::Int) LeaveIt();
             r.arrays[a] = array.tag == Val::Ref ? array.x : 0;
         }
+        if (r.arrays[2] != 0 && Find(r.arrays[2]) == nullptr) Await(r.arrays[2], records_.size());
         records_.push_back(std::move(r));
         return static_cast<uint32_t>(records_.size() - 1);
     }
@@ -437,18 +459,27 @@ private:
         if (depth > 0) LeaveIt();
         const auto n = static_cast<std::size_t>(length);
         Names names;
-        names.names.reserve(std::min(n, Remaining()));
+        const auto awaited = AwaitedBy(id);
+        PlayerRecords::Names* into = nullptr;
+        if (awaited && records_[*awaited].arrays[2] == id) {
+            names.record = static_cast<uint32_t>(*awaited + 1);
+            into = &made_[*awaited].imgUsed.emplace();
+        } else {
+            names.aside = static_cast<uint32_t>(aside_.size());
+            into = &aside_.emplace_back();
+        }
+        into->reserve(std::min(n, Remaining()));
         names.cost = uint64_t{n} * 32 + 16;
         std::size_t read = 0;
         while (read < n) {
             std::size_t run = 1;
             const Val v = Value(depth, &run, n - read);
             if (v.tag == Val::Null) {
-                names.names.resize(names.names.size() + run);
+                into->resize(into->size() + run);
             } else {
                 const FaceName& name = SharedName(EarlierString(v));
                 names.cost += uint64_t{name->size()} + 16;
-                names.names.push_back(name);
+                into->push_back(name);
             }
             read += run;
         }
@@ -611,11 +642,14 @@ private:
         }
         if (used) {
             Names& names = name_arrays_[used->at];
-            // The first record to use a list of names takes it; any other gets a copy.
-            if (names.taken_by) {
+            // The record the names were read into holds them already; the first other record
+            // to use names set aside takes them; any other gets a copy.
+            if (names.record != 0) {
+                if (names.record - 1 != o.at) out.imgUsed = (*block_)[names.record - 1].imgUsed;
+            } else if (names.taken_by) {
                 out.imgUsed = *names.taken_by;
             } else {
-                out.imgUsed = std::move(names.names);
+                out.imgUsed = std::move(aside_[names.aside]);
                 names.taken_by = &*out.imgUsed;
             }
         }
@@ -642,6 +676,7 @@ private:
     std::vector<PlayerRecords> made_;  // by records_ index, until the walk
     std::shared_ptr<std::vector<PlayerRecords>> block_;  // made_, from the walk on
     std::vector<Names> name_arrays_;
+    std::vector<PlayerRecords::Names> aside_;  // face names no record awaited when read
 };
 
 }  // namespace
