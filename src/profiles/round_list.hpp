@@ -98,9 +98,11 @@ public:
         if (n <= capacity_) return;
         if (n > kMaxSize) throw std::length_error("RoundList::reserve");
         T* grown = static_cast<T*>(::operator new(n * sizeof(T)));
-        if (size_ != 0) std::memcpy(static_cast<void*>(grown), data(), size_ * sizeof(T));
+        const uint32_t size = size_;
+        if (size != 0) std::memcpy(static_cast<void*>(grown), data(), size * sizeof(T));
         Release();
         heap_ = grown;
+        size_ = size;
         capacity_ = static_cast<uint32_t>(n);
     }
     void resize(size_type n) { resize(n, T{}); }
