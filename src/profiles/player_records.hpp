@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "profiles/record_text.hpp"
 #include "profiles/round_list.hpp"
 
 namespace profiles {
@@ -78,7 +79,7 @@ public:
                   int32_t count_incorrect, std::optional<std::vector<float>> timeSpent,
                   std::optional<std::vector<bool>> correctAnswer, const std::vector<std::string>& imgUsed);
 
-    std::optional<std::string> date;     // local date-time the game ended, "MM/dd/yyyy HH:mm:ss"
+    RecordText date;                     // local date-time the game ended, "MM/dd/yyyy HH:mm:ss"
     FaceName imgInit;                    // the reference face when the record was made
     int32_t count_correct = 0;
     int32_t count_incorrect = 0;

@@ -254,16 +254,26 @@ private:
             w_.Null();
             return;
         }
-        Text(*text);
+        Once(*text);
     }
     void Text(const FaceName& name) {
         if (!name) {
             w_.Null();
             return;
         }
-        Text(*name);
+        Once(*name);
     }
-    void Text(const std::string& text) {
+    // A record's date: its text stands in the record, which outlives the encoding.
+    void Text(const RecordText& text) {
+        if (!text) {
+            w_.Null();
+            return;
+        }
+        Once(*text);
+    }
+    // A text recorded once and referenced after. `text` stays where it is until the encoding
+    // ends: the table of texts recorded views it.
+    void Once(std::string_view text) {
         const auto [it, added] = strings_.try_emplace(text, 0);
         if (!added) {
             w_.Reference(it->second);

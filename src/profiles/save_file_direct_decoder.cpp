@@ -441,10 +441,12 @@ private:
         records_.push_back(std::move(r));
         return static_cast<uint32_t>(records_.size() - 1);
     }
-    std::optional<std::string> EarlierText(const Val& v, uint64_t& cost) {
+    RecordText EarlierText(const Val& v, uint64_t& cost) {
         if (v.tag == Val::Null) return std::nullopt;
-        std::string text = Repaired(EarlierString(v));
-        cost += uint64_t{text.size()} + 16;
+        const uint32_t span = EarlierString(v);
+        const std::string_view raw = Bytes(spans_[span]);
+        RecordText text = Ascii(raw) ? RecordText(raw) : RecordText(Repaired(span));
+        cost += uint64_t{(*text).size()} + 16;
         return text;
     }
     // The span of a string recorded before this point.
@@ -538,11 +540,13 @@ private:
     }
     std::string_view Bytes(const Span& s) const { return {reinterpret_cast<const char*>(begin_ + s.offset), s.count}; }
 
+    static bool Ascii(std::string_view raw) {
+        return std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    }
     // A string as the file holds it, made valid UTF-8 as the general reader makes it.
     std::string Repaired(uint32_t span) const {
         const std::string_view raw = Bytes(spans_[span]);
-        const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (ascii) return std::string(raw);
+        if (Ascii(raw)) return std::string(raw);
         std::string text;
         nrbf::AppendValidUtf8(text, raw);
         return text;

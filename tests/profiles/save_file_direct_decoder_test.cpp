@@ -112,6 +112,7 @@ TEST(SaveFileDirectDecoder, ABigStoreReadsBackAsWrittenAndWritesTheSameBytes) {
             if (n % 83 == 7) game.imgUsed.reset();
             if (n % 79 == 8) game.imgInit.reset();
             if (n % 73 == 9) game.date.reset();
+            if (n % 71 == 10) game.date = "a date another program wrote, too long to keep inline";
             games.push_back(std::move(game));
         }
         store.push_back({p + 1, {"player " + std::to_string(p), "avatar_" + std::to_string(p % 16), std::move(games)}});

@@ -1,5 +1,6 @@
-// The per-round lists of a record: they behave as the vectors they stand for on both sides of
-// the inline capacity, and face names are one text per process, whatever thread makes them.
+// A record's compact fields: the per-round lists and the date behave as the vectors and
+// optional texts they stand for, on both sides of what they keep inline, and face names are
+// one text per process, whatever thread makes them.
 #include "profiles/round_list.hpp"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "profiles/player_records.hpp"
+#include "profiles/record_text.hpp"
 
 namespace {
 
@@ -84,6 +86,41 @@ TEST(RoundListTest, ARecordsListsReadAsTheOptionalVectorsTheyStandFor) {
     EXPECT_EQ(names, (std::vector<std::string>{"face_1_01", "face_1_01", "face_1_01"}));
     EXPECT_EQ(names, (profiles::PlayerRecords::Names{"face_1_01", "face_1_01", "face_1_01"}));
     EXPECT_NE(names, (profiles::PlayerRecords::Names{"face_1_01", std::nullopt, "face_1_01"}));
+}
+
+TEST(RecordTextTest, HoldsNullAndTextsOfAnyLengthAsAnOptionalTextDoes) {
+    using profiles::RecordText;
+    const std::vector<std::optional<std::string>> texts{
+        std::nullopt, "", "03/01/2024 10:00:00", std::string(RecordText::kInline, 'x'),
+        std::string(RecordText::kInline + 1, 'y'), "a date another program wrote, far too long to keep inline",
+        std::string("nul\0inside", 10)};
+    for (const auto& text : texts) {
+        const std::string what = text ? "\"" + *text + "\"" : "null";
+        const RecordText t(text);
+        EXPECT_EQ(t.has_value(), text.has_value()) << what;
+        EXPECT_EQ(std::optional<std::string>(t), text) << what;
+        EXPECT_TRUE(t == text) << what;
+        EXPECT_EQ(t.value_or("<none>"), text.value_or("<none>")) << what;
+        RecordText copy = t;
+        EXPECT_TRUE(copy == t) << what;
+        RecordText moved = std::move(copy);
+        EXPECT_TRUE(moved == t) << what;
+        EXPECT_FALSE(copy.has_value()) << what;  // NOLINT: read after the move on purpose
+        // Assigned over every other kind of text, long and short.
+        for (const auto& other : texts) {
+            RecordText target(other);
+            target = t;
+            EXPECT_TRUE(target == text) << what;
+            RecordText taken(other);
+            taken = RecordText(t);
+            EXPECT_TRUE(taken == text) << what;
+        }
+        moved.reset();
+        EXPECT_FALSE(moved.has_value()) << what;
+    }
+    EXPECT_FALSE(RecordText() == RecordText(""));
+    EXPECT_TRUE(RecordText("a") == "a");
+    EXPECT_THROW((void)RecordText().value(), std::bad_optional_access);
 }
 
 // Threads making the same names at once: each text is kept once, and reads whole on every thread.
