@@ -61,8 +61,7 @@ TEST(PopupLayout, EveryCardFitsTheScreenAndHoldsWhatItShows) {
     for (const Device& d : kDevices) {
         SCOPED_TRACE(std::to_string(d.w) + "x" + std::to_string(d.h) + " at " + std::to_string(static_cast<int>(d.dpi)));
         Game g(Options(d.w, d.h, d.dpi));
-        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
-        ASSERT_TRUE(g.WaitForMainScene());
+        ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage("thai"));
         const engine::Vec2 canvas = g.f.GetEngine().CanvasSize();
         const engine::Rect page{0, 0, canvas.x, canvas.y};
         std::vector<engine::Element*> cards;
@@ -105,8 +104,7 @@ TEST(PopupLayout, TheResultsThreeButtonsKeepTheirCaptionsAtBodySize) {
     for (const Device& d : kDevices) {
         SCOPED_TRACE(std::to_string(d.w) + "x" + std::to_string(d.h) + " at " + std::to_string(static_cast<int>(d.dpi)));
         Game g(Options(d.w, d.h, d.dpi));
-        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
-        ASSERT_TRUE(g.WaitForMainScene());
+        ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage("thai"));
         engine::Element* card = g.Find("canvas_gamePlay/group_result/card_result");
         ASSERT_NE(card, nullptr);
         WithCardShown(g, card, [&] {
@@ -170,8 +168,7 @@ bool PanelBehind(engine::Element* label, engine::Color& out) {
 
 TEST(Contrast, EveryTextOnTheScreensStandsOutFromThePanelBehindIt) {
     Game g(Options(1080, 1920));
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
     std::vector<engine::Element*> views;
     for (size_t i = 0; i < g.Root().ChildCount(); ++i)
         if (g.Root().Child(i)->Name().rfind("canvas_", 0) == 0) views.push_back(g.Root().Child(i));

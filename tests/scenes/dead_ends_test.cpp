@@ -32,23 +32,6 @@ std::string PictureAt(Game& g, const std::string& path) {
     return img && img->sprite ? img->sprite->name : "<none>";
 }
 
-void ChooseEnglish(Game& g) {
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
-}
-
-// The first profile, past the joypad offer, to the menu.
-void ToTheMenu(Game& g) {
-    ChooseEnglish(g);
-    g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
-    g.Press(std::string(kPicker) + "/card/grid/btn_SelectAvatar_owl");
-    g.Press("canvas_createAccount/group_form/txt_username");
-    g.f.TypeText("Ada");
-    g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
-    g.Press("canvas_selectDevice/card/btn_skip");
-    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
-}
-
 // Runs frames until the element is shown, at most `seconds` of real time.
 bool RunUntilShown(Game& g, const std::string& path, float seconds) {
     for (float t = 0; t < seconds; t += 0.05f) {
@@ -75,7 +58,7 @@ TEST(DeadEnds, TheAvatarPickerIsLeftWithThePictureChosenBefore) {
     for (Way way : {Way::CancelButton, Way::BesideTheCard, Way::BackKey}) {
         SCOPED_TRACE(static_cast<int>(way));
         Game g(Options(1080, 1920));
-        ChooseEnglish(g);
+        ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
         const std::string avatar = "canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar";
         g.Press(avatar);
         g.Press(std::string(kPicker) + "/card/grid/btn_SelectAvatar_owl");
@@ -104,7 +87,7 @@ TEST(DeadEnds, TheAvatarPickerIsLeftWithThePictureChosenBefore) {
 
 TEST(DeadEnds, TheFirstAccountScreenGoesBackToTheLanguageAndKeepsTheForm) {
     Game g(Options(1080, 1920));
-    ChooseEnglish(g);
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
     const std::string back = "canvas_createAccount/btn_chooseLanguage";
     const std::string popup = "canvas_createAccount/popup_language";
     ASSERT_TRUE(g.Shown(back)) << "no way back from the first account screen";
@@ -140,7 +123,7 @@ TEST(DeadEnds, TheFirstAccountScreenGoesBackToTheLanguageAndKeepsTheForm) {
 
 TEST(DeadEnds, TheDeleteConfirmationNamesTheProfileAndShowsItsPicture) {
     Game g(Options(1080, 1920));
-    ToTheMenu(g);
+    ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     g.Press("canvas_mainMenu/group_player/btn_deleteProfile_portrait");
     ASSERT_TRUE(g.Shown("canvas_mainMenu/popup_deleteUser"));
     EXPECT_EQ(TextAt(g, "canvas_mainMenu/popup_deleteUser/card/group_profile/lb_username"), "Ada");
@@ -152,7 +135,7 @@ TEST(DeadEnds, BackDuringAGameAsksFirstAndHoldsTheAnswers) {
     for (Ask ask : {Ask::BackControl, Ask::BackKey}) {
         SCOPED_TRACE(static_cast<int>(ask));
         Game g(Options(1080, 1920));
-        ToTheMenu(g);
+        ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
         game::GameLogit* game = IntoAGame(g);
         const int32_t round = game->count_roundNow;
         auto askNow = [&] {
@@ -200,7 +183,7 @@ TEST(DeadEnds, BackDuringAGameAsksFirstAndHoldsTheAnswers) {
 
 TEST(DeadEnds, BackAfterTheLastAnswerLeavesWithoutAsking) {
     Game g(Options(1920, 1080));
-    ToTheMenu(g);
+    ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     IntoAGame(g);
     for (int i = 0; i < 40 && !g.Shown("canvas_gamePlay/group_result"); ++i) {
         g.f.PressKey(engine::Key::A);
@@ -214,7 +197,7 @@ TEST(DeadEnds, BackAfterTheLastAnswerLeavesWithoutAsking) {
 
 TEST(Tutorial, ThePageAtTheFirstFaceTakesNoEarlyPressAndSaysWhatTheNextTapDoes) {
     Game g(Options(1080, 1920));
-    ToTheMenu(g);
+    ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
     g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
     ASSERT_TRUE(RunUntilShown(g, "canvas_gamePlay/group_game/btn_correct", 10.0f));
@@ -260,7 +243,7 @@ TEST(Tutorial, ThePageAtTheFirstFaceTakesNoEarlyPressAndSaysWhatTheNextTapDoes) 
 
 TEST(AnswerMarks, EachAnswerIsMarkedOnItsButtonForAMoment) {
     Game g(Options(1920, 1080));
-    ToTheMenu(g);
+    ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     game::GameLogit* game = IntoAGame(g);
     const std::string play = "canvas_gamePlay/group_game/";
     struct Case {
@@ -294,7 +277,7 @@ TEST(AnswerMarks, EachAnswerIsMarkedOnItsButtonForAMoment) {
 
 TEST(AnswerMarks, TheFirstFaceIsToRememberAndTheResultPictureFitsTheScore) {
     Game g(Options(1920, 1080));
-    ToTheMenu(g);
+    ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
     const std::string below = "canvas_gamePlay/group_game/label_question";
     EXPECT_EQ(TextAt(g, below), "Remember this face");

@@ -63,6 +63,26 @@ public:
         ASSERT_TRUE(e->IsShown()) << path;
         f.Click(e);
     }
+    // A first start: the language chosen, then the main scene.
+    void ChooseLanguage(const std::string& language = "english") {
+        Press("canvas_chooseLanguage/btn_LoadLocalizedText_" + language);
+        ASSERT_TRUE(WaitForMainScene());
+    }
+    // The first profile of a first start, "Ada" with the owl, saved: the joypad offer comes next.
+    void CreateFirstProfile() {
+        ASSERT_NO_FATAL_FAILURE(ChooseLanguage());
+        Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
+        Press("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl");
+        Press("canvas_createAccount/group_form/txt_username");
+        f.TypeText("Ada");
+        Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
+    }
+    // The first profile, past the joypad offer, to the menu.
+    void FirstPlayerToTheMenu() {
+        ASSERT_NO_FATAL_FAILURE(CreateFirstProfile());
+        Press("canvas_selectDevice/card/btn_skip");
+        ASSERT_TRUE(Shown("canvas_mainMenu"));
+    }
     // Plays stage 1 from the menu to its result, every answer "same".
     void PlayStageOne() {
         Press("canvas_mainMenu/group_stages/btn_SelectStage_1");

@@ -39,8 +39,7 @@ namespace {
 TEST(Scenes, FirstRunFromLanguageToTheFirstGame) {
     Game g(Options(1920, 1080, 96));
     ASSERT_TRUE(g.Shown("canvas_chooseLanguage"));
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
-    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage("thai"));
     EXPECT_EQ(localization::LocalizationManager::instance->currentLanguage, "thai");
 
     ASSERT_TRUE(g.Shown("canvas_createAccount"));
@@ -88,15 +87,7 @@ TEST(Scenes, FirstRunFromLanguageToTheFirstGame) {
 // the store keeps them, and going back from the edit screen without saving changes nothing.
 TEST(Scenes, AnEditedProfileIsShownOnTheMenu) {
     Game g(Options(1080, 1920));
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
-    g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
-    g.Press("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl");
-    g.Press("canvas_createAccount/group_form/txt_username");
-    g.f.TypeText("Ada");
-    g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
-    g.Press("canvas_selectDevice/card/btn_skip");
-    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+    ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     auto menuName = [&] { return g.Find("canvas_mainMenu/group_player/lb_username")->GetComponent<engine::Text>()->text.Get(); };
     ASSERT_EQ(menuName(), "Ada");
 
@@ -130,15 +121,7 @@ TEST(Scenes, AnEditedProfileIsShownOnTheMenu) {
 
 TEST(Scenes, TheMenuComesUpShowingThePicturesDecodedForItWhileTheSceneLoaded) {
     Game g(Options(1920, 1080, 160));
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
-    g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
-    g.Press("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl");
-    g.Press("canvas_createAccount/group_form/txt_username");
-    g.f.TypeText("Ada");
-    g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
-    g.Press("canvas_selectDevice/card/btn_skip");
-    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+    ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     // A preview the loader did not decode would be decoded in the frame the menu first shows.
     const std::vector<std::string> decoded = scenes::MainMenuFirstPictures();
     std::vector<std::string> shown;
@@ -153,8 +136,7 @@ TEST(Scenes, TheMenuComesUpShowingThePicturesDecodedForItWhileTheSceneLoaded) {
 
 TEST(Scenes, LanguageChangeFromTheMenuRelabelsIt) {
     Game g(Options(1080, 1920));
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
     auto* manager = localization::LocalizationManager::instance;
     ASSERT_NE(manager, nullptr);
     // A returning player: build one and open the menu directly.
@@ -178,8 +160,7 @@ TEST(Scenes, TheChooserOfAFullCareHomeFitsItsPageRowAndSaysWhenNoOneMatches) {
     for (auto [w, h] : {std::pair{2400, 1080}, std::pair{1080, 1920}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Game g(Options(w, h));
-        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-        ASSERT_TRUE(g.WaitForMainScene());
+        ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
         for (int i = 1; i <= 1001; ++i)
             profiles::DataController::list_data.Add(i, std::make_unique<profiles::PlayerData>("Player " + std::to_string(i), "owl"));
         profiles::DataController::SetDefaultUser(1001);
@@ -227,8 +208,7 @@ TEST(Scenes, TheChooserOfAFullCareHomeFitsItsPageRowAndSaysWhenNoOneMatches) {
 // and "no results" only for a player without a readable game.
 TEST(Scenes, MyResultsDrawsThePlayersGamesInBothViews) {
     Game g(Options(1920, 1080, 96));
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
     ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
     auto game = [](const char* date, int right) {
         return profiles::PlayerRecords(date, "face_1_01", right, 10 - right, std::vector<float>(10, 1.0f),
@@ -284,8 +264,7 @@ TEST(Scenes, MyResultsDrawsThePlayersGamesInBothViews) {
 // is made, and a popup then names the file; "OK" closes it.
 TEST(Scenes, SaveReportSaysInAPopupWhereTheReportWent) {
     Game g(Options(1080, 1920));
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
-    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage("thai"));
     ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
     profiles::DataController::SaveRecordOfCurrentUser(profiles::PlayerRecords(
         "03/04/2026 10:00:00", "face_1_01", 7, 3, std::vector<float>(10, 1.0f), std::vector<bool>(10, true),
@@ -326,8 +305,7 @@ TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
         Game g(Options(1920, 1080, 96));
         // As the game runs it: the store read and written on the worker's thread.
         profiles::DataController::SetBackgroundWork(background);
-        g.Press(std::string("canvas_chooseLanguage/btn_LoadLocalizedText_") + language);
-        ASSERT_TRUE(g.WaitForMainScene());
+        ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage(language));
         auto* manager = localization::LocalizationManager::instance;
         ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
@@ -373,8 +351,7 @@ TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
 TEST(Scenes, TheResultCardSaysSavingUntilTheGameIsInTheFileThenSaved) {
     Game g(Options(1920, 1080, 96));
     profiles::DataController::SetBackgroundWork(true);
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
-    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage("thai"));
     auto* manager = localization::LocalizationManager::instance;
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
@@ -444,8 +421,7 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
                              "canvas_editProfile",   "canvas_changeProfile"};
     for (const Size& size : sizes) {
         Game g(Options(size.w, size.h));
-        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
-        ASSERT_TRUE(g.WaitForMainScene());
+        ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage("thai"));
         engine::Vec2 canvas = g.f.GetEngine().CanvasSize();
         // Each screen alone, then with the layer of its own that holds most controls opened.
         std::vector<std::pair<std::string, std::string>> views;
@@ -553,8 +529,7 @@ TEST(Scenes, EveryKeyTheScreensCarryIsInBothTables) {
     std::vector<localization::LocalizedText*> texts;
     std::vector<localization::LocalizedDropdownlist*> lists;
     g.Root().GetComponentsInChildren(texts);
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
     g.Root().GetComponentsInChildren(texts);
     g.Root().GetComponentsInChildren(lists);
     std::set<std::string> keys;
@@ -572,13 +547,7 @@ namespace {
 
 // Creates the first profile and stops on the joypad offer.
 void CreateFirstProfile(Game& g) {
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
-    g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
-    g.Press("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl");
-    g.Press("canvas_createAccount/group_form/txt_username");
-    g.f.TypeText("Ada");
-    g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
+    ASSERT_NO_FATAL_FAILURE(g.CreateFirstProfile());
     ASSERT_TRUE(g.Shown("canvas_selectDevice"));
 }
 
@@ -596,7 +565,7 @@ constexpr const char* kStatusPortrait =
 
 TEST(Scenes, Esp32JoypadFromTheFirstStartThroughAGame) {
     Game g(Options(1080, 1920));
-    CreateFirstProfile(g);
+    ASSERT_NO_FATAL_FAILURE(CreateFirstProfile(g));
     g.f.Ble().AddPeripheral(engine::HeadlessBleCentral::Esp32Joypad(kEsp32));
     auto say = [&](std::string_view text) { g.f.Ble().Notify(kEsp32, engine::HeadlessBleCentral::kUartTransmit, text); };
     g.Press("canvas_selectDevice/card/btn_SearchingDevice_esp32");
@@ -652,7 +621,7 @@ TEST(Scenes, Esp32JoypadFromTheFirstStartThroughAGame) {
 
 TEST(Scenes, NordicJoypadIsPickedOnceAndThenReconnects) {
     Game g(Options(1920, 1080));
-    CreateFirstProfile(g);
+    ASSERT_NO_FATAL_FAILURE(CreateFirstProfile(g));
     constexpr const char* kNordic = "C8:1F:00:00:00:01";
     g.f.Ble().AddPeripheral(engine::HeadlessBleCentral::NordicJoypad(kNordic));
     g.Press("canvas_selectDevice/card/btn_SearchingDevice_nordic");
@@ -703,7 +672,7 @@ TEST(Scenes, ARefusedBluetoothIsToldAndThePlayerPlaysWithoutAJoypad) {
     for (const char* kind : {"esp32", "nordic"}) {
         SCOPED_TRACE(kind);
         Game g(Options(1920, 1080));
-        CreateFirstProfile(g);
+        ASSERT_NO_FATAL_FAILURE(CreateFirstProfile(g));
         g.f.Ble().initializeError = "No Bluetooth adapter";
         g.Press(std::string("canvas_selectDevice/card/btn_SearchingDevice_") + kind);
         g.f.Advance(2.0f);
