@@ -193,7 +193,9 @@ private:
         // Ids are counted up from 1 in a usual file: a sparse one goes to the general decoder.
         if (index >= static_cast<std::size_t>(end_ - begin_)) LeaveIt();
         auto& table = TableOf(id);
-        if (table.size() <= index) table.resize(std::max(index + 1, table.size() * 2), 0);
+        // Grown to the id and no further (the vector's capacity grows in steps of its own):
+        // ids come in order, and entries never reached are pages never touched.
+        if (table.size() <= index) table.resize(index + 1, 0);
         if (table[index] != 0 && (table[index] & kAwaited) == 0) LeaveIt();
         objs_.push_back(obj);
         table[index] = static_cast<uint32_t>(objs_.size());
@@ -211,7 +213,7 @@ private:
         if (id <= 0 || record >= kAwaited) return;
         const std::size_t index = IndexOf(id);
         if (index >= static_cast<std::size_t>(end_ - begin_)) return;
-        if (positive_.size() <= index) positive_.resize(std::max(index + 1, positive_.size() * 2), 0);
+        if (positive_.size() <= index) positive_.resize(index + 1, 0);
         if (positive_[index] == 0) positive_[index] = kAwaited | static_cast<uint32_t>(record);
     }
     // The record awaiting object `id`, when one does.
@@ -490,7 +492,7 @@ private:
     }
     // One FaceName for every use of a string of the file.
     const FaceName& SharedName(uint32_t span) {
-        if (names_.size() <= span) names_.resize(std::max<std::size_t>(spans_.size(), names_.size() * 2));
+        if (names_.size() <= span) names_.resize(spans_.size());
         FaceName& name = names_[span];
         if (!name) name = FaceName(Repaired(span));
         return name;
