@@ -6,51 +6,25 @@
 #include <vector>
 
 #include "engine/element.hpp"
+#include "joypad/joypad_routes.hpp"
+#include "scenes/change_profile_screen.hpp"
+#include "scenes/create_account_screen.hpp"
+#include "scenes/game_play_screen.hpp"
+#include "scenes/graph_screen.hpp"
+#include "scenes/main_menu_screen.hpp"
+#include "scenes/select_device_screen.hpp"
+#include "scenes/tutorial_screen.hpp"
 
 namespace shell {
 class GameController;
 }
 namespace game {
 class GameLogit;
-class TutorialController;
 }
-
-namespace joypad {
-class StartingExample;
-class DeviceController_ESP32;
-class CentralNordicScript;
-class DeviceController;
-class CentralScript;
-class SetMainMenu;
-}  // namespace joypad
 
 namespace scenes {
 
-// The joypad's pieces that controls on several screens reach: the two links and their
-// controllers (on elements that stay shown through every game), the search screen's two
-// halves and the menu's status buttons.
-struct JoypadRoutes {
-    shell::GameController* controller = nullptr;
-    engine::Element* canvas_findDevice = nullptr;
-    engine::Element* canvas_mainMenu = nullptr;
-    engine::Element* group_esp32 = nullptr;
-    engine::Element* group_nordic = nullptr;
-    joypad::StartingExample* esp32Link = nullptr;
-    joypad::DeviceController_ESP32* esp32 = nullptr;
-    joypad::CentralNordicScript* nordicLink = nullptr;
-    joypad::DeviceController* nordic = nullptr;
-    joypad::CentralScript* scanList = nullptr;
-    std::vector<joypad::SetMainMenu*> statusButtons;
-    std::vector<engine::Element*> searchingLabels;  // animated dots, worded when a search opens
-    bool esp32Chosen = true;  // the kind the status buttons follow and the search screen shows
-
-    // Opens the search screen for one kind of joypad (remembering where the player came from)
-    // and starts the search.
-    void OpenSearch(bool esp32);
-    // The player leaves the search screen: whatever it started automatically stops.
-    void LeaveSearch();
-    void Choose(bool esp32);
-};
+using joypad::JoypadRoutes;
 
 // The screens of the main scene and the components that controls of other screens call.
 struct MainScreens {
@@ -65,23 +39,14 @@ struct MainScreens {
     engine::Element* canvas_editProfile = nullptr;
     engine::Element* canvas_changeProfile = nullptr;
     game::GameLogit* game = nullptr;
-    game::TutorialController* tutorial = nullptr;
-    engine::Element* bg_tutorial = nullptr;
-    engine::Element* btn_back_game = nullptr;
     std::shared_ptr<JoypadRoutes> joypad = std::make_shared<JoypadRoutes>();
     engine::Element* canvas_disconnectWarning = nullptr;
 };
 
 // Each builder makes its screen hidden, under the scene's root; wiring that reaches other
-// screens happens in BuildMainScene once all of them exist.
-engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s, bool edit);
-engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens& s);
+// screens happens in BuildMainScene once all of them exist, to the controls the builders hand
+// back (the builders of the screens with such controls are declared in the screens' headers).
 engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s);
-engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s);
-engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s);
-engine::Element* BuildGraphScreen(engine::Element& root, MainScreens& s);
-engine::Element* BuildTutorialScreen(engine::Element& root, MainScreens& s);
-engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens& s);
 // The pictures the main menu shows as it first comes up (each stage's first face), by
 // resource path: they are decoded while the main scene loads.
 std::vector<std::string> MainMenuFirstPictures();

@@ -59,12 +59,6 @@ engine::Text* KeyLabel(engine::Element* e, const std::string& key, float size, e
     return t;
 }
 
-void Relabel(engine::Element* root) {
-    std::vector<localization::LocalizedText*> labels;
-    root->GetComponentsInChildren(labels);
-    for (auto* label : labels) label->Apply();
-}
-
 engine::Image* Icon(engine::Element* e, const std::string& name, engine::Color tint) {
     auto* img = e->AddComponent<engine::Image>();
     img->sprite = engine::Resources().LoadSprite("ui/icon_" + name);
@@ -171,7 +165,7 @@ engine::Element* Popup(engine::Element* screen, const std::string& name, engine:
     layer->Stretch();
     Panel(layer, style::kVeilPanel);  // takes presses, so the screen below is not touched
     layer->AddComponent<engine::Button>()->pressedTint = engine::kWhite;
-    engine::Element* card = Node(layer, "card");
+    engine::Element* card = Node(layer, kPopupCard);
     auto* fit = card->AddComponent<PopupCard>();
     fit->size = cardSize;
     card->Place({0.5f, 0.5f}, {0, 0}, cardSize);

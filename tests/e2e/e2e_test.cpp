@@ -20,6 +20,12 @@
 #include <thread>
 #include <vector>
 
+#include "scenes/change_profile_screen.hpp"
+#include "scenes/game_play_screen.hpp"
+#include "scenes/main_menu_screen.hpp"
+#include "scenes/select_device_screen.hpp"
+#include "scenes/tutorial_screen.hpp"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 using namespace std::chrono_literals;
@@ -241,7 +247,7 @@ int RoundShown(Session& s) {
 bool AnswerTaken(Session& s, int round) {
     auto until = std::chrono::steady_clock::now() + 3s;
     while (std::chrono::steady_clock::now() < until) {
-        if (RoundShown(s) > round || s.Find("canvas_gamePlay/group_result")) return true;
+        if (RoundShown(s) > round || s.Find(scenes::game_play::kResultPath)) return true;
         std::this_thread::sleep_for(50ms);
     }
     return false;
@@ -314,16 +320,16 @@ void CreateFirstProfile(Session& s, const std::string& language, const std::stri
 // The first profile, past the joypad offer, to the menu.
 void FirstPlayerToTheMenu(Session& s, const std::string& language, const std::string& name, const std::string& avatar) {
     ASSERT_NO_FATAL_FAILURE(CreateFirstProfile(s, language, name, avatar));
-    ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_skip")) << "no joypad offer after the first profile";
+    ASSERT_TRUE(s.Click(scenes::select_device::kSkipPath)) << "no joypad offer after the first profile";
 }
 
 // The tutorial of a first game, from its first page: its two pages are let go, the second once
 // it takes a press.
 void ThroughTheTutorial(Session& s) {
-    ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
-    ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s)) << "no second tutorial page";
+    ASSERT_TRUE(s.Click(scenes::tutorial::kResume1Path));
+    ASSERT_TRUE(s.WaitFor(scenes::tutorial::kResume2Path, 15s)) << "no second tutorial page";
     std::this_thread::sleep_for(kPageLock);
-    ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
+    ASSERT_TRUE(s.Click(scenes::tutorial::kResume2Path));
 }
 
 }  // namespace
@@ -366,8 +372,8 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         EXPECT_EQ((*insight)["text"].get<std::string>().find("d\u2032"), std::string::npos);
 
         // "My results" from the menu: the timeline shows this game as its one bar.
-        ASSERT_TRUE(s.Click("canvas_gamePlay/group_result/card_result/btn_MoveToNextStage_canvas_mainMenu"));
-        ASSERT_TRUE(s.Click("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph"));
+        ASSERT_TRUE(s.Click(scenes::game_play::kResultToMenuPath));
+        ASSERT_TRUE(s.Click(scenes::main_menu::kOpenResultsPath));
         const std::string strip = "canvas_graph/group_graph/group_timeline/scroll_strip/contentPanel/object_content/";
         ASSERT_TRUE(s.WaitFor(strip + "barGroup/bars/bar/label_score_correct", 10s)) << "no bar on the graph";
         EXPECT_FALSE(s.Find("canvas_graph/group_graph/label_noRecords"));
@@ -485,7 +491,7 @@ Stored ReadStore(const fs::path& data) {
 }
 
 const char* kTileName = "canvas_changeProfile/scrollView/content/panel_row1/btn_profile/lb_username";
-const char* kChangeTool = "canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_changeProfile";
+const char* kChangeTool = scenes::main_menu::kOpenChangeProfilePath.c_str();
 const char* kMenuName = "canvas_mainMenu/group_player/lb_username";
 
 // The names on the chooser's tiles in the first row, left to right.
@@ -528,8 +534,8 @@ void CreateProfile(Session& s, const std::string& name, const char* saveGroup) {
     // Before the first game the joypad is offered after each new profile.
     auto until = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < until) {
-        if (s.Find("canvas_selectDevice/card/btn_skip")) {
-            ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_skip"));
+        if (s.Find(scenes::select_device::kSkipPath)) {
+            ASSERT_TRUE(s.Click(scenes::select_device::kSkipPath));
             break;
         }
         if (s.Find(kMenuName)) break;
@@ -553,11 +559,11 @@ TEST_F(EndToEnd, ProfilesAreCreatedChangedFilteredAndDeleted) {
 
     // With one profile there is nobody to change to; the popup leads to a new profile.
     ASSERT_TRUE(s.Click(kChangeTool));
-    ASSERT_TRUE(s.Click("canvas_mainMenu/popup_cannotChangeProfile/card/btn_MoveToNextStage_canvas_createAccount"));
+    ASSERT_TRUE(s.Click(scenes::main_menu::kNewProfilePath));
     ASSERT_NO_FATAL_FAILURE(CreateProfile(s, "Bob", "group_btnCreate"));
     EXPECT_EQ(ReadStore(data).id, 2);
     ASSERT_TRUE(s.Click(kChangeTool));
-    ASSERT_TRUE(s.Click("canvas_changeProfile/btn_MoveToNextStage_canvas_createAccount"));
+    ASSERT_TRUE(s.Click(scenes::change_profile::kNewProfilePath));
     ASSERT_NO_FATAL_FAILURE(CreateProfile(s, "สมศรี", "group_btnCreate"));
     Stored st = ReadStore(data);
     EXPECT_EQ(st.names, (std::vector<std::string>{"Ada", "Bob", "สมศรี"}));
@@ -585,7 +591,7 @@ TEST_F(EndToEnd, ProfilesAreCreatedChangedFilteredAndDeleted) {
     ASSERT_TRUE(s.Click("canvas_mainMenu/group_player/btn_deleteProfile_landscape"));
     ASSERT_TRUE(s.Click("canvas_mainMenu/popup_deleteUser/card/btn_DeleteProfile"));
     ASSERT_TRUE(s.WaitFor("canvas_changeProfile/group_btnForceSelectUser/btn_ChangeDefaultUser"));
-    EXPECT_FALSE(s.Find("canvas_changeProfile/group_btnSelectUser/btn_MoveToPreviousStage"));
+    EXPECT_FALSE(s.Find(scenes::change_profile::kBackPath));
     st = ReadStore(data);
     EXPECT_EQ(st.names, (std::vector<std::string>{"Ada", "สมศรี"}));
     EXPECT_FALSE(st.id);
@@ -786,7 +792,7 @@ void PairNordicToTheMenu(Session& s) {
 // Starts stage 1 from the menu, through the tutorial's two pages when a first game shows them.
 void StartStageOne(Session& s) {
     ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
-    if (s.WaitFor("canvas_tutorial/page_1/card/btn_ResumeGame", 5s)) {
+    if (s.WaitFor(scenes::tutorial::kResume1Path, 5s)) {
         ASSERT_NO_FATAL_FAILURE(ThroughTheTutorial(s));
     }
 }
@@ -837,7 +843,7 @@ TEST_F(JoypadEndToEnd, Esp32JoypadPairsPlaysAndIsLost) {
     sim.Silence();
     ASSERT_TRUE(s.WaitFor("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose", 10s)) << "no lost-joypad warning";
     ASSERT_TRUE(s.Click("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose"));
-    ASSERT_TRUE(s.Click("canvas_gamePlay/btn_back_game"));
+    ASSERT_TRUE(s.Click(scenes::game_play::kBackPath));
     EXPECT_TRUE(s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/"
                           "btn_bluetoothStatus_landscape/label_status",
                           5s, "Not connected"));
@@ -916,7 +922,7 @@ TEST_F(JoypadEndToEnd, ALostNordicJoypadIsToldWithinASecondAndTheRoundsTimeLeave
     std::printf("round 3 recorded %.2f s with a %lld s pause under the warning\n", third,
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kPause).count()));
     EXPECT_LT(third, std::chrono::duration<double>(kPause).count()) << "the pause under the warning was counted";
-    ASSERT_TRUE(s.Click("canvas_gamePlay/btn_back_game"));
+    ASSERT_TRUE(s.Click(scenes::game_play::kBackPath));
     EXPECT_TRUE(s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/"
                           "btn_bluetoothStatus_landscape/label_status",
                           5s, "Not connected"));
@@ -935,7 +941,7 @@ TEST_F(EndToEnd, BackDuringAGameAsksFirst) {
     ASSERT_EQ(RoundShown(s), 1);
 
     const std::string question = "canvas_gamePlay/popup_leaveGame/card/label_message";
-    ASSERT_TRUE(s.Click("canvas_gamePlay/btn_back_game"));
+    ASSERT_TRUE(s.Click(scenes::game_play::kBackPath));
     ASSERT_TRUE(s.WaitFor(question, 5s, "Leave this game?")) << "Back left without asking";
     s.Key("a");
     std::this_thread::sleep_for(500ms);

@@ -11,6 +11,7 @@
 #include "engine/image.hpp"
 #include "game/result_insight.hpp"
 #include "scene_game.hpp"
+#include "scenes/game_play_screen.hpp"
 #include "scenes/style.hpp"
 
 namespace {
@@ -110,8 +111,8 @@ TEST(PopupLayout, TheResultsThreeButtonsKeepTheirCaptionsAtBodySize) {
         WithCardShown(g, card, [&] {
             // The game's first frame put its play area back: show the result again.
             g.Find("canvas_gamePlay/group_game")->SetActive(false);
-            g.Find("canvas_gamePlay/group_result")->SetActive(true);
-            auto* insight = g.Find("canvas_gamePlay/group_result")->GetComponent<game::ResultInsight>();
+            g.Find(scenes::game_play::kResultPath)->SetActive(true);
+            auto* insight = g.Find(scenes::game_play::kResultPath)->GetComponent<game::ResultInsight>();
             insight->label_offerStage->text = "ลองด่านที่ 6";
             insight->btn_offerStage->SetActive(true);
             insight->onOfferChanged();

@@ -13,12 +13,17 @@
 #include "localization/localization_manager.hpp"
 #include "profiles/data_controller.hpp"
 #include "scene_game.hpp"
+#include "scenes/create_account_screen.hpp"
+#include "scenes/game_play_screen.hpp"
+#include "scenes/main_menu_screen.hpp"
+#include "scenes/select_device_screen.hpp"
+#include "scenes/tutorial_screen.hpp"
 #include "scenes/style.hpp"
 
 namespace {
 
 constexpr const char* kPicker = "canvas_createAccount/group_selectAvatar";
-constexpr const char* kQuestion = "canvas_gamePlay/popup_leaveGame";
+constexpr const char* kQuestion = scenes::game_play::kLeaveGamePath.text;
 
 std::string TextAt(Game& g, const std::string& path) {
     engine::Element* e = g.Find(path);
@@ -44,10 +49,10 @@ bool RunUntilShown(Game& g, const std::string& path, float seconds) {
 // A first run's first game on stage 1, through both tutorial pages, until answers open.
 game::GameLogit* IntoAGame(Game& g) {
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
-    EXPECT_TRUE(RunUntilShown(g, "canvas_tutorial/page_2", 10.0f));
+    g.Press(scenes::tutorial::kResume1Path);
+    EXPECT_TRUE(RunUntilShown(g, scenes::tutorial::kPage2Path, 10.0f));
     g.f.Advance(0.6f, 0.05f);
-    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume2Path);
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
     EXPECT_TRUE(game->playExist && game->clickable);
     return game;
@@ -113,12 +118,12 @@ TEST(DeadEnds, TheFirstAccountScreenGoesBackToTheLanguageAndKeepsTheForm) {
     g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
     g.Press(std::string(kPicker) + "/card/grid/btn_SelectAvatar_owl");
     g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
-    g.Press("canvas_selectDevice/card/btn_skip");
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_changeProfile");
-    g.Press("canvas_mainMenu/popup_cannotChangeProfile/card/btn_MoveToNextStage_canvas_createAccount");
+    g.Press(scenes::select_device::kSkipPath);
+    g.Press(scenes::main_menu::kOpenChangeProfilePath);
+    g.Press(scenes::main_menu::kNewProfilePath);
     ASSERT_TRUE(g.Shown("canvas_createAccount"));
     EXPECT_FALSE(g.Shown(back));
-    EXPECT_TRUE(g.Shown("canvas_createAccount/group_form/group_btnCreate/btn_MoveToPreviousStage"));
+    EXPECT_TRUE(g.Shown(scenes::create_account::kCancelPath));
 }
 
 TEST(DeadEnds, TheDeleteConfirmationNamesTheProfileAndShowsItsPicture) {
@@ -142,7 +147,7 @@ TEST(DeadEnds, BackDuringAGameAsksFirstAndHoldsTheAnswers) {
             if (ask == Ask::BackKey)
                 g.f.PressKey(engine::Key::Escape);
             else
-                g.Press("canvas_gamePlay/btn_back_game");
+                g.Press(scenes::game_play::kBackPath);
         };
         askNow();
         ASSERT_TRUE(g.Shown(kQuestion)) << "Back left the game without asking";
@@ -185,12 +190,12 @@ TEST(DeadEnds, BackAfterTheLastAnswerLeavesWithoutAsking) {
     Game g(Options(1920, 1080));
     ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     IntoAGame(g);
-    for (int i = 0; i < 40 && !g.Shown("canvas_gamePlay/group_result"); ++i) {
+    for (int i = 0; i < 40 && !g.Shown(scenes::game_play::kResultPath); ++i) {
         g.f.PressKey(engine::Key::A);
         g.f.Advance(0.5f, 0.05f);
     }
-    ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
-    g.Press("canvas_gamePlay/btn_back_game");
+    ASSERT_TRUE(g.Shown(scenes::game_play::kResultPath));
+    g.Press(scenes::game_play::kBackPath);
     EXPECT_FALSE(g.Shown(kQuestion));
     EXPECT_TRUE(g.Shown("canvas_mainMenu"));
 }
@@ -199,29 +204,29 @@ TEST(Tutorial, ThePageAtTheFirstFaceTakesNoEarlyPressAndSaysWhatTheNextTapDoes) 
     Game g(Options(1080, 1920));
     ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume1Path);
     ASSERT_TRUE(RunUntilShown(g, "canvas_gamePlay/group_game/btn_correct", 10.0f));
     // A press begun on the answer button just before the page comes, let go after it came.
     engine::Element* same = g.Find("canvas_gamePlay/group_game/btn_correct");
     const engine::Vec2 at = same->WorldRect().Center() * g.f.GetEngine().CanvasScale();
     g.f.GetEngine().GetInput().PushPointer(engine::PointerAction::Down, at);
     g.f.Frame();
-    ASSERT_TRUE(RunUntilShown(g, "canvas_tutorial/page_2", 2.0f));
+    ASSERT_TRUE(RunUntilShown(g, scenes::tutorial::kPage2Path, 2.0f));
     g.f.Advance(0.7f, 0.05f);
     g.f.GetEngine().GetInput().PushPointer(engine::PointerAction::Up, at);
     g.f.Frame();
-    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "a press begun before the page closed it";
+    EXPECT_TRUE(g.Shown(scenes::tutorial::kPage2Path)) << "a press begun before the page closed it";
 
     // A tap in the page's first half second does nothing; the button looks it.
-    const std::string ok = "canvas_tutorial/page_2/card/btn_ResumeGame";
-    g.Find("canvas_tutorial/page_2")->SetActive(false);
-    g.Find("canvas_tutorial/page_2")->SetActive(true);
+    const std::string ok = scenes::tutorial::kResume2Path;
+    g.Find(scenes::tutorial::kPage2Path)->SetActive(false);
+    g.Find(scenes::tutorial::kPage2Path)->SetActive(true);
     g.f.Frame(0.05f);
     EXPECT_FALSE(g.Find(ok)->GetComponent<engine::Button>()->interactable);
     g.Press(ok);
     g.f.Advance(0.3f, 0.05f);
     g.Press(ok);
-    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "an early tap closed the page";
+    EXPECT_TRUE(g.Shown(scenes::tutorial::kPage2Path)) << "an early tap closed the page";
     EXPECT_EQ(engine::TimeScale(), 0.0f);
     EXPECT_EQ(TextAt(g, "canvas_tutorial/page_2/card/label_nextTap"),
               localization::LocalizationManager::LocalizedValue("tutorial_nextTap"));
@@ -232,10 +237,10 @@ TEST(Tutorial, ThePageAtTheFirstFaceTakesNoEarlyPressAndSaysWhatTheNextTapDoes) 
     g.f.Advance(0.3f, 0.05f);
     g.f.GetEngine().GetInput().PushPointer(engine::PointerAction::Up, okAt);
     g.f.Frame(0.05f);
-    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "a press begun early closed the page";
+    EXPECT_TRUE(g.Shown(scenes::tutorial::kPage2Path)) << "a press begun early closed the page";
     EXPECT_TRUE(g.Find(ok)->GetComponent<engine::Button>()->interactable);
     g.Press(ok);
-    EXPECT_FALSE(g.Shown("canvas_tutorial/page_2"));
+    EXPECT_FALSE(g.Shown(scenes::tutorial::kPage2Path));
     EXPECT_EQ(engine::TimeScale(), 1.0f);
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
     EXPECT_EQ(game->count_roundNow, 0) << "no answer was taken by the page";
@@ -281,17 +286,17 @@ TEST(AnswerMarks, TheFirstFaceIsToRememberAndTheResultPictureFitsTheScore) {
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
     const std::string below = "canvas_gamePlay/group_game/label_question";
     EXPECT_EQ(TextAt(g, below), "Remember this face");
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
-    ASSERT_TRUE(RunUntilShown(g, "canvas_tutorial/page_2", 10.0f));
+    g.Press(scenes::tutorial::kResume1Path);
+    ASSERT_TRUE(RunUntilShown(g, scenes::tutorial::kPage2Path, 10.0f));
     EXPECT_EQ(TextAt(g, below), localization::LocalizationManager::LocalizedValue("game1_gamePlay_question"));
     g.f.Advance(0.6f, 0.05f);
-    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume2Path);
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
-    for (int i = 0; i < 40 && !g.Shown("canvas_gamePlay/group_result"); ++i) {
+    for (int i = 0; i < 40 && !g.Shown(scenes::game_play::kResultPath); ++i) {
         g.f.PressKey(engine::Key::A);
         g.f.Advance(0.5f, 0.05f);
     }
-    ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+    ASSERT_TRUE(g.Shown(scenes::game_play::kResultPath));
     const char* kinds[] = {"icon_sprout", "icon_star", "icon_trophy"};
     EXPECT_EQ(PictureAt(g, "canvas_gamePlay/group_result/card_result/img_result"),
               kinds[game::GameLogit::ResultKind(game->count_correct, game->count_roundLimit)]);

@@ -11,7 +11,9 @@
 #include "engine/testing/fixture.hpp"
 #include "game/game_logit.hpp"
 #include "profiles/data_controller.hpp"
+#include "scenes/game_play_screen.hpp"
 #include "scenes/scenes.hpp"
+#include "scenes/select_device_screen.hpp"
 
 namespace {
 
@@ -80,7 +82,7 @@ public:
     // The first profile, past the joypad offer, to the menu.
     void FirstPlayerToTheMenu() {
         ASSERT_NO_FATAL_FAILURE(CreateFirstProfile());
-        Press("canvas_selectDevice/card/btn_skip");
+        Press(scenes::select_device::kSkipPath);
         ASSERT_TRUE(Shown("canvas_mainMenu"));
     }
     // Plays stage 1 from the menu to its result, every answer "same".
@@ -93,7 +95,7 @@ public:
             game->ClickToCheckCorrectFace(true);
             f.Advance(1.0f, 0.05f);
         }
-        ASSERT_TRUE(Shown("canvas_gamePlay/group_result"));
+        ASSERT_TRUE(Shown(scenes::game_play::kResultPath));
     }
     engine::testing::Fixture f;
 };

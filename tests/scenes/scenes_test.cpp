@@ -57,29 +57,29 @@ TEST(Scenes, FirstRunFromLanguageToTheFirstGame) {
     EXPECT_EQ(p->name.value_or(""), "สมศรี");
     EXPECT_EQ(p->avatarName.value_or(""), "owl");
 
-    g.Press("canvas_selectDevice/card/btn_skip");
+    g.Press(scenes::select_device::kSkipPath);
     ASSERT_TRUE(g.Shown("canvas_mainMenu"));
     EXPECT_FALSE(g.Shown("canvas_selectDevice"));
     EXPECT_EQ(g.Find("canvas_mainMenu/group_player/lb_username")->GetComponent<engine::Text>()->text, "สมศรี");
 
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_2");
     EXPECT_TRUE(g.Shown("canvas_gamePlay/group_game"));
-    EXPECT_TRUE(g.Shown("canvas_tutorial/page_1")) << "a first run's first game opens the tutorial";
+    EXPECT_TRUE(g.Shown(scenes::tutorial::kPage1Path)) << "a first run's first game opens the tutorial";
     EXPECT_EQ(engine::TimeScale(), 0.0f);
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume1Path);
     EXPECT_EQ(engine::TimeScale(), 1.0f);
     g.f.Advance(7.0f, 0.05f);
-    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "and pauses again at the first face to judge";
-    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
-    EXPECT_FALSE(g.Shown("canvas_tutorial"));
+    EXPECT_TRUE(g.Shown(scenes::tutorial::kPage2Path)) << "and pauses again at the first face to judge";
+    g.Press(scenes::tutorial::kResume2Path);
+    EXPECT_FALSE(g.Shown(scenes::tutorial::kScreen));
 
     // Back to the menu (the game in progress asks first) and into the results screen and back again.
-    g.Press("canvas_gamePlay/btn_back_game");
+    g.Press(scenes::game_play::kBackPath);
     g.Press("canvas_gamePlay/popup_leaveGame/card/btn_LeaveGame");
     ASSERT_TRUE(g.Shown("canvas_mainMenu"));
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph");
+    g.Press(scenes::main_menu::kOpenResultsPath);
     ASSERT_TRUE(g.Shown("canvas_graph"));
-    g.Press("canvas_graph/btn_MoveToPreviousStage");
+    g.Press(scenes::graph::kBackPath);
     EXPECT_TRUE(g.Shown("canvas_mainMenu"));
 }
 
@@ -92,16 +92,16 @@ TEST(Scenes, AnEditedProfileIsShownOnTheMenu) {
     ASSERT_EQ(menuName(), "Ada");
 
     // Typed, then left by the back control: nothing changes.
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_editProfile");
+    g.Press(scenes::main_menu::kOpenEditProfilePath);
     g.Press("canvas_editProfile/group_form/txt_username");
     g.f.TypeText("xx");
-    g.Press("canvas_editProfile/btn_MoveToPreviousStage");
+    g.Press(scenes::create_account::kEditBackPath);
     ASSERT_TRUE(g.Shown("canvas_mainMenu"));
     EXPECT_EQ(menuName(), "Ada");
     EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->name.value_or(""), "Ada");
 
     // Opened again, the form shows what is stored, not what was typed and left.
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_editProfile");
+    g.Press(scenes::main_menu::kOpenEditProfilePath);
     auto* field = g.Find("canvas_editProfile/group_form/txt_username")->GetComponent<engine::InputField>();
     EXPECT_EQ(field->text, "Ada");
     g.Press("canvas_editProfile/group_form/txt_username");
@@ -170,7 +170,7 @@ TEST(Scenes, TheChooserOfAFullCareHomeFitsItsPageRowAndSaysWhenNoOneMatches) {
         engine::Element* row = g.Find("canvas_changeProfile/panel_page");
         const engine::Rect band = row->WorldRect();
         std::vector<engine::Rect> controls;
-        for (const char* c : {"canvas_changeProfile/btn_MoveToNextStage_canvas_createAccount",
+        for (const char* c : {scenes::change_profile::kNewProfilePath.c_str(),
                               "canvas_changeProfile/group_btnSelectUser/btn_ChangeDefaultUser"})
             controls.push_back(g.Find(c)->WorldRect());
         std::vector<std::string> numbers;
@@ -226,18 +226,18 @@ TEST(Scenes, MyResultsDrawsThePlayersGamesInBothViews) {
         for (const auto& c : g.Find(path)->Children()) n += c->IsShown() ? 1 : 0;
         return n;
     };
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph");
+    g.Press(scenes::main_menu::kOpenResultsPath);
     g.f.RunFrames(3);
     ASSERT_TRUE(g.Shown("canvas_graph/group_graph/group_timeline"));
     EXPECT_FALSE(g.Shown("canvas_graph/group_graph/label_noRecords"));
     EXPECT_EQ(shownChildren(strip), 2u);  // two days; the unreadable game is left out
     EXPECT_EQ(g.Find("canvas_graph/group_player/label_name")->GetComponent<engine::Text>()->text, "Ada");
-    auto* dropdown = g.Find("canvas_graph/dp_selectTimeRange")->GetComponent<engine::Dropdown>();
+    auto* dropdown = g.Find(scenes::graph::kTimeRangePath)->GetComponent<engine::Dropdown>();
     dropdown->SetValue(2);
     g.f.Frame();
     EXPECT_EQ(shownChildren(strip), 1u);  // one month
 
-    g.Press("canvas_graph/btn_showClassic");
+    g.Press(scenes::graph::kShowClassicPath);
     EXPECT_FALSE(g.Shown("canvas_graph/group_graph/group_timeline"));
     ASSERT_TRUE(g.Shown("canvas_graph/group_graph/group_classic"));
     const std::string bars = "canvas_graph/group_graph/group_classic/scroll_strip/contentPanel/object_content";
@@ -249,12 +249,12 @@ TEST(Scenes, MyResultsDrawsThePlayersGamesInBothViews) {
     EXPECT_EQ(shownChildren(bars), 2u);  // two weeks
     g.Press("canvas_graph/btn_showTimeline");
     EXPECT_TRUE(g.Shown("canvas_graph/group_graph/group_timeline"));
-    g.Press("canvas_graph/btn_MoveToPreviousStage");
+    g.Press(scenes::graph::kBackPath);
     EXPECT_TRUE(g.Shown("canvas_mainMenu"));
 
     // Another player with no game: the graph says so.
     ASSERT_TRUE(profiles::DataController::SaveUsername("Bo", "owl"));
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph");
+    g.Press(scenes::main_menu::kOpenResultsPath);
     g.f.Frame();
     EXPECT_TRUE(g.Shown("canvas_graph/group_graph/label_noRecords"));
     EXPECT_EQ(shownChildren(strip), 0u);
@@ -271,7 +271,7 @@ TEST(Scenes, SaveReportSaysInAPopupWhereTheReportWent) {
         std::vector<std::string>(10, "face_1_01")));
     shell::GameController::gameController->MoveToNextStage(g.Find("canvas_mainMenu"));
     g.f.Frame();
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph");
+    g.Press(scenes::main_menu::kOpenResultsPath);
     g.f.RunFrames(2);
     const std::string button = "canvas_graph/btn_saveReport";
     auto* icon = g.Find(button + "/icon")->GetComponent<engine::Image>();
@@ -432,7 +432,7 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
         views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_cannotChangeProfile"});
         views.push_back({"canvas_changeProfile", "canvas_changeProfile/popup_warning"});
         views.push_back({"canvas_graph", "canvas_graph/popup_report"});
-        views.push_back({"canvas_gamePlay", "canvas_gamePlay/group_result"});
+        views.push_back({"canvas_gamePlay", scenes::game_play::kResultPath});
         for (const auto& [name, layer] : views) {
             for (const char* other : screens) g.Find(other)->SetActive(other == name);
             g.f.Frame();
@@ -582,13 +582,13 @@ TEST(Scenes, Esp32JoypadFromTheFirstStartThroughAGame) {
 
     // The first game: the tutorial's pauses hold the watchdog too.
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume1Path);
     for (int i = 0; i < 4; ++i) {
         say("k");
         g.f.Advance(2.0f, 0.05f);
     }
-    ASSERT_TRUE(g.Shown("canvas_tutorial/page_2"));
-    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    ASSERT_TRUE(g.Shown(scenes::tutorial::kPage2Path));
+    g.Press(scenes::tutorial::kResume2Path);
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
     // Two answers from the joypad, each counted on the frame it arrives.
     for (const char* answer : {"T", "F"}) {
@@ -608,14 +608,14 @@ TEST(Scenes, Esp32JoypadFromTheFirstStartThroughAGame) {
     EXPECT_FALSE(g.Shown("Canvas_disconnectBluetoothWarning"));
     EXPECT_EQ(engine::TimeScale(), 1.0f);
     // The keys finish the game; the record is kept.
-    for (int i = 0; i < 40 && !g.Shown("canvas_gamePlay/group_result"); ++i) {
+    for (int i = 0; i < 40 && !g.Shown(scenes::game_play::kResultPath); ++i) {
         g.f.PressKey(engine::Key::A);
         g.f.Advance(1.0f, 0.05f);
     }
-    EXPECT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+    EXPECT_TRUE(g.Shown(scenes::game_play::kResultPath));
     ASSERT_NE(profiles::DataController::GetDefaultPlayerData(), nullptr);
     EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->list_records.value_or(std::vector<profiles::PlayerRecords>{}).size(), 1u);
-    g.Press("canvas_gamePlay/btn_back_game");
+    g.Press(scenes::game_play::kBackPath);
     EXPECT_EQ(TextOf(g, kStatusPortrait), "Not connected");
 }
 
@@ -658,9 +658,9 @@ TEST(Scenes, NordicJoypadIsPickedOnceAndThenReconnects) {
     // Answers from the joypad reach a game.
     g.Press("canvas_findDevice/card/group_nordic/group_connectedDevice/btn_MoveToNextStage_canvas_mainMenu");
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume1Path);
     g.f.Advance(7.0f, 0.05f);
-    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume2Path);
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
     g.f.Ble().Notify(kNordic, engine::HeadlessBleCentral::kUartTransmit, std::string_view("A"));
     g.f.Frame();

@@ -4,9 +4,11 @@
 #include "engine/input_field.hpp"
 #include "engine/services.hpp"
 #include "engine/input.hpp"
+#include "localization/languages.hpp"
 #include "profiles/create_account.hpp"
 #include "profiles/data_controller.hpp"
 #include "profiles/edit_account.hpp"
+#include "scenes/create_account_screen.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
@@ -18,18 +20,18 @@ namespace {
 constexpr size_t kNameLimit = 24;  // characters, in any script
 }
 
-engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s, bool edit) {
+CreateAccountScreen BuildCreateAccountScreen(engine::Element& root, MainScreens& s, bool edit) {
     using engine::Vec2;
-    engine::Element* screen = NewScreen(root, edit ? "canvas_editProfile" : "canvas_createAccount");
+    engine::Element* screen = NewScreen(root, edit ? create_account::kEditScreen : create_account::kCreateScreen);
     auto* account = screen->AddComponent<profiles::CreateAccount>();
     account->enableEditAccount = edit;
     if (edit) screen->AddComponent<profiles::EditAccount>();
-    if (edit) BackButton(screen, "btn_MoveToPreviousStage");
+    engine::Element* back = edit ? BackButton(screen, create_account::kBack) : nullptr;
     // With no profile yet there is nothing to go back to but the choice of language.
     engine::Element* toLanguage = edit ? nullptr : BackButton(screen, "btn_chooseLanguage");
     Title(screen, edit ? "account_edit_title" : "account_create_title");
 
-    engine::Element* form = Node(screen, "group_form");
+    engine::Element* form = Node(screen, create_account::kForm);
     Panel(form, style::kCardPanel);
 
     // The picture: a big round button that opens the choice of pictures.
@@ -57,7 +59,7 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s,
 
     // The save buttons: the first profile of the device, or a further one; the edit screen has one.
     engine::Element* firstGroup = Node(form, "group_btnFirstCreate");
-    engine::Element* moreGroup = Node(form, "group_btnCreate");
+    engine::Element* moreGroup = Node(form, create_account::kMoreButtons);
     engine::Element* saveFirst = Node(firstGroup, edit ? "btn_EditAccount" : "btn_SaveAccount");
     engine::Element* saveMore = Node(moreGroup, edit ? "btn_EditAccount" : "btn_SaveAccount");
     for (engine::Element* b : {saveFirst, saveMore}) {
@@ -67,8 +69,9 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s,
     }
     if (!edit) {
         // A further profile can be given up: back to where the player came from.
-        engine::Element* cancel = Node(moreGroup, "btn_MoveToPreviousStage");
+        engine::Element* cancel = Node(moreGroup, create_account::kBack);
         cancel->Stretch();
+        back = cancel;
         MakeButton(cancel, ButtonLook::Secondary, "common_btn_cancel");
     }
 
@@ -118,28 +121,27 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s,
     if (toLanguage) {
         // The same choice as at the first start, each language in its own words. The form
         // keeps what was typed: the screen is relabelled where it stands.
-        engine::Element* langCard = Popup(screen, "popup_language", {1000, 900});
+        const auto& languages = localization::Languages();
+        const float step = style::kButtonHeight + 32;
+        engine::Element* langCard =
+            Popup(screen, "popup_language", {1000, 900 + step * (static_cast<float>(languages.size()) - 2)});
         engine::Element* langLayer = langCard->Parent();
         engine::Element* prompt = Node(langCard, "label_title");
         prompt->Place({0.5f, 0}, {0, 40}, {900, 200});
         engine::Text* promptText = Label(prompt, style::kHeading, style::kInk);
         promptText->text = "Choose your language\nเลือกภาษาที่ต้องการ";
         promptText->wrap = true;
-        struct Choice {
-            const char* code;
-            const char* text;
-            float y;
-        };
-        for (const Choice& c : {Choice{"english", "English", 270}, Choice{"thai", "ภาษาไทย", 270 + style::kButtonHeight + 32}}) {
-            engine::Element* b = Node(langCard, std::string("btn_ChangeLanguage_") + c.code);
-            b->Place({0.5f, 0}, {0, c.y}, {760, style::kButtonHeight});
-            engine::Button* button = LanguageButton(b, c.text);
+        for (size_t i = 0; i < languages.size(); ++i) {
+            const localization::Language& c = languages[i];
+            engine::Element* b = Node(langCard, "btn_ChangeLanguage_" + std::string(c.code));
+            b->Place({0.5f, 0}, {0, 270 + step * static_cast<float>(i)}, {760, style::kButtonHeight});
+            engine::Button* button = LanguageButton(b, std::string(c.ownName).c_str());
             b->FindChild("icon")->Place({0, 0.5f}, {32, 0}, {90, 90});
-            std::string code = c.code;
-            button->AddListener([gc = s.controller, code, langLayer, screen] {
+            std::string code(c.code);
+            // The form's labels follow the change themselves (OnLanguageChanged).
+            button->AddListener([gc = s.controller, code, langLayer] {
                 if (gc) gc->ClickToChangeLanguage(code);
                 langLayer->SetActive(false);
-                Relabel(screen);
             });
         }
         engine::Element* keep = Node(langCard, "btn_DisableElement_popup_language");
@@ -182,7 +184,7 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s,
         float w = formSize.x - 2 * pad;
         if (!edit) {
             saveMore->Place({1, 0.5f}, {0, 0}, {(w - style::kGap) / 2, style::kButtonHeight});
-            moreGroup->FindChild("btn_MoveToPreviousStage")->Place({0, 0.5f}, {0, 0}, {(w - style::kGap) / 2, style::kButtonHeight});
+            moreGroup->FindChild(create_account::kBack)->Place({0, 0.5f}, {0, 0}, {(w - style::kGap) / 2, style::kButtonHeight});
         }
         // Avatar choices: a grid that fits the card, however many pictures there are.
         Vec2 card = portrait ? Vec2{size.x - 2 * m, std::min(size.y - 2 * m, 1600.0f)} : Vec2{1600, size.y - 2 * m};
@@ -202,7 +204,7 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s,
             tiles[i]->Place({0, 0}, {c * (tile + style::kGap), r * (tile + style::kGap)}, {tile, tile});
         }
     });
-    return screen;
+    return {screen, back};
 }
 
 }  // namespace scenes

@@ -3,17 +3,20 @@
 
 #include "engine/linear_layout.hpp"
 #include "engine/services.hpp"
+#include "localization/languages.hpp"
 #include "localization/set_popup_change_language.hpp"
 #include "profiles/data_controller.hpp"
 #include "profiles/set_profile.hpp"
+#include "scenes/main_menu_screen.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
+#include "shell/effects/navigation_facts.hpp"
+#include "shell/effects/screen_orientation.hpp"
+#include "shell/effects/set_button_object_by_screen_orientation.hpp"
+#include "shell/effects/set_random_image.hpp"
 #include "shell/game_controller.hpp"
-#include "shell/screen_orientation.hpp"
-#include "shell/set_button_object_by_screen_orientation.hpp"
-#include "shell/set_random_image.hpp"
 
 namespace scenes {
 
@@ -37,7 +40,7 @@ constexpr float kStatusRow = style::kStatusRowHeight + style::kGap;
 constexpr float kGreetingBottom = 54;  // the player panel's greeting line ends here
 }  // namespace
 
-engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
+MainMenuScreen BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     using engine::Vec2;
     engine::Element* screen = NewScreen(root, kMainMenuScreen);
 
@@ -81,12 +84,12 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
         const char* icon;
         const char* key;
     };
-    const Tool tools[] = {{"btn_MoveToNextStage_canvas_graph", "chart", "menu_btn_graph"},
-                          {"btn_MoveToNextStage_canvas_editProfile", "pencil", "menu_btn_profile"},
-                          {"btn_MoveToNextStage_canvas_changeProfile", "people", "profile_btn_change"},
-                          {"btn_MoveToNextStage_canvas_selectDevice", "bluetooth", "menu_btn_joypad"},
+    const Tool tools[] = {{main_menu::kOpenResults, "chart", "menu_btn_graph"},
+                          {main_menu::kOpenEditProfile, "pencil", "menu_btn_profile"},
+                          {main_menu::kOpenChangeProfile, "people", "profile_btn_change"},
+                          {main_menu::kOpenSelectDevice, "bluetooth", "menu_btn_joypad"},
                           {"btn_EnableElement_popup_language", "globe", "menu_btn_language"}};
-    engine::Element* toolbar = Node(screen, "group_tools");
+    engine::Element* toolbar = Node(screen, main_menu::kTools);
     std::vector<engine::Element*> toolButtons;
     for (const auto& t : tools) {
         engine::Element* b = Node(toolbar, t.name);
@@ -143,20 +146,17 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     }
 
     // The language choice.
-    engine::Element* langCard = Popup(screen, "popup_language", {1000, 800});
+    const auto& languages = localization::Languages();
+    engine::Element* langCard = Popup(screen, "popup_language", {1000, 800 + 180.0f * (static_cast<float>(languages.size()) - 2)});
     engine::Element* langLayer = langCard->Parent();
     engine::Element* langTitle = Node(langCard, "label_title");
     langTitle->Place({0.5f, 0}, {0, 40}, {900, 110});
     KeyLabel(langTitle, "popup_language_title", style::kHeading, style::kInk)->bold = true;
     auto* chooser = langCard->AddComponent<localization::setPopupChangeLanguage>();
-    struct Lang {
-        const char* code;
-        const char* key;
-        float y;
-    };
-    for (const Lang& l : {Lang{"english", "language_english", 190}, Lang{"thai", "language_thai", 370}}) {
-        engine::Element* b = Node(langCard, std::string("btn_ChangeLanguage_") + l.code);
-        b->Place({0.5f, 0}, {0, l.y}, {760, style::kButtonHeight});
+    for (size_t i = 0; i < languages.size(); ++i) {
+        const localization::Language& l = languages[i];
+        engine::Element* b = Node(langCard, "btn_ChangeLanguage_" + std::string(l.code));
+        b->Place({0.5f, 0}, {0, 190 + 180.0f * static_cast<float>(i)}, {760, style::kButtonHeight});
         Panel(b, style::kLanguagePanel);
         engine::Element* mark = Node(b, "img_mark");
         mark->Place({0, 0.5f}, {30, 0}, {90, 90});
@@ -168,16 +168,22 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
         button->targetGraphic = markImage;
         engine::Element* label = Node(b, "label");
         label->Stretch(150, 0, 30, 0);
-        KeyLabel(label, l.key, style::kHeading, style::kInk, engine::TextAlign::Left);
-        std::string code = l.code;
-        button->AddListener([gc = s.controller, code, langLayer, screen] {
+        if (l.nameKey.empty())
+            Label(label, style::kHeading, style::kInk, engine::TextAlign::Left)->text = std::string(l.ownName);
+        else
+            KeyLabel(label, std::string(l.nameKey), style::kHeading, style::kInk, engine::TextAlign::Left);
+        std::string code(l.code);
+        // The menu's labels follow the change themselves (OnLanguageChanged).
+        button->AddListener([gc = s.controller, code, langLayer] {
             gc->ClickToChangeLanguage(code);
             langLayer->SetActive(false);
-            // Labels take their text when shown: show the menu again in the new language.
-            screen->SetActive(false);
-            screen->SetActive(true);
         });
-        (code == "thai" ? chooser->btn_thai : chooser->btn_eng) = button;
+        if (l.code == localization::kThai.code)
+            chooser->btn_thai = button;
+        else if (l.code == localization::kEnglish.code)
+            chooser->btn_eng = button;
+        else
+            chooser->btn_others.emplace_back(code, button);
     }
     chooser->sprite_select = engine::Resources().LoadSprite("ui/icon_check");
     chooser->sprite_unselect = engine::Resources().LoadSprite("ui/circle");
@@ -235,7 +241,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
         b->GetComponent<engine::Button>()->AddListener([confirmLayer] { confirmLayer->SetActive(true); });
     profile->popup_deleteUser = confirmLayer;
 
-    engine::Element* alone = Popup(screen, "popup_cannotChangeProfile", {1000, 560});
+    engine::Element* alone = Popup(screen, main_menu::kCannotChangeProfile, {1000, 560});
     engine::Element* aloneLayer = alone->Parent();
     engine::Element* aloneText = Node(alone, "label_message");
     aloneText->Stretch(60, 60, 60, 230);
@@ -245,7 +251,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     MakeButton(aloneOk, ButtonLook::Secondary, "common_btn_ok")->AddListener([aloneLayer] { aloneLayer->SetActive(false); });
     // The message asks for a new profile: the way to make one is right here (wired with the
     // account screen).
-    engine::Element* aloneNew = Node(alone, "btn_MoveToNextStage_canvas_createAccount");
+    engine::Element* aloneNew = Node(alone, main_menu::kNewProfile);
     aloneNew->Place({1, 1}, {-60, -48}, {440, style::kButtonHeight});
     MakeButton(aloneNew, ButtonLook::Primary, "profile_btn_new", "plus")->AddListener([aloneLayer] {
         aloneLayer->SetActive(false);
@@ -290,8 +296,8 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
                 cards[i]->Place({0, 0}, {(i % 3) * (cw + gap), (i / 3) * (ch + gap)}, {cw, ch});
         }
         // The name leaves room for the delete control the panel shows.
-        const shell::GameController* gc = shell::GameController::gameController;
-        bool wide = !(gc && gc->IsTablet()) && shell::IsUprightPortrait();
+        const shell::NavigationFacts* facts = shell::NavigationFacts::Current();
+        bool wide = !(facts && facts->IsTablet()) && shell::IsUprightPortrait();
         float panelH = player->Size().y;
         float deleteW = wide ? 420.0f : panelH - 40;
         deleteWide->Place({1, 0.5f}, {-20, 0}, {420, panelH - 40});
@@ -306,7 +312,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
             card->FindChild("label_stage")->Place({0.5f, 1}, {0, -14}, {c.x - 28, badgeH});
         }
     });
-    return screen;
+    return {screen, toolButtons[0], toolButtons[1], toolButtons[2], toolButtons[3], aloneNew};
 }
 
 }  // namespace scenes
