@@ -156,7 +156,7 @@ void Writer::Singles(std::int32_t id, std::span<const float> values) {
     }
 }
 
-void Writer::Booleans(std::int32_t id, const std::vector<bool>& values) {
+void Writer::Booleans(std::int32_t id, std::span<const bool> values) {
     PrimitiveArrayHeader(id, PrimitiveType::Boolean, static_cast<std::int32_t>(values.size()));
     for (const bool b : values) Byte(b ? 1 : 0);
 }

@@ -47,7 +47,7 @@ public:
     // ArraySinglePrimitive with fixed-size elements given little-endian.
     void PrimitiveArray(std::int32_t id, PrimitiveType type, std::span<const std::uint8_t> raw, std::int32_t count);
     void Singles(std::int32_t id, std::span<const float> values);
-    void Booleans(std::int32_t id, const std::vector<bool>& values);
+    void Booleans(std::int32_t id, std::span<const bool> values);
     // ArraySinglePrimitive of Char or Decimal: the elements follow as Char() or Decimal().
     void PrimitiveArrayHeader(std::int32_t id, PrimitiveType type, std::int32_t count);
     // The elements follow as records (Null, Nulls, String, Reference, ...).

@@ -14,8 +14,8 @@ int32_t Comparator_Date::Compare(const DateKey& x, const DateKey& y) {
     const auto& b = y.when;
     if (a && b) return *a < *b ? -1 : (*b < *a ? 1 : 0);
     if (a || b) return a ? 1 : -1;
-    const std::optional<std::string>& s = *x.text;
-    const std::optional<std::string>& t = *y.text;
+    const RecordText& s = *x.text;
+    const RecordText& t = *y.text;
     if (s == t) return 0;
     if (!s || !t) return s ? 1 : -1;
     return *s < *t ? -1 : 1;

@@ -14,7 +14,7 @@ namespace profiles {
 // A record's date as read once, for sorting many records without reading a date per comparison.
 struct DateKey {
     std::optional<std::chrono::local_seconds> when;  // none when the date cannot be read
-    const std::optional<std::string>* text = nullptr;
+    const RecordText* text = nullptr;
     std::size_t index = 0;  // where the record was
 };
 

@@ -115,10 +115,12 @@ struct DataController::LoadResult {
         exists = fs::exists(path, ec);
         if (!exists) return;
         SaveFile::FileIdentity read;
-        const auto bytes = SaveFile::Read(path, &error, &read);
-        // A file too large or of the wrong kind is still the one this run found there.
-        identity = bytes ? std::optional(read) : SaveFile::Identify(path);
-        profiles = bytes ? SaveFileCodec::Decode(*bytes, &error, &unread) : std::nullopt;
+        {  // the file's bytes go as soon as they are decoded, before the copies are made
+            const auto bytes = SaveFile::Read(path, &error, &read);
+            // A file too large or of the wrong kind is still the one this run found there.
+            identity = bytes ? std::optional(read) : SaveFile::Identify(path);
+            profiles = bytes ? SaveFileCodec::Decode(*bytes, &error, &unread) : std::nullopt;
+        }
         if (!profiles) return;
         copies.reserve(profiles->size());
         for (const auto& p : *profiles) copies.push_back(std::make_shared<const SavedProfile>(p.profile));

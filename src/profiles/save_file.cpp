@@ -205,11 +205,20 @@ std::optional<std::vector<uint8_t>> SaveFile::Read(const fs::path& file, std::st
         ::close(fd);
         return std::nullopt;
     }
-    std::vector<uint8_t> bytes;
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    uint8_t buffer[1 << 16];
+    // Read straight into a buffer of the size the file has; one byte more, so that a file
+    // that grew since shows at once, and is then read on to its end (shrunk, it ends early).
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size) + 1);
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (filled == bytes.size()) {
+            if (bytes.size() > static_cast<std::size_t>(kMaxSize)) {
+                if (error) *error = "too large for a save file (more than " + std::to_string(kMaxSize) + " bytes): " + file.string();
+                ::close(fd);
+                return std::nullopt;
+            }
+            bytes.resize(std::min(bytes.size() * 2, static_cast<std::size_t>(kMaxSize) + 1));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             if (errno == EINTR) continue;
             if (error) *error = Errno("cannot read", file);
@@ -217,9 +226,10 @@ std::optional<std::vector<uint8_t>> SaveFile::Read(const fs::path& file, std::st
             return std::nullopt;
         }
         if (n == 0) break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
+        filled += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    bytes.resize(filled);
     return bytes;
 }
 

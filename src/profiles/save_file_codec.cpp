@@ -205,8 +205,10 @@ public:
         for (const auto& e : entries_) {
             if (!e.profile->list_records) continue;
             for (const PlayerRecords& record : *e.profile->list_records) {
-                if (record.timeSpent) w_.Singles(array_ids[3 * r], *record.timeSpent);
-                if (record.correctAnswer) w_.Booleans(array_ids[3 * r + 1], *record.correctAnswer);
+                if (record.timeSpent) w_.Singles(array_ids[3 * r], {record.timeSpent->data(), record.timeSpent->size()});
+                if (record.correctAnswer) {
+                    w_.Booleans(array_ids[3 * r + 1], {record.correctAnswer->data(), record.correctAnswer->size()});
+                }
                 if (record.imgUsed) {
                     w_.StringArray(array_ids[3 * r + 2], static_cast<int32_t>(record.imgUsed->size()));
                     for (const auto& name : *record.imgUsed) Text(name);
@@ -252,16 +254,26 @@ private:
             w_.Null();
             return;
         }
-        Text(*text);
+        Once(*text);
     }
     void Text(const FaceName& name) {
         if (!name) {
             w_.Null();
             return;
         }
-        Text(*name);
+        Once(*name);
     }
-    void Text(const std::string& text) {
+    // A record's date: its text stands in the record, which outlives the encoding.
+    void Text(const RecordText& text) {
+        if (!text) {
+            w_.Null();
+            return;
+        }
+        Once(*text);
+    }
+    // A text recorded once and referenced after. `text` stays where it is until the encoding
+    // ends: the table of texts recorded views it.
+    void Once(std::string_view text) {
         const auto [it, added] = strings_.try_emplace(text, 0);
         if (!added) {
             w_.Reference(it->second);

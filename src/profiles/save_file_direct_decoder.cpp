@@ -61,18 +61,22 @@ struct MemberType {
     PrimitiveType primitive = PrimitiveType::None;
 };
 
-// A record made as it was read, waiting for its arrays.
+// In the table of object ids: no object yet, but the face names a record awaits.
+constexpr uint32_t kAwaited = uint32_t{1} << 31;
+
+// What a record made as it was read waits for: its arrays.
 struct Recorded {
-    std::shared_ptr<PlayerRecords> record;
     std::array<int32_t, 3> arrays{};  // ids of timeSpent, correctAnswer and imgUsed; 0 for null
     uint64_t cost = 0;                // what its texts cost a copy
     bool joined = false;
 };
 
-// A list of face names, with what a copy of it costs.
+// A list of face names, with what a copy of it costs. The names are read straight into the
+// record that awaited them, or, when none did, kept aside until a record takes them.
 struct Names {
-    PlayerRecords::Names names;
     uint64_t cost = 0;
+    uint32_t record = 0;  // 1 + the index of the record holding them; 0: aside
+    uint32_t aside = 0;   // their index in the names set aside
     const PlayerRecords::Names* taken_by = nullptr;
 };
 
@@ -101,6 +105,7 @@ public:
         elems_.reserve(size / 16);
         spans_.reserve(size / 32);
         records_.reserve(size / 160);
+        made_.reserve(size / 160);
         name_arrays_.reserve(size / 160);
         pending_.reserve(size / 32);
         positive_.reserve(size / 24);
@@ -188,8 +193,10 @@ private:
         // Ids are counted up from 1 in a usual file: a sparse one goes to the general decoder.
         if (index >= static_cast<std::size_t>(end_ - begin_)) LeaveIt();
         auto& table = TableOf(id);
-        if (table.size() <= index) table.resize(std::max(index + 1, table.size() * 2), 0);
-        if (table[index] != 0) LeaveIt();
+        // Grown to the id and no further (the vector's capacity grows in steps of its own):
+        // ids come in order, and entries never reached are pages never touched.
+        if (table.size() <= index) table.resize(index + 1, 0);
+        if (table[index] != 0 && (table[index] & kAwaited) == 0) LeaveIt();
         objs_.push_back(obj);
         table[index] = static_cast<uint32_t>(objs_.size());
     }
@@ -197,8 +204,24 @@ private:
         if (id == 0) return nullptr;
         const auto& table = id > 0 ? positive_ : negative_;
         const std::size_t index = IndexOf(id);
-        if (index >= table.size() || table[index] == 0) return nullptr;
+        if (index >= table.size() || table[index] == 0 || (table[index] & kAwaited) != 0) return nullptr;
         return &objs_[table[index] - 1];
+    }
+    // Marks an object not yet read as the face names record `record` awaits; an object
+    // awaited already stays the first record's.
+    void Await(int32_t id, std::size_t record) {
+        if (id <= 0 || record >= kAwaited) return;
+        const std::size_t index = IndexOf(id);
+        if (index >= static_cast<std::size_t>(end_ - begin_)) return;
+        if (positive_.size() <= index) positive_.resize(index + 1, 0);
+        if (positive_[index] == 0) positive_[index] = kAwaited | static_cast<uint32_t>(record);
+    }
+    // The record awaiting object `id`, when one does.
+    std::optional<std::size_t> AwaitedBy(int32_t id) const {
+        if (id <= 0) return std::nullopt;
+        const std::size_t index = IndexOf(id);
+        if (index >= positive_.size() || (positive_[index] & kAwaited) == 0) return std::nullopt;
+        return positive_[index] & ~kAwaited;
     }
     Val Reference(int32_t id) {
         if (Find(id) == nullptr) pending_.push_back(id);
@@ -402,11 +425,13 @@ private:
     // its arrays after it, and the walk joins them.
     uint32_t MakeRecord(const std::array<Val, saved::kMaxMembers>& v) {
         Recorded r;
-        r.record = std::make_shared<PlayerRecords>();
-        PlayerRecords& out = *r.record;
+        PlayerRecords& out = made_.emplace_back();
         r.cost = 64;
         out.date = EarlierText(v[slot::kDate], r.cost);
-        out.imgInit = EarlierText(v[slot::kImgInit], r.cost);
+        if (v[slot::kImgInit].tag != Val::Null) {
+            out.imgInit = SharedName(EarlierString(v[slot::kImgInit]));
+            r.cost += uint64_t{out.imgInit->size()} + 16;
+        }
         out.count_correct = Int(v[slot::kCountCorrect]);
         out.count_incorrect = Int(v[slot::kCountIncorrect]);
         for (std::size_t a = 0; a < 3; ++a) {
@@ -414,13 +439,16 @@ private:
             if (array.tag == Val::Int) LeaveIt();
             r.arrays[a] = array.tag == Val::Ref ? array.x : 0;
         }
+        if (r.arrays[2] != 0 && Find(r.arrays[2]) == nullptr) Await(r.arrays[2], records_.size());
         records_.push_back(std::move(r));
         return static_cast<uint32_t>(records_.size() - 1);
     }
-    std::optional<std::string> EarlierText(const Val& v, uint64_t& cost) {
+    RecordText EarlierText(const Val& v, uint64_t& cost) {
         if (v.tag == Val::Null) return std::nullopt;
-        std::string text = Repaired(EarlierString(v));
-        cost += uint64_t{text.size()} + 16;
+        const uint32_t span = EarlierString(v);
+        const std::string_view raw = Bytes(spans_[span]);
+        RecordText text = Ascii(raw) ? RecordText(raw) : RecordText(Repaired(span));
+        cost += uint64_t{(*text).size()} + 16;
         return text;
     }
     // The span of a string recorded before this point.
@@ -435,18 +463,27 @@ private:
         if (depth > 0) LeaveIt();
         const auto n = static_cast<std::size_t>(length);
         Names names;
-        names.names.reserve(std::min(n, Remaining()));
+        const auto awaited = AwaitedBy(id);
+        PlayerRecords::Names* into = nullptr;
+        if (awaited && records_[*awaited].arrays[2] == id) {
+            names.record = static_cast<uint32_t>(*awaited + 1);
+            into = &made_[*awaited].imgUsed.emplace();
+        } else {
+            names.aside = static_cast<uint32_t>(aside_.size());
+            into = &aside_.emplace_back();
+        }
+        into->reserve(std::min(n, Remaining()));
         names.cost = uint64_t{n} * 32 + 16;
         std::size_t read = 0;
         while (read < n) {
             std::size_t run = 1;
             const Val v = Value(depth, &run, n - read);
             if (v.tag == Val::Null) {
-                names.names.resize(names.names.size() + run);
+                into->resize(into->size() + run);
             } else {
                 const FaceName& name = SharedName(EarlierString(v));
                 names.cost += uint64_t{name->size()} + 16;
-                names.names.push_back(name);
+                into->push_back(name);
             }
             read += run;
         }
@@ -455,7 +492,7 @@ private:
     }
     // One FaceName for every use of a string of the file.
     const FaceName& SharedName(uint32_t span) {
-        if (names_.size() <= span) names_.resize(std::max<std::size_t>(spans_.size(), names_.size() * 2));
+        if (names_.size() <= span) names_.resize(spans_.size());
         FaceName& name = names_[span];
         if (!name) name = FaceName(Repaired(span));
         return name;
@@ -505,11 +542,13 @@ private:
     }
     std::string_view Bytes(const Span& s) const { return {reinterpret_cast<const char*>(begin_ + s.offset), s.count}; }
 
+    static bool Ascii(std::string_view raw) {
+        return std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    }
     // A string as the file holds it, made valid UTF-8 as the general reader makes it.
     std::string Repaired(uint32_t span) const {
         const std::string_view raw = Bytes(spans_[span]);
-        const bool ascii = std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-        if (ascii) return std::string(raw);
+        if (Ascii(raw)) return std::string(raw);
         std::string text;
         nrbf::AppendValidUtf8(text, raw);
         return text;
@@ -523,6 +562,9 @@ private:
         return text;
     }
     std::vector<SaveFileCodec::Profile> Profiles() {
+        // The records stay where they were made, all in one block that lives while any list
+        // holds one of them: no allocation of their own, and none to free one by one.
+        block_ = std::make_shared<std::vector<PlayerRecords>>(std::move(made_));
         const Obj& root = Object({Val::Ref, root_id_}, Kind::Dictionary);
         const int32_t hash_size = Int(Slot(root, slot::kHashSize));
         // An empty map, and one whose entries .NET would not read, are the general decoder's.
@@ -582,9 +624,10 @@ private:
         if (answers) cost += uint64_t{spans_[answers->at].count} + 16;
         if (used) cost += name_arrays_[used->at].cost;
         Spend(cost);
-        if (r.joined) return r.record;
+        std::shared_ptr<PlayerRecords> record(block_, &(*block_)[o.at]);
+        if (r.joined) return record;
         r.joined = true;
-        PlayerRecords& out = *r.record;
+        PlayerRecords& out = *record;
         if (spent) {
             const Span s = spans_[spent->at];
             auto& values = out.timeSpent.emplace(s.count);
@@ -605,15 +648,18 @@ private:
         }
         if (used) {
             Names& names = name_arrays_[used->at];
-            // The first record to use a list of names takes it; any other gets a copy.
-            if (names.taken_by) {
+            // The record the names were read into holds them already; the first other record
+            // to use names set aside takes them; any other gets a copy.
+            if (names.record != 0) {
+                if (names.record - 1 != o.at) out.imgUsed = (*block_)[names.record - 1].imgUsed;
+            } else if (names.taken_by) {
                 out.imgUsed = *names.taken_by;
             } else {
-                out.imgUsed = std::move(names.names);
+                out.imgUsed = std::move(aside_[names.aside]);
                 names.taken_by = &*out.imgUsed;
             }
         }
-        return r.record;
+        return record;
     }
 
     const uint8_t* begin_;
@@ -633,7 +679,10 @@ private:
     std::vector<int32_t> pending_;    // references met before their objects
     std::vector<FaceName> names_;     // by span of the string
     std::vector<Recorded> records_;
+    std::vector<PlayerRecords> made_;  // by records_ index, until the walk
+    std::shared_ptr<std::vector<PlayerRecords>> block_;  // made_, from the walk on
     std::vector<Names> name_arrays_;
+    std::vector<PlayerRecords::Names> aside_;  // face names no record awaited when read
 };
 
 }  // namespace

@@ -84,6 +84,53 @@ TEST(SaveFileDirectDecoder, ReadsOurFilesAndDotNetsAsTheGeneralDecoderDoes) {
     EXPECT_EQ(&*(*games[0].imgUsed)[0], &*(*games[0].imgUsed)[2]);
 }
 
+// A store of many players and games, of the usual ten rounds and of more (past what a record
+// keeps inline), with nulls among the lists and the names: read back, it is the store that was
+// written, and written again, the very same bytes.
+TEST(SaveFileDirectDecoder, ABigStoreReadsBackAsWrittenAndWritesTheSameBytes) {
+    Profiles store;
+    for (int p = 0; p < 40; ++p) {
+        std::vector<PlayerRecords> games;
+        for (int n = 0; n < 250; ++n) {
+            const std::size_t rounds = n % 25 == 0 ? 13 : n % 50 == 1 ? 0 : 10;
+            std::vector<float> times(rounds);
+            std::vector<bool> answers(rounds);
+            PlayerRecords::Names faces;
+            for (std::size_t r = 0; r < rounds; ++r) {
+                times[r] = 0.5f + static_cast<float>((p * 7 + n * 3 + static_cast<int>(r)) % 40) / 8.0f;
+                answers[r] = (n + static_cast<int>(r)) % 3 != 0;
+                if ((n + static_cast<int>(r)) % 37 == 0) {
+                    faces.push_back(std::nullopt);
+                } else {
+                    faces.push_back("face_" + std::to_string(1 + n % 6) + "_0" + std::to_string(r % 10));
+                }
+            }
+            PlayerRecords game("03/" + std::to_string(10 + n % 18) + "/2026 1" + std::to_string(n % 10) + ":00:00",
+                               "face_" + std::to_string(1 + n % 6) + "_01", n % 11, 10 - n % 11, times, answers, faces);
+            if (n % 97 == 5) game.timeSpent.reset();
+            if (n % 89 == 6) game.correctAnswer.reset();
+            if (n % 83 == 7) game.imgUsed.reset();
+            if (n % 79 == 8) game.imgInit.reset();
+            if (n % 73 == 9) game.date.reset();
+            if (n % 71 == 10) game.date = "a date another program wrote, too long to keep inline";
+            games.push_back(std::move(game));
+        }
+        store.push_back({p + 1, {"player " + std::to_string(p), "avatar_" + std::to_string(p % 16), std::move(games)}});
+    }
+    const auto bytes = Encode(store);
+    const auto direct = SaveFileDirectDecoder::Decode(bytes);
+    ASSERT_TRUE(direct) << "the usual layout is read in one pass";
+    ASSERT_EQ(direct->size(), store.size());
+    for (std::size_t p = 0; p < store.size(); ++p) {
+        EXPECT_EQ((*direct)[p].id, store[p].id);
+        EXPECT_EQ((*direct)[p].profile.name, store[p].profile.name);
+        ASSERT_TRUE((*direct)[p].profile.list_records);
+        EXPECT_TRUE(*(*direct)[p].profile.list_records == *store[p].profile.list_records) << "player " << p;
+    }
+    EXPECT_EQ(CanonicalStore(*direct), CanonicalStore(store));
+    EXPECT_EQ(Encode(*direct), bytes);
+}
+
 TEST(SaveFileDirectDecoder, LeavesEmptyMapsAndForeignFilesToTheGeneralDecoder) {
     for (const char* fixture : {"mono_empty_store.bin", "mono_zoo.bin"}) {
         EXPECT_FALSE(SaveFileDirectDecoder::Decode(Fixture(fixture))) << fixture;

@@ -38,8 +38,8 @@ void Float(std::string& out, float f) {
     }
 }
 
-template <typename T, typename Each>
-void List(std::string& out, const std::optional<std::vector<T>>& list, Each each) {
+template <typename Values, typename Each>
+void List(std::string& out, const std::optional<Values>& list, Each each) {
     if (!list) {
         out += "null";
         return;
