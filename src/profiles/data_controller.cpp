@@ -79,12 +79,6 @@ DataController::SaveProblem Classify(int error_number) {
     }
 }
 
-std::string Join(const std::vector<std::string>& items) {
-    std::string out;
-    for (const auto& item : items) out += (out.empty() ? "" : "; ") + item;
-    return out;
-}
-
 }  // namespace
 
 // What a read of the save file found; filled off the main thread, applied on it.
@@ -145,45 +139,17 @@ struct DataController::WriteOutcome {
         const auto status = fs::status(path, ec);
         if (fs::is_directory(status)) {
             // A folder in the save file's place is never replaced. Anything else that is not a
-            // regular file (a pipe, a device) counts as unreadable and is kept aside below.
+            // regular file (a pipe, a device) counts as unreadable and is kept aside (KeptAsidePolicy).
             problem = SaveProblem::NotAFile;
             log.push_back("Cannot write the save file: " + path.string() + " is not a file");
             return;
         }
-        std::vector<std::string> notes = unread;
-        if (state == FileState::Unknown) {
-            // Never loaded this run: find out what is there before anything replaces it.
-            SaveFile::FileIdentity read;
-            const auto bytes = SaveFile::Read(path, nullptr, &read);
-            identity_known = true;
-            identity = bytes ? std::optional(read) : SaveFile::Identify(path);
-            if (!fs::exists(path, ec)) {
-                state = FileState::Absent;
-            } else {
-                notes.clear();
-                const bool readable = bytes && SaveFileCodec::Decode(*bytes, nullptr, &notes);
-                state = !readable ? FileState::Unreadable : notes.empty() ? FileState::Good : FileState::Hidden;
-            }
+        const auto kept = KeptAsidePolicy::Apply(path, unread, state, identity_known, identity, log);
+        if (!kept.replace) {
+            problem = Classify(kept.error_number);
+            return;
         }
-        if (state == FileState::Unreadable || state == FileState::Hidden) {
-            // History the game cannot see is kept under another name before the first write over it.
-            const bool unreadable = state == FileState::Unreadable;
-            std::string error;
-            errno = 0;
-            const auto aside = SaveFile::CopyAside(path, unreadable ? "unreadable" : "hidden-data", &error);
-            if (!aside) {
-                problem = Classify(errno);
-                log.push_back(std::string(unreadable ? "Cannot keep the unreadable save file aside"
-                                                     : "Cannot keep the save file with unread data aside") +
-                              ", so it is not replaced: " + error);
-                return;
-            }
-            log.push_back(unreadable ? "The unreadable save file was kept as " + aside->string()
-                                     : "The save file holds what this game does not read (" + Join(notes) +
-                                           "); it was kept as " + aside->string());
-            state = FileState::KeptAside;
-            unread_kept = true;
-        }
+        if (kept.kept) unread_kept = true;
         if (beforeEncodeForTests) beforeEncodeForTests();
         std::vector<SaveFileCodec::Entry> entries;
         entries.reserve(snapshot.size());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "profiles/kept_aside_policy.hpp"
 #include "profiles/player_map.hpp"
 #include "profiles/player_records.hpp"
 #include "profiles/save_file.hpp"
@@ -134,9 +135,8 @@ public:
     static inline std::function<void()> beforeEncodeForTests;
 
 private:
-    // Absent/Unreadable/Hidden name what lies at the save path before our first write over it;
-    // KeptAside: an unreadable or hiding file was copied aside, and may be replaced.
-    enum class FileState { Unknown, Absent, Good, Unreadable, Hidden, KeptAside };
+    // What lies at the save path, as the kept-aside policy sees it.
+    using FileState = KeptAsidePolicy::FileState;
     struct LoadResult;
     struct WriteOutcome;
 
