@@ -200,7 +200,7 @@ void DataController::ResetForTests() {
         worker_->SetBackground(false);
     }
     list_data.Clear();
-    file_state_ = FileState::Unknown;
+    fileState_ = FileState::Unknown;
     unread_.clear();
     load_.reset();
     changes_ = 0;
@@ -208,18 +208,18 @@ void DataController::ResetForTests() {
     writing_ = false;
     writes_ = 0;
     failure_ = SaveProblem::None;
-    kept_records_.clear();
+    keptRecords_.clear();
     Copies().clear();
-    identity_known_ = false;
+    identityKnown_ = false;
     identity_.reset();
-    changed_kept_aside_ = false;
-    read_only_ = false;
+    changedKeptAside_ = false;
+    readOnly_ = false;
     beforeEncodeForTests = nullptr;
 }
 
 void DataController::SetBackgroundWork(bool background) {
-    if (background && !exit_hook_) {
-        exit_hook_ = true;
+    if (background && !exitHook_) {
+        exitHook_ = true;
         // What a write uses is made now, before the hook: statics made later are destroyed
         // before it runs (a write of a one-game store to nowhere makes the codec's tables).
         Copies();
@@ -291,19 +291,19 @@ bool DataController::LoadPlayerData() {
 bool DataController::ApplyLoad(LoadResult& result) {
     engine::Log(result.folder);
     if (!result.exists) {
-        identity_known_ = true;
+        identityKnown_ = true;
         identity_.reset();
         engine::Log("No file");
-        file_state_ = FileState::Absent;
+        fileState_ = FileState::Absent;
         return false;
     }
-    identity_known_ = true;
+    identityKnown_ = true;
     identity_ = result.identity;
     if (!result.profiles) {
         engine::Log("No Data");
         engine::Log("The save file cannot be read: " + result.error);
         list_data.Clear();
-        file_state_ = FileState::Unreadable;
+        fileState_ = FileState::Unreadable;
         return false;
     }
     PlayerMap loaded;
@@ -318,7 +318,7 @@ bool DataController::ApplyLoad(LoadResult& result) {
     }
     list_data = std::move(loaded);
     unread_ = std::move(result.unread);
-    file_state_ = unread_.empty() ? FileState::Good : FileState::Hidden;
+    fileState_ = unread_.empty() ? FileState::Good : FileState::Hidden;
     return true;
 }
 
@@ -385,12 +385,12 @@ void DataController::SaveRecordOfCurrentUser(PlayerRecords record) {
     PlayerData* player = GetDefaultPlayerData();
     if (!player) {
         // Never dropped: the game waits in memory for the next player chosen or created.
-        kept_records_.push_back(std::move(record));
+        keptRecords_.push_back(std::move(record));
         engine::Log("Cannot save the record: there is no default player; the game is kept until a player is chosen");
         return;
     }
     AdoptKeptRecords();
-    changed_kept_aside_ = false;  // told for the write of this game
+    changedKeptAside_ = false;  // told for the write of this game
     if (!player->list_records) player->list_records.emplace();
     player->list_records->push_back(std::move(record));
     player->Changed();
@@ -398,13 +398,13 @@ void DataController::SaveRecordOfCurrentUser(PlayerRecords record) {
 }
 
 void DataController::AdoptKeptRecords() {
-    if (kept_records_.empty()) return;
+    if (keptRecords_.empty()) return;
     PlayerData* player = GetDefaultPlayerData();
     if (!player) return;
     if (!player->list_records) player->list_records.emplace();
-    const std::size_t count = kept_records_.size();
-    for (auto& record : kept_records_) player->list_records->push_back(std::move(record));
-    kept_records_.clear();
+    const std::size_t count = keptRecords_.size();
+    for (auto& record : keptRecords_) player->list_records->push_back(std::move(record));
+    keptRecords_.clear();
     player->Changed();
     engine::Log(std::to_string(count) + (count == 1 ? " game kept" : " games kept") + " for want of a player went to player " +
                 std::to_string(GetDefaultUserID()));
@@ -447,8 +447,8 @@ void DataController::SortByID() { list_data.SortByKey(); }
 void DataController::SortByName() { list_data.SortByValue(); }
 
 DataController::SaveProblem DataController::GetSaveProblem() {
-    if (!kept_records_.empty()) return SaveProblem::NoPlayer;
-    if (read_only_ && changes_ > saved_) return SaveProblem::OpenElsewhere;
+    if (!keptRecords_.empty()) return SaveProblem::NoPlayer;
+    if (readOnly_ && changes_ > saved_) return SaveProblem::OpenElsewhere;
     return changes_ > saved_ ? failure_ : SaveProblem::None;
 }
 
@@ -459,7 +459,7 @@ DataController::SaveState DataController::GetSaveState() {
 
 void DataController::WriteFile() {
     ++changes_;
-    if (read_only_) return;
+    if (readOnly_) return;
     // A write under way takes no more changes: they go into the write that follows it.
     if (!writing_) StartWrite();
 }
@@ -468,8 +468,8 @@ void DataController::StartWrite() {
     writing_ = true;
     auto outcome = std::make_shared<WriteOutcome>();
     outcome->changes = changes_;
-    outcome->state = file_state_;
-    outcome->identity_known = identity_known_;
+    outcome->state = fileState_;
+    outcome->identity_known = identityKnown_;
     outcome->identity = identity_;
     Worker().Post(
         [outcome, path = SavePath(), snapshot = TakeSnapshot(list_data), unread = unread_] {
@@ -490,13 +490,13 @@ void DataController::FinishWrite(const WriteOutcome& outcome) {
     for (const auto& line : outcome.log) engine::Log(line);
     writing_ = false;
     ++writes_;
-    file_state_ = outcome.state;
+    fileState_ = outcome.state;
     if (outcome.unread_kept) unread_.clear();
     if (outcome.identity_known) {
-        identity_known_ = true;
+        identityKnown_ = true;
         identity_ = outcome.identity;
     }
-    if (outcome.changed_kept) changed_kept_aside_ = true;
+    if (outcome.changed_kept) changedKeptAside_ = true;
     if (!outcome.ok) {
         failure_ = outcome.problem;
         return;
@@ -509,7 +509,7 @@ void DataController::FinishWrite(const WriteOutcome& outcome) {
 void DataController::RetryUnsaved() {
     Update();
     AdoptKeptRecords();
-    if (changes_ > saved_ && !writing_ && !read_only_) StartWrite();
+    if (changes_ > saved_ && !writing_ && !readOnly_) StartWrite();
 }
 
 void DataController::FinishWrites() {
