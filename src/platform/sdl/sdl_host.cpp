@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
 #if defined(__GLIBC__)
@@ -48,6 +49,22 @@ SdlHost::~SdlHost() {
     if (img_) IMG_Quit();
     SDL_Quit();
 }
+
+namespace {
+
+// The faces a run shows come from this seed. FACEMATCH_RANDOM_SEED (a whole number) fixes it, so
+// that two runs, say of the screenshots before and after a change, show the same faces.
+uint64_t StartingSeed() {
+    if (const char* text = std::getenv("FACEMATCH_RANDOM_SEED"); text && *text) {
+        const std::string_view digits(text);
+        uint64_t seed = 0;
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+        if (error == std::errc() && end == digits.data() + digits.size()) return seed;
+    }
+    return SDL_GetPerformanceCounter();
+}
+
+}  // namespace
 
 bool SdlHost::Init(std::string& error) {
 #if defined(__GLIBC__)
@@ -141,7 +158,7 @@ bool SdlHost::Init(std::string& error) {
     auto resources = std::make_unique<SdlResources>(assetRoot_);
     resources_ = resources.get();
     s.resources = std::move(resources);
-    s.random = std::make_unique<engine::DefaultRandom>(SDL_GetPerformanceCounter());
+    s.random = std::make_unique<engine::DefaultRandom>(StartingSeed());
     auto display = std::make_unique<SdlDisplay>(sdlRenderer_, options_.screenWidth, options_.screenHeight, density);
     display_ = display.get();
     s.display = std::move(display);

@@ -1,6 +1,7 @@
 // The desktop host: coming back to the foreground is passed on to the program; the density it reports.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -193,6 +194,27 @@ TEST(SdlHost, ABluetoothCallbackWakesTheFrameLoop) {
     SDL_PushEvent(&e);
     EXPECT_EQ(host.Run(), 0);
     EXPECT_TRUE(delivered);
+}
+
+// FACEMATCH_RANDOM_SEED makes two runs draw the same numbers; without it, or with a text that is
+// not a whole number, each run takes its seed from the clock.
+TEST(SdlHost, AGivenRandomSeedMakesRunsRepeatTheirDraws) {
+    auto draws = [](const char* seed) {
+        if (seed)
+            ::setenv("FACEMATCH_RANDOM_SEED", seed, 1);
+        else
+            ::unsetenv("FACEMATCH_RANDOM_SEED");
+        TestHost t("seed");
+        EXPECT_TRUE(t.Init()) << t.error;
+        std::vector<int32_t> out;
+        for (int i = 0; i < 8; ++i) out.push_back(t.host.GetEngine().Services().random->Range(0, 1 << 30));
+        return out;
+    };
+    EXPECT_EQ(draws("42"), draws("42"));
+    EXPECT_NE(draws("42"), draws("43"));
+    EXPECT_NE(draws(nullptr), draws(nullptr));
+    EXPECT_NE(draws("4x2"), draws("4x2"));
+    ::unsetenv("FACEMATCH_RANDOM_SEED");
 }
 
 }  // namespace
