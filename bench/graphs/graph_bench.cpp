@@ -53,7 +53,7 @@ struct GraphHost {
         if (!ok) return;
         host->GetEngine().Scenes().Register("bench", {nullptr, [this](engine::Element& r) {
                                                             scenes::MainScreens s;
-                                                            screen = scenes::BuildGraphScreen(r, s);
+                                                            screen = scenes::BuildGraphScreen(r, s).screen;
                                                         }});
         host->GetEngine().Scenes().LoadScene("bench");
         host->GetEngine().Frame(0);

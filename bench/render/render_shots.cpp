@@ -15,6 +15,9 @@
 #include "engine/engine.hpp"
 #include "game/game_logit.hpp"
 #include "platform/sdl/sdl_host.hpp"
+#include "scenes/game_play_screen.hpp"
+#include "scenes/graph_screen.hpp"
+#include "scenes/main_menu_screen.hpp"
 #include "scenes/scenes.hpp"
 #include "shell/game_controller.hpp"
 
@@ -112,10 +115,10 @@ int main(int argc, char** argv) {
     Step(host, 90);
     shot("result");
 
-    Click(g->group_result, "btn_MoveToNextStage_canvas_mainMenu");
+    Click(g->group_result, scenes::game_play::kResultToMenu);
     Until(host, [&] { return gc()->canvas_mainMenu->IsShown(); });
     Step(host, 30);
-    if (!Click(gc()->canvas_mainMenu, "btn_MoveToNextStage_canvas_graph") ||
+    if (!Click(gc()->canvas_mainMenu, scenes::main_menu::kOpenResults) ||
         !Until(host, [&] { return gc()->canvas_graph && gc()->canvas_graph->IsShown(); })) {
         std::fprintf(stderr, "render_shots: the results screen never came\n");
         return 1;
@@ -124,12 +127,12 @@ int main(int argc, char** argv) {
     shot("graph-day");
     const char* views[] = {"graph-week", "graph-month"};
     for (int v = 0; v < 2; ++v) {
-        engine::Element* d = gc()->canvas_graph->FindChild("dp_selectTimeRange");
+        engine::Element* d = gc()->canvas_graph->FindChild(scenes::graph::kTimeRange);
         if (auto* dropdown = d ? d->GetComponent<engine::Dropdown>() : nullptr) dropdown->SetValue(v + 1);
         Step(host, 40);
         shot(views[v]);
     }
-    if (Click(gc()->canvas_graph, "btn_showClassic")) {
+    if (Click(gc()->canvas_graph, scenes::graph::kShowClassic)) {
         Step(host, 40);
         shot("graph-classic");
     }

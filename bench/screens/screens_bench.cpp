@@ -47,7 +47,8 @@ double RssMb() {
 }
 
 struct Host {
-    using Builder = engine::Element* (*)(engine::Element&, scenes::MainScreens&);
+    // A screen's builder; what it hands back has the screen itself first.
+    template <class Builder>
     explicit Host(Builder build) {
         platform::SdlHostConfig o;
         o.headless = true;
@@ -62,7 +63,7 @@ struct Host {
         }
         host->GetEngine().Scenes().Register("bench", {nullptr, [this, build](engine::Element& r) {
                                                             scenes::MainScreens s;
-                                                            screen = build(r, s);
+                                                            screen = build(r, s).screen;
                                                         }});
         host->GetEngine().Scenes().LoadScene("bench");
         host->GetEngine().Frame(0);
@@ -159,7 +160,7 @@ int Results(int n) {
         for (int frame = 0; frame < 60; ++frame) quiet.push_back(h.Frame());
     }
     // The weekly and monthly views, chosen in the dropdown: the frame of the change.
-    auto* dropdown = h.screen->FindDescendant("dp_selectTimeRange")->GetComponent<engine::Dropdown>();
+    auto* dropdown = h.screen->FindDescendant(scenes::graph::kTimeRange)->GetComponent<engine::Dropdown>();
     std::vector<double> views[2];
     for (int run = 0; run < 3; ++run)
         for (int entry : {1, 2, 0}) {

@@ -31,7 +31,8 @@ const char* HostUsage() {
            "  --press PATH       press the control at PATH once it is shown; repeat for more (screenshots)\n"
            "  --bluez-bus ADDR   reach BlueZ on this D-Bus address instead of the system bus\n"
            "                     (the bus that tools/facematch-joypad-sim prints)\n"
-           "  --show-results V   open My results once the menu is up, in view V: day, week, month or classic\n";
+           "  --show-results V   open My results once the menu is up, in view V: day, week, month or classic\n"
+           "                     (--play-stage, --press and --show-results happen in the order given)\n";
 }
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args) {
@@ -42,6 +43,15 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
             return nullptr;
         }
         return &args[++i];
+    };
+    // Where a --play-stage or --show-results already stands, a repeat takes over its value.
+    auto startOnce = [&](StartAction::Kind kind, const std::string& value) {
+        for (StartAction& a : o.start)
+            if (a.kind == kind) {
+                a.value = value;
+                return;
+            }
+        o.start.push_back({kind, value});
     };
     for (size_t i = 0; i < args.size() && o.error.empty(); ++i) {
         const std::string& a = args[i];
@@ -85,10 +95,14 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
             o.frameLog = *v;
         } else if (a == "--play-stage") {
             if (!(v = need(i, a))) break;
-            if (!Number(*v, o.playStage) || o.playStage < 1) o.error = "--play-stage takes a stage number from 1";
+            if (!Number(*v, o.playStage) || o.playStage < 1)
+                o.error = "--play-stage takes a stage number from 1";
+            else
+                startOnce(StartAction::Kind::PlayStage, *v);
         } else if (a == "--press") {
             if (!(v = need(i, a))) break;
             o.press.push_back(*v);
+            o.start.push_back({StartAction::Kind::Press, *v});
         } else if (a == "--bluez-bus") {
             if (!(v = need(i, a))) break;
             o.bluezBus = *v;
@@ -100,6 +114,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
             if (o.showResults != "day" && o.showResults != "week" && o.showResults != "month" &&
                 o.showResults != "classic")
                 o.error = "--show-results takes day, week, month or classic";
+            else
+                startOnce(StartAction::Kind::ShowResults, *v);
         } else if (a == "--language") {
             if (!(v = need(i, a))) break;
             o.language = *v;

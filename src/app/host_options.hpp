@@ -12,6 +12,14 @@ namespace app {
 // The largest width or height --screen accepts.
 inline constexpr int kMaxScreenSide = 8192;
 
+// One thing the program does by itself once the main menu is up (demos, screenshots).
+struct StartAction {
+    enum class Kind { PlayStage, Press, ShowResults };
+    Kind kind;
+    std::string value;  // the stage number, the control's path or the results view
+    bool operator==(const StartAction&) const = default;
+};
+
 // The host's own settings, and what the program itself takes.
 struct HostOptions : platform::SdlHostConfig {
     std::filesystem::path uiTree;
@@ -21,6 +29,10 @@ struct HostOptions : platform::SdlHostConfig {
     // Controls of the main scene (paths from its root) pressed in turn, each once it is shown.
     std::vector<std::string> press;
     std::string showResults;  // open "My results" in this view once the menu is up: day, week, month, classic
+    // --play-stage, --press and --show-results in the order given: each starts once the one
+    // before it is done. A repeated --play-stage or --show-results keeps its first place and
+    // takes the later value, as the fields above do.
+    std::vector<StartAction> start;
     bool help = false;
     std::string error;  // set when the options could not be read
 };

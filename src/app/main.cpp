@@ -1,6 +1,5 @@
 // facematch: parses the host options, opens the window and runs the game's scenes.
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -8,10 +7,9 @@
 #include <vector>
 
 #include "app/host_options.hpp"
+#include "app/start_hooks.hpp"
 #include "app/ui_tree.hpp"
 #include "app/way_out.hpp"
-#include "engine/button.hpp"
-#include "engine/dropdown.hpp"
 #include "engine/services.hpp"
 #include "platform/ble_central_factory.hpp"
 #include "platform/sdl/sdl_host.hpp"
@@ -19,7 +17,6 @@
 #include "profiles/data_controller.hpp"
 #include "profiles/data_folder_lock.hpp"
 #include "scenes/scenes.hpp"
-#include "shell/game_controller.hpp"
 
 int main(int argc, char** argv) {
     // What goes wrong at start-up is reported through SDL's log, which a phone keeps.
@@ -95,58 +92,8 @@ int main(int argc, char** argv) {
     } else {
         scenes.LoadScene(scenes::kStartupScene);
     }
-    if (options.playStage > 0) {
-        // Asks the navigation controller by message once the menu is up, as a stage button would.
-        int32_t stage = options.playStage;
-        host.beforeFrame = [stage, started = false](engine::Engine& e) mutable {
-            engine::Scene* scene = e.Scenes().Current();
-            if (started || !scene || scene->Name() != scenes::kMainScene) return;
-            engine::Element* menu = scene->Root().FindChild(scenes::kMainMenuScreen);
-            if (!menu || !menu->IsShown()) return;
-            started = true;
-            engine::SendMessage(scene->Root().FindChild(scenes::kControllerElement),
-                                shell::GameController::kClickToSelectStage, stage);
-        };
-    }
-    if (!options.showResults.empty()) {
-        // As a player would: the menu's results control once the menu is up, then the view's.
-        host.beforeFrame = [view = options.showResults, step = 0](engine::Engine& e) mutable {
-            engine::Scene* scene = e.Scenes().Current();
-            if (step == 2 || !scene || scene->Name() != scenes::kMainScene) return;
-            engine::Element* menu = scene->Root().FindChild(scenes::kMainMenuScreen);
-            engine::Element* graph = scene->Root().FindChild(scenes::kGraphScreen);
-            if (!menu || !graph) return;
-            if (step == 0 && menu->IsShown()) {
-                step = 1;
-                if (auto* open = menu->FindDescendant("btn_MoveToNextStage_canvas_graph"))
-                    if (auto* b = open->GetComponent<engine::Button>()) b->Click();
-            } else if (step == 1 && graph->IsShown()) {
-                step = 2;
-                if (view == "classic") {
-                    if (auto* b = graph->FindChild("btn_showClassic")) b->GetComponent<engine::Button>()->Click();
-                } else if (view != "day") {
-                    if (auto* d = graph->FindChild("dp_selectTimeRange"))
-                        d->GetComponent<engine::Dropdown>()->SetValue(view == "week" ? 1 : 2);
-                }
-            }
-        };
-    }
-    if (!options.press.empty()) {
-        // Presses each control as a player would (it becomes the selected control), in turn,
-        // once the main scene shows it.
-        host.beforeFrame = [playStage = std::move(host.beforeFrame), paths = options.press,
-                            next = size_t{0}](engine::Engine& e) mutable {
-            if (playStage) playStage(e);
-            engine::Scene* scene = e.Scenes().Current();
-            if (next >= paths.size() || !scene || scene->Name() != scenes::kMainScene) return;
-            engine::Element* control = scene->Root().FindChild(paths[next]);
-            auto* button = control && control->IsShown() ? control->GetComponent<engine::Button>() : nullptr;
-            if (!button) return;
-            ++next;
-            e.SetSelectedControl(control);
-            button->Click();
-        };
-    }
+    // --play-stage, --press and --show-results, one after the other in the order given.
+    host.beforeFrame = app::ChainStartHooks(options.start);
     std::unique_ptr<app::UiTreeWriter> uiTree;
     if (!options.uiTree.empty()) {
         uiTree = std::make_unique<app::UiTreeWriter>(options.uiTree);

@@ -70,15 +70,24 @@ void BuildMainScene(engine::Element& root) {
 
     s.joypad->controller = gc;
     BuildJoypadLinks(root, s);
-    s.canvas_createAccount = BuildCreateAccountScreen(root, s, false);
-    s.canvas_selectDevice = BuildSelectDeviceScreen(root, s);
+    const CreateAccountScreen create = BuildCreateAccountScreen(root, s, false);
+    const SelectDeviceScreen selectDevice = BuildSelectDeviceScreen(root, s);
+    s.canvas_createAccount = create.screen;
+    s.canvas_selectDevice = selectDevice.screen;
     s.canvas_findDevice = BuildFindDeviceScreen(root, s);
-    s.canvas_mainMenu = BuildMainMenuScreen(root, s);
-    s.canvas_gamePlay = BuildGamePlayScreen(root, s);
-    s.canvas_graph = BuildGraphScreen(root, s);
-    s.canvas_editProfile = BuildCreateAccountScreen(root, s, true);
-    s.canvas_changeProfile = BuildChangeProfileScreen(root, s);
-    s.canvas_tutorial = BuildTutorialScreen(root, s);  // drawn over the gameplay screen
+    const MainMenuScreen menu = BuildMainMenuScreen(root, s);
+    s.canvas_mainMenu = menu.screen;
+    const GamePlayScreen play = BuildGamePlayScreen(root, s);
+    s.canvas_gamePlay = play.screen;
+    s.game = play.game;
+    const GraphScreen graph = BuildGraphScreen(root, s);
+    s.canvas_graph = graph.screen;
+    const CreateAccountScreen edit = BuildCreateAccountScreen(root, s, true);
+    s.canvas_editProfile = edit.screen;
+    const ChangeProfileScreen change = BuildChangeProfileScreen(root, s);
+    s.canvas_changeProfile = change.screen;
+    const TutorialScreen tutorial = BuildTutorialScreen(root, s);  // drawn over the gameplay screen
+    s.canvas_tutorial = tutorial.screen;
     s.canvas_disconnectWarning = BuildJoypadWarning(root, s);  // last: over everything
     AddJoypadStatusButtons(s.canvas_mainMenu, s);
 
@@ -92,6 +101,14 @@ void BuildMainScene(engine::Element& root) {
     gc->canvas_editProfile = s.canvas_editProfile;
     gc->canvas_changeProfile = s.canvas_changeProfile;
 
+    auto* controls = controllerElement->AddComponent<MainSceneControls>();
+    controls->controller = gc;
+    controls->menu = menu.screen;
+    controls->graph = graph.screen;
+    controls->openResults = menu.openResults;
+    controls->showClassic = graph.showClassic;
+    controls->timeRange = graph.timeRange;
+
     // Opening a screen remembers where the player came from; its back control returns there.
     auto open = [gc](engine::Element* target) {
         return [gc, target] {
@@ -103,38 +120,34 @@ void BuildMainScene(engine::Element& root) {
     auto to = [gc](engine::Element* target) { return [gc, target] { gc->MoveToNextStage(target); }; };
 
     // Accounts: the first profile leads to the joypad offer, later ones straight to the menu.
-    for (engine::Element* screen : {s.canvas_createAccount, s.canvas_editProfile}) {
-        auto* account = screen->GetComponent<profiles::CreateAccount>();
-        bool edit = screen == s.canvas_editProfile;
-        account->canvas_nextScene = edit ? s.canvas_mainMenu : s.canvas_selectDevice;
+    // The edit screen goes back from its top corner; a further profile is given up by its
+    // cancel button beside the save button.
+    for (const CreateAccountScreen* screen : {&create, &edit}) {
+        auto* account = screen->screen->GetComponent<profiles::CreateAccount>();
+        account->canvas_nextScene = screen == &edit ? s.canvas_mainMenu : s.canvas_selectDevice;
         account->canvas_nextScene_skipBTE = s.canvas_mainMenu;
-        // The edit screen goes back from its top corner; a further profile is given up by its
-        // cancel button beside the save button.
-        OnClick(screen->FindChild(edit ? "btn_MoveToPreviousStage" : "group_form/group_btnCreate/btn_MoveToPreviousStage"),
-                back);
+        OnClick(screen->back, back);
     }
 
-    OnClick(s.canvas_selectDevice->FindDescendant("btn_skip"), to(s.canvas_mainMenu));
+    OnClick(selectDevice.skip, to(s.canvas_mainMenu));
 
-    engine::Element* tools = s.canvas_mainMenu->FindChild("group_tools");
-    OnClick(tools->FindChild("btn_MoveToNextStage_canvas_graph"), open(s.canvas_graph));
-    OnClick(tools->FindChild("btn_MoveToNextStage_canvas_editProfile"), open(s.canvas_editProfile));
+    OnClick(menu.openResults, open(s.canvas_graph));
+    OnClick(menu.openEditProfile, open(s.canvas_editProfile));
     // The player panel: the chooser opens only when there is another profile to change to.
     auto* profile = s.canvas_mainMenu->GetComponent<profiles::SetProfile>();
     profile->canvas_createAccount = s.canvas_createAccount;
     profile->canvas_changeProfile = s.canvas_changeProfile;
-    OnClick(s.canvas_mainMenu->FindChild("popup_cannotChangeProfile/card/btn_MoveToNextStage_canvas_createAccount"),
-            open(s.canvas_createAccount));
-    OnClick(tools->FindChild("btn_MoveToNextStage_canvas_changeProfile"), [gc, profile] {
+    OnClick(menu.newProfile, open(s.canvas_createAccount));
+    OnClick(menu.openChangeProfile, [gc, profile] {
         gc->SetPreviousCanvas();
         profile->ClickToMoveToChangeProfilePage();
     });
-    OnClick(tools->FindChild("btn_MoveToNextStage_canvas_selectDevice"), open(s.canvas_selectDevice));
+    OnClick(menu.openSelectDevice, open(s.canvas_selectDevice));
 
-    OnClick(s.canvas_graph->FindChild("btn_MoveToPreviousStage"), back);
-    s.canvas_changeProfile->GetComponentInChildren<profiles::ChangeProfile>()->canvas_profile = s.canvas_mainMenu;
-    OnClick(s.canvas_changeProfile->FindChild("group_btnSelectUser/btn_MoveToPreviousStage"), back);
-    OnClick(s.canvas_changeProfile->FindChild("btn_MoveToNextStage_canvas_createAccount"), open(s.canvas_createAccount));
+    OnClick(graph.back, back);
+    change.chooser->canvas_profile = s.canvas_mainMenu;
+    OnClick(change.back, back);
+    OnClick(change.newProfile, open(s.canvas_createAccount));
 
     // Leaving a game: it is reset (its sounds fade), then the menu opens.
     game::GameLogit* game = s.game;
@@ -143,17 +156,23 @@ void BuildMainScene(engine::Element& root) {
         gc->MoveToNextStage(menu);
     };
     // Back asks first while a game is under way (Escape and a phone's Back too).
-    auto* leaveQuestion = s.canvas_gamePlay->FindChild("popup_leaveGame")->GetComponent<game::LeaveGameQuestion>();
+    game::LeaveGameQuestion* leaveQuestion = play.leaveQuestion;
     leaveQuestion->onLeave = leaveGame;
-    OnClick(s.btn_back_game, [leaveQuestion] { leaveQuestion->ClickToAsk(); });
-    OnBack(s.btn_back_game, [leaveQuestion] { leaveQuestion->ClickToAsk(); });
-    OnClick(s.canvas_gamePlay->FindDescendant("btn_MoveToNextStage_canvas_mainMenu"), leaveGame);
-    OnClick(s.canvas_gamePlay->FindDescendant("btn_DisableElement_popup_missingStage"), leaveGame);
+    OnClick(play.back, [leaveQuestion] { leaveQuestion->ClickToAsk(); });
+    OnBack(play.back, [leaveQuestion] { leaveQuestion->ClickToAsk(); });
+    OnClick(play.resultToMenu, leaveGame);
+    OnClick(play.missingStageOk, leaveGame);
 
     game->canvas_tutorial = s.canvas_tutorial;
-    game->bg_tutorial = s.bg_tutorial;
-    s.tutorial->btn_back_game = s.btn_back_game;
+    game->bg_tutorial = tutorial.backdrop;
+    tutorial.controller->btn_back_game = play.back;
     WireJoypad(s);
+}
+
+MainSceneControls* MainSceneControlsOf(engine::Scene* scene) {
+    if (!scene || scene->Name() != kMainScene) return nullptr;
+    engine::Element* controller = scene->Root().FindChild(kControllerElement);
+    return controller ? controller->GetComponent<MainSceneControls>() : nullptr;
 }
 
 void RegisterScenes(engine::SceneManager& scenes) {

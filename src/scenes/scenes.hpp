@@ -5,7 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "engine/component.hpp"
 #include "engine/scene_manager.hpp"
+
+namespace engine {
+class Dropdown;
+}
+namespace shell {
+class GameController;
+}
 
 namespace scenes {
 
@@ -15,8 +23,21 @@ inline constexpr const char* kMissingAssetsScene = "missingAssets";
 inline constexpr const char* kFolderInUseScene = "folderInUse";
 // Elements of the main scene that the host reaches by name (demos, automation).
 inline constexpr const char* kControllerElement = "gameController";
-inline constexpr const char* kMainMenuScreen = "canvas_mainMenu";
-inline constexpr const char* kGraphScreen = "canvas_graph";
+inline constexpr char kMainMenuScreen[] = "canvas_mainMenu";
+inline constexpr char kGraphScreen[] = "canvas_graph";
+
+// What the host works in the main scene (demos, automation), as the screens' builders hand it
+// back; it sits on the controller's element.
+struct MainSceneControls : engine::Component {
+    shell::GameController* controller = nullptr;
+    engine::Element* menu = nullptr;
+    engine::Element* graph = nullptr;
+    engine::Element* openResults = nullptr;  // the menu's way to the results
+    engine::Element* showClassic = nullptr;  // the results' bars view
+    engine::Dropdown* timeRange = nullptr;   // the results' day, week or month
+};
+// The main scene's controls while `scene` is the main scene, else null.
+MainSceneControls* MainSceneControlsOf(engine::Scene* scene);
 
 // Registers both scenes with the engine; the game starts by loading kStartupScene.
 void RegisterScenes(engine::SceneManager& scenes);

@@ -6,13 +6,19 @@
 #include <vector>
 
 #include "engine/element.hpp"
+#include "scenes/change_profile_screen.hpp"
+#include "scenes/create_account_screen.hpp"
+#include "scenes/game_play_screen.hpp"
+#include "scenes/graph_screen.hpp"
+#include "scenes/main_menu_screen.hpp"
+#include "scenes/select_device_screen.hpp"
+#include "scenes/tutorial_screen.hpp"
 
 namespace shell {
 class GameController;
 }
 namespace game {
 class GameLogit;
-class TutorialController;
 }
 
 namespace joypad {
@@ -65,23 +71,14 @@ struct MainScreens {
     engine::Element* canvas_editProfile = nullptr;
     engine::Element* canvas_changeProfile = nullptr;
     game::GameLogit* game = nullptr;
-    game::TutorialController* tutorial = nullptr;
-    engine::Element* bg_tutorial = nullptr;
-    engine::Element* btn_back_game = nullptr;
     std::shared_ptr<JoypadRoutes> joypad = std::make_shared<JoypadRoutes>();
     engine::Element* canvas_disconnectWarning = nullptr;
 };
 
 // Each builder makes its screen hidden, under the scene's root; wiring that reaches other
-// screens happens in BuildMainScene once all of them exist.
-engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s, bool edit);
-engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens& s);
+// screens happens in BuildMainScene once all of them exist, to the controls the builders hand
+// back (the builders of the screens with such controls are declared in the screens' headers).
 engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s);
-engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s);
-engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s);
-engine::Element* BuildGraphScreen(engine::Element& root, MainScreens& s);
-engine::Element* BuildTutorialScreen(engine::Element& root, MainScreens& s);
-engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens& s);
 // The pictures the main menu shows as it first comes up (each stage's first face), by
 // resource path: they are decoded while the main scene loads.
 std::vector<std::string> MainMenuFirstPictures();

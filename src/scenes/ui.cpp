@@ -171,7 +171,7 @@ engine::Element* Popup(engine::Element* screen, const std::string& name, engine:
     layer->Stretch();
     Panel(layer, style::kVeilPanel);  // takes presses, so the screen below is not touched
     layer->AddComponent<engine::Button>()->pressedTint = engine::kWhite;
-    engine::Element* card = Node(layer, "card");
+    engine::Element* card = Node(layer, kPopupCard);
     auto* fit = card->AddComponent<PopupCard>();
     fit->size = cardSize;
     card->Place({0.5f, 0.5f}, {0, 0}, cardSize);

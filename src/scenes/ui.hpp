@@ -39,6 +39,8 @@ engine::Button* LanguageButton(engine::Element* e, const char* name);
 // inset from the left by `inset` (room for an icon).
 engine::InputField* TextField(engine::Element* e, const std::string& placeholderKey, float textSize, float inset,
                               size_t characterLimit);
+// The name of a popup's card, under the popup's layer.
+inline constexpr char kPopupCard[] = "card";
 // A dimmed full-screen layer with a centred card; returns the card. Hidden at first. The card
 // keeps a margin from the screen's edges: it is made narrower or lower where it would not fit.
 engine::Element* Popup(engine::Element* screen, const std::string& name, engine::Vec2 cardSize);

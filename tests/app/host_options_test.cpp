@@ -27,6 +27,35 @@ TEST(HostOptions, PressesAreKeptInTheirOrder) {
     EXPECT_FALSE(ParseHostOptions({"--press"}).error.empty());
 }
 
+// What the program does by itself once the menu is up follows the command line's order.
+TEST(HostOptions, StartActionsAreKeptInTheOrderGiven) {
+    using Kind = app::StartAction::Kind;
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<app::StartAction> start;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{"--play-stage", "2", "--press", "p"}, {{Kind::PlayStage, "2"}, {Kind::Press, "p"}}},
+        {{"--press", "p", "--play-stage", "2"}, {{Kind::Press, "p"}, {Kind::PlayStage, "2"}}},
+        {{"--show-results", "week", "--press", "p", "--press", "q"},
+         {{Kind::ShowResults, "week"}, {Kind::Press, "p"}, {Kind::Press, "q"}}},
+        {{"--press", "p", "--show-results", "day", "--play-stage", "1"},
+         {{Kind::Press, "p"}, {Kind::ShowResults, "day"}, {Kind::PlayStage, "1"}}},
+        // A repeat keeps the first place and takes the later value, as the single fields do.
+        {{"--play-stage", "1", "--press", "p", "--play-stage", "3"}, {{Kind::PlayStage, "3"}, {Kind::Press, "p"}}},
+        {{"--show-results", "day", "--show-results", "classic"}, {{Kind::ShowResults, "classic"}}},
+        // A refused value starts nothing.
+        {{"--press", "p", "--play-stage", "0"}, {{Kind::Press, "p"}}},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        EXPECT_EQ(ParseHostOptions(c.args).start, c.start);
+    }
+}
+
 TEST(HostOptions, BluezBusNamesTheBusOfASimulatedJoypad) {
     EXPECT_EQ(ParseHostOptions({}).bluezBus, "") << "the system bus";
     EXPECT_EQ(ParseHostOptions({"--bluez-bus", "unix:path=/tmp/j/bus"}).bluezBus, "unix:path=/tmp/j/bus");

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -17,6 +18,8 @@
 #include "profiles/save_file.hpp"
 #include "profiles/save_file_codec.hpp"
 #include "profiles/data_folder_lock.hpp"
+#include "scenes/game_play_screen.hpp"
+#include "scenes/graph_screen.hpp"
 
 namespace {
 
@@ -40,6 +43,17 @@ protected:
     profiles_testing::ProcessResult Run(std::vector<std::string> args) {
         args.insert(args.begin(), {"/usr/bin/timeout", "-s", "KILL", "20", FACEMATCH_EXE, "--data-dir", (dir_ / "data").string()});
         return RunProcess(args);
+    }
+    // One player, Somsri, chosen in English: the game starts on the menu.
+    void StorePlayer() {
+        std::ofstream(dir_ / "data" / "settings.json") << R"({"id": 1, "language": "english"})";
+        profiles::SaveFileCodec::Profile player;
+        player.id = 1;
+        player.profile.name = "Somsri";
+        player.profile.avatarName = "owl";
+        player.profile.list_records.emplace();
+        const profiles::SaveFileCodec::Entry entry{player.id, &player.profile};
+        ASSERT_TRUE(profiles::SaveFile::Write(dir_ / "data" / "playerInfo.dat", profiles::SaveFileCodec::Encode({&entry, 1}), false).ok);
     }
     fs::path dir_;
 };
@@ -116,14 +130,7 @@ TEST_F(Program, OptionsBeyondTheLimitsAreRefusedWithTheReason) {
 TEST_F(Program, ARoundInPlayIsDrawnAsChangesThatLookAsWholeDraws) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("FACEMATCH_CHECK_CHANGES", "1", 1);
-    std::ofstream(dir_ / "data" / "settings.json") << R"({"id": 1, "language": "english"})";
-    profiles::SaveFileCodec::Profile player;
-    player.id = 1;
-    player.profile.name = "Somsri";
-    player.profile.avatarName = "owl";
-    player.profile.list_records.emplace();
-    const profiles::SaveFileCodec::Entry entry{player.id, &player.profile};
-    ASSERT_TRUE(profiles::SaveFile::Write(dir_ / "data" / "playerInfo.dat", profiles::SaveFileCodec::Encode({&entry, 1}), false).ok);
+    ASSERT_NO_FATAL_FAILURE(StorePlayer());
     const fs::path frames = dir_ / "frames.tsv";
     const auto r = Run({"--headless", "--screen", "1280x720", "--play-stage", "1", "--frame-log", frames.string(),
                         "--screenshot", (dir_ / "shot.png").string(), "--frames", "600"});
@@ -142,6 +149,27 @@ TEST_F(Program, ARoundInPlayIsDrawnAsChangesThatLookAsWholeDraws) {
     }
     EXPECT_GT(changes, 200) << "frames drawn as changes";
     EXPECT_LT(whole, changes / 10) << "whole frames while the round runs";
+}
+
+// The results, a press and a stage asked together: the program does all of them, one after
+// the other. The results' back control is there only once they are open, and the stage starts
+// only from the menu they go back to.
+TEST_F(Program, ResultsPressAndStageGivenTogetherAreAllDone) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_NO_FATAL_FAILURE(StorePlayer());
+    const fs::path tree = dir_ / "tree.json";
+    const auto r = Run({"--headless", "--screen", "1280x720", "--show-results", "week", "--press",
+                        scenes::graph::kBackPath, "--play-stage", "1", "--ui-tree", tree.string(), "--screenshot",
+                        (dir_ / "shot.png").string(), "--frames", "60"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::ifstream in(tree);
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(doc.contains("elements")) << "no tree in " << tree;
+    std::set<std::string> paths;
+    for (const auto& e : doc["elements"]) paths.insert(e.value("path", ""));
+    EXPECT_TRUE(paths.count(scenes::game_play::kScreen)) << "the game runs";
+    EXPECT_FALSE(paths.count(scenes::kGraphScreen));
+    EXPECT_FALSE(paths.count(scenes::kMainMenuScreen));
 }
 
 // Two games on one data folder: the second says the folder is open and offers read-only or

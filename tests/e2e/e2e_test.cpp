@@ -12,12 +12,19 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "scenes/change_profile_screen.hpp"
+#include "scenes/game_play_screen.hpp"
+#include "scenes/main_menu_screen.hpp"
+#include "scenes/select_device_screen.hpp"
+#include "scenes/tutorial_screen.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -240,10 +247,89 @@ int RoundShown(Session& s) {
 bool AnswerTaken(Session& s, int round) {
     auto until = std::chrono::steady_clock::now() + 3s;
     while (std::chrono::steady_clock::now() < until) {
-        if (RoundShown(s) > round || s.Find("canvas_gamePlay/group_result")) return true;
+        if (RoundShown(s) > round || s.Find(scenes::game_play::kResultPath)) return true;
         std::this_thread::sleep_for(50ms);
     }
     return false;
+}
+
+// Plays the ten rounds of a game already running. Each round is waited for, and answered by
+// `answer` until the answer is taken: one given while the face still changes is ignored, as a
+// player's would be, and on a loaded machine that moment can last longer. `roundCame`, if
+// given, runs when a round is shown, before its answer. A failed round says "<what> <n> was
+// not taken".
+void PlayTenRounds(Session& s, const std::string& what, const std::function<void(int round)>& answer,
+                   const std::function<void(int round)>& roundCame = nullptr) {
+    for (int round = 1; round <= 10; ++round) {
+        auto until = std::chrono::steady_clock::now() + 10s;
+        while (RoundShown(s) < round && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
+        ASSERT_GE(RoundShown(s), round) << "round " << round << " did not come";
+        if (roundCame) {
+            roundCame(round);
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        bool counted = false;
+        for (int attempt = 0; attempt < 4 && !counted; ++attempt) {
+            std::this_thread::sleep_for(250ms);
+            answer(round);
+            if (::testing::Test::HasFatalFailure()) return;
+            counted = AnswerTaken(s, round);
+        }
+        ASSERT_TRUE(counted) << what << " " << round << " was not taken";
+    }
+}
+
+// A first start: the language chosen, then the account screen.
+void ChooseLanguage(Session& s, const std::string& language) {
+    ASSERT_TRUE(s.Click("canvas_chooseLanguage/btn_LoadLocalizedText_" + language));
+    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 20s)) << "no create-account screen";
+}
+
+// Fills the account form shown and saves it by the button of `saveGroup`: the name, and the
+// picture called `avatar` (the first one offered when none is named).
+void FillAccountForm(Session& s, const std::string& name, const std::string& avatar, const std::string& saveGroup) {
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
+    ASSERT_TRUE(s.TypeChecked("canvas_createAccount/group_form/txt_username", name)) << "the typed name did not arrive";
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
+    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_selectAvatar/card/grid"));
+    const std::string pictures = "canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_";
+    std::string picture;
+    if (!avatar.empty()) {
+        picture = pictures + avatar;
+    } else {
+        json tree = s.Tree();
+        for (const auto& e : tree["elements"]) {
+            std::string p = e["path"];
+            if (p.rfind(pictures, 0) == 0) {
+                picture = p;
+                break;
+            }
+        }
+    }
+    ASSERT_FALSE(picture.empty()) << "no avatar pictures offered";
+    ASSERT_TRUE(s.Click(picture));
+    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/" + saveGroup + "/btn_SaveAccount"));
+}
+
+// The first profile of a first start, in `language`; the joypad offer comes next.
+void CreateFirstProfile(Session& s, const std::string& language, const std::string& name, const std::string& avatar) {
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(s, language));
+    ASSERT_NO_FATAL_FAILURE(FillAccountForm(s, name, avatar, "group_btnFirstCreate"));
+}
+
+// The first profile, past the joypad offer, to the menu.
+void FirstPlayerToTheMenu(Session& s, const std::string& language, const std::string& name, const std::string& avatar) {
+    ASSERT_NO_FATAL_FAILURE(CreateFirstProfile(s, language, name, avatar));
+    ASSERT_TRUE(s.Click(scenes::select_device::kSkipPath)) << "no joypad offer after the first profile";
+}
+
+// The tutorial of a first game, from its first page: its two pages are let go, the second once
+// it takes a press.
+void ThroughTheTutorial(Session& s) {
+    ASSERT_TRUE(s.Click(scenes::tutorial::kResume1Path));
+    ASSERT_TRUE(s.WaitFor(scenes::tutorial::kResume2Path, 15s)) << "no second tutorial page";
+    std::this_thread::sleep_for(kPageLock);
+    ASSERT_TRUE(s.Click(scenes::tutorial::kResume2Path));
 }
 
 }  // namespace
@@ -257,55 +343,21 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         Session s(work_, data, display_);
         ASSERT_TRUE(s.WindowUp()) << "the game window did not appear";
 
-        ASSERT_TRUE(s.Click(std::string("canvas_chooseLanguage/btn_LoadLocalizedText_") + player.language));
-        ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 20s)) << "no create-account screen";
-        ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
-        const bool typed = s.TypeChecked("canvas_createAccount/group_form/txt_username", player.name);
-        ASSERT_TRUE(typed) << "the typed name did not arrive";
-        ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
-        auto grid = s.WaitFor("canvas_createAccount/group_selectAvatar/card/grid");
-        ASSERT_TRUE(grid);
-        std::string firstAvatar;
-        json tree = s.Tree();
-        for (const auto& e : tree["elements"]) {
-            std::string p = e["path"];
-            if (p.rfind("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_", 0) == 0) {
-                firstAvatar = p;
-                break;
-            }
-        }
-        ASSERT_FALSE(firstAvatar.empty()) << "no avatar pictures offered";
-        ASSERT_TRUE(s.Click(firstAvatar));
-        ASSERT_TRUE(s.Click("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount"));
-
-        ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_skip")) << "no joypad offer after the first profile";
+        // A first profile picks the first picture offered.
+        ASSERT_NO_FATAL_FAILURE(FirstPlayerToTheMenu(s, player.language, player.name, ""));
         ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
 
         // A first run: the tutorial pauses the game before the countdown and at the first face.
-        ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
-        ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s)) << "no second tutorial page";
-        std::this_thread::sleep_for(kPageLock);
-        ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
+        ASSERT_NO_FATAL_FAILURE(ThroughTheTutorial(s));
 
         // Every round by key, but the third by a click on the "Same" button.
         const char* keys[] = {"a", "s"};
-        for (int round = 1; round <= 10; ++round) {
-            auto until = std::chrono::steady_clock::now() + 10s;
-            while (RoundShown(s) < round && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
-            ASSERT_GE(RoundShown(s), round) << "round " << round << " did not come";
-            // An answer given while the face still changes is ignored, as a player's would be;
-            // on a loaded machine that moment can last longer, so answer again until it counts.
-            bool counted = false;
-            for (int attempt = 0; attempt < 4 && !counted; ++attempt) {
-                std::this_thread::sleep_for(250ms);
-                if (round == 3)
-                    ASSERT_TRUE(s.Click("canvas_gamePlay/group_game/btn_correct"));
-                else
-                    s.Key(keys[round % 2]);
-                counted = AnswerTaken(s, round);
-            }
-            ASSERT_TRUE(counted) << "the answer of round " << round << " was not taken";
-        }
+        ASSERT_NO_FATAL_FAILURE(PlayTenRounds(s, "the answer of round", [&](int round) {
+            if (round == 3)
+                ASSERT_TRUE(s.Click("canvas_gamePlay/group_game/btn_correct"));
+            else
+                s.Key(keys[round % 2]);
+        }));
         auto result = s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultCorrect", 10s);
         ASSERT_TRUE(result) << "no result";
         EXPECT_NE((*result)["text"].get<std::string>().find(player.correctWord), std::string::npos);
@@ -320,8 +372,8 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         EXPECT_EQ((*insight)["text"].get<std::string>().find("d\u2032"), std::string::npos);
 
         // "My results" from the menu: the timeline shows this game as its one bar.
-        ASSERT_TRUE(s.Click("canvas_gamePlay/group_result/card_result/btn_MoveToNextStage_canvas_mainMenu"));
-        ASSERT_TRUE(s.Click("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph"));
+        ASSERT_TRUE(s.Click(scenes::game_play::kResultToMenuPath));
+        ASSERT_TRUE(s.Click(scenes::main_menu::kOpenResultsPath));
         const std::string strip = "canvas_graph/group_graph/group_timeline/scroll_strip/contentPanel/object_content/";
         ASSERT_TRUE(s.WaitFor(strip + "barGroup/bars/bar/label_score_correct", 10s)) << "no bar on the graph";
         EXPECT_FALSE(s.Find("canvas_graph/group_graph/label_noRecords"));
@@ -385,9 +437,8 @@ TEST_P(EndToEnd, ThePlayersNameIsPastedIntoTheNameField) {
     const Player& player = GetParam();
     Session s(work_, work_ / "data", display_);
     ASSERT_TRUE(s.WindowUp()) << "the game window did not appear";
-    ASSERT_TRUE(s.Click(std::string("canvas_chooseLanguage/btn_LoadLocalizedText_") + player.language));
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(s, player.language));
     const std::string field = "canvas_createAccount/group_form/txt_username";
-    ASSERT_TRUE(s.WaitFor(field, 20s)) << "no create-account screen";
     ASSERT_TRUE(s.Click(field));
     // xclip serves the clipboard until the X server goes at the end of the test.
     auto copy = [&](const std::string& text) {
@@ -440,7 +491,7 @@ Stored ReadStore(const fs::path& data) {
 }
 
 const char* kTileName = "canvas_changeProfile/scrollView/content/panel_row1/btn_profile/lb_username";
-const char* kChangeTool = "canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_changeProfile";
+const char* kChangeTool = scenes::main_menu::kOpenChangeProfilePath.c_str();
 const char* kMenuName = "canvas_mainMenu/group_player/lb_username";
 
 // The names on the chooser's tiles in the first row, left to right.
@@ -468,19 +519,23 @@ bool ClickTile(Session& s, const std::string& name) {
     return false;
 }
 
+// Picks the tile that shows `name` in the chooser and confirms it by the button in `group`: the
+// menu greets the player.
+void ChooseProfile(Session& s, const std::string& name, const std::string& group) {
+    ASSERT_TRUE(ClickTile(s, name));
+    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/scrollView/content/panel_row1/btn_profile/anim_flow"));
+    ASSERT_TRUE(s.Click("canvas_changeProfile/" + group + "/btn_ChangeDefaultUser"));
+    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, name));
+}
+
 // Creates a profile from the account screen already shown, then skips the joypad offer if it comes.
 void CreateProfile(Session& s, const std::string& name, const char* saveGroup) {
-    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
-    ASSERT_TRUE(s.TypeChecked("canvas_createAccount/group_form/txt_username", name)) << "the typed name did not arrive";
-    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
-    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_selectAvatar/card/grid"));
-    ASSERT_TRUE(s.Click("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_cat"));
-    ASSERT_TRUE(s.Click(std::string("canvas_createAccount/group_form/") + saveGroup + "/btn_SaveAccount"));
+    ASSERT_NO_FATAL_FAILURE(FillAccountForm(s, name, "cat", saveGroup));
     // Before the first game the joypad is offered after each new profile.
     auto until = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < until) {
-        if (s.Find("canvas_selectDevice/card/btn_skip")) {
-            ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_skip"));
+        if (s.Find(scenes::select_device::kSkipPath)) {
+            ASSERT_TRUE(s.Click(scenes::select_device::kSkipPath));
             break;
         }
         if (s.Find(kMenuName)) break;
@@ -497,19 +552,18 @@ TEST_F(EndToEnd, ProfilesAreCreatedChangedFilteredAndDeleted) {
     fs::path data = work_ / "data";
     Session s(work_, data, display_);
     ASSERT_TRUE(s.WindowUp()) << "the game window did not appear";
-    ASSERT_TRUE(s.Click("canvas_chooseLanguage/btn_LoadLocalizedText_english"));
-    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 20s));
+    ASSERT_NO_FATAL_FAILURE(ChooseLanguage(s, "english"));
     ASSERT_NO_FATAL_FAILURE(CreateProfile(s, "Ada", "group_btnFirstCreate"));
     EXPECT_EQ(ReadStore(data).names, (std::vector<std::string>{"Ada"}));
     EXPECT_EQ(ReadStore(data).id, 1);
 
     // With one profile there is nobody to change to; the popup leads to a new profile.
     ASSERT_TRUE(s.Click(kChangeTool));
-    ASSERT_TRUE(s.Click("canvas_mainMenu/popup_cannotChangeProfile/card/btn_MoveToNextStage_canvas_createAccount"));
+    ASSERT_TRUE(s.Click(scenes::main_menu::kNewProfilePath));
     ASSERT_NO_FATAL_FAILURE(CreateProfile(s, "Bob", "group_btnCreate"));
     EXPECT_EQ(ReadStore(data).id, 2);
     ASSERT_TRUE(s.Click(kChangeTool));
-    ASSERT_TRUE(s.Click("canvas_changeProfile/btn_MoveToNextStage_canvas_createAccount"));
+    ASSERT_TRUE(s.Click(scenes::change_profile::kNewProfilePath));
     ASSERT_NO_FATAL_FAILURE(CreateProfile(s, "สมศรี", "group_btnCreate"));
     Stored st = ReadStore(data);
     EXPECT_EQ(st.names, (std::vector<std::string>{"Ada", "Bob", "สมศรี"}));
@@ -519,10 +573,7 @@ TEST_F(EndToEnd, ProfilesAreCreatedChangedFilteredAndDeleted) {
     ASSERT_TRUE(s.Click(kChangeTool));
     ASSERT_TRUE(s.WaitFor(kTileName));
     EXPECT_EQ(TileNames(s), (std::vector<std::string>{"Ada", "Bob"}));
-    ASSERT_TRUE(ClickTile(s, "Ada"));
-    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/scrollView/content/panel_row1/btn_profile/anim_flow"));
-    ASSERT_TRUE(s.Click("canvas_changeProfile/group_btnSelectUser/btn_ChangeDefaultUser"));
-    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, "Ada"));
+    ASSERT_NO_FATAL_FAILURE(ChooseProfile(s, "Ada", "group_btnSelectUser"));
     EXPECT_EQ(ReadStore(data).id, 1);
 
     // Find Bob by a part of his name, in the other case.
@@ -533,26 +584,20 @@ TEST_F(EndToEnd, ProfilesAreCreatedChangedFilteredAndDeleted) {
     while (TileNames(s) != std::vector<std::string>{"Bob"} && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(50ms);
     EXPECT_EQ(TileNames(s), (std::vector<std::string>{"Bob"}));
-    ASSERT_TRUE(ClickTile(s, "Bob"));
-    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/scrollView/content/panel_row1/btn_profile/anim_flow"));
-    ASSERT_TRUE(s.Click("canvas_changeProfile/group_btnSelectUser/btn_ChangeDefaultUser"));
-    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, "Bob"));
+    ASSERT_NO_FATAL_FAILURE(ChooseProfile(s, "Bob", "group_btnSelectUser"));
     EXPECT_EQ(ReadStore(data).id, 2);
 
     // Delete Bob: two are left, so one must be chosen (there is no way back).
     ASSERT_TRUE(s.Click("canvas_mainMenu/group_player/btn_deleteProfile_landscape"));
     ASSERT_TRUE(s.Click("canvas_mainMenu/popup_deleteUser/card/btn_DeleteProfile"));
     ASSERT_TRUE(s.WaitFor("canvas_changeProfile/group_btnForceSelectUser/btn_ChangeDefaultUser"));
-    EXPECT_FALSE(s.Find("canvas_changeProfile/group_btnSelectUser/btn_MoveToPreviousStage"));
+    EXPECT_FALSE(s.Find(scenes::change_profile::kBackPath));
     st = ReadStore(data);
     EXPECT_EQ(st.names, (std::vector<std::string>{"Ada", "สมศรี"}));
     EXPECT_FALSE(st.id);
     ASSERT_TRUE(s.WaitFor(kTileName));
     EXPECT_EQ(TileNames(s), (std::vector<std::string>{"Ada", "สมศรี"}));
-    ASSERT_TRUE(ClickTile(s, "Ada"));
-    ASSERT_TRUE(s.WaitFor("canvas_changeProfile/scrollView/content/panel_row1/btn_profile/anim_flow"));
-    ASSERT_TRUE(s.Click("canvas_changeProfile/group_btnForceSelectUser/btn_ChangeDefaultUser"));
-    ASSERT_TRUE(s.WaitFor(kMenuName, 10s, "Ada"));
+    ASSERT_NO_FATAL_FAILURE(ChooseProfile(s, "Ada", "group_btnForceSelectUser"));
     EXPECT_EQ(ReadStore(data).id, 1);
 
     // Delete Ada: the last one left becomes the player at once.
@@ -731,23 +776,11 @@ private:
 
 bool HaveBusTools() { return Have("dbus-daemon") && fs::exists("/usr/bin/python3"); }
 
-void CreateProfile(Session& s, const std::string& name) {
-    ASSERT_TRUE(s.Click("canvas_chooseLanguage/btn_LoadLocalizedText_english"));
-    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 20s));
-    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/txt_username"));
-    s.Type(name);
-    ASSERT_TRUE(s.WaitFor("canvas_createAccount/group_form/txt_username", 5s, name));
-    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar"));
-    ASSERT_TRUE(s.Click("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl"));
-    ASSERT_TRUE(s.Click("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount"));
-}
-
-// Plays stage 1 from the menu to the result, every answer sent by the joypad.
 // A first run that creates "Ada", picks the simulated Nordic joypad from the list and goes on
 // to the menu once it is connected and subscribed.
 void PairNordicToTheMenu(Session& s) {
     const std::string list = "canvas_findDevice/card/group_nordic/group_searchingDevice/group_middle/group_panelDeviceList";
-    CreateProfile(s, "Ada");
+    ASSERT_NO_FATAL_FAILURE(CreateFirstProfile(s, "english", "Ada", "owl"));
     ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_SearchingDevice_nordic"));
     ASSERT_TRUE(s.WaitFor(list + "/content/btn_OnPeripheralSelected/TextName", 20s, "Vesper-01")) << "not listed";
     ASSERT_TRUE(s.Click(list + "/content/btn_OnPeripheralSelected"));
@@ -759,28 +792,16 @@ void PairNordicToTheMenu(Session& s) {
 // Starts stage 1 from the menu, through the tutorial's two pages when a first game shows them.
 void StartStageOne(Session& s) {
     ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
-    if (s.WaitFor("canvas_tutorial/page_1/card/btn_ResumeGame", 5s)) {
-        ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
-        ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s));
-        std::this_thread::sleep_for(kPageLock);
-        ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
+    if (s.WaitFor(scenes::tutorial::kResume1Path, 5s)) {
+        ASSERT_NO_FATAL_FAILURE(ThroughTheTutorial(s));
     }
 }
 
+// Plays stage 1 from the menu to the result, every answer sent by the joypad.
 void PlayStageOneByJoypad(Session& s, JoypadSim& sim, const char* same, const char* different) {
     ASSERT_NO_FATAL_FAILURE(StartStageOne(s));
-    for (int round = 1; round <= 10; ++round) {
-        auto until = std::chrono::steady_clock::now() + 10s;
-        while (RoundShown(s) < round && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
-        ASSERT_GE(RoundShown(s), round) << "round " << round << " did not come";
-        bool counted = false;
-        for (int attempt = 0; attempt < 4 && !counted; ++attempt) {
-            std::this_thread::sleep_for(250ms);
-            sim.Say(round % 2 ? same : different);
-            counted = AnswerTaken(s, round);
-        }
-        ASSERT_TRUE(counted) << "the joypad's answer in round " << round << " was not taken";
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        PlayTenRounds(s, "the joypad's answer in round", [&](int round) { sim.Say(round % 2 ? same : different); }));
     ASSERT_TRUE(s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultCorrect", 10s));
 }
 
@@ -807,7 +828,7 @@ TEST_F(JoypadEndToEnd, Esp32JoypadPairsPlaysAndIsLost) {
     ASSERT_FALSE(sim.Address().empty()) << "the simulator did not start";
     Session s(work_, data, display_, {}, "1280x720", "160", {"--bluez-bus", sim.Address()});
     ASSERT_TRUE(s.WindowUp());
-    CreateProfile(s, "Ada");
+    ASSERT_NO_FATAL_FAILURE(CreateFirstProfile(s, "english", "Ada", "owl"));
     ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_SearchingDevice_esp32"));
     sim.KeepAlive();
     ASSERT_TRUE(s.WaitFor("canvas_findDevice/card/group_esp32/group_connectedDevice", 20s)) << "the joypad did not connect";
@@ -822,7 +843,7 @@ TEST_F(JoypadEndToEnd, Esp32JoypadPairsPlaysAndIsLost) {
     sim.Silence();
     ASSERT_TRUE(s.WaitFor("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose", 10s)) << "no lost-joypad warning";
     ASSERT_TRUE(s.Click("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose"));
-    ASSERT_TRUE(s.Click("canvas_gamePlay/btn_back_game"));
+    ASSERT_TRUE(s.Click(scenes::game_play::kBackPath));
     EXPECT_TRUE(s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/"
                           "btn_bluetoothStatus_landscape/label_status",
                           5s, "Not connected"));
@@ -869,38 +890,31 @@ TEST_F(JoypadEndToEnd, ALostNordicJoypadIsToldWithinASecondAndTheRoundsTimeLeave
     ASSERT_NO_FATAL_FAILURE(PairNordicToTheMenu(s));
     ASSERT_NO_FATAL_FAILURE(StartStageOne(s));
     constexpr auto kPause = 4s;
-    for (int round = 1; round <= 10; ++round) {
-        auto until = std::chrono::steady_clock::now() + 10s;
-        while (RoundShown(s) < round && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(50ms);
-        ASSERT_GE(RoundShown(s), round) << "round " << round << " did not come";
-        if (round == 3) {
-            // The joypad goes away mid-round: the warning is up within a second, the round waits.
-            std::this_thread::sleep_for(300ms);
-            const auto stopped = std::chrono::steady_clock::now();
-            sim.reset();
-            const auto simGone = std::chrono::steady_clock::now();
-            ASSERT_TRUE(s.WaitFor(warning, 1s)) << "no lost-joypad warning within a second";
-            std::printf("the simulator took %lld ms to end; the warning was in the UI tree %lld ms after it ended\n",
-                        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(simGone - stopped).count()),
-                        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                   std::chrono::steady_clock::now() - simGone).count()));
-            std::this_thread::sleep_for(kPause);
-            ASSERT_TRUE(s.Click(warning));
-            ASSERT_TRUE(s.WaitFor("canvas_gamePlay/group_game/btn_correct", 5s));
+    auto answer = [&](int round) {
+        if (round < 3) {
+            ASSERT_TRUE(sim);
+            sim->Say(round % 2 ? "A" : "S");
+        } else {
+            s.Key(round % 2 ? "a" : "s");
         }
-        bool counted = false;
-        for (int attempt = 0; attempt < 4 && !counted; ++attempt) {
-            std::this_thread::sleep_for(250ms);
-            if (round < 3) {
-                ASSERT_TRUE(sim);
-                sim->Say(round % 2 ? "A" : "S");
-            } else {
-                s.Key(round % 2 ? "a" : "s");
-            }
-            counted = AnswerTaken(s, round);
-        }
-        ASSERT_TRUE(counted) << "the answer in round " << round << " was not taken";
-    }
+    };
+    auto roundCame = [&](int round) {
+        if (round != 3) return;
+        // The joypad goes away mid-round: the warning is up within a second, the round waits.
+        std::this_thread::sleep_for(300ms);
+        const auto stopped = std::chrono::steady_clock::now();
+        sim.reset();
+        const auto simGone = std::chrono::steady_clock::now();
+        ASSERT_TRUE(s.WaitFor(warning, 1s)) << "no lost-joypad warning within a second";
+        std::printf("the simulator took %lld ms to end; the warning was in the UI tree %lld ms after it ended\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(simGone - stopped).count()),
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - simGone).count()));
+        std::this_thread::sleep_for(kPause);
+        ASSERT_TRUE(s.Click(warning));
+        ASSERT_TRUE(s.WaitFor("canvas_gamePlay/group_game/btn_correct", 5s));
+    };
+    ASSERT_NO_FATAL_FAILURE(PlayTenRounds(s, "the answer in round", answer, roundCame));
     ASSERT_TRUE(s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultCorrect", 10s));
     json record = OneRecordOf(data, "Ada");
     ASSERT_TRUE(record.contains("timeSpent") && record["timeSpent"].size() == 10u) << record.dump();
@@ -908,7 +922,7 @@ TEST_F(JoypadEndToEnd, ALostNordicJoypadIsToldWithinASecondAndTheRoundsTimeLeave
     std::printf("round 3 recorded %.2f s with a %lld s pause under the warning\n", third,
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kPause).count()));
     EXPECT_LT(third, std::chrono::duration<double>(kPause).count()) << "the pause under the warning was counted";
-    ASSERT_TRUE(s.Click("canvas_gamePlay/btn_back_game"));
+    ASSERT_TRUE(s.Click(scenes::game_play::kBackPath));
     EXPECT_TRUE(s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/"
                           "btn_bluetoothStatus_landscape/label_status",
                           5s, "Not connected"));
@@ -920,18 +934,14 @@ TEST_F(EndToEnd, BackDuringAGameAsksFirst) {
     fs::path data = work_ / "data";
     Session s(work_, data, display_);
     ASSERT_TRUE(s.WindowUp()) << "the game window did not appear";
-    CreateProfile(s, "Ada");
-    ASSERT_TRUE(s.Click("canvas_selectDevice/card/btn_skip"));
+    ASSERT_NO_FATAL_FAILURE(FirstPlayerToTheMenu(s, "english", "Ada", "owl"));
     ASSERT_TRUE(s.Click("canvas_mainMenu/group_stages/btn_SelectStage_1"));
-    ASSERT_TRUE(s.Click("canvas_tutorial/page_1/card/btn_ResumeGame"));
-    ASSERT_TRUE(s.WaitFor("canvas_tutorial/page_2/card/btn_ResumeGame", 15s));
-    std::this_thread::sleep_for(kPageLock);
-    ASSERT_TRUE(s.Click("canvas_tutorial/page_2/card/btn_ResumeGame"));
+    ASSERT_NO_FATAL_FAILURE(ThroughTheTutorial(s));
     ASSERT_TRUE(s.WaitFor("canvas_gamePlay/group_game/btn_correct", 10s));
     ASSERT_EQ(RoundShown(s), 1);
 
     const std::string question = "canvas_gamePlay/popup_leaveGame/card/label_message";
-    ASSERT_TRUE(s.Click("canvas_gamePlay/btn_back_game"));
+    ASSERT_TRUE(s.Click(scenes::game_play::kBackPath));
     ASSERT_TRUE(s.WaitFor(question, 5s, "Leave this game?")) << "Back left without asking";
     s.Key("a");
     std::this_thread::sleep_for(500ms);

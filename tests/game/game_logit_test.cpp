@@ -25,9 +25,7 @@ GameScreenOptions Options(int pictures, int32_t rounds, bool localization = true
 
 // Shows the screen, lets its first frame run and starts the game; returns at the first face.
 void RunToFirstFace(GameScreen& s) {
-    s.f.Frame(0.05f);
-    s.Start();
-    s.f.Advance(6.0f, 0.05f);
+    s.RunToFirstFace();
     ASSERT_TRUE(s.game->playExist);
 }
 
@@ -62,8 +60,7 @@ Score ScoreOf(const GameScreen& s) {
 TEST(GameLogit, AnswersOutsideTheAnsweringStatesChangeNothing) {
     engine::testing::Fixture f;
     GameScreen s(f, Options(3, 2));
-    f.Frame(0.05f);
-    s.Start();
+    s.FrameThenStart();
     f.Advance(3.0f, 0.05f);
     Score before = ScoreOf(s);
     s.game->ClickToCheckCorrectFace(true);
@@ -165,8 +162,7 @@ TEST(GameLogit, TheEndShowsTheResultWithApplauseAndAlignedCounts) {
 TEST(GameLogit, WithoutAManagerTheTextsAreTextNotFound) {
     engine::testing::Fixture f;
     GameScreen s(f, Options(1, 1, false));
-    f.Frame(0.05f);
-    s.Start();
+    s.FrameThenStart();
     EXPECT_EQ(s.imgCount->text, "Text not found");
     f.Advance(6.0f, 0.05f);
     EXPECT_EQ(s.imgCount->text, "Text not found 1");
@@ -221,8 +217,7 @@ TEST(GameLogit, TheEarlyStartBeforeTheFirstFrameKeepsItsCountdown) {
 TEST(GameLogit, ResetStopsTheCountdownAndFadesThePlayingSound) {
     engine::testing::Fixture f;
     GameScreen s(f);
-    f.Frame(0.05f);
-    s.Start();
+    s.FrameThenStart();
     f.Advance(0.5f, 0.05f);
     s.game->ResetGame();
     EXPECT_FALSE(f.Logged("fadeSound")) << "nothing plays yet";
@@ -244,8 +239,7 @@ TEST(GameLogit, ResetStopsTheCountdownAndFadesThePlayingSound) {
 TEST(GameLogit, ARestartRequestIsTakenOnlyWhileTheResultIsShown) {
     engine::testing::Fixture f;
     GameScreen s(f, Options(3, 1));
-    f.Frame(0.05f);
-    s.Start();
+    s.FrameThenStart();
     f.Advance(2.0f, 0.05f);
     f.ClearLog();
     engine::SendMessage(s.screen, game::GameLogit::kClickToRestartGame);

@@ -46,9 +46,7 @@ TEST(GameRecord, AFullGameByKeysAppendsOneRecordToTheDefaultPlayer) {
         options.rounds = rounds;
         options.pictures = 4;
         GameScreen s(f, options);
-        f.Frame(0.05f);
-        s.Start();
-        f.Advance(6.0f, 0.05f);
+        s.RunToFirstFace();
         std::vector<float> times;
         std::vector<bool> rights;
         std::vector<std::string> faces;
@@ -98,9 +96,7 @@ TEST(GameRecord, WithoutADefaultPlayerTheGameEndsAndNothingIsWritten) {
     gametest::GameScreenOptions options;
     options.rounds = 1;
     GameScreen s(f, options);
-    f.Frame(0.05f);
-    s.Start();
-    f.Advance(6.0f, 0.05f);
+    s.RunToFirstFace();
     s.FrameWithKeys({engine::Key::A});
     EXPECT_TRUE(s.groupResult->ActiveSelf());
     EXPECT_FALSE(std::filesystem::exists(f.DataFolder() / "playerInfo.dat"));

@@ -38,6 +38,16 @@ public:
 
     // "StartGame" with the stage, as the navigation controller sends it.
     void Start() { engine::SendMessage(screen, game::GameLogit::kStartGame, options.stage); }
+    // The screen's first frame, then "StartGame": the countdown begins.
+    void FrameThenStart() {
+        f.Frame(0.05f);
+        Start();
+    }
+    // ... and the countdown run out: the first face is up.
+    void RunToFirstFace() {
+        FrameThenStart();
+        f.Advance(6.0f, 0.05f);
+    }
     // One frame of `dt` with keys down in it.
     void FrameWithKeys(std::initializer_list<engine::Key> keys, float dt = 0.05f);
     // The names of the stage's pictures in the order the game loads them.

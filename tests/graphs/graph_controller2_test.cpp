@@ -17,15 +17,9 @@ namespace {
 
 using namespace graphs::testing;
 
-struct Timeline {
-    explicit Timeline(engine::testing::Fixture& f) {
-        profiles::DataController::ResetForTests();
-        screen = f.AddScreen("canvas_graph", false);
-        graph = screen->AddComponent<graphs::GraphController2>();
-        engine::Element* dp = screen->AddChild("dp_selectTimeRange");
-        graph->dp_selectTimeRange = dp->AddComponent<engine::Dropdown>();
-        graph->dp_selectTimeRange->options = {"day", "week", "month"};
-        graph->dp_selectTimeRange->onValueChanged.push_back([g = graph](int) { g->ClickDropdownToSelectStage(); });
+struct Timeline : GraphScreen<graphs::GraphController2> {
+    explicit Timeline(engine::testing::Fixture& f) : GraphScreen(f) {
+        AddTimeRange();
         engine::Element* view = screen->AddChild("scroll");
         view->Place({0, 0}, {0, 0}, {500, 600});
         graph->scrollRect = view->AddComponent<engine::ScrollRect>();
@@ -45,11 +39,6 @@ struct Timeline {
         graph->prefab_barGroup = MakeGroup;
         graph->object_noRecords = screen->AddChild("label_noRecords", false);
     }
-    void Show() {
-        screen->SetActive(false);
-        screen->SetActive(true);
-    }
-    std::vector<engine::Element*> Drawn() const { return Shown(graph->list_objectBar); }
     std::string Label(size_t i) const {
         return Drawn().at(i)->FindChild("label_date")->GetComponent<engine::Text>()->text;
     }
@@ -60,10 +49,6 @@ struct Timeline {
     }
     // Where a group's origin is in the scroll view.
     float OffsetInView(engine::Element* e) const { return graph->scrollRect->element()->ConvertFrom(*e, {0, 0}).x; }
-
-    engine::Element* screen;
-    engine::Element* content;
-    graphs::GraphController2* graph;
 };
 
 TEST(GraphController2, DaysOldestFirstThenScrollsToTheNewestAfterAWait) {

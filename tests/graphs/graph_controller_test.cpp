@@ -10,18 +10,12 @@ namespace {
 
 using namespace graphs::testing;
 
-struct Classic {
-    explicit Classic(engine::testing::Fixture& f) {
-        profiles::DataController::ResetForTests();
-        screen = f.AddScreen("canvas_graph", false);
-        graph = screen->AddComponent<graphs::GraphController>();
+struct Classic : GraphScreen<graphs::GraphController> {
+    explicit Classic(engine::testing::Fixture& f) : GraphScreen(f) {
         graph->label_name = screen->AddChild("label_name")->AddComponent<engine::Text>();
         graph->label_graph_maxCorrect = screen->AddChild("max_correct")->AddComponent<engine::Text>();
         graph->label_graph_maxIncorrect = screen->AddChild("max_incorrect")->AddComponent<engine::Text>();
-        engine::Element* dp = screen->AddChild("dp_selectTimeRange");
-        graph->dp_selectTimeRange = dp->AddComponent<engine::Dropdown>();
-        graph->dp_selectTimeRange->options = {"day", "week", "month"};
-        graph->dp_selectTimeRange->onValueChanged.push_back([g = graph](int) { g->ClickDropdownToSelectStage(); });
+        AddTimeRange();
         content = screen->AddChild("object_content");
         content->Stretch();
         content->AddComponent<engine::HorizontalLayout>()->spacing = 10;
@@ -32,16 +26,7 @@ struct Classic {
         graph->prefab_barSmall = [](engine::Element& p) { return MakeBar(p, "bar_small"); };
         graph->prefab_barGroup = MakeGroup;
     }
-    void Show() {
-        screen->SetActive(false);
-        screen->SetActive(true);
-    }
-    std::vector<engine::Element*> Drawn() const { return Shown(graph->list_objectBar); }
     graphs::Bar* BarAt(size_t i) const { return Drawn().at(i)->GetComponentInChildren<graphs::Bar>(); }
-
-    engine::Element* screen;
-    engine::Element* content;
-    graphs::GraphController* graph;
 };
 
 TEST(GraphController, DayGroupsAndLoneBarsInStoredOrder) {

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "culture/date_time.hpp"
+#include "engine/dropdown.hpp"
 #include "engine/image.hpp"
 #include "engine/linear_layout.hpp"
 #include "engine/testing/fixture.hpp"
@@ -94,5 +95,33 @@ inline size_t BarCount(const engine::Element* group) {
     group->GetComponentsInChildren(bars);
     return bars.size();
 }
+
+// What the rigs of both graph screens start from: an empty store and the screen hidden with the
+// graph on it.
+template <class Graph>
+struct GraphScreen {
+    explicit GraphScreen(engine::testing::Fixture& f) {
+        profiles::DataController::ResetForTests();
+        screen = f.AddScreen("canvas_graph", false);
+        graph = screen->AddComponent<Graph>();
+    }
+    // The choice of day, week or month, wired as the screens wire it.
+    void AddTimeRange() {
+        engine::Element* dp = screen->AddChild("dp_selectTimeRange");
+        graph->dp_selectTimeRange = dp->AddComponent<engine::Dropdown>();
+        graph->dp_selectTimeRange->options = {"day", "week", "month"};
+        graph->dp_selectTimeRange->onValueChanged.push_back([g = graph](int) { g->ClickDropdownToSelectStage(); });
+    }
+    // Shown again, as when the player opens it.
+    void Show() {
+        screen->SetActive(false);
+        screen->SetActive(true);
+    }
+    std::vector<engine::Element*> Drawn() const { return Shown(graph->list_objectBar); }
+
+    engine::Element* screen = nullptr;
+    engine::Element* content = nullptr;
+    Graph* graph = nullptr;
+};
 
 }  // namespace graphs::testing

@@ -11,6 +11,7 @@
 #include "engine/image.hpp"
 #include "game/result_insight.hpp"
 #include "scene_game.hpp"
+#include "scenes/game_play_screen.hpp"
 #include "scenes/style.hpp"
 
 namespace {
@@ -61,8 +62,7 @@ TEST(PopupLayout, EveryCardFitsTheScreenAndHoldsWhatItShows) {
     for (const Device& d : kDevices) {
         SCOPED_TRACE(std::to_string(d.w) + "x" + std::to_string(d.h) + " at " + std::to_string(static_cast<int>(d.dpi)));
         Game g(Options(d.w, d.h, d.dpi));
-        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
-        ASSERT_TRUE(g.WaitForMainScene());
+        ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage("thai"));
         const engine::Vec2 canvas = g.f.GetEngine().CanvasSize();
         const engine::Rect page{0, 0, canvas.x, canvas.y};
         std::vector<engine::Element*> cards;
@@ -105,15 +105,14 @@ TEST(PopupLayout, TheResultsThreeButtonsKeepTheirCaptionsAtBodySize) {
     for (const Device& d : kDevices) {
         SCOPED_TRACE(std::to_string(d.w) + "x" + std::to_string(d.h) + " at " + std::to_string(static_cast<int>(d.dpi)));
         Game g(Options(d.w, d.h, d.dpi));
-        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
-        ASSERT_TRUE(g.WaitForMainScene());
+        ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage("thai"));
         engine::Element* card = g.Find("canvas_gamePlay/group_result/card_result");
         ASSERT_NE(card, nullptr);
         WithCardShown(g, card, [&] {
             // The game's first frame put its play area back: show the result again.
             g.Find("canvas_gamePlay/group_game")->SetActive(false);
-            g.Find("canvas_gamePlay/group_result")->SetActive(true);
-            auto* insight = g.Find("canvas_gamePlay/group_result")->GetComponent<game::ResultInsight>();
+            g.Find(scenes::game_play::kResultPath)->SetActive(true);
+            auto* insight = g.Find(scenes::game_play::kResultPath)->GetComponent<game::ResultInsight>();
             insight->label_offerStage->text = "ลองด่านที่ 6";
             insight->btn_offerStage->SetActive(true);
             insight->onOfferChanged();
@@ -170,8 +169,7 @@ bool PanelBehind(engine::Element* label, engine::Color& out) {
 
 TEST(Contrast, EveryTextOnTheScreensStandsOutFromThePanelBehindIt) {
     Game g(Options(1080, 1920));
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
     std::vector<engine::Element*> views;
     for (size_t i = 0; i < g.Root().ChildCount(); ++i)
         if (g.Root().Child(i)->Name().rfind("canvas_", 0) == 0) views.push_back(g.Root().Child(i));

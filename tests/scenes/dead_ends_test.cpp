@@ -13,12 +13,17 @@
 #include "localization/localization_manager.hpp"
 #include "profiles/data_controller.hpp"
 #include "scene_game.hpp"
+#include "scenes/create_account_screen.hpp"
+#include "scenes/game_play_screen.hpp"
+#include "scenes/main_menu_screen.hpp"
+#include "scenes/select_device_screen.hpp"
+#include "scenes/tutorial_screen.hpp"
 #include "scenes/style.hpp"
 
 namespace {
 
 constexpr const char* kPicker = "canvas_createAccount/group_selectAvatar";
-constexpr const char* kQuestion = "canvas_gamePlay/popup_leaveGame";
+constexpr const char* kQuestion = scenes::game_play::kLeaveGamePath.text;
 
 std::string TextAt(Game& g, const std::string& path) {
     engine::Element* e = g.Find(path);
@@ -30,23 +35,6 @@ std::string PictureAt(Game& g, const std::string& path) {
     engine::Element* e = g.Find(path);
     auto* img = e ? e->GetComponent<engine::Image>() : nullptr;
     return img && img->sprite ? img->sprite->name : "<none>";
-}
-
-void ChooseEnglish(Game& g) {
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
-}
-
-// The first profile, past the joypad offer, to the menu.
-void ToTheMenu(Game& g) {
-    ChooseEnglish(g);
-    g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
-    g.Press(std::string(kPicker) + "/card/grid/btn_SelectAvatar_owl");
-    g.Press("canvas_createAccount/group_form/txt_username");
-    g.f.TypeText("Ada");
-    g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
-    g.Press("canvas_selectDevice/card/btn_skip");
-    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
 }
 
 // Runs frames until the element is shown, at most `seconds` of real time.
@@ -61,10 +49,10 @@ bool RunUntilShown(Game& g, const std::string& path, float seconds) {
 // A first run's first game on stage 1, through both tutorial pages, until answers open.
 game::GameLogit* IntoAGame(Game& g) {
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
-    EXPECT_TRUE(RunUntilShown(g, "canvas_tutorial/page_2", 10.0f));
+    g.Press(scenes::tutorial::kResume1Path);
+    EXPECT_TRUE(RunUntilShown(g, scenes::tutorial::kPage2Path, 10.0f));
     g.f.Advance(0.6f, 0.05f);
-    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume2Path);
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
     EXPECT_TRUE(game->playExist && game->clickable);
     return game;
@@ -75,7 +63,7 @@ TEST(DeadEnds, TheAvatarPickerIsLeftWithThePictureChosenBefore) {
     for (Way way : {Way::CancelButton, Way::BesideTheCard, Way::BackKey}) {
         SCOPED_TRACE(static_cast<int>(way));
         Game g(Options(1080, 1920));
-        ChooseEnglish(g);
+        ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
         const std::string avatar = "canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar";
         g.Press(avatar);
         g.Press(std::string(kPicker) + "/card/grid/btn_SelectAvatar_owl");
@@ -104,7 +92,7 @@ TEST(DeadEnds, TheAvatarPickerIsLeftWithThePictureChosenBefore) {
 
 TEST(DeadEnds, TheFirstAccountScreenGoesBackToTheLanguageAndKeepsTheForm) {
     Game g(Options(1080, 1920));
-    ChooseEnglish(g);
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
     const std::string back = "canvas_createAccount/btn_chooseLanguage";
     const std::string popup = "canvas_createAccount/popup_language";
     ASSERT_TRUE(g.Shown(back)) << "no way back from the first account screen";
@@ -130,17 +118,17 @@ TEST(DeadEnds, TheFirstAccountScreenGoesBackToTheLanguageAndKeepsTheForm) {
     g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
     g.Press(std::string(kPicker) + "/card/grid/btn_SelectAvatar_owl");
     g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
-    g.Press("canvas_selectDevice/card/btn_skip");
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_changeProfile");
-    g.Press("canvas_mainMenu/popup_cannotChangeProfile/card/btn_MoveToNextStage_canvas_createAccount");
+    g.Press(scenes::select_device::kSkipPath);
+    g.Press(scenes::main_menu::kOpenChangeProfilePath);
+    g.Press(scenes::main_menu::kNewProfilePath);
     ASSERT_TRUE(g.Shown("canvas_createAccount"));
     EXPECT_FALSE(g.Shown(back));
-    EXPECT_TRUE(g.Shown("canvas_createAccount/group_form/group_btnCreate/btn_MoveToPreviousStage"));
+    EXPECT_TRUE(g.Shown(scenes::create_account::kCancelPath));
 }
 
 TEST(DeadEnds, TheDeleteConfirmationNamesTheProfileAndShowsItsPicture) {
     Game g(Options(1080, 1920));
-    ToTheMenu(g);
+    ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     g.Press("canvas_mainMenu/group_player/btn_deleteProfile_portrait");
     ASSERT_TRUE(g.Shown("canvas_mainMenu/popup_deleteUser"));
     EXPECT_EQ(TextAt(g, "canvas_mainMenu/popup_deleteUser/card/group_profile/lb_username"), "Ada");
@@ -152,14 +140,14 @@ TEST(DeadEnds, BackDuringAGameAsksFirstAndHoldsTheAnswers) {
     for (Ask ask : {Ask::BackControl, Ask::BackKey}) {
         SCOPED_TRACE(static_cast<int>(ask));
         Game g(Options(1080, 1920));
-        ToTheMenu(g);
+        ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
         game::GameLogit* game = IntoAGame(g);
         const int32_t round = game->count_roundNow;
         auto askNow = [&] {
             if (ask == Ask::BackKey)
                 g.f.PressKey(engine::Key::Escape);
             else
-                g.Press("canvas_gamePlay/btn_back_game");
+                g.Press(scenes::game_play::kBackPath);
         };
         askNow();
         ASSERT_TRUE(g.Shown(kQuestion)) << "Back left the game without asking";
@@ -200,45 +188,45 @@ TEST(DeadEnds, BackDuringAGameAsksFirstAndHoldsTheAnswers) {
 
 TEST(DeadEnds, BackAfterTheLastAnswerLeavesWithoutAsking) {
     Game g(Options(1920, 1080));
-    ToTheMenu(g);
+    ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     IntoAGame(g);
-    for (int i = 0; i < 40 && !g.Shown("canvas_gamePlay/group_result"); ++i) {
+    for (int i = 0; i < 40 && !g.Shown(scenes::game_play::kResultPath); ++i) {
         g.f.PressKey(engine::Key::A);
         g.f.Advance(0.5f, 0.05f);
     }
-    ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
-    g.Press("canvas_gamePlay/btn_back_game");
+    ASSERT_TRUE(g.Shown(scenes::game_play::kResultPath));
+    g.Press(scenes::game_play::kBackPath);
     EXPECT_FALSE(g.Shown(kQuestion));
     EXPECT_TRUE(g.Shown("canvas_mainMenu"));
 }
 
 TEST(Tutorial, ThePageAtTheFirstFaceTakesNoEarlyPressAndSaysWhatTheNextTapDoes) {
     Game g(Options(1080, 1920));
-    ToTheMenu(g);
+    ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume1Path);
     ASSERT_TRUE(RunUntilShown(g, "canvas_gamePlay/group_game/btn_correct", 10.0f));
     // A press begun on the answer button just before the page comes, let go after it came.
     engine::Element* same = g.Find("canvas_gamePlay/group_game/btn_correct");
     const engine::Vec2 at = same->WorldRect().Center() * g.f.GetEngine().CanvasScale();
     g.f.GetEngine().GetInput().PushPointer(engine::PointerAction::Down, at);
     g.f.Frame();
-    ASSERT_TRUE(RunUntilShown(g, "canvas_tutorial/page_2", 2.0f));
+    ASSERT_TRUE(RunUntilShown(g, scenes::tutorial::kPage2Path, 2.0f));
     g.f.Advance(0.7f, 0.05f);
     g.f.GetEngine().GetInput().PushPointer(engine::PointerAction::Up, at);
     g.f.Frame();
-    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "a press begun before the page closed it";
+    EXPECT_TRUE(g.Shown(scenes::tutorial::kPage2Path)) << "a press begun before the page closed it";
 
     // A tap in the page's first half second does nothing; the button looks it.
-    const std::string ok = "canvas_tutorial/page_2/card/btn_ResumeGame";
-    g.Find("canvas_tutorial/page_2")->SetActive(false);
-    g.Find("canvas_tutorial/page_2")->SetActive(true);
+    const std::string ok = scenes::tutorial::kResume2Path;
+    g.Find(scenes::tutorial::kPage2Path)->SetActive(false);
+    g.Find(scenes::tutorial::kPage2Path)->SetActive(true);
     g.f.Frame(0.05f);
     EXPECT_FALSE(g.Find(ok)->GetComponent<engine::Button>()->interactable);
     g.Press(ok);
     g.f.Advance(0.3f, 0.05f);
     g.Press(ok);
-    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "an early tap closed the page";
+    EXPECT_TRUE(g.Shown(scenes::tutorial::kPage2Path)) << "an early tap closed the page";
     EXPECT_EQ(engine::TimeScale(), 0.0f);
     EXPECT_EQ(TextAt(g, "canvas_tutorial/page_2/card/label_nextTap"),
               localization::LocalizationManager::LocalizedValue("tutorial_nextTap"));
@@ -249,10 +237,10 @@ TEST(Tutorial, ThePageAtTheFirstFaceTakesNoEarlyPressAndSaysWhatTheNextTapDoes) 
     g.f.Advance(0.3f, 0.05f);
     g.f.GetEngine().GetInput().PushPointer(engine::PointerAction::Up, okAt);
     g.f.Frame(0.05f);
-    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "a press begun early closed the page";
+    EXPECT_TRUE(g.Shown(scenes::tutorial::kPage2Path)) << "a press begun early closed the page";
     EXPECT_TRUE(g.Find(ok)->GetComponent<engine::Button>()->interactable);
     g.Press(ok);
-    EXPECT_FALSE(g.Shown("canvas_tutorial/page_2"));
+    EXPECT_FALSE(g.Shown(scenes::tutorial::kPage2Path));
     EXPECT_EQ(engine::TimeScale(), 1.0f);
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
     EXPECT_EQ(game->count_roundNow, 0) << "no answer was taken by the page";
@@ -260,7 +248,7 @@ TEST(Tutorial, ThePageAtTheFirstFaceTakesNoEarlyPressAndSaysWhatTheNextTapDoes) 
 
 TEST(AnswerMarks, EachAnswerIsMarkedOnItsButtonForAMoment) {
     Game g(Options(1920, 1080));
-    ToTheMenu(g);
+    ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     game::GameLogit* game = IntoAGame(g);
     const std::string play = "canvas_gamePlay/group_game/";
     struct Case {
@@ -294,21 +282,21 @@ TEST(AnswerMarks, EachAnswerIsMarkedOnItsButtonForAMoment) {
 
 TEST(AnswerMarks, TheFirstFaceIsToRememberAndTheResultPictureFitsTheScore) {
     Game g(Options(1920, 1080));
-    ToTheMenu(g);
+    ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
     const std::string below = "canvas_gamePlay/group_game/label_question";
     EXPECT_EQ(TextAt(g, below), "Remember this face");
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
-    ASSERT_TRUE(RunUntilShown(g, "canvas_tutorial/page_2", 10.0f));
+    g.Press(scenes::tutorial::kResume1Path);
+    ASSERT_TRUE(RunUntilShown(g, scenes::tutorial::kPage2Path, 10.0f));
     EXPECT_EQ(TextAt(g, below), localization::LocalizationManager::LocalizedValue("game1_gamePlay_question"));
     g.f.Advance(0.6f, 0.05f);
-    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume2Path);
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
-    for (int i = 0; i < 40 && !g.Shown("canvas_gamePlay/group_result"); ++i) {
+    for (int i = 0; i < 40 && !g.Shown(scenes::game_play::kResultPath); ++i) {
         g.f.PressKey(engine::Key::A);
         g.f.Advance(0.5f, 0.05f);
     }
-    ASSERT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+    ASSERT_TRUE(g.Shown(scenes::game_play::kResultPath));
     const char* kinds[] = {"icon_sprout", "icon_star", "icon_trophy"};
     EXPECT_EQ(PictureAt(g, "canvas_gamePlay/group_result/card_result/img_result"),
               kinds[game::GameLogit::ResultKind(game->count_correct, game->count_roundLimit)]);

@@ -11,7 +11,9 @@
 #include "engine/testing/fixture.hpp"
 #include "game/game_logit.hpp"
 #include "profiles/data_controller.hpp"
+#include "scenes/game_play_screen.hpp"
 #include "scenes/scenes.hpp"
+#include "scenes/select_device_screen.hpp"
 
 namespace {
 
@@ -63,6 +65,26 @@ public:
         ASSERT_TRUE(e->IsShown()) << path;
         f.Click(e);
     }
+    // A first start: the language chosen, then the main scene.
+    void ChooseLanguage(const std::string& language = "english") {
+        Press("canvas_chooseLanguage/btn_LoadLocalizedText_" + language);
+        ASSERT_TRUE(WaitForMainScene());
+    }
+    // The first profile of a first start, "Ada" with the owl, saved: the joypad offer comes next.
+    void CreateFirstProfile() {
+        ASSERT_NO_FATAL_FAILURE(ChooseLanguage());
+        Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
+        Press("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl");
+        Press("canvas_createAccount/group_form/txt_username");
+        f.TypeText("Ada");
+        Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
+    }
+    // The first profile, past the joypad offer, to the menu.
+    void FirstPlayerToTheMenu() {
+        ASSERT_NO_FATAL_FAILURE(CreateFirstProfile());
+        Press(scenes::select_device::kSkipPath);
+        ASSERT_TRUE(Shown("canvas_mainMenu"));
+    }
     // Plays stage 1 from the menu to its result, every answer "same".
     void PlayStageOne() {
         Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
@@ -73,7 +95,7 @@ public:
             game->ClickToCheckCorrectFace(true);
             f.Advance(1.0f, 0.05f);
         }
-        ASSERT_TRUE(Shown("canvas_gamePlay/group_result"));
+        ASSERT_TRUE(Shown(scenes::game_play::kResultPath));
     }
     engine::testing::Fixture f;
 };

@@ -39,8 +39,7 @@ namespace {
 TEST(Scenes, FirstRunFromLanguageToTheFirstGame) {
     Game g(Options(1920, 1080, 96));
     ASSERT_TRUE(g.Shown("canvas_chooseLanguage"));
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
-    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage("thai"));
     EXPECT_EQ(localization::LocalizationManager::instance->currentLanguage, "thai");
 
     ASSERT_TRUE(g.Shown("canvas_createAccount"));
@@ -58,29 +57,29 @@ TEST(Scenes, FirstRunFromLanguageToTheFirstGame) {
     EXPECT_EQ(p->name.value_or(""), "สมศรี");
     EXPECT_EQ(p->avatarName.value_or(""), "owl");
 
-    g.Press("canvas_selectDevice/card/btn_skip");
+    g.Press(scenes::select_device::kSkipPath);
     ASSERT_TRUE(g.Shown("canvas_mainMenu"));
     EXPECT_FALSE(g.Shown("canvas_selectDevice"));
     EXPECT_EQ(g.Find("canvas_mainMenu/group_player/lb_username")->GetComponent<engine::Text>()->text, "สมศรี");
 
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_2");
     EXPECT_TRUE(g.Shown("canvas_gamePlay/group_game"));
-    EXPECT_TRUE(g.Shown("canvas_tutorial/page_1")) << "a first run's first game opens the tutorial";
+    EXPECT_TRUE(g.Shown(scenes::tutorial::kPage1Path)) << "a first run's first game opens the tutorial";
     EXPECT_EQ(engine::TimeScale(), 0.0f);
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume1Path);
     EXPECT_EQ(engine::TimeScale(), 1.0f);
     g.f.Advance(7.0f, 0.05f);
-    EXPECT_TRUE(g.Shown("canvas_tutorial/page_2")) << "and pauses again at the first face to judge";
-    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
-    EXPECT_FALSE(g.Shown("canvas_tutorial"));
+    EXPECT_TRUE(g.Shown(scenes::tutorial::kPage2Path)) << "and pauses again at the first face to judge";
+    g.Press(scenes::tutorial::kResume2Path);
+    EXPECT_FALSE(g.Shown(scenes::tutorial::kScreen));
 
     // Back to the menu (the game in progress asks first) and into the results screen and back again.
-    g.Press("canvas_gamePlay/btn_back_game");
+    g.Press(scenes::game_play::kBackPath);
     g.Press("canvas_gamePlay/popup_leaveGame/card/btn_LeaveGame");
     ASSERT_TRUE(g.Shown("canvas_mainMenu"));
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph");
+    g.Press(scenes::main_menu::kOpenResultsPath);
     ASSERT_TRUE(g.Shown("canvas_graph"));
-    g.Press("canvas_graph/btn_MoveToPreviousStage");
+    g.Press(scenes::graph::kBackPath);
     EXPECT_TRUE(g.Shown("canvas_mainMenu"));
 }
 
@@ -88,29 +87,21 @@ TEST(Scenes, FirstRunFromLanguageToTheFirstGame) {
 // the store keeps them, and going back from the edit screen without saving changes nothing.
 TEST(Scenes, AnEditedProfileIsShownOnTheMenu) {
     Game g(Options(1080, 1920));
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
-    g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
-    g.Press("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl");
-    g.Press("canvas_createAccount/group_form/txt_username");
-    g.f.TypeText("Ada");
-    g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
-    g.Press("canvas_selectDevice/card/btn_skip");
-    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+    ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     auto menuName = [&] { return g.Find("canvas_mainMenu/group_player/lb_username")->GetComponent<engine::Text>()->text.Get(); };
     ASSERT_EQ(menuName(), "Ada");
 
     // Typed, then left by the back control: nothing changes.
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_editProfile");
+    g.Press(scenes::main_menu::kOpenEditProfilePath);
     g.Press("canvas_editProfile/group_form/txt_username");
     g.f.TypeText("xx");
-    g.Press("canvas_editProfile/btn_MoveToPreviousStage");
+    g.Press(scenes::create_account::kEditBackPath);
     ASSERT_TRUE(g.Shown("canvas_mainMenu"));
     EXPECT_EQ(menuName(), "Ada");
     EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->name.value_or(""), "Ada");
 
     // Opened again, the form shows what is stored, not what was typed and left.
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_editProfile");
+    g.Press(scenes::main_menu::kOpenEditProfilePath);
     auto* field = g.Find("canvas_editProfile/group_form/txt_username")->GetComponent<engine::InputField>();
     EXPECT_EQ(field->text, "Ada");
     g.Press("canvas_editProfile/group_form/txt_username");
@@ -130,15 +121,7 @@ TEST(Scenes, AnEditedProfileIsShownOnTheMenu) {
 
 TEST(Scenes, TheMenuComesUpShowingThePicturesDecodedForItWhileTheSceneLoaded) {
     Game g(Options(1920, 1080, 160));
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
-    g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
-    g.Press("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl");
-    g.Press("canvas_createAccount/group_form/txt_username");
-    g.f.TypeText("Ada");
-    g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
-    g.Press("canvas_selectDevice/card/btn_skip");
-    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+    ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
     // A preview the loader did not decode would be decoded in the frame the menu first shows.
     const std::vector<std::string> decoded = scenes::MainMenuFirstPictures();
     std::vector<std::string> shown;
@@ -153,8 +136,7 @@ TEST(Scenes, TheMenuComesUpShowingThePicturesDecodedForItWhileTheSceneLoaded) {
 
 TEST(Scenes, LanguageChangeFromTheMenuRelabelsIt) {
     Game g(Options(1080, 1920));
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
     auto* manager = localization::LocalizationManager::instance;
     ASSERT_NE(manager, nullptr);
     // A returning player: build one and open the menu directly.
@@ -178,8 +160,7 @@ TEST(Scenes, TheChooserOfAFullCareHomeFitsItsPageRowAndSaysWhenNoOneMatches) {
     for (auto [w, h] : {std::pair{2400, 1080}, std::pair{1080, 1920}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         Game g(Options(w, h));
-        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-        ASSERT_TRUE(g.WaitForMainScene());
+        ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
         for (int i = 1; i <= 1001; ++i)
             profiles::DataController::list_data.Add(i, std::make_unique<profiles::PlayerData>("Player " + std::to_string(i), "owl"));
         profiles::DataController::SetDefaultUser(1001);
@@ -189,7 +170,7 @@ TEST(Scenes, TheChooserOfAFullCareHomeFitsItsPageRowAndSaysWhenNoOneMatches) {
         engine::Element* row = g.Find("canvas_changeProfile/panel_page");
         const engine::Rect band = row->WorldRect();
         std::vector<engine::Rect> controls;
-        for (const char* c : {"canvas_changeProfile/btn_MoveToNextStage_canvas_createAccount",
+        for (const char* c : {scenes::change_profile::kNewProfilePath.c_str(),
                               "canvas_changeProfile/group_btnSelectUser/btn_ChangeDefaultUser"})
             controls.push_back(g.Find(c)->WorldRect());
         std::vector<std::string> numbers;
@@ -227,8 +208,7 @@ TEST(Scenes, TheChooserOfAFullCareHomeFitsItsPageRowAndSaysWhenNoOneMatches) {
 // and "no results" only for a player without a readable game.
 TEST(Scenes, MyResultsDrawsThePlayersGamesInBothViews) {
     Game g(Options(1920, 1080, 96));
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
     ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
     auto game = [](const char* date, int right) {
         return profiles::PlayerRecords(date, "face_1_01", right, 10 - right, std::vector<float>(10, 1.0f),
@@ -246,18 +226,18 @@ TEST(Scenes, MyResultsDrawsThePlayersGamesInBothViews) {
         for (const auto& c : g.Find(path)->Children()) n += c->IsShown() ? 1 : 0;
         return n;
     };
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph");
+    g.Press(scenes::main_menu::kOpenResultsPath);
     g.f.RunFrames(3);
     ASSERT_TRUE(g.Shown("canvas_graph/group_graph/group_timeline"));
     EXPECT_FALSE(g.Shown("canvas_graph/group_graph/label_noRecords"));
     EXPECT_EQ(shownChildren(strip), 2u);  // two days; the unreadable game is left out
     EXPECT_EQ(g.Find("canvas_graph/group_player/label_name")->GetComponent<engine::Text>()->text, "Ada");
-    auto* dropdown = g.Find("canvas_graph/dp_selectTimeRange")->GetComponent<engine::Dropdown>();
+    auto* dropdown = g.Find(scenes::graph::kTimeRangePath)->GetComponent<engine::Dropdown>();
     dropdown->SetValue(2);
     g.f.Frame();
     EXPECT_EQ(shownChildren(strip), 1u);  // one month
 
-    g.Press("canvas_graph/btn_showClassic");
+    g.Press(scenes::graph::kShowClassicPath);
     EXPECT_FALSE(g.Shown("canvas_graph/group_graph/group_timeline"));
     ASSERT_TRUE(g.Shown("canvas_graph/group_graph/group_classic"));
     const std::string bars = "canvas_graph/group_graph/group_classic/scroll_strip/contentPanel/object_content";
@@ -269,12 +249,12 @@ TEST(Scenes, MyResultsDrawsThePlayersGamesInBothViews) {
     EXPECT_EQ(shownChildren(bars), 2u);  // two weeks
     g.Press("canvas_graph/btn_showTimeline");
     EXPECT_TRUE(g.Shown("canvas_graph/group_graph/group_timeline"));
-    g.Press("canvas_graph/btn_MoveToPreviousStage");
+    g.Press(scenes::graph::kBackPath);
     EXPECT_TRUE(g.Shown("canvas_mainMenu"));
 
     // Another player with no game: the graph says so.
     ASSERT_TRUE(profiles::DataController::SaveUsername("Bo", "owl"));
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph");
+    g.Press(scenes::main_menu::kOpenResultsPath);
     g.f.Frame();
     EXPECT_TRUE(g.Shown("canvas_graph/group_graph/label_noRecords"));
     EXPECT_EQ(shownChildren(strip), 0u);
@@ -284,15 +264,14 @@ TEST(Scenes, MyResultsDrawsThePlayersGamesInBothViews) {
 // is made, and a popup then names the file; "OK" closes it.
 TEST(Scenes, SaveReportSaysInAPopupWhereTheReportWent) {
     Game g(Options(1080, 1920));
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
-    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage("thai"));
     ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
     profiles::DataController::SaveRecordOfCurrentUser(profiles::PlayerRecords(
         "03/04/2026 10:00:00", "face_1_01", 7, 3, std::vector<float>(10, 1.0f), std::vector<bool>(10, true),
         std::vector<std::string>(10, "face_1_01")));
     shell::GameController::gameController->MoveToNextStage(g.Find("canvas_mainMenu"));
     g.f.Frame();
-    g.Press("canvas_mainMenu/group_tools/btn_MoveToNextStage_canvas_graph");
+    g.Press(scenes::main_menu::kOpenResultsPath);
     g.f.RunFrames(2);
     const std::string button = "canvas_graph/btn_saveReport";
     auto* icon = g.Find(button + "/icon")->GetComponent<engine::Image>();
@@ -326,8 +305,7 @@ TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
         Game g(Options(1920, 1080, 96));
         // As the game runs it: the store read and written on the worker's thread.
         profiles::DataController::SetBackgroundWork(background);
-        g.Press(std::string("canvas_chooseLanguage/btn_LoadLocalizedText_") + language);
-        ASSERT_TRUE(g.WaitForMainScene());
+        ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage(language));
         auto* manager = localization::LocalizationManager::instance;
         ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
@@ -373,8 +351,7 @@ TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
 TEST(Scenes, TheResultCardSaysSavingUntilTheGameIsInTheFileThenSaved) {
     Game g(Options(1920, 1080, 96));
     profiles::DataController::SetBackgroundWork(true);
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
-    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage("thai"));
     auto* manager = localization::LocalizationManager::instance;
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
@@ -444,8 +421,7 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
                              "canvas_editProfile",   "canvas_changeProfile"};
     for (const Size& size : sizes) {
         Game g(Options(size.w, size.h));
-        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_thai");
-        ASSERT_TRUE(g.WaitForMainScene());
+        ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage("thai"));
         engine::Vec2 canvas = g.f.GetEngine().CanvasSize();
         // Each screen alone, then with the layer of its own that holds most controls opened.
         std::vector<std::pair<std::string, std::string>> views;
@@ -456,7 +432,7 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
         views.push_back({"canvas_mainMenu", "canvas_mainMenu/popup_cannotChangeProfile"});
         views.push_back({"canvas_changeProfile", "canvas_changeProfile/popup_warning"});
         views.push_back({"canvas_graph", "canvas_graph/popup_report"});
-        views.push_back({"canvas_gamePlay", "canvas_gamePlay/group_result"});
+        views.push_back({"canvas_gamePlay", scenes::game_play::kResultPath});
         for (const auto& [name, layer] : views) {
             for (const char* other : screens) g.Find(other)->SetActive(other == name);
             g.f.Frame();
@@ -553,8 +529,7 @@ TEST(Scenes, EveryKeyTheScreensCarryIsInBothTables) {
     std::vector<localization::LocalizedText*> texts;
     std::vector<localization::LocalizedDropdownlist*> lists;
     g.Root().GetComponentsInChildren(texts);
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
+    ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
     g.Root().GetComponentsInChildren(texts);
     g.Root().GetComponentsInChildren(lists);
     std::set<std::string> keys;
@@ -572,13 +547,7 @@ namespace {
 
 // Creates the first profile and stops on the joypad offer.
 void CreateFirstProfile(Game& g) {
-    g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-    ASSERT_TRUE(g.WaitForMainScene());
-    g.Press("canvas_createAccount/group_form/frame_selectAvatar/btn_selectAvatar");
-    g.Press("canvas_createAccount/group_selectAvatar/card/grid/btn_SelectAvatar_owl");
-    g.Press("canvas_createAccount/group_form/txt_username");
-    g.f.TypeText("Ada");
-    g.Press("canvas_createAccount/group_form/group_btnFirstCreate/btn_SaveAccount");
+    ASSERT_NO_FATAL_FAILURE(g.CreateFirstProfile());
     ASSERT_TRUE(g.Shown("canvas_selectDevice"));
 }
 
@@ -596,7 +565,7 @@ constexpr const char* kStatusPortrait =
 
 TEST(Scenes, Esp32JoypadFromTheFirstStartThroughAGame) {
     Game g(Options(1080, 1920));
-    CreateFirstProfile(g);
+    ASSERT_NO_FATAL_FAILURE(CreateFirstProfile(g));
     g.f.Ble().AddPeripheral(engine::HeadlessBleCentral::Esp32Joypad(kEsp32));
     auto say = [&](std::string_view text) { g.f.Ble().Notify(kEsp32, engine::HeadlessBleCentral::kUartTransmit, text); };
     g.Press("canvas_selectDevice/card/btn_SearchingDevice_esp32");
@@ -613,13 +582,13 @@ TEST(Scenes, Esp32JoypadFromTheFirstStartThroughAGame) {
 
     // The first game: the tutorial's pauses hold the watchdog too.
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume1Path);
     for (int i = 0; i < 4; ++i) {
         say("k");
         g.f.Advance(2.0f, 0.05f);
     }
-    ASSERT_TRUE(g.Shown("canvas_tutorial/page_2"));
-    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    ASSERT_TRUE(g.Shown(scenes::tutorial::kPage2Path));
+    g.Press(scenes::tutorial::kResume2Path);
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
     // Two answers from the joypad, each counted on the frame it arrives.
     for (const char* answer : {"T", "F"}) {
@@ -639,20 +608,20 @@ TEST(Scenes, Esp32JoypadFromTheFirstStartThroughAGame) {
     EXPECT_FALSE(g.Shown("Canvas_disconnectBluetoothWarning"));
     EXPECT_EQ(engine::TimeScale(), 1.0f);
     // The keys finish the game; the record is kept.
-    for (int i = 0; i < 40 && !g.Shown("canvas_gamePlay/group_result"); ++i) {
+    for (int i = 0; i < 40 && !g.Shown(scenes::game_play::kResultPath); ++i) {
         g.f.PressKey(engine::Key::A);
         g.f.Advance(1.0f, 0.05f);
     }
-    EXPECT_TRUE(g.Shown("canvas_gamePlay/group_result"));
+    EXPECT_TRUE(g.Shown(scenes::game_play::kResultPath));
     ASSERT_NE(profiles::DataController::GetDefaultPlayerData(), nullptr);
     EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->list_records.value_or(std::vector<profiles::PlayerRecords>{}).size(), 1u);
-    g.Press("canvas_gamePlay/btn_back_game");
+    g.Press(scenes::game_play::kBackPath);
     EXPECT_EQ(TextOf(g, kStatusPortrait), "Not connected");
 }
 
 TEST(Scenes, NordicJoypadIsPickedOnceAndThenReconnects) {
     Game g(Options(1920, 1080));
-    CreateFirstProfile(g);
+    ASSERT_NO_FATAL_FAILURE(CreateFirstProfile(g));
     constexpr const char* kNordic = "C8:1F:00:00:00:01";
     g.f.Ble().AddPeripheral(engine::HeadlessBleCentral::NordicJoypad(kNordic));
     g.Press("canvas_selectDevice/card/btn_SearchingDevice_nordic");
@@ -689,9 +658,9 @@ TEST(Scenes, NordicJoypadIsPickedOnceAndThenReconnects) {
     // Answers from the joypad reach a game.
     g.Press("canvas_findDevice/card/group_nordic/group_connectedDevice/btn_MoveToNextStage_canvas_mainMenu");
     g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
-    g.Press("canvas_tutorial/page_1/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume1Path);
     g.f.Advance(7.0f, 0.05f);
-    g.Press("canvas_tutorial/page_2/card/btn_ResumeGame");
+    g.Press(scenes::tutorial::kResume2Path);
     auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
     g.f.Ble().Notify(kNordic, engine::HeadlessBleCentral::kUartTransmit, std::string_view("A"));
     g.f.Frame();
@@ -703,7 +672,7 @@ TEST(Scenes, ARefusedBluetoothIsToldAndThePlayerPlaysWithoutAJoypad) {
     for (const char* kind : {"esp32", "nordic"}) {
         SCOPED_TRACE(kind);
         Game g(Options(1920, 1080));
-        CreateFirstProfile(g);
+        ASSERT_NO_FATAL_FAILURE(CreateFirstProfile(g));
         g.f.Ble().initializeError = "No Bluetooth adapter";
         g.Press(std::string("canvas_selectDevice/card/btn_SearchingDevice_") + kind);
         g.f.Advance(2.0f);

@@ -166,8 +166,7 @@ TEST(GameController, OpeningScreenDependsOnTheStoreAndWhetherItHoldsTheDefaultPl
         f.Settings().DeleteKey("id");
         if (c.before.kind == Id::Number) f.Settings().SetInt("id", c.before.number);
         if (c.before.kind == Id::Text) f.Settings().SetString("id", c.before.text);
-        shell::testing::ResetStore();
-        Navigation nav(f);
+        Navigation nav = shell::testing::FreshNavigation(f);
         // Every screen starts shown, so that the controller has to hide them.
         f.Frame();
         EXPECT_EQ(nav.ShownScreens(), std::vector<std::string>{c.opened});
@@ -224,8 +223,7 @@ TEST(GameController, TheFirstScreenWaitsForTheStoreReadInTheBackgroundWhileFrame
 
 TEST(GameController, ScreenMovesFollowTheControlPressedLast) {
     engine::testing::Fixture f;
-    shell::testing::ResetStore();
-    Navigation nav(f);
+    Navigation nav = shell::testing::FreshNavigation(f);
     f.Frame();
     GameController* gc = nav.gc;
     nav.Open("canvas_mainMenu");
@@ -258,8 +256,7 @@ TEST(GameController, ScreenMovesFollowTheControlPressedLast) {
 
 TEST(GameController, WithoutASelectedControlOnlyTheNamedScreenChanges) {
     engine::testing::Fixture f;
-    shell::testing::ResetStore();
-    Navigation nav(f);
+    Navigation nav = shell::testing::FreshNavigation(f);
     f.Frame();
     GameController* gc = nav.gc;
     nav.Open("canvas_mainMenu");
@@ -293,8 +290,7 @@ TEST(GameController, WithoutASelectedControlOnlyTheNamedScreenChanges) {
 
 TEST(GameController, TheFirstStageOfAFirstRunOpensThePausedTutorialAndLaterOnesDoNot) {
     engine::testing::Fixture f;
-    shell::testing::ResetStore();
-    Navigation nav(f);
+    Navigation nav = shell::testing::FreshNavigation(f);
     auto* game = nav.Screen("canvas_gamePlay")->AddComponent<MessageProbe>();
     auto* tutorial = nav.Screen("canvas_tutorial")->AddComponent<MessageProbe>();
     tutorial->pauses = true;

@@ -87,4 +87,11 @@ struct Navigation {
     GameController* gc = nullptr;
 };
 
+// The controller of a run that starts afresh: the store held in memory emptied, so that its
+// first frame reads the save file (or finds none) as a start does.
+inline Navigation FreshNavigation(engine::testing::Fixture& f) {
+    ResetStore();
+    return Navigation(f);
+}
+
 }  // namespace shell::testing

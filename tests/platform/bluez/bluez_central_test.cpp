@@ -87,6 +87,25 @@ struct Central {
         }, Data());
         ASSERT_TRUE(FramesUntilEvent("subscribed")) << Dump();
     }
+    // The fake needs the joypads in the adapter's tree: a scan puts them there.
+    void ScanUntilFound(const std::string& address) {
+        ble.ScanForPeripherals({}, [this](const std::string& a, const std::string& n) { Note("found " + n + " " + a); },
+                               nullptr);
+        ASSERT_TRUE(FramesUntil([&] {
+            for (auto& e : events)
+                if (e.find(address) != std::string::npos) return true;
+            return false;
+        })) << Dump();
+        ble.StopScan();
+        events.clear();
+    }
+    // What most tests start from: initialized, the joypad found by a scan, connected to it
+    // with both characteristics, notifications on.
+    void Link(const std::string& address) {
+        ASSERT_EQ(Initialize(), "ready");
+        ASSERT_NO_FATAL_FAILURE(ScanUntilFound(address));
+        Subscribe(address);
+    }
     std::string Dump() const {
         std::string s;
         for (auto& e : events) s += e + " | ";
@@ -94,19 +113,6 @@ struct Central {
         return s;
     }
 };
-
-// The fake needs the joypads in the adapter's tree: a scan puts them there.
-void ScanUntilFound(Central& c, const std::string& address) {
-    c.ble.ScanForPeripherals({}, [&](const std::string& a, const std::string& n) { c.Note("found " + n + " " + a); },
-                             nullptr);
-    ASSERT_TRUE(c.FramesUntil([&] {
-        for (auto& e : c.events)
-            if (e.find(address) != std::string::npos) return true;
-        return false;
-    })) << c.Dump();
-    c.ble.StopScan();
-    c.events.clear();
-}
 
 #define START_FAKE(fake, ...)                   \
     FakeBluez fake(FakeBluezOptions{__VA_ARGS__}); \
@@ -139,9 +145,7 @@ TEST(BluezCentral, ScanFindsBothJoypadsWithTheirAdvertising) {
 TEST(BluezCentral, ConnectSubscribeAndMessagesArriveInOrder) {
     START_FAKE(fake);
     Central c(fake.Address());
-    ASSERT_EQ(c.Initialize(), "ready");
-    ScanUntilFound(c, FakeBluez::kEsp32);
-    c.Subscribe(FakeBluez::kEsp32);
+    ASSERT_NO_FATAL_FAILURE(c.Link(FakeBluez::kEsp32));
     ASSERT_TRUE(c.FramesUntilEvent("data Version 1.4.2")) << c.Dump();
     EXPECT_EQ(c.events.front(), std::string("connected ") + FakeBluez::kEsp32);
     for (const char* m : {"T", "F", "F", "T"}) fake.Press(FakeBluez::kEsp32, m);
@@ -161,9 +165,7 @@ TEST(BluezCentral, ConnectSubscribeAndMessagesArriveInOrder) {
 TEST(BluezCentral, NordicJoypadSendsAnswers) {
     START_FAKE(fake);
     Central c(fake.Address());
-    ASSERT_EQ(c.Initialize(), "ready");
-    ScanUntilFound(c, FakeBluez::kNordic);
-    c.Subscribe(FakeBluez::kNordic);
+    ASSERT_NO_FATAL_FAILURE(c.Link(FakeBluez::kNordic));
     fake.Press(FakeBluez::kNordic, "A");
     fake.Press(FakeBluez::kNordic, "S");
     ASSERT_TRUE(c.FramesUntilEvent("data S")) << c.Dump();
@@ -174,9 +176,7 @@ TEST(BluezCentral, NordicJoypadSendsAnswers) {
 TEST(BluezCentral, WriteWithResponseIsConfirmedAndCAEndsTheLink) {
     START_FAKE(fake);
     Central c(fake.Address());
-    ASSERT_EQ(c.Initialize(), "ready");
-    ScanUntilFound(c, FakeBluez::kEsp32);
-    c.Subscribe(FakeBluez::kEsp32);
+    ASSERT_NO_FATAL_FAILURE(c.Link(FakeBluez::kEsp32));
     c.ble.WriteCharacteristic(FakeBluez::kEsp32, kService, kRx, {1}, true, [&](const std::string& ch) {
         c.Note("written " + BleCentral::FullUuid(ch));
     });
@@ -194,9 +194,7 @@ TEST(BluezCentral, WriteWithResponseIsConfirmedAndCAEndsTheLink) {
 TEST(BluezCentral, DisconnectAndAPeripheralRemovedMidConnect) {
     START_FAKE(fake);
     Central c(fake.Address());
-    ASSERT_EQ(c.Initialize(), "ready");
-    ScanUntilFound(c, FakeBluez::kNordic);
-    c.Subscribe(FakeBluez::kNordic);
+    ASSERT_NO_FATAL_FAILURE(c.Link(FakeBluez::kNordic));
     c.events.clear();
     c.ble.DisconnectPeripheral(FakeBluez::kNordic, [&](const std::string& a) { c.Note("done " + a); });
     ASSERT_TRUE(c.FramesUntilEvent(std::string("done ") + FakeBluez::kNordic)) << c.Dump();
@@ -205,7 +203,7 @@ TEST(BluezCentral, DisconnectAndAPeripheralRemovedMidConnect) {
         << "the connection's own callback first";
 
     // Connected, but the services never resolve; then the joypad is gone.
-    ScanUntilFound(c, FakeBluez::kEsp32);
+    c.ScanUntilFound(FakeBluez::kEsp32);
     fake.SetStall(FakeBluez::kEsp32, true);
     c.ble.ConnectToPeripheral(FakeBluez::kEsp32, c.Record());
     ASSERT_TRUE(c.FramesUntilEvent(std::string("connected ") + FakeBluez::kEsp32)) << c.Dump();
@@ -225,7 +223,7 @@ TEST(BluezCentral, AJoypadLeftConnectedIsTakenAsConnected) {
         SCOPED_TRACE(address);
         Central c(fake.Address());
         ASSERT_EQ(c.Initialize(), "ready");
-        ScanUntilFound(c, address);
+        c.ScanUntilFound(address);
         fake.LeaveConnected(address);
         c.Subscribe(address);
         EXPECT_EQ(c.events.front(), std::string("connected ") + address) << c.Dump();
@@ -244,9 +242,7 @@ TEST(BluezCentral, DestroyingTheCentralLetsTheJoypadGo) {
         SCOPED_TRACE("run " + std::to_string(run) + " " + address);
         {
             Central c(fake.Address());
-            ASSERT_EQ(c.Initialize(), "ready");
-            ScanUntilFound(c, address);
-            c.Subscribe(address);
+            ASSERT_NO_FATAL_FAILURE(c.Link(address));
             FakeBluez::JoypadState before = fake.State(address);
             ASSERT_TRUE(before.connected && before.notifying);
         }
@@ -280,9 +276,7 @@ TEST(BluezCentral, AFailingStepOnTheWorkerEndsTheLinkAndTheCentralGoesOn) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         Central c(fake.Address());
-        ASSERT_EQ(c.Initialize(), "ready");
-        ScanUntilFound(c, joypad);
-        c.Subscribe(joypad);
+        ASSERT_NO_FATAL_FAILURE(c.Link(joypad));
         auto armed = std::make_shared<std::atomic<bool>>(k.inTheCall);
         bool again = false;
         size_t logged = c.ble.LogLines().size();
@@ -308,9 +302,7 @@ TEST(BluezCentral, AFailingStepOnTheWorkerEndsTheLinkAndTheCentralGoesOn) {
 TEST(BluezCentral, GarbageNotificationsLongBinaryEmptyAndAFlood) {
     START_FAKE(fake);
     Central c(fake.Address());
-    ASSERT_EQ(c.Initialize(), "ready");
-    ScanUntilFound(c, FakeBluez::kNordic);
-    c.Subscribe(FakeBluez::kNordic);
+    ASSERT_NO_FATAL_FAILURE(c.Link(FakeBluez::kNordic));
     std::vector<BleBytes> got;
     bool again = false;
     c.ble.SubscribeCharacteristic(FakeBluez::kNordic, kService, kTx, [&](auto&, auto&) { again = true; },
@@ -425,9 +417,7 @@ TEST(BluezCentral, AdapterRemovedAndDeinitializeEndConnections) {
     START_FAKE(fake);
     for (bool removeAdapter : {false, true}) {
         Central c(fake.Address());
-        ASSERT_EQ(c.Initialize(), "ready");
-        ScanUntilFound(c, FakeBluez::kNordic);
-        c.Subscribe(FakeBluez::kNordic);
+        ASSERT_NO_FATAL_FAILURE(c.Link(FakeBluez::kNordic));
         c.events.clear();
         if (removeAdapter)
             fake.RemoveAdapter();
@@ -445,9 +435,7 @@ TEST(BluezCentral, AdapterRemovedAndDeinitializeEndConnections) {
 TEST(BluezCentral, TheBusGoingAwayEndsTheConnection) {
     START_FAKE(fake);
     Central c(fake.Address());
-    ASSERT_EQ(c.Initialize(), "ready");
-    ScanUntilFound(c, FakeBluez::kNordic);
-    c.Subscribe(FakeBluez::kNordic);
+    ASSERT_NO_FATAL_FAILURE(c.Link(FakeBluez::kNordic));
     c.events.clear();
     fake.StopBus();
     EXPECT_TRUE(c.FramesUntilEvent(std::string("disconnected ") + FakeBluez::kNordic)) << c.Dump();
@@ -458,9 +446,7 @@ TEST(BluezCentral, TheBusGoingAwayEndsTheConnection) {
 TEST(BluezCentral, KeepAlivesFromTheEsp32Joypad) {
     START_FAKE(fake, true, true, 0.2);
     Central c(fake.Address());
-    ASSERT_EQ(c.Initialize(), "ready");
-    ScanUntilFound(c, FakeBluez::kEsp32);
-    c.Subscribe(FakeBluez::kEsp32);
+    ASSERT_NO_FATAL_FAILURE(c.Link(FakeBluez::kEsp32));
     EXPECT_TRUE(c.FramesUntil([&] { return std::count(c.events.begin(), c.events.end(), "data K") >= 2; })) << c.Dump();
 }
 
@@ -492,9 +478,7 @@ TEST(JoypadSim, LinesTypedIntoTheSimulatorReachTheGame) {
     ASSERT_FALSE(address.empty());
     {
         Central c(address);
-        ASSERT_EQ(c.Initialize(), "ready");
-        ScanUntilFound(c, FakeBluez::kNordic);
-        c.Subscribe(FakeBluez::kNordic);
+        ASSERT_NO_FATAL_FAILURE(c.Link(FakeBluez::kNordic));
         ASSERT_EQ(::write(in[1], "A\nS\n", 4), 4);
         EXPECT_TRUE(c.FramesUntilEvent("data S")) << c.Dump();
         EXPECT_EQ(c.events[c.events.size() - 2], "data A");

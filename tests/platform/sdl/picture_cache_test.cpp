@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/image.hpp"
+#include "half_scale_host.hpp"
 #include "platform/sdl/sdl_host.hpp"
 
 using namespace engine;
@@ -40,20 +41,12 @@ protected:
                 index << "pics/p" << i << ".png\n";
             }
         }
-        platform::SdlHostConfig o;
-        o.headless = true;
-        o.screenWidth = 960;
-        o.screenHeight = 540;  // canvas 1920 x 1080 at half scale
-        o.dataDir = root_ / "data";
+        platform::SdlHostConfig o = sdltest::HalfScaleConfig(root_ / "data");
         o.assets = root_ / "assets";
         host_ = std::make_unique<platform::SdlHost>(o);
         std::string error;
         ASSERT_TRUE(host_->Init(error)) << error;
-        host_->GetEngine().Scenes().Register("pictures", {nullptr, [this](Element& root) {
-                                                              screen_ = root.AddChild("screen");
-                                                              screen_->Stretch();
-                                                          }});
-        host_->GetEngine().Scenes().LoadScene("pictures");
+        sdltest::LoadScreenScene(*host_, "pictures", screen_);
         Draw();
     }
     void TearDown() override {

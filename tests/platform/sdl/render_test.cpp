@@ -8,6 +8,7 @@
 
 #include "engine/image.hpp"
 #include "engine/text.hpp"
+#include "half_scale_host.hpp"
 #include "platform/sdl/sdl_host.hpp"
 
 using namespace engine;
@@ -102,13 +103,9 @@ protected:
         std::string id = std::to_string(::getpid());
         file_ = std::filesystem::temp_directory_path() / ("facematch-render-test-" + id + ".png");
         data_ = std::filesystem::temp_directory_path() / ("facematch-render-data-" + id);
-        platform::SdlHostConfig o;
-        o.headless = true;
-        o.screenWidth = 960;
-        o.screenHeight = 540;
+        platform::SdlHostConfig o = sdltest::HalfScaleConfig(data_);
         o.screenshot = file_;
         o.frames = 3;
-        o.dataDir = data_;
         platform::SdlHost host(o);
         std::string error;
         ASSERT_TRUE(host.Init(error)) << error;

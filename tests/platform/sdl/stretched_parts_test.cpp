@@ -16,6 +16,7 @@
 
 #include "engine/image.hpp"
 #include "engine/text.hpp"
+#include "half_scale_host.hpp"
 #include "platform/sdl/sdl_host.hpp"
 
 using namespace engine;
@@ -63,21 +64,13 @@ protected:
         for (int i = 0; i < kBigPictures; ++i)
             picture("big" + std::to_string(i), 1024, 1024, [i](int, int) { return 0xFF000000u | static_cast<uint32_t>(i * 0x101010); });
         index.close();
-        platform::SdlHostConfig o;
-        o.headless = true;
-        o.screenWidth = 960;
-        o.screenHeight = 540;  // canvas 1920 x 1080 at half scale
-        o.dataDir = root_ / "data";
+        platform::SdlHostConfig o = sdltest::HalfScaleConfig(root_ / "data");
         o.assets = root_ / "assets";
         host_ = std::make_unique<platform::SdlHost>(o);
         std::string error;
         ASSERT_TRUE(host_->Init(error)) << error;
-        host_->GetEngine().Scenes().Register("parts", {nullptr, [this](Element& root) {
-                                                          screen_ = root.AddChild("screen");
-                                                          screen_->Stretch();
-                                                          screen_->AddComponent<Image>()->color = kWhite;
-                                                      }});
-        host_->GetEngine().Scenes().LoadScene("parts");
+        sdltest::LoadScreenScene(*host_, "parts", screen_,
+                                 [](Element& screen) { screen.AddComponent<Image>()->color = kWhite; });
         Draw();
     }
     void TearDown() override {
@@ -212,18 +205,12 @@ TEST_F(StretchedParts, KeptPartsStayWithinTheirBudgetAndTheRestAreDrawnAsBefore)
 TEST(ClearUnderAPage, TheBackgroundShowsExactlyWhereNoOpaquePageCoversIt) {
     const fs::path root = fs::temp_directory_path() / ("facematch-clear-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    platform::SdlHostConfig o;
-    o.headless = true;
-    o.screenWidth = 960;
-    o.screenHeight = 540;
-    o.dataDir = root / "data";
-    platform::SdlHost host(o);
+    platform::SdlHost host(sdltest::HalfScaleConfig(root / "data"));
     std::string error;
     ASSERT_TRUE(host.Init(error)) << error;
     host.Renderer().background = Color::Hex(0x204060);
     Element* screen = nullptr;
-    host.GetEngine().Scenes().Register("pages", {nullptr, [&](Element& r) { screen = r.AddChild("screen"); screen->Stretch(); }});
-    host.GetEngine().Scenes().LoadScene("pages");
+    sdltest::LoadScreenScene(host, "pages", screen);
     host.GetEngine().Frame(0);
     ASSERT_NE(screen, nullptr);
 

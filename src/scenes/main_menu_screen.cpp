@@ -6,6 +6,7 @@
 #include "localization/set_popup_change_language.hpp"
 #include "profiles/data_controller.hpp"
 #include "profiles/set_profile.hpp"
+#include "scenes/main_menu_screen.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
@@ -37,7 +38,7 @@ constexpr float kStatusRow = style::kStatusRowHeight + style::kGap;
 constexpr float kGreetingBottom = 54;  // the player panel's greeting line ends here
 }  // namespace
 
-engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
+MainMenuScreen BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     using engine::Vec2;
     engine::Element* screen = NewScreen(root, kMainMenuScreen);
 
@@ -81,12 +82,12 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
         const char* icon;
         const char* key;
     };
-    const Tool tools[] = {{"btn_MoveToNextStage_canvas_graph", "chart", "menu_btn_graph"},
-                          {"btn_MoveToNextStage_canvas_editProfile", "pencil", "menu_btn_profile"},
-                          {"btn_MoveToNextStage_canvas_changeProfile", "people", "profile_btn_change"},
-                          {"btn_MoveToNextStage_canvas_selectDevice", "bluetooth", "menu_btn_joypad"},
+    const Tool tools[] = {{main_menu::kOpenResults, "chart", "menu_btn_graph"},
+                          {main_menu::kOpenEditProfile, "pencil", "menu_btn_profile"},
+                          {main_menu::kOpenChangeProfile, "people", "profile_btn_change"},
+                          {main_menu::kOpenSelectDevice, "bluetooth", "menu_btn_joypad"},
                           {"btn_EnableElement_popup_language", "globe", "menu_btn_language"}};
-    engine::Element* toolbar = Node(screen, "group_tools");
+    engine::Element* toolbar = Node(screen, main_menu::kTools);
     std::vector<engine::Element*> toolButtons;
     for (const auto& t : tools) {
         engine::Element* b = Node(toolbar, t.name);
@@ -235,7 +236,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
         b->GetComponent<engine::Button>()->AddListener([confirmLayer] { confirmLayer->SetActive(true); });
     profile->popup_deleteUser = confirmLayer;
 
-    engine::Element* alone = Popup(screen, "popup_cannotChangeProfile", {1000, 560});
+    engine::Element* alone = Popup(screen, main_menu::kCannotChangeProfile, {1000, 560});
     engine::Element* aloneLayer = alone->Parent();
     engine::Element* aloneText = Node(alone, "label_message");
     aloneText->Stretch(60, 60, 60, 230);
@@ -245,7 +246,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     MakeButton(aloneOk, ButtonLook::Secondary, "common_btn_ok")->AddListener([aloneLayer] { aloneLayer->SetActive(false); });
     // The message asks for a new profile: the way to make one is right here (wired with the
     // account screen).
-    engine::Element* aloneNew = Node(alone, "btn_MoveToNextStage_canvas_createAccount");
+    engine::Element* aloneNew = Node(alone, main_menu::kNewProfile);
     aloneNew->Place({1, 1}, {-60, -48}, {440, style::kButtonHeight});
     MakeButton(aloneNew, ButtonLook::Primary, "profile_btn_new", "plus")->AddListener([aloneLayer] {
         aloneLayer->SetActive(false);
@@ -306,7 +307,7 @@ engine::Element* BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
             card->FindChild("label_stage")->Place({0.5f, 1}, {0, -14}, {c.x - 28, badgeH});
         }
     });
-    return screen;
+    return {screen, toolButtons[0], toolButtons[1], toolButtons[2], toolButtons[3], aloneNew};
 }
 
 }  // namespace scenes

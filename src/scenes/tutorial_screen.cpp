@@ -3,35 +3,36 @@
 #include "game/tutorial_controller.hpp"
 #include "engine/services.hpp"
 #include "scenes/screens.hpp"
+#include "scenes/tutorial_screen.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
 
 namespace scenes {
 
-engine::Element* BuildTutorialScreen(engine::Element& root, MainScreens& s) {
+TutorialScreen BuildTutorialScreen(engine::Element& root, MainScreens&) {
     using engine::Vec2;
     // Laid over the gameplay screen: no page of its own, only a dimmed backdrop per page.
-    engine::Element* screen = Node(&root, "canvas_tutorial", false);
+    engine::Element* screen = Node(&root, tutorial::kScreen, false);
     screen->Stretch();
-    engine::Element* backdrop = Node(screen, "bg_tutorial", false);
+    engine::Element* backdrop = Node(screen, tutorial::kBackdrop, false);
     backdrop->Stretch();
     Panel(backdrop, style::kVeilPanel);
-    s.bg_tutorial = backdrop;
 
-    auto* tutorial = screen->AddComponent<game::TutorialController>();
-    s.tutorial = tutorial;
+    auto* controller = screen->AddComponent<game::TutorialController>();
     struct Page {
+        const char* name;
         const char* picture;
         const char* key;
     };
     // The first page comes before the countdown, the second at the first face to judge; after
     // the second the overlay closes, so later games run without pages.
-    const Page pages[] = {{"tutorial/tutorial_1_same", "tutorial_page1"}, {"tutorial/tutorial_3_buttons", "tutorial_page2"}};
+    const Page pages[] = {{tutorial::kPage1, "tutorial/tutorial_1_same", "tutorial_page1"},
+                         {tutorial::kPage2, "tutorial/tutorial_3_buttons", "tutorial_page2"}};
     std::vector<engine::Element*> built;
     for (size_t i = 0; i < std::size(pages); ++i) {
-        engine::Element* page = Node(screen, "page_" + std::to_string(i + 1), false);
+        engine::Element* page = Node(screen, pages[i].name, false);
         page->Stretch();
-        engine::Element* card = Node(page, "card");
+        engine::Element* card = Node(page, tutorial::kCard);
         Panel(card, style::kCardPanel);
         engine::Element* title = Node(card, "label_title");
         KeyLabel(title, "tutorial_title", style::kHeading, style::kInk)->bold = true;
@@ -44,7 +45,7 @@ engine::Element* BuildTutorialScreen(engine::Element& root, MainScreens& s) {
         engine::Element* text = Node(card, "label_text");
         engine::Text* t = KeyLabel(text, pages[i].key, style::kBody, style::kInk);
         t->wrap = true;
-        engine::Element* ok = Node(card, "btn_ResumeGame");
+        engine::Element* ok = Node(card, tutorial::kResume);
         bool last = i + 1 == std::size(pages);
         // A page that comes up at a face comes while the player may be tapping an answer: its
         // button takes no press that began before it, or in its first half second, and the
@@ -56,9 +57,9 @@ engine::Element* BuildTutorialScreen(engine::Element& root, MainScreens& s) {
             KeyLabel(nextTap, "tutorial_nextTap", style::kSmall, style::kInkSoft)->wrap = true;
         }
         MakeButton(ok, ButtonLook::Primary, last ? "tutorial_btn_gotIt" : "tutorial_btn_next", last ? "check" : "play")
-            ->AddListener([tutorial, screen, last, lock] {
+            ->AddListener([controller, screen, last, lock] {
                 if (lock && !lock->Accepts()) return;
-                tutorial->ResumeGame();
+                controller->ResumeGame();
                 if (last) screen->SetActive(false);
             });
         std::string pictureName = pages[i].picture;
@@ -80,9 +81,9 @@ engine::Element* BuildTutorialScreen(engine::Element& root, MainScreens& s) {
         });
         built.push_back(page);
     }
-    tutorial->list_tutorialScene = built;
-    tutorial->bg_tutorial = backdrop;
-    return screen;
+    controller->list_tutorialScene = built;
+    controller->bg_tutorial = backdrop;
+    return {screen, controller, backdrop};
 }
 
 }  // namespace scenes

@@ -10,6 +10,7 @@
 #include "graphs/report_saver.hpp"
 #include "localization/localized_dropdownlist.hpp"
 #include "profiles/set_user_detail.hpp"
+#include "scenes/graph_screen.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
@@ -288,12 +289,12 @@ void BuildReportPopup(Element* screen, graphs::ReportSaver& saver) {
 
 }  // namespace
 
-engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
+GraphScreen BuildGraphScreen(engine::Element& root, MainScreens&) {
     Element* screen = NewScreen(root, kGraphScreen);
-    BackButton(screen, "btn_MoveToPreviousStage");
+    Element* back = BackButton(screen, graph::kBack);
     Title(screen, "graph_title");
 
-    Element* range = Node(screen, "dp_selectTimeRange");
+    Element* range = Node(screen, graph::kTimeRange);
     Panel(range, style::kSearchPanel);
     auto* dropdown = range->AddComponent<engine::Dropdown>();
     Element* caption = Node(range, "label");
@@ -317,7 +318,7 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
     detail->lb_username = Label(name, style::kHeading, style::kInk, engine::TextAlign::Left);
     detail->lb_username->bold = true;
 
-    Element* toClassic = Node(screen, "btn_showClassic");
+    Element* toClassic = Node(screen, graph::kShowClassic);
     MakeButton(toClassic, ButtonLook::Secondary, "graph_btn_classic", "chart", style::kBody);
     Element* toTimeline = Node(screen, "btn_showTimeline", false);
     MakeButton(toTimeline, ButtonLook::Secondary, "graph_btn_timeline", "chart", style::kBody);
@@ -453,7 +454,7 @@ engine::Element* BuildGraphScreen(engine::Element& root, MainScreens&) {
         const float gy = portrait ? top + 2 * h + 70 : top + h + 30;
         area->Place({0, 0}, {m, gy}, {size.x - 2 * m, size.y - gy - m});
     });
-    return screen;
+    return {screen, back, toClassic, dropdown};
 }
 
 }  // namespace scenes

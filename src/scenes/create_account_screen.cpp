@@ -7,6 +7,7 @@
 #include "profiles/create_account.hpp"
 #include "profiles/data_controller.hpp"
 #include "profiles/edit_account.hpp"
+#include "scenes/create_account_screen.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
@@ -18,18 +19,18 @@ namespace {
 constexpr size_t kNameLimit = 24;  // characters, in any script
 }
 
-engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s, bool edit) {
+CreateAccountScreen BuildCreateAccountScreen(engine::Element& root, MainScreens& s, bool edit) {
     using engine::Vec2;
-    engine::Element* screen = NewScreen(root, edit ? "canvas_editProfile" : "canvas_createAccount");
+    engine::Element* screen = NewScreen(root, edit ? create_account::kEditScreen : create_account::kCreateScreen);
     auto* account = screen->AddComponent<profiles::CreateAccount>();
     account->enableEditAccount = edit;
     if (edit) screen->AddComponent<profiles::EditAccount>();
-    if (edit) BackButton(screen, "btn_MoveToPreviousStage");
+    engine::Element* back = edit ? BackButton(screen, create_account::kBack) : nullptr;
     // With no profile yet there is nothing to go back to but the choice of language.
     engine::Element* toLanguage = edit ? nullptr : BackButton(screen, "btn_chooseLanguage");
     Title(screen, edit ? "account_edit_title" : "account_create_title");
 
-    engine::Element* form = Node(screen, "group_form");
+    engine::Element* form = Node(screen, create_account::kForm);
     Panel(form, style::kCardPanel);
 
     // The picture: a big round button that opens the choice of pictures.
@@ -57,7 +58,7 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s,
 
     // The save buttons: the first profile of the device, or a further one; the edit screen has one.
     engine::Element* firstGroup = Node(form, "group_btnFirstCreate");
-    engine::Element* moreGroup = Node(form, "group_btnCreate");
+    engine::Element* moreGroup = Node(form, create_account::kMoreButtons);
     engine::Element* saveFirst = Node(firstGroup, edit ? "btn_EditAccount" : "btn_SaveAccount");
     engine::Element* saveMore = Node(moreGroup, edit ? "btn_EditAccount" : "btn_SaveAccount");
     for (engine::Element* b : {saveFirst, saveMore}) {
@@ -67,8 +68,9 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s,
     }
     if (!edit) {
         // A further profile can be given up: back to where the player came from.
-        engine::Element* cancel = Node(moreGroup, "btn_MoveToPreviousStage");
+        engine::Element* cancel = Node(moreGroup, create_account::kBack);
         cancel->Stretch();
+        back = cancel;
         MakeButton(cancel, ButtonLook::Secondary, "common_btn_cancel");
     }
 
@@ -182,7 +184,7 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s,
         float w = formSize.x - 2 * pad;
         if (!edit) {
             saveMore->Place({1, 0.5f}, {0, 0}, {(w - style::kGap) / 2, style::kButtonHeight});
-            moreGroup->FindChild("btn_MoveToPreviousStage")->Place({0, 0.5f}, {0, 0}, {(w - style::kGap) / 2, style::kButtonHeight});
+            moreGroup->FindChild(create_account::kBack)->Place({0, 0.5f}, {0, 0}, {(w - style::kGap) / 2, style::kButtonHeight});
         }
         // Avatar choices: a grid that fits the card, however many pictures there are.
         Vec2 card = portrait ? Vec2{size.x - 2 * m, std::min(size.y - 2 * m, 1600.0f)} : Vec2{1600, size.y - 2 * m};
@@ -202,7 +204,7 @@ engine::Element* BuildCreateAccountScreen(engine::Element& root, MainScreens& s,
             tiles[i]->Place({0, 0}, {c * (tile + style::kGap), r * (tile + style::kGap)}, {tile, tile});
         }
     });
-    return screen;
+    return {screen, back};
 }
 
 }  // namespace scenes

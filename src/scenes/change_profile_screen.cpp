@@ -8,6 +8,7 @@
 #include "profiles/page_button_properties.hpp"
 #include "profiles/scroll_rect_paging.hpp"
 #include "profiles/user_properties.hpp"
+#include "scenes/change_profile_screen.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
@@ -88,9 +89,9 @@ engine::Element* BuildPageButton(engine::Element* parent) {
 
 }  // namespace
 
-engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens&) {
+ChangeProfileScreen BuildChangeProfileScreen(engine::Element& root, MainScreens&) {
     using engine::Vec2;
-    engine::Element* screen = NewScreen(root, "canvas_changeProfile");
+    engine::Element* screen = NewScreen(root, change_profile::kScreen);
     engine::Element* title = Title(screen, "changeProfile_title");
 
     engine::Element* search = Node(screen, "txt_search");
@@ -165,11 +166,11 @@ engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens&) {
 
     // The controls: with a default player the player may go back; without one (after a
     // deletion) a profile must be chosen.
-    engine::Element* add = Node(screen, "btn_MoveToNextStage_canvas_createAccount");
+    engine::Element* add = Node(screen, change_profile::kNewProfile);
     MakeButton(add, ButtonLook::Secondary, "profile_btn_new", "plus");
-    engine::Element* selectGroup = Node(screen, "group_btnSelectUser");
+    engine::Element* selectGroup = Node(screen, change_profile::kSelectButtons);
     selectGroup->Stretch();
-    BackButton(selectGroup, "btn_MoveToPreviousStage");
+    engine::Element* back = BackButton(selectGroup, change_profile::kBack);
     engine::Element* forceGroup = Node(screen, "group_btnForceSelectUser");
     forceGroup->Stretch();
     std::vector<engine::Element*> confirms;
@@ -232,7 +233,7 @@ engine::Element* BuildChangeProfileScreen(engine::Element& root, MainScreens&) {
         row1->SetAnchors({0, 0}, {1, twoRows ? 0.5f : 1.0f});
         row2->SetAnchors({0, 0.5f}, {1, 1});
     });
-    return screen;
+    return {screen, chooser, add, back};
 }
 
 }  // namespace scenes

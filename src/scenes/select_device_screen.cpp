@@ -4,17 +4,18 @@
 #include "joypad/remembered_joypad_label.hpp"
 #include "joypad/set_enable_by_regis_status.hpp"
 #include "scenes/screens.hpp"
+#include "scenes/select_device_screen.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
 
 namespace scenes {
 
-engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens& s) {
+SelectDeviceScreen BuildSelectDeviceScreen(engine::Element& root, MainScreens& s) {
     using engine::Vec2;
     JoypadRoutes& r = *s.joypad;
-    engine::Element* screen = NewScreen(root, "canvas_selectDevice");
+    engine::Element* screen = NewScreen(root, select_device::kScreen);
     Title(screen, "joypad_selectDevice_title");
-    engine::Element* card = Node(screen, "card");
+    engine::Element* card = Node(screen, select_device::kCard);
     Panel(card, style::kCardPanel);
     engine::Element* icon = Node(card, "img_joypad");
     Icon(icon, "bluetooth", style::kBlue);
@@ -56,7 +57,7 @@ engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens& s) 
     // It hides itself while nothing is remembered; each showing of the screen asks again.
     screen->AddComponent<OnShowAction>()->action = [remembered] { remembered->SetActive(true); };
 
-    engine::Element* skip = Node(card, "btn_skip");
+    engine::Element* skip = Node(card, select_device::kSkip);
     MakeButton(skip, ButtonLook::Secondary, "joypad_btn_skip", "play");
     OnOrientation(screen, [=](bool portrait, Vec2 size) {
         Vec2 c = portrait ? Vec2{size.x - 2 * style::kMargin, 1500} : Vec2{1400, 830};
@@ -93,7 +94,7 @@ engine::Element* BuildSelectDeviceScreen(engine::Element& root, MainScreens& s) 
         }
         skip->Place({0.5f, 1}, {0, -50}, {portrait ? inner : half, h});
     });
-    return screen;
+    return {screen, skip};
 }
 
 }  // namespace scenes

@@ -6,6 +6,7 @@
 #include "game/leave_game_question.hpp"
 #include "game/result_insight.hpp"
 #include "profiles/save_notice.hpp"
+#include "scenes/game_play_screen.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
@@ -20,14 +21,12 @@ constexpr float kFadeSeconds = 0.3f;
 constexpr float kRepeatChance = 0.6f;
 }  // namespace
 
-engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
+GamePlayScreen BuildGamePlayScreen(engine::Element& root, MainScreens&) {
     using engine::Vec2;
-    engine::Element* screen = NewScreen(root, "canvas_gamePlay");
+    engine::Element* screen = NewScreen(root, game_play::kScreen);
     auto* game = screen->AddComponent<game::GameLogit>();
     screen->AddComponent<engine::AudioSource>();
-    s.game = game;
-
-    s.btn_back_game = BackButton(screen, "btn_back_game");
+    engine::Element* back = BackButton(screen, game_play::kBack);
 
     // --- the play area ---
     engine::Element* play = Node(screen, "group_game");
@@ -84,9 +83,9 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     KeyLabel(hint, "game1_gamePlay_keyHint", style::kSmall, style::kInkSoft);
 
     // --- the result area ---
-    engine::Element* result = Node(screen, "group_result", false);
+    engine::Element* result = Node(screen, game_play::kResult, false);
     result->Stretch();
-    engine::Element* resultCard = Node(result, "card_result");
+    engine::Element* resultCard = Node(result, game_play::kResultCard);
     Panel(resultCard, style::kCardPanel);
     // A picture that fits the score: a sprout to grow from, a star, a trophy.
     engine::Element* trophy = Node(resultCard, "img_result");
@@ -143,7 +142,7 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
         game->ResetGame();
         game->StartGameWithSameStage();
     });
-    engine::Element* toMenu = Node(resultCard, "btn_MoveToNextStage_canvas_mainMenu");
+    engine::Element* toMenu = Node(resultCard, game_play::kResultToMenu);
     MakeButton(toMenu, ButtonLook::Secondary, "game1_result_btn_menu", "back");
     // Wired to the navigation by BuildMainScene, once every screen exists.
     // A harder or an easier stage, offered when the last games call for it; only an offer.
@@ -193,11 +192,11 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     insight->onOfferChanged = placeButtons;
 
     // --- a stage without pictures ---
-    engine::Element* missing = Popup(screen, "popup_missingStage", {1000, 560});
+    engine::Element* missing = Popup(screen, game_play::kMissingStage, {1000, 560});
     engine::Element* missingText = Node(missing, "label_message");
     missingText->Stretch(60, 60, 60, 220);
     KeyLabel(missingText, "popup_stagePicturesMissing", style::kBody, style::kInk)->wrap = true;
-    engine::Element* ok = Node(missing, "btn_DisableElement_popup_missingStage");
+    engine::Element* ok = Node(missing, game_play::kMissingStageOk);
     ok->Place({0.5f, 1}, {0, -48}, {420, style::kButtonHeight});
     engine::Element* missingLayer = missing->Parent();
     MakeButton(ok, ButtonLook::Primary, "common_btn_ok")->AddListener([missingLayer] { missingLayer->SetActive(false); });
@@ -230,7 +229,7 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
     }
 
     // Back during a game asks first; the game stands still and takes no answer meanwhile.
-    engine::Element* leave = Popup(screen, "popup_leaveGame", {1100, 640});
+    engine::Element* leave = Popup(screen, game_play::kLeaveGame, {1100, 640});
     engine::Element* leaveLayer = leave->Parent();
     auto* leaveQuestion = leaveLayer->AddComponent<game::LeaveGameQuestion>();
     leaveQuestion->game = game;
@@ -290,7 +289,7 @@ engine::Element* BuildGamePlayScreen(engine::Element& root, MainScreens& s) {
         placeButtons();
         SetPopupCardSize(leave, portrait ? Vec2{size.x - 2 * m, 940} : Vec2{1500, 640});
     });
-    return screen;
+    return {screen, game, back, leaveQuestion, toMenu, ok};
 }
 
 }  // namespace scenes

@@ -1,0 +1,26 @@
+// The joypad offer screen: the names its elements go by, and what its builder hands back.
+#pragma once
+
+#include "engine/element.hpp"
+#include "scenes/element_path.hpp"
+
+namespace scenes {
+
+struct MainScreens;
+
+namespace select_device {
+inline constexpr char kScreen[] = "canvas_selectDevice";
+inline constexpr char kCard[] = "card";
+inline constexpr char kSkip[] = "btn_skip";
+
+inline constexpr auto kSkipPath = JoinPath(kScreen, kCard, kSkip);
+}  // namespace select_device
+
+struct SelectDeviceScreen {
+    engine::Element* screen = nullptr;
+    engine::Element* skip = nullptr;  // play without a joypad
+};
+
+SelectDeviceScreen BuildSelectDeviceScreen(engine::Element& root, MainScreens& s);
+
+}  // namespace scenes
