@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "localization/languages.hpp"
+
 namespace app {
 
 namespace {
@@ -14,8 +16,8 @@ bool Number(const std::string& s, T& out) {
 }
 }  // namespace
 
-const char* HostUsage() {
-    return "usage: facematch [options]\n"
+std::string HostUsage() {
+    return std::string("usage: facematch [options]\n"
            "  --screen WxH       size the screen reports, in pixels (emulates a phone or tablet)\n"
            "  --dpi D            density the screen reports\n"
            "  --fullscreen       fill the display\n"
@@ -26,13 +28,13 @@ const char* HostUsage() {
            "  --assets DIR       the asset folder (found beside the program by default)\n"
            "  --ui-tree FILE     keep FILE up to date with the shown elements, as JSON\n"
            "  --frame-log FILE   write one line per frame: its number, start and duration in ms\n"
-           "  --language L       choose english or thai at the first start\n"
-           "  --play-stage N     start a game on stage N once the menu is up (demos, screenshots)\n"
+           "  --language L       choose ") + localization::LanguageCodesText() + " at the first start\n" +
+           std::string("  --play-stage N     start a game on stage N once the menu is up (demos, screenshots)\n"
            "  --press PATH       press the control at PATH once it is shown; repeat for more (screenshots)\n"
            "  --bluez-bus ADDR   reach BlueZ on this D-Bus address instead of the system bus\n"
            "                     (the bus that tools/facematch-joypad-sim prints)\n"
            "  --show-results V   open My results once the menu is up, in view V: day, week, month or classic\n"
-           "                     (--play-stage, --press and --show-results happen in the order given)\n";
+           "                     (--play-stage, --press and --show-results happen in the order given)\n");
 }
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args) {
@@ -119,7 +121,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
         } else if (a == "--language") {
             if (!(v = need(i, a))) break;
             o.language = *v;
-            if (o.language != "english" && o.language != "thai") o.error = "--language takes english or thai";
+            if (!localization::FindLanguage(o.language)) o.error = "--language takes " + localization::LanguageCodesText();
         } else {
             o.error = "unknown option " + a;
         }

@@ -23,7 +23,7 @@ struct StartAction {
 // The host's own settings, and what the program itself takes.
 struct HostOptions : platform::SdlHostConfig {
     std::filesystem::path uiTree;
-    std::string language;  // choose a language at start ("english" or "thai"), as a player would
+    std::string language;  // choose a language at start (a language row's code), as a player would
     std::string bluezBus;  // D-Bus address of the BlueZ to use (a simulated joypad); empty: the system bus
     int playStage = 0;     // start a game on this stage as soon as the menu is up (demos, screenshots)
     // Controls of the main scene (paths from its root) pressed in turn, each once it is shown.
@@ -38,6 +38,6 @@ struct HostOptions : platform::SdlHostConfig {
 };
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args);
-const char* HostUsage();
+std::string HostUsage();
 
 }  // namespace app

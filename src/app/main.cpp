@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     app::HostOptions options = app::ParseHostOptions(args);
     if (options.help) {
-        std::fputs(app::HostUsage(), stdout);
+        std::fputs(app::HostUsage().c_str(), stdout);
         return 0;
     }
     if (!options.error.empty()) {

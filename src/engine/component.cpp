@@ -16,7 +16,21 @@ const char* MessageArgTypeName(const MessageArg& arg) {
 }
 
 Component::~Component() {
+    if (life_) *life_ = nullptr;
     if (Engine* e = Engine::Current()) e->ForgetComponent(this);
+}
+
+std::shared_ptr<Component* const> ComponentLife::Of(const Component& c) {
+    if (!c.life_) c.life_ = std::make_shared<Component*>(const_cast<Component*>(&c));
+    return c.life_;
+}
+
+Component* ComponentLife::Live(const std::shared_ptr<Component* const>& life) {
+    Component* c = life ? *life : nullptr;
+    if (!c) return nullptr;
+    for (const Element* e = c->element(); e; e = e->Parent())
+        if (e->IsDestroyed()) return nullptr;
+    return c;
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

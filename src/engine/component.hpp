@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -35,6 +36,7 @@ public:
     virtual void OnFirstFrame() {}  // once, before the first frame step
     virtual void OnFrame() {}       // every frame while shown
     virtual void OnResize() {}      // the rectangle changed size
+    virtual void OnLanguageChanged() {}  // texts changed language; see Engine::LanguageChanged
     // Layout groups place their children here, before sizes are compared for OnResize.
     virtual void ApplyLayout() {}
     // Whether a press on this element can land here (pictures and controls); see HitTest.
@@ -100,6 +102,8 @@ public:
 private:
     friend class Element;
     friend class Engine;
+    friend class ComponentLife;
+    mutable std::shared_ptr<Component*> life_;  // shared with this component's ComponentRefs
     // Which steps this component has seen; the engine alone keeps them.
     bool created_ = false;
     bool shownNotified_ = false;
@@ -113,6 +117,13 @@ private:
     };
     Element* element_ = nullptr;
     std::vector<Handler> handlers_;
+};
+
+// The life a ComponentRef follows: cleared when the component goes.
+class ComponentLife {
+public:
+    static std::shared_ptr<Component* const> Of(const Component& c);
+    static Component* Live(const std::shared_ptr<Component* const>& life);
 };
 
 // Sends a named message to the components of one element; one log line when nothing receives it.

@@ -74,6 +74,7 @@ void Engine::Frame(float dtUnscaled) {
     }
     ResumeRoutines();
     RemoveDestroyed();
+    DeliverLanguageChange();
     // A resize step may change other rectangles: a few passes settle them.
     for (int pass = 0; pass < 4; ++pass) {
         bool pending = false;
@@ -260,6 +261,35 @@ void Engine::RemoveDestroyed() {
     }
 }
 
+// --- a change of language ---
+
+void Engine::LanguageChanged() {
+    if (current_) current_->languageChanged_ = true;
+}
+
+void Engine::DeliverLanguageChange() {
+    if (!languageChanged_) return;
+    // A step below that changes the language again is told in the next frame.
+    languageChanged_ = false;
+    // Listed first, so that elements the steps add are not walked (they read the language when
+    // shown).
+    auto list = [this](auto& self, Element& e) -> void {
+        if (e.IsDestroyed()) return;
+        for (const auto& c : e.Components())
+            if (c->created_) languageWalk_.push_back(c.get());
+        for (const auto& child : e.Children()) self(self, *child);
+    };
+    ForEachRoot([&](Element& root) { list(list, root); });
+    {
+        StepScope scope;
+        for (size_t i = 0; i < languageWalk_.size(); ++i)
+            // Struck off when deleted, passed over when destroyed by an earlier step.
+            if (Component* c = languageWalk_[i]; c && !c->element()->IsDestroyed()) c->OnLanguageChanged();
+    }
+    languageWalk_.clear();
+    RequestRedraw();
+}
+
 void Engine::ForgetElement(Element* e) { std::erase(destroyQueue_, e); }
 
 void Engine::ForgetComponent(Component* c) {
@@ -267,6 +297,7 @@ void Engine::ForgetComponent(Component* c) {
     std::erase_if(routines_, [&](const RoutineRecord& r) { return !r.handle && r.owner == c; });
     for (auto& f : firstFrames_)
         if (f == c) f = nullptr;
+    std::replace(languageWalk_.begin(), languageWalk_.end(), c, static_cast<Component*>(nullptr));
     if (focused_ && static_cast<Component*>(focused_) == c) focused_ = nullptr;
 }
 
@@ -433,7 +464,9 @@ void Engine::GiveWakeHook() {
 }
 
 double Engine::SecondsUntilNextFrame() const {
-    if (NeedsRedraw() || animating_ || !firstFrames_.empty() || !destroyQueue_.empty() || scenes_.IsLoading()) return 0.0;
+    if (NeedsRedraw() || animating_ || !firstFrames_.empty() || !destroyQueue_.empty() || languageChanged_ ||
+        scenes_.IsLoading())
+        return 0.0;
     if (services_.ble && services_.ble->Queue().Pending() > 0) return 0.0;  // callbacks to deliver
     double soonest = frameDueAt_ - unscaledTime_;
     for (const auto& r : routines_) {

@@ -89,6 +89,13 @@ public:
     // More changed widgets than this in one frame are drawn as a whole screen.
     static constexpr size_t kMostChangedWidgets = 64;
 
+    // --- a change of language ---
+    // The texts changed language: at the end of this frame (before layout and drawing) every
+    // component whose OnCreate has run, shown or hidden, gets OnLanguageChanged, in the order of
+    // OnShow (tree order, attachment order, parents first). Hidden ones are thus already right
+    // when shown again; components not created yet read the language when first shown.
+    static void LanguageChanged();
+
     // --- routines ---
     RoutineHandle StartRoutine(Component* owner, Routine routine);
     void StopRoutine(uint64_t id);
@@ -148,6 +155,7 @@ private:
     void RunFrameSteps(Element& e);
     void ResumeRoutines();
     void RemoveDestroyed();
+    void DeliverLanguageChange();
     void Resume(RoutineRecord& r);
     void Dispatch(const PointerInput& p);
 
@@ -169,6 +177,8 @@ private:
     uint64_t nextRoutineId_ = 1;
     std::vector<Component*> firstFrames_;
     std::vector<Element*> destroyQueue_;
+    bool languageChanged_ = false;
+    std::vector<Component*> languageWalk_;  // the components still to be told, in order
 
     std::vector<ElementHandle> heldAttach_;
     int stepDepth_ = 0;

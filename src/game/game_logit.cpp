@@ -13,7 +13,7 @@
 #include "localization/localization_manager.hpp"
 #include "profiles/data_controller.hpp"
 #include "profiles/player_records.hpp"
-#include "shell/fade_in_out_ui.hpp"
+#include "shell/effects/fade_in_out_ui.hpp"
 
 namespace game {
 

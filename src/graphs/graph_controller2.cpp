@@ -15,7 +15,7 @@
 #include "graphs/thai_date.hpp"
 #include "profiles/data_controller.hpp"
 #include "profiles/player_data.hpp"
-#include "shell/game_controller.hpp"
+#include "shell/effects/navigation_facts.hpp"
 
 namespace graphs {
 
@@ -59,6 +59,10 @@ void GraphController2::OnHide() {
     // The bars go with the screen: a hidden graph holds none, and the next show draws again.
     RemoveAllBarObject();
     ShowIndicators();
+}
+
+void GraphController2::OnLanguageChanged() {
+    if (IsShown()) ClickDropdownToSelectStage();
 }
 
 void GraphController2::ShowRecords(profiles::PlayerData* player) {
@@ -442,8 +446,8 @@ engine::Routine GraphController2::WaitToScroll() {
 }
 
 bool GraphController2::IsPhone() {
-    auto* controller = shell::GameController::gameController;
-    return controller && !controller->IsTablet();
+    const shell::NavigationFacts* facts = shell::NavigationFacts::Current();
+    return facts && !facts->IsTablet();
 }
 
 void GraphController2::RotatedScreenToLandscape() {

@@ -52,6 +52,9 @@ public:
     void OnCreate() override;
     void OnShow() override;
     void OnHide() override;
+    // A shown graph is drawn again, in the view chosen, with the new words and dates; a hidden
+    // one draws when shown.
+    void OnLanguageChanged() override;
     // Builds the groups the view comes near as the strip scrolls, and lets go of the others.
     void OnFrame() override;
 

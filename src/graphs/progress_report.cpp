@@ -15,6 +15,7 @@
 #include "graphs/record_series.hpp"
 #include "graphs/record_stats.hpp"
 #include "graphs/thai_date.hpp"
+#include "localization/languages.hpp"
 
 namespace graphs {
 
@@ -22,8 +23,8 @@ namespace chr = std::chrono;
 
 namespace {
 
-// The page's own words in both languages; the page is read outside the game, so it carries
-// them itself.
+// The page's own words in English and Thai, by the language rows' tags; the page is read
+// outside the game, so it carries them itself.
 struct Words {
     const char* lang;
     const char* title;
@@ -216,7 +217,7 @@ std::string TrendChart(const std::string& id, const std::string& title, const st
 
 constexpr const char* kStyle = R"(
 :root { color: #1b1b1b; background: #ffffff; }
-body { font-family: "Loma", "Garuda", "Noto Sans Thai", "DejaVu Sans", sans-serif; margin: 0 auto; max-width: 820px;
+body { font-family: @fonts@"DejaVu Sans", sans-serif; margin: 0 auto; max-width: 820px;
        padding: 16px; line-height: 1.45; font-size: 16px; }
 h1 { font-size: 1.7em; margin: 0 0 0.2em; } h2 { font-size: 1.25em; margin: 1.4em 0 0.5em; }
 header p { margin: 0.1em 0; color: #474747; }
@@ -242,12 +243,31 @@ figure { margin: 0; }
                th { background: #eeeeee; -webkit-print-color-adjust: exact; print-color-adjust: exact; } }
 )";
 
+// The style with the fonts every language row asks for, so that any language's page is drawn.
+std::string Style() {
+    std::string fonts;
+    for (const localization::Language& row : localization::Languages())
+        if (!row.reportFonts.empty()) fonts += std::string(row.reportFonts) + ", ";
+    std::string style = kStyle;
+    style.replace(style.find("@fonts@"), 7, fonts);
+    return style;
+}
+
+// The page's words in the language of this code, when the page has them; else in English.
+const Words& WordsFor(std::string_view code) {
+    std::string_view tag = localization::LanguageFor(code).tag;
+    for (const Words* w : {&kEnglish, &kThai})
+        if (w->lang == tag) return *w;
+    return kEnglish;
+}
+
 }  // namespace
 
 std::string ProgressReportHtml(const profiles::SavedProfile& player, const ReportOptions& options) {
-    const bool thai = options.language == "thai";
-    const Words& w = thai ? kThai : kEnglish;
-    const std::string lang = thai ? "thai" : "english";
+    const Words& w = WordsFor(options.language);
+    const bool thai = &w == &kThai;
+    // Dates in the page's language: a language the page has no words for is all English.
+    const std::string lang = &w == &kEnglish ? std::string(localization::kEnglish.code) : options.language;
 
     // Games whose date cannot be read, and games that hold impossible values, are counted and
     // left out; the rest are the report's games, oldest first.
@@ -274,7 +294,7 @@ std::string ProgressReportHtml(const profiles::SavedProfile& player, const Repor
         "<!DOCTYPE html>\n<html lang=\"{}\"><head><meta charset=\"utf-8\">"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>{} \u2013 {}</title>"
         "<style>{}</style></head><body>\n",
-        w.lang, Escape(w.title), NameInTitle(playerName), kStyle);
+        w.lang, Escape(w.title), NameInTitle(playerName), Style());
     html += fmt::format("<header><h1>{}</h1><p>{}: <b id=\"player\">{}</b></p>", w.title, w.player, Name(playerName));
     if (!games.empty())
         html += fmt::format("<p id=\"period\">{}: {} \u2013 {} \u00b7 {} {}</p>", w.period, GetDate(games.front().when, lang),

@@ -1,55 +1,32 @@
-// English and Thai date labels with Thai month names and Buddhist-era years.
+// Date labels written as the language's row says: English, or Thai month names and
+// Buddhist-era years.
 #include "graphs/thai_date.hpp"
-
-#include <array>
 
 #include <fmt/format.h>
 
 #include "culture/date_format.hpp"
+#include "localization/languages.hpp"
 #include "localization/localization_manager.hpp"
 
 namespace graphs {
-
-using culture::FormatDate;
 
 namespace chr = std::chrono;
 
 namespace {
 
-struct ThaiMonth {
-    std::string_view english;
-    std::string_view abbreviation;
-    std::string_view full;
-};
-
-constexpr std::array<ThaiMonth, 12> kThaiMonths{{
-    {"Jan", "ม.ค.", "มกราคม"},
-    {"Feb", "ก.พ.", "กุมภาพันธ์"},
-    {"Mar", "มี.ค.", "มีนาคม"},
-    {"Apr", "เม.ย.", "เมษายน"},
-    {"May", "พ.ค.", "พฤษภาคม"},
-    {"Jun", "มิ.ย.", "มิถุนายน"},
-    {"Jul", "ก.ค.", "กรกฎาคม"},
-    {"Aug", "ส.ค.", "สิงหาคม"},
-    {"Sep", "ก.ย.", "กันยายน"},
-    {"Oct", "ต.ค.", "ตุลาคม"},
-    {"Nov", "พ.ย.", "พฤศจิกายน"},
-    {"Dec", "ธ.ค.", "ธันวาคม"},
-}};
-
-const ThaiMonth* FindMonth(std::string_view engMonth) {
-    for (const auto& m : kThaiMonths) {
-        if (m.english == engMonth) return &m;
-    }
-    return nullptr;
+// The month of an English three-letter abbreviation ("Mar"); not ok for any other text.
+chr::month EnglishMonth(std::string_view engMonth) {
+    for (unsigned m = 1; m <= 12; ++m)
+        if (culture::MonthAbbreviation(chr::month{m}) == engMonth) return chr::month{m};
+    return chr::month{0};
 }
 
-int YearOf(chr::local_days date) {
-    return static_cast<int>(chr::year_month_day{date}.year());
+std::string Year(chr::local_days date, const localization::DateStyle& style) {
+    return fmt::format("{:0{}}", static_cast<int>(chr::year_month_day{date}.year()) + style.yearOffset, style.yearDigits);
 }
 
-bool IsThai(std::string_view currentLanguage) {
-    return localization::LocalizationManager::IsThaiCode(currentLanguage);
+const localization::DateStyle& StyleOf(std::string_view currentLanguage) {
+    return localization::LanguageFor(currentLanguage).dates;
 }
 
 }  // namespace
@@ -60,27 +37,23 @@ std::string CurrentLanguage() {
 }
 
 std::string ConvertEngToThaiMonth(std::string_view engMonth) {
-    const ThaiMonth* m = FindMonth(engMonth);
-    return std::string(m ? m->abbreviation : engMonth);
+    chr::month m = EnglishMonth(engMonth);
+    return std::string(m.ok() ? localization::ThaiMonthAbbreviation(m) : engMonth);
 }
 
 std::string ConvertEngToThaiMonth_fullVersion(std::string_view engMonth) {
-    const ThaiMonth* m = FindMonth(engMonth);
-    return std::string(m ? m->full : engMonth);
+    chr::month m = EnglishMonth(engMonth);
+    return std::string(m.ok() ? localization::ThaiMonthName(m) : engMonth);
 }
 
 int BuddhistEraYear(int gregorianYear) {
-    return gregorianYear + 543;
+    return gregorianYear + localization::kThai.dates.yearOffset;
 }
 
 std::string GetDate(chr::local_days date, std::string_view currentLanguage) {
-    unsigned day = static_cast<unsigned>(chr::year_month_day{date}.day());
-    std::string month = FormatDate(date, "MMM");
-    if (IsThai(currentLanguage)) {
-        return fmt::format("{} {} {}", day, ConvertEngToThaiMonth(month),
-                           BuddhistEraYear(YearOf(date)));
-    }
-    return fmt::format("{} {} {}", day, month, FormatDate(date, "yyyy"));
+    const localization::DateStyle& style = StyleOf(currentLanguage);
+    chr::year_month_day ymd{date};
+    return fmt::format("{} {} {}", static_cast<unsigned>(ymd.day()), style.shortMonth(ymd.month()), Year(date, style));
 }
 
 std::string GetDate(chr::local_seconds when, std::string_view currentLanguage) {
@@ -93,11 +66,8 @@ std::string GetWeekLabel(chr::local_days sunday, chr::local_days saturday,
 }
 
 std::string GetMonthLabel(chr::local_days date, std::string_view currentLanguage) {
-    if (IsThai(currentLanguage)) {
-        return fmt::format("{} {}", ConvertEngToThaiMonth_fullVersion(FormatDate(date, "MMM")),
-                           BuddhistEraYear(YearOf(date)));
-    }
-    return fmt::format("{} {}", FormatDate(date, "MMMM"), FormatDate(date, "yyyy"));
+    const localization::DateStyle& style = StyleOf(currentLanguage);
+    return fmt::format("{} {}", style.fullMonth(chr::year_month_day{date}.month()), Year(date, style));
 }
 
 std::string GetMonthLabel(chr::local_seconds when, std::string_view currentLanguage) {

@@ -7,8 +7,9 @@
 
 namespace graphs {
 
-// Every label takes the language code it is written for: Thai exactly for "thai"
-// (case-sensitive, as the localization manager tests it); every other code gives English.
+// Every label takes the language code it is written for and is written in the date style of
+// that code's language row (localization/languages.hpp): Thai exactly for "thai"
+// (case-sensitive, as the localization manager tests it); a code without a row gives English.
 
 // The Thai abbreviation ("มี.ค.") or full name ("มีนาคม") of an English three-letter month
 // abbreviation; any other text is returned unchanged.

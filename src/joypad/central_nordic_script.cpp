@@ -4,11 +4,12 @@
 #include <cctype>
 
 #include "engine/ble_central.hpp"
+#include "engine/ble_client.hpp"
 #include "engine/element.hpp"
 #include "engine/services.hpp"
-#include "game/game_logit.hpp"
 #include "joypad/central_peripheral_button_script.hpp"
 #include "joypad/device_controller.hpp"
+#include "joypad/joypad_kind.hpp"
 #include "joypad/joypad_words.hpp"
 
 namespace joypad {
@@ -82,18 +83,18 @@ void CentralNordicScript::OnConnect() {
     commanded_ = false;
     auto current = [this, id] { return id == connection_; };
     engine::BleConnectCallbacks callbacks;
-    callbacks.connected = guard_.Wrap([this, current](const std::string&) {
+    callbacks.connected = [this, current](const std::string&) {
         if (current()) linkUp_ = true;
-    });
+    };
     callbacks.serviceDiscovered = [](const std::string&, const std::string&) {};
-    callbacks.characteristicDiscovered = guard_.Wrap(
+    callbacks.characteristicDiscovered =
         [this, current](const std::string& a, const std::string& service, const std::string& characteristic) {
             if (current()) OnCharacteristic(a, service, characteristic);
-        });
-    callbacks.disconnected = guard_.Wrap([this, current](const std::string&) {
+        };
+    callbacks.disconnected = [this, current](const std::string&) {
         if (current()) OnDisconnected();
-    });
-    engine::Ble().ConnectToPeripheral(address, std::move(callbacks));
+    };
+    engine::BleFor(*this).ConnectToPeripheral(address, std::move(callbacks));
     _connecting = true;
     StopRoutine(connectTimeout_);
     connectTimeout_ = StartRoutine(WaitToTimeOutConnect(id));
@@ -124,9 +125,9 @@ void CentralNordicScript::Release(const std::string& address, std::function<void
     _subscribingTimeout = 0.0f;
     StopRoutine(connectTimeout_);
     // `then` runs only if nothing newer was started meanwhile.
-    engine::Ble().DisconnectPeripheral(address, guard_.Wrap([this, id = connection_, then = std::move(then)](const std::string&) {
+    engine::BleFor(*this).DisconnectPeripheral(address, [this, id = connection_, then = std::move(then)](const std::string&) {
         if (id == connection_ && then) then();
-    }));
+    });
 }
 
 engine::Routine CentralNordicScript::WaitToTimeOutConnect(uint64_t connection) {
@@ -144,7 +145,7 @@ engine::Routine CentralNordicScript::WaitToTimeOutConnect(uint64_t connection) {
 }
 
 void CentralNordicScript::disconnect(std::function<void(const std::string&)> callback) {
-    engine::Ble().DisconnectPeripheral(AddressText(), guard_.Wrap(std::move(callback)));
+    engine::BleFor(*this).DisconnectPeripheral(AddressText(), std::move(callback));
 }
 
 void CentralNordicScript::OnBack() {
@@ -193,11 +194,11 @@ void CentralNordicScript::OnFrame() {
     _subscribingTimeout -= engine::DeltaTime();
     if (_subscribingTimeout > 0.0f) return;
     _subscribingTimeout = 0.0f;
-    engine::Ble().SubscribeCharacteristic(
+    engine::BleFor(*this).SubscribeCharacteristic(
         _connectedID, FullUUID(_serviceUUID), FullUUID(_readCharacteristicUUID), [](const std::string&, const std::string&) {},
-        guard_.Wrap([this](const std::string& address, const std::string&, const engine::BleBytes& bytes) {
+        [this](const std::string& address, const std::string&, const engine::BleBytes& bytes) {
             OnData(address, bytes);
-        }));
+        });
 }
 
 void CentralNordicScript::OnData(const std::string& address, const std::vector<uint8_t>& bytes) {
@@ -208,17 +209,8 @@ void CentralNordicScript::OnData(const std::string& address, const std::vector<u
     if (bytes.empty()) return;
     const std::string text = engine::BleAsciiText(bytes);
     ble.Log("data: " + text);
-    ShowLastButton(lb_lastButton, text == "A"   ? JoypadButton::Same
-                                  : text == "S" ? JoypadButton::Different
-                                                : JoypadButton::Other);
-    if (!gameLogit || !gameLogit->element()->ActiveSelf()) return;
-    engine::Element* target = gameLogit->element();
-    if (text == "A")
-        engine::SendMessage(target, game::GameLogit::kClickToCheckCorrectFace, true);
-    else if (text == "S")
-        engine::SendMessage(target, game::GameLogit::kClickToCheckCorrectFace, false);
-    else
-        engine::SendMessage(target, game::GameLogit::kClickToRestartGame);
+    ShowLastButton(lb_lastButton, DecodeAnswer(JoypadKind::Nordic, text));
+    SendAnswer(JoypadKind::Nordic, text, gameLogit);
 }
 
 }  // namespace joypad

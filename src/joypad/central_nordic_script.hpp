@@ -10,7 +10,6 @@
 
 #include "engine/component.hpp"
 #include "engine/text.hpp"
-#include "joypad/callback_guard.hpp"
 
 namespace game {
 class GameLogit;
@@ -79,7 +78,6 @@ private:
     bool linkUp_ = false;  // the radio link of the current attempt is up
     bool commanded_ = false;
     engine::RoutineHandle connectTimeout_;
-    CallbackGuard guard_;
 };
 
 }  // namespace joypad

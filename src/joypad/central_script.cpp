@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/ble_central.hpp"
+#include "engine/ble_client.hpp"
 #include "engine/element.hpp"
 #include "engine/services.hpp"
 #include "joypad/central_peripheral_button_script.hpp"
@@ -15,12 +16,12 @@
 namespace joypad {
 
 void CentralScript::Initialize(std::function<void()> ready, std::function<void(const std::string&)> error) {
-    engine::Ble().Initialize(true, false, guard_.Wrap([ready = std::move(ready)] {
+    engine::BleFor(*this).Initialize(true, false, [ready = std::move(ready)] {
                                  if (ready) ready();
-                             }),
-                             guard_.Wrap([error = std::move(error)](const std::string& why) {
+                             },
+                             [error = std::move(error)](const std::string& why) {
                                  if (error) error(why);
-                             }));
+                             });
 }
 
 void CentralScript::OnScan() {
@@ -34,13 +35,13 @@ void CentralScript::OnScan() {
     for (engine::Element* panel : {PanelCentralRFduino, PanelCentralTISensorTag})
         if (panel) panel->SetActive(false);
     if (DeviceController* c = DeviceController::deviceController) c->SetFindingDeviceAnim(true);
-    engine::Ble().ScanForPeripherals(
+    engine::BleFor(*this).ScanForPeripherals(
         engine::BleScanOptions{},
-        guard_.Wrap([this](const std::string& address, const std::string& name) { OnDiscovered(address, name); }),
-        guard_.Wrap([this](const std::string& address, const std::string& name, int rssi, const engine::BleBytes& bytes) {
+        [this](const std::string& address, const std::string& name) { OnDiscovered(address, name); },
+        [this](const std::string& address, const std::string& name, int rssi, const engine::BleBytes& bytes) {
             OnAdvertised(address, name, rssi, bytes);
-        }),
-        guard_.Wrap([this](const std::string& address) { Remove(address); }));
+        },
+        [this](const std::string& address) { Remove(address); });
     Log("Start Scan");
     _scanning = true;
 }
@@ -197,12 +198,12 @@ std::string CentralScript::BytesToString(const std::vector<uint8_t>& bytes) {
 void CentralScript::OnBack() {
     RemovePeripherals();
     if (_scanning) OnScan();
-    engine::Ble().Deinitialize(guard_.Wrap([this] {
+    engine::BleFor(*this).Deinitialize([this] {
         if (PanelTypeSelection) {
             PanelTypeSelection->SetActive(true);
             PanelTypeSelection->SetAsLastSibling();
         }
-    }));
+    });
 }
 
 }  // namespace joypad

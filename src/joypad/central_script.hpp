@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/component.hpp"
-#include "joypad/callback_guard.hpp"
 
 namespace joypad {
 
@@ -64,7 +63,6 @@ private:
     float clock_ = 0.0f;
     std::optional<std::map<std::string, engine::ElementHandle, std::less<>>> _peripheralList;
     bool _scanning = false;
-    CallbackGuard guard_;
 };
 
 }  // namespace joypad

@@ -3,6 +3,7 @@
 // needs them, so it cannot undo what the player did meanwhile.
 #include "joypad/device_controller.hpp"
 
+#include "engine/component_ref.hpp"
 #include "engine/element.hpp"
 #include "engine/services.hpp"
 #include "joypad/central_nordic_script.hpp"
@@ -10,7 +11,7 @@
 #include "joypad/disconnect_warning.hpp"
 #include "joypad/joypad_words.hpp"
 #include "joypad/set_main_menu.hpp"
-#include "shell/game_controller.hpp"
+#include "shell/effects/navigation_facts.hpp"
 
 namespace joypad {
 
@@ -59,10 +60,10 @@ void DeviceController::UpdateStatusButtons() {
 
 void DeviceController::StartCentral() {
     const uint64_t search = search_;
-    PanelCentral->Initialize(guard_.Wrap([this, search] {
+    PanelCentral->Initialize(engine::WhileAlive(this, [this, search] {
                                  if (search == search_ && PanelCentral && !PanelCentral->IsScanning()) PanelCentral->OnScan();
                              }),
-                             guard_.Wrap([this, search](const std::string& why) {
+                             engine::WhileAlive(this, [this, search](const std::string& why) {
                                  if (search == search_) SetBluetoothProblem(why);
                              }));
 }
@@ -74,7 +75,7 @@ void DeviceController::SearchingDevice() {
         ShowPanels(false, true, false, false, false, false, false);
         return;
     }
-    const bool navigation = shell::GameController::gameController != nullptr;
+    const bool navigation = shell::NavigationFacts::Current() != nullptr;
     engine::SettingsStore& settings = engine::Settings();
     if (settings.HasKey(kDeviceNameKey)) {
         deviceName = CutName(settings.GetString(kDeviceNameKey));
@@ -91,7 +92,7 @@ void DeviceController::SearchingDevice() {
 
 void DeviceController::StartListSearch() {
     ShowPanels(true, false, false, false, false, true, false);
-    if (!shell::GameController::gameController || !PanelCentral) return;
+    if (!shell::NavigationFacts::Current() || !PanelCentral) return;
     if (PanelCentral->IsScanning()) PanelCentral->OnScan();  // a new scan starts with an empty list
     StartCentral();
     scanTimeout_ = StartRoutine(WaitToTimeOutScanDevice());
@@ -191,6 +192,11 @@ void DeviceController::ClickToDisconnect() {
 }
 
 void DeviceController::ClickToCancelConnecting() { StopSearchRoutines(); }
+
+void DeviceController::LeaveSearch() {
+    ClickToCancelConnecting();
+    if (PanelCentral && PanelCentral->IsScanning()) PanelCentral->OnScan();
+}
 
 void DeviceController::StopTimeOutScan() { StopRoutine(scanTimeout_); }
 

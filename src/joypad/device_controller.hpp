@@ -7,14 +7,14 @@
 
 #include "engine/component.hpp"
 #include "engine/text.hpp"
-#include "joypad/callback_guard.hpp"
+#include "joypad/joypad_kind.hpp"
 
 namespace joypad {
 
 class CentralScript;
 class CentralNordicScript;
 
-class DeviceController : public engine::Component {
+class DeviceController : public engine::Component, public JoypadScreen {
 public:
     // Settings keys of the remembered joypad.
     static constexpr std::string_view kDeviceNameKey = "deviceName";
@@ -55,7 +55,12 @@ public:
     ~DeviceController() override;
     void OnCreate() override;
 
-    void SearchingDevice();
+    void SearchingDevice() override;
+    // Leaving the search screen stops the search and a scan under way.
+    void LeaveSearch() override;
+    DeviceStatus LinkStatus() const override {
+        return bluetoothConnectedExist ? DeviceStatus::CONNECT : DeviceStatus::DISCONNECT;
+    }
     void SetConnectedStatus(bool flag);
     void SaveDeviceDetail(const std::string& name, const std::string& address);
     void SetFindingDeviceAnim(bool flag);
@@ -95,7 +100,6 @@ private:
     // A joypad chosen while another was connected: remembered once it connects.
     std::string pendingName_;
     std::string pendingAddress_;
-    CallbackGuard guard_;
 };
 
 }  // namespace joypad

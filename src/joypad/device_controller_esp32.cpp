@@ -6,12 +6,11 @@
 
 #include "engine/element.hpp"
 #include "engine/services.hpp"
-#include "game/game_logit.hpp"
 #include "joypad/disconnect_warning.hpp"
 #include "joypad/joypad_words.hpp"
 #include "joypad/set_main_menu.hpp"
 #include "joypad/starting_example.hpp"
-#include "shell/game_controller.hpp"
+#include "shell/effects/navigation_facts.hpp"
 
 namespace joypad {
 
@@ -81,7 +80,7 @@ void DeviceController_ESP32::SearchingDevice() {
         return;
     }
     ShowPanels(false, true, false);
-    if (!shell::GameController::gameController || !link) return;
+    if (!shell::NavigationFacts::Current() || !link) return;
     link->StartProcess();
     // A second search restarts the time-out: the new scan gets its whole time.
     StopRoutine(scanTimeout_);
@@ -91,6 +90,10 @@ void DeviceController_ESP32::SearchingDevice() {
 void DeviceController_ESP32::StopScanningDevice() {
     StopRoutine(scanTimeout_);
     if (link) link->Disconnect();
+}
+
+void DeviceController_ESP32::LeaveSearch() {
+    if (bluetoothConnectedExist == DeviceStatus::DISCONNECT) StopScanningDevice();
 }
 
 void DeviceController_ESP32::UpdateStatusButtons() {
@@ -148,19 +151,12 @@ void DeviceController_ESP32::GetMessageFromDevice(std::string_view message, bool
         }
     }
     if (!command) return;
-    if (message == "T")
-        ShowLastButton(lb_lastButton, JoypadButton::Same);
-    else if (message == "F")
-        ShowLastButton(lb_lastButton, JoypadButton::Different);
-    else if (message != kKeepAlive && message != "C" && message.find("Version") == std::string_view::npos)
-        ShowLastButton(lb_lastButton, JoypadButton::Other);
+    const JoypadButton button = DecodeAnswer(JoypadKind::ESP32, message);
+    if (button != JoypadButton::Other ||
+        (message != kKeepAlive && message != "C" && message.find("Version") == std::string_view::npos))
+        ShowLastButton(lb_lastButton, button);
     if (message == "C") DisconnectDevice();
-    if (gameLogit && gameLogit->element()->ActiveSelf()) {
-        if (message == "T")
-            engine::SendMessage(gameLogit->element(), game::GameLogit::kClickToCheckCorrectFace, true);
-        else if (message == "F")
-            engine::SendMessage(gameLogit->element(), game::GameLogit::kClickToCheckCorrectFace, false);
-    }
+    SendAnswer(JoypadKind::ESP32, message, gameLogit);
 }
 
 void DeviceController_ESP32::DisconnectDevice() {

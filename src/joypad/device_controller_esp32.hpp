@@ -7,6 +7,7 @@
 #include "engine/component.hpp"
 #include "engine/text.hpp"
 #include "joypad/device_status.hpp"
+#include "joypad/joypad_kind.hpp"
 
 namespace game {
 class GameLogit;
@@ -16,7 +17,7 @@ namespace joypad {
 
 class StartingExample;
 
-class DeviceController_ESP32 : public engine::Component {
+class DeviceController_ESP32 : public engine::Component, public JoypadScreen {
 public:
     // The registered single instance; set before the first frame, cleared with the component.
     static DeviceController_ESP32* deviceController;
@@ -51,8 +52,11 @@ public:
     void OnCreate() override;
 
     // Control handlers.
-    void SearchingDevice();
+    void SearchingDevice() override;
     void StopScanningDevice();
+    // Leaving the search screen stops a search that found nothing yet.
+    void LeaveSearch() override;
+    DeviceStatus LinkStatus() const override { return bluetoothConnectedExist; }
 
     // Reports of the link.
     void SetConnectedStatus(DeviceStatus status);

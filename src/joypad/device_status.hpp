@@ -1,4 +1,4 @@
-// The ESP32 joypad's connection status, as the connection controller keeps it and the menu reads it.
+// A joypad's connection status, as its connection controller keeps it and the menu reads it.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,8 @@
-// The status button's label, picture and enabled state, read from whichever joypad path it follows.
+// The status button's label, picture and enabled state, read from the controller of its joypad kind.
 #include "joypad/set_main_menu.hpp"
 
 #include "engine/image.hpp"
 #include "engine/text.hpp"
-#include "joypad/device_controller.hpp"
-#include "joypad/device_controller_esp32.hpp"
 #include "localization/localization_manager.hpp"
 
 namespace joypad {
@@ -19,33 +17,20 @@ void SetMainMenu::Set(const char* key, const std::shared_ptr<const engine::Sprit
 
 void SetMainMenu::UpdateStatus() {
     if (!btn_bluetooth) return;
-    if (ESP32_Exist) {
-        DeviceController_ESP32* esp = DeviceController_ESP32::deviceController;
-        if (!esp) {
-            Set("btn_bluetoothDisconnect", sprite_disconnected);
-            return;
-        }
-        switch (esp->bluetoothConnectedExist) {
-            case DeviceStatus::CONNECT:
-                Set("btn_bluetoothConnect", sprite_connected);
-                btn_bluetooth->interactable = true;
-                break;
-            case DeviceStatus::DISCONNECT:
-                Set("btn_bluetoothDisconnect", sprite_disconnected);
-                btn_bluetooth->interactable = true;
-                break;
-            case DeviceStatus::DISCONNECTING:
-                Set("btn_bluetoothDisconnecting", sprite_disconnected);
-                btn_bluetooth->interactable = false;
-                break;
-        }
+    const JoypadKindInfo& k = Describe(kind);
+    const JoypadScreen* screen = k.registered();
+    if (!screen) {
+        Set("btn_bluetoothDisconnect", sprite_disconnected);
         return;
     }
-    DeviceController* nordic = DeviceController::deviceController;
-    if (nordic && nordic->bluetoothConnectedExist)
-        Set("btn_bluetoothConnect", sprite_connected);
-    else
-        Set("btn_bluetoothDisconnect", sprite_disconnected);
+    const DeviceStatus status = screen->LinkStatus();
+    switch (status) {
+        case DeviceStatus::CONNECT: Set("btn_bluetoothConnect", sprite_connected); break;
+        case DeviceStatus::DISCONNECT: Set("btn_bluetoothDisconnect", sprite_disconnected); break;
+        case DeviceStatus::DISCONNECTING: Set("btn_bluetoothDisconnecting", sprite_disconnected); break;
+    }
+    // A kind that holds the button keeps it waiting while a disconnect is under way.
+    if (k.statusHoldsButton) btn_bluetooth->interactable = status != DeviceStatus::DISCONNECTING;
 }
 
 }  // namespace joypad

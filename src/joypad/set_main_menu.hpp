@@ -6,6 +6,7 @@
 #include "engine/button.hpp"
 #include "engine/component.hpp"
 #include "engine/services.hpp"
+#include "joypad/joypad_kind.hpp"
 
 namespace joypad {
 
@@ -15,10 +16,12 @@ public:
     engine::Button* btn_bluetooth = nullptr;
     std::shared_ptr<const engine::Sprite> sprite_connected;
     std::shared_ptr<const engine::Sprite> sprite_disconnected;
-    // True: follows the ESP32 joypad's controller; false: the Nordic joypad's screen.
-    bool ESP32_Exist = true;
+    // The kind whose connection controller the button follows.
+    JoypadKind kind = JoypadKind::ESP32;
+    bool ESP32_Exist() const { return kind == JoypadKind::ESP32; }
 
     void OnShow() override { UpdateStatus(); }
+    void OnLanguageChanged() override { UpdateStatus(); }
     void UpdateStatus();
 
 private:

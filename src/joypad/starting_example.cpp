@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "engine/ble_central.hpp"
+#include "engine/ble_client.hpp"
 #include "engine/element.hpp"
 #include "engine/services.hpp"
 #include "joypad/device_controller_esp32.hpp"
@@ -61,7 +62,7 @@ void StartingExample::Reset() {
 void StartingExample::StartProcess() {
     Reset();
     ++generation_;
-    engine::Ble().Initialize(
+    engine::BleFor(*this).Initialize(
         true, false, Live([this] { SetState(States::Scan, 0.1f); }),
         Live([this](const std::string& error) {
             StatusMessage("Error during initialize: " + error);
@@ -85,7 +86,7 @@ void StartingExample::OnFrame() {
 }
 
 void StartingExample::RunAction() {
-    engine::BleCentral& ble = engine::Ble();
+    engine::BleClient ble = engine::BleFor(*this);
     switch (_state) {
         case States::None:
         case States::ScanRSSI:
@@ -163,10 +164,10 @@ void StartingExample::OnCharacteristic(const std::string&, const std::string& se
 void StartingExample::OnSubscribed() {
     StatusMessage("Waiting for user action (1)...");
     if (_state == States::Subscribe) _state = States::None;
-    engine::Ble().ReadCharacteristic(_deviceAddress, ServiceUUID, ButtonUUID,
-                                     Live([this](const std::string&, const engine::BleBytes& value) {
-                                         ProcessButton(value, false);
-                                     }));
+    engine::BleFor(*this).ReadCharacteristic(_deviceAddress, ServiceUUID, ButtonUUID,
+                                             Live([this](const std::string&, const engine::BleBytes& value) {
+                                                 ProcessButton(value, false);
+                                             }));
 }
 
 void StartingExample::OnData(const std::vector<uint8_t>& bytes) {
@@ -179,7 +180,7 @@ void StartingExample::OnData(const std::vector<uint8_t>& bytes) {
 
 void StartingExample::OnDisconnected() {
     StatusMessage("Device disconnected");
-    engine::Ble().Deinitialize(Live([this] {
+    engine::BleFor(*this).Deinitialize(Live([this] {
         _connected = false;
         if (_state == States::Disconnect) _state = States::None;
         Log("Device disconnected successfully");
@@ -215,7 +216,7 @@ void StartingExample::OnLED() {
 }
 
 void StartingExample::OnDeinitializeButton() {
-    engine::Ble().Deinitialize(Live([this] { StatusMessage("Deinitialize"); }));
+    engine::BleFor(*this).Deinitialize(Live([this] { StatusMessage("Deinitialize"); }));
 }
 
 }  // namespace joypad

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/component.hpp"
-#include "joypad/callback_guard.hpp"
 #include "joypad/device_status.hpp"
 
 namespace joypad {
@@ -59,13 +58,13 @@ private:
     void OnData(const std::vector<uint8_t>& bytes);
     void OnDisconnected();
     DeviceController_ESP32* Controller() const;
-    // `f` runs only while this link lives and no StartProcess came after it was asked for:
-    // answers to an earlier search must not steer the new one.
+    // `f` runs only while no StartProcess came after it was asked for: answers to an earlier
+    // search must not steer the new one. (Calls go through BleFor, so none runs after this link.)
     template <class F>
     auto Live(F f) {
-        return guard_.Wrap([this, generation = generation_, f = std::move(f)](auto&&... args) mutable {
+        return [this, generation = generation_, f = std::move(f)](auto&&... args) mutable {
             if (generation == generation_) f(std::forward<decltype(args)>(args)...);
-        });
+        };
     }
 
     bool _connected = false;
@@ -75,7 +74,6 @@ private:
     bool _foundButtonUUID = false;
     bool _foundLedUUID = false;
     uint64_t generation_ = 0;
-    CallbackGuard guard_;
 };
 
 }  // namespace joypad

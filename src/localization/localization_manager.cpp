@@ -1,10 +1,12 @@
 // Loading the string tables, answering look-ups and remembering the language in the settings.
 #include "localization/localization_manager.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
 #include "engine/element.hpp"
+#include "engine/engine.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/services.hpp"
 #include "localization/localization_data.hpp"
@@ -71,11 +73,20 @@ void LocalizationManager::LoadLocalizedText(std::string lang) {
         Log("Cannot load " + filename + ": " + failure + ". Keeping the current texts.");
         return;
     }
-    // Nothing is loaded yet and the start-up loader waits for a table: the other language
-    // is better than a game that never starts.
-    std::string other = filename == filename_th ? filename_en : filename_th;
-    Log("Cannot load " + filename + ": " + failure + ". Loading " + other + " instead.");
-    if (!TryLoad(other, failure)) Log("Cannot load " + other + ": " + failure + ".");
+    // Nothing is loaded yet and the start-up loader waits for a table: another language is
+    // better than a game that never starts. They are tried in the table's order.
+    std::vector<std::string> others;
+    for (const Language& row : Languages()) {
+        std::string other = GetFilenameByLanguage(row.code);
+        if (other != filename && std::find(others.begin(), others.end(), other) == others.end()) others.push_back(other);
+    }
+    std::string failed = filename;
+    for (const std::string& other : others) {
+        Log("Cannot load " + failed + ": " + failure + ". Loading " + other + " instead.");
+        if (TryLoad(other, failure)) return;
+        failed = other;
+    }
+    Log("Cannot load " + failed + ": " + failure + ".");
 }
 
 bool LocalizationManager::TryLoad(const std::string& filename, std::string& failure) {
@@ -99,6 +110,7 @@ bool LocalizationManager::TryLoad(const std::string& filename, std::string& fail
         if (!added) Log(filename + ": repeated key " + at->first + "; the first text is kept");
     }
     localizedText = std::move(table);
+    if (currentLanguage != data->language) engine::Engine::LanguageChanged();
     currentLanguage = data->language;
     Log("Data from " + filename + " successfully loaded which contain " +
         std::to_string(localizedText.size()) + " entries");
@@ -108,7 +120,10 @@ bool LocalizationManager::TryLoad(const std::string& filename, std::string& fail
 }
 
 std::string LocalizationManager::GetFilenameByLanguage(std::string_view lang) const {
-    return IsThaiCode(lang) ? filename_th : filename_en;
+    const Language& row = LanguageFor(lang);
+    if (row.code == kThai.code) return filename_th;
+    if (row.code == kEnglish.code) return filename_en;
+    return std::string(row.file);
 }
 
 std::string LocalizationManager::LocalizedValue(std::string_view key) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/component.hpp"
+#include "localization/languages.hpp"
 
 namespace localization {
 
@@ -16,8 +17,10 @@ public:
     // The single instance every other component reaches the texts through.
     static LocalizationManager* instance;
 
-    std::string filename_en = "localizedText_en.json";
-    std::string filename_th = "localizedText_th.json";
+    // The two shipped tables' files, as their rows name them unless set otherwise; any other
+    // row's file is its row's (see languages.hpp).
+    std::string filename_en{kEnglish.file};
+    std::string filename_th{kThai.file};
     // The language code of the table last loaded, as that table names itself; empty before.
     std::string currentLanguage;
     // The current table; empty before the first load.
@@ -33,7 +36,9 @@ public:
 
     // The current table's text for `key`, or `missingTextString` (also before any load).
     std::string GetLocalizedValue(std::string_view key) const;
-    // Loads the Thai table for exactly "thai" and the English table for every other code.
+    // Loads the table of the language row of exactly this code, the English table for every
+    // code without a row. When the language then current differs, the engine tells every
+    // component (Engine::LanguageChanged).
     void LoadLocalizedText(std::string lang);
     std::string GetFilenameByLanguage(std::string_view lang) const;
     // Stores the code under the settings key "language".
@@ -46,7 +51,7 @@ public:
     // Whether a manager is registered and its current language is exactly "thai".
     static bool IsThai();
     // Whether a language code is the Thai one: exactly "thai", case-sensitive ("Thai" is not).
-    static bool IsThaiCode(std::string_view code) { return code == "thai"; }
+    static bool IsThaiCode(std::string_view code) { return code == kThai.code; }
 
 private:
     // Reads one table file; false (after one log line) when it cannot be read.

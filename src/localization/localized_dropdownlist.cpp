@@ -1,4 +1,4 @@
-// The options are rebuilt on every show; the chosen index survives a change of language.
+// The options are rebuilt on every show and change of language; the chosen index survives it.
 #include "localization/localized_dropdownlist.hpp"
 
 #include "engine/dropdown.hpp"

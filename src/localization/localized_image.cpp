@@ -1,4 +1,4 @@
-// The picture follows the language current when the element is shown.
+// The picture follows the language current when the element is shown or the language changes.
 #include "localization/localized_image.hpp"
 
 #include "engine/image.hpp"

@@ -1,4 +1,5 @@
-// Gives the image widget on its element the English or the Thai picture when shown.
+// Gives the image widget on its element the English or the Thai picture when shown and after a
+// change of language.
 #pragma once
 
 #include <memory>
@@ -14,6 +15,7 @@ public:
     std::shared_ptr<const engine::Sprite> sprite_th;  // shown when the language is Thai
 
     void OnShow() override;
+    void OnLanguageChanged() override { OnShow(); }
 };
 
 }  // namespace localization

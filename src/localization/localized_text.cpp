@@ -1,4 +1,4 @@
-// The label takes its text each time it is shown; it does not follow later language changes.
+// The label takes its text each time it is shown, and again when the language changes.
 #include "localization/localized_text.hpp"
 
 #include "engine/text.hpp"

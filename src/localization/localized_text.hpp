@@ -1,4 +1,5 @@
-// Gives the text label on its element the current language's text of a key when shown.
+// Gives the text label on its element the current language's text of a key when shown and
+// after a change of language.
 #pragma once
 
 #include <string>
@@ -12,7 +13,8 @@ public:
     std::string key;
 
     void OnShow() override { Apply(); }
-    // Takes the current language's text now (a screen relabelled in place after a change).
+    void OnLanguageChanged() override { Apply(); }
+    // Takes the current language's text now.
     void Apply();
 };
 

@@ -1,4 +1,5 @@
-// The popup's buttons show the current language's mark each time the popup opens.
+// The popup's buttons show the current language's mark each time the popup opens or the
+// language changes.
 #include "localization/set_popup_change_language.hpp"
 
 #include "engine/image.hpp"
@@ -19,9 +20,15 @@ void SetButtonPicture(engine::Button* button, const std::shared_ptr<const engine
 }  // namespace
 
 void setPopupChangeLanguage::OnShow() {
-    bool thai = LocalizationManager::IsThai();
-    SetButtonPicture(btn_thai, thai ? sprite_select : sprite_unselect);
-    SetButtonPicture(btn_eng, thai ? sprite_unselect : sprite_select);
+    // The current row: that of exactly the current code, English for any code without a row.
+    auto* manager = LocalizationManager::instance;
+    std::string_view current = LanguageFor(manager ? std::string_view(manager->currentLanguage) : std::string_view()).code;
+    auto mark = [&](engine::Button* button, std::string_view code) {
+        SetButtonPicture(button, code == current ? sprite_select : sprite_unselect);
+    };
+    mark(btn_thai, kThai.code);
+    mark(btn_eng, kEnglish.code);
+    for (const auto& [code, button] : btn_others) mark(button, code);
 }
 
 }  // namespace localization

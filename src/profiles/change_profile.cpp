@@ -8,10 +8,10 @@
 #include "culture/invariant_upper_case.hpp"
 #include "nrbf/utf8.hpp"
 #include "profiles/data_controller.hpp"
-#include "profiles/device_class.hpp"
 #include "profiles/display_name.hpp"
 #include "profiles/scroll_rect_paging.hpp"
 #include "profiles/user_properties.hpp"
+#include "shell/effects/navigation_facts.hpp"
 
 namespace profiles {
 
@@ -66,7 +66,8 @@ ScrollRect_paging* ChangeProfile::Paging() const {
 
 bool ChangeProfile::IsTablet() {
     // The navigation controller may not be there yet (a screen shown before its first frame).
-    return DeviceClass::registered && DeviceClass::registered->IsTablet();
+    const shell::NavigationFacts* facts = shell::NavigationFacts::Current();
+    return facts && facts->IsTablet();
 }
 
 bool ChangeProfile::IsPortrait() { return engine::Display().CurrentOrientation() == engine::Orientation::Portrait; }

@@ -3,7 +3,7 @@
 
 #include "engine/engine.hpp"
 #include "profiles/data_controller.hpp"
-#include "profiles/first_run_flag.hpp"
+#include "shell/effects/navigation_facts.hpp"
 
 namespace profiles {
 
@@ -78,8 +78,8 @@ bool CreateAccount::CheckForm() {
 }
 
 void CreateAccount::ShowNextScreen() {
-    const FirstRunFlag* flag = FirstRunFlag::registered;
-    bool firstRun = flag && flag->FirstTimeExist();
+    const shell::NavigationFacts* facts = shell::NavigationFacts::Current();
+    bool firstRun = facts && facts->FirstTimeExist();
     engine::Element* next = firstRun ? canvas_nextScene : canvas_nextScene_skipBTE;
     // Both targets may be the same screen (the edit screen leads to the menu either way): the
     // one to show is never hidden again, or no screen would be left on.

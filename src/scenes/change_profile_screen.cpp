@@ -12,9 +12,9 @@
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
-#include "shell/game_controller.hpp"
-#include "shell/screen_orientation.hpp"
-#include "shell/set_spacing_by_screen_orientation.hpp"
+#include "shell/effects/navigation_facts.hpp"
+#include "shell/effects/screen_orientation.hpp"
+#include "shell/effects/set_spacing_by_screen_orientation.hpp"
 
 namespace scenes {
 
@@ -228,8 +228,8 @@ ChangeProfileScreen BuildChangeProfileScreen(engine::Element& root, MainScreens&
         }
         view->Place({0.5f, 0}, {0, top}, {size.x - 2 * m, bottom - top});
         // Two rows on a tablet and on a phone held upright, as the chooser lays its tiles out.
-        const shell::GameController* gc = shell::GameController::gameController;
-        bool twoRows = (gc && gc->IsTablet()) || shell::IsUprightPortrait();
+        const shell::NavigationFacts* facts = shell::NavigationFacts::Current();
+        bool twoRows = (facts && facts->IsTablet()) || shell::IsUprightPortrait();
         row1->SetAnchors({0, 0}, {1, twoRows ? 0.5f : 1.0f});
         row2->SetAnchors({0, 0.5f}, {1, 1});
     });

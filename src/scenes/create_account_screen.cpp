@@ -4,6 +4,7 @@
 #include "engine/input_field.hpp"
 #include "engine/services.hpp"
 #include "engine/input.hpp"
+#include "localization/languages.hpp"
 #include "profiles/create_account.hpp"
 #include "profiles/data_controller.hpp"
 #include "profiles/edit_account.hpp"
@@ -120,28 +121,27 @@ CreateAccountScreen BuildCreateAccountScreen(engine::Element& root, MainScreens&
     if (toLanguage) {
         // The same choice as at the first start, each language in its own words. The form
         // keeps what was typed: the screen is relabelled where it stands.
-        engine::Element* langCard = Popup(screen, "popup_language", {1000, 900});
+        const auto& languages = localization::Languages();
+        const float step = style::kButtonHeight + 32;
+        engine::Element* langCard =
+            Popup(screen, "popup_language", {1000, 900 + step * (static_cast<float>(languages.size()) - 2)});
         engine::Element* langLayer = langCard->Parent();
         engine::Element* prompt = Node(langCard, "label_title");
         prompt->Place({0.5f, 0}, {0, 40}, {900, 200});
         engine::Text* promptText = Label(prompt, style::kHeading, style::kInk);
         promptText->text = "Choose your language\nเลือกภาษาที่ต้องการ";
         promptText->wrap = true;
-        struct Choice {
-            const char* code;
-            const char* text;
-            float y;
-        };
-        for (const Choice& c : {Choice{"english", "English", 270}, Choice{"thai", "ภาษาไทย", 270 + style::kButtonHeight + 32}}) {
-            engine::Element* b = Node(langCard, std::string("btn_ChangeLanguage_") + c.code);
-            b->Place({0.5f, 0}, {0, c.y}, {760, style::kButtonHeight});
-            engine::Button* button = LanguageButton(b, c.text);
+        for (size_t i = 0; i < languages.size(); ++i) {
+            const localization::Language& c = languages[i];
+            engine::Element* b = Node(langCard, "btn_ChangeLanguage_" + std::string(c.code));
+            b->Place({0.5f, 0}, {0, 270 + step * static_cast<float>(i)}, {760, style::kButtonHeight});
+            engine::Button* button = LanguageButton(b, std::string(c.ownName).c_str());
             b->FindChild("icon")->Place({0, 0.5f}, {32, 0}, {90, 90});
-            std::string code = c.code;
-            button->AddListener([gc = s.controller, code, langLayer, screen] {
+            std::string code(c.code);
+            // The form's labels follow the change themselves (OnLanguageChanged).
+            button->AddListener([gc = s.controller, code, langLayer] {
                 if (gc) gc->ClickToChangeLanguage(code);
                 langLayer->SetActive(false);
-                Relabel(screen);
             });
         }
         engine::Element* keep = Node(langCard, "btn_DisableElement_popup_language");

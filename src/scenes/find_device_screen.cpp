@@ -1,6 +1,10 @@
 // The joypad search screen: one half for the ESP32 joypad, one for the Nordic joypad with its
 // scan list; each state has a panel that says what is happening and what to do next.
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/scroll_rect.hpp"
 #include "engine/linear_layout.hpp"
@@ -18,7 +22,7 @@
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
-#include "shell/animate_dot_text.hpp"
+#include "shell/effects/animate_dot_text.hpp"
 #include "shell/game_controller.hpp"
 
 namespace scenes {
@@ -76,27 +80,28 @@ void StackLines(engine::Element* middle, const std::vector<engine::Element*>& li
 }
 
 // Bluetooth cannot be used: the cause in plain words (set by the controller), try again or play on.
-StatePanel BluetoothProblemPanel(engine::Element* parent, JoypadRoutes& r, bool esp32) {
+StatePanel BluetoothProblemPanel(engine::Element* parent, JoypadRoutes& r, joypad::JoypadKind kind,
+                                 const std::function<void()>& toMenu) {
     StatePanel p = MakeStatePanel(parent, "group_bluetoothProblem", "joypad_problem_missing", false);
     engine::Element* icon = Node(p.middle, "img_bluetooth");
     icon->Place({0.5f, 0.5f}, {0, 0}, {220, 220});
     Icon(icon, "bluetooth", style::kVermillion);
-    AddButton(p, "btn_SearchingDevice", ButtonLook::Primary, "joypad_btn_tryAgain", "search")->AddListener([&r, esp32] {
-        r.OpenSearch(esp32);
+    AddButton(p, "btn_SearchingDevice", ButtonLook::Primary, "joypad_btn_tryAgain", "search")->AddListener([&r, kind] {
+        r.OpenSearch(kind);
     });
     AddButton(p, "btn_MoveToNextStage_canvas_mainMenu", ButtonLook::Secondary, "joypad_btn_playWithout", "play")
-        ->AddListener([&r] {
+        ->AddListener([&r, toMenu] {
             r.LeaveSearch();
-            r.controller->MoveToNextStage(r.canvas_mainMenu);
+            toMenu();
         });
     return p;
 }
 
-engine::Element* Dots(engine::Element* parent, const std::string& name, JoypadRoutes& routes) {
+engine::Element* Dots(engine::Element* parent, const std::string& name, std::vector<engine::Element*>& all) {
     engine::Element* e = Node(parent, name);
     Label(e, style::kHeading, style::kInkSoft);
     e->AddComponent<shell::AnimateDotText>();
-    routes.searchingLabels.push_back(e);
+    all.push_back(e);
     return e;
 }
 
@@ -156,56 +161,25 @@ engine::Element* ScanEntry(engine::Element* parent) {
 
 }  // namespace
 
-void JoypadRoutes::Choose(bool useEsp32) {
-    esp32Chosen = useEsp32;
-    for (joypad::SetMainMenu* b : statusButtons) {
-        b->ESP32_Exist = useEsp32;
-        b->UpdateStatus();
-    }
-}
-
-void JoypadRoutes::OpenSearch(bool useEsp32) {
-    Choose(useEsp32);
-    group_esp32->SetActive(useEsp32);
-    group_nordic->SetActive(!useEsp32);
-    for (engine::Element* e : searchingLabels)
-        e->GetComponent<shell::AnimateDotText>()->describeText =
-            localization::LocalizationManager::LocalizedValue("joypad_searching");
-    if (!canvas_findDevice->IsShown()) {
-        controller->SetPreviousCanvas();
-        controller->MoveToNextStage(canvas_findDevice);
-    }
-    if (useEsp32)
-        esp32->SearchingDevice();
-    else
-        nordic->SearchingDevice();
-}
-
-void JoypadRoutes::LeaveSearch() {
-    if (esp32Chosen) {
-        if (esp32->bluetoothConnectedExist == joypad::DeviceStatus::DISCONNECT) esp32->StopScanningDevice();
-        return;
-    }
-    nordic->ClickToCancelConnecting();
-    if (scanList->IsScanning()) scanList->OnScan();
-}
-
 void BuildJoypadLinks(engine::Element& root, MainScreens& s) {
     JoypadRoutes& r = *s.joypad;
-    engine::Element* esp32 = root.AddChild("joypad_esp32");
+    using joypad::JoypadKind;
+    engine::Element* esp32 = root.AddChild(std::string(joypad::Describe(JoypadKind::ESP32).link));
     r.esp32Link = esp32->AddComponent<joypad::StartingExample>();
     r.esp32 = esp32->AddComponent<joypad::DeviceController_ESP32>();
     r.esp32->link = r.esp32Link;
     // Fifteen seconds to find the joypad: long enough to switch it on, short enough to wait for.
     r.esp32->time_scanning = 15.0f;
-    engine::Element* nordic = root.AddChild("joypad_nordic");
+    engine::Element* nordic = root.AddChild(std::string(joypad::Describe(JoypadKind::Nordic).link));
     r.nordicLink = nordic->AddComponent<joypad::CentralNordicScript>();
     r.nordic = nordic->AddComponent<joypad::DeviceController>();
     r.nordic->link = r.nordicLink;
     r.nordic->time_findingDuration = 10.0f;    // for anything at all to be listed
     r.nordic->time_connectedDuration = 15.0f;  // for the remembered joypad to be found
+    r.screens[joypad::Index(JoypadKind::ESP32)] = r.esp32;
+    r.screens[joypad::Index(JoypadKind::Nordic)] = r.nordic;
     // Chosen by what was used last: a remembered Nordic joypad, otherwise the ESP32 one.
-    r.esp32Chosen = !engine::Settings().HasKey(joypad::DeviceController::kDeviceNameKey);
+    r.chosen = engine::Settings().HasKey(joypad::DeviceController::kDeviceNameKey) ? JoypadKind::Nordic : JoypadKind::ESP32;
 }
 
 engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
@@ -220,18 +194,35 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     Title(screen, "joypad_findDevice_title");
     engine::Element* card = Node(screen, "card");
     Panel(card, style::kCardPanel);
-    auto toMenu = [&r] { r.controller->MoveToNextStage(r.canvas_mainMenu); };
+    std::function<void()> toMenu = [&r, gc = s.controller] { gc->MoveToNextStage(r.canvas_mainMenu); };
+    // Opening the search relabels every animated line and brings the screen up once.
+    auto dots = std::make_shared<std::vector<engine::Element*>>();
+    r.showSearchScreen = [&r, gc = s.controller, dots] {
+        for (engine::Element* e : *dots)
+            e->GetComponent<shell::AnimateDotText>()->describeText =
+                localization::LocalizationManager::LocalizedValue("joypad_searching");
+        if (!r.canvas_findDevice->IsShown()) {
+            gc->SetPreviousCanvas();
+            gc->MoveToNextStage(r.canvas_findDevice);
+        }
+    };
+    using joypad::JoypadKind;
+    auto half = [&](JoypadKind kind) {
+        engine::Element* g = Node(card, std::string(joypad::Describe(kind).screen), r.chosen == kind);
+        g->Stretch();
+        r.groups[joypad::Index(kind)] = g;
+        return g;
+    };
 
     // --- the ESP32 joypad: it is found and connected by itself ---
-    r.group_esp32 = Node(card, "group_esp32", r.esp32Chosen);
-    r.group_esp32->Stretch();
+    engine::Element* group_esp32 = half(JoypadKind::ESP32);
     joypad::DeviceController_ESP32* esp = r.esp32;
-    StatePanel eFinding = MakeStatePanel(r.group_esp32, "group_findingDevice", "joypad_esp32_hint", true);
-    engine::Element* eDots = Dots(eFinding.middle, "label_searching", r);
+    StatePanel eFinding = MakeStatePanel(group_esp32, "group_findingDevice", "joypad_esp32_hint", true);
+    engine::Element* eDots = Dots(eFinding.middle, "label_searching", *dots);
     AddButton(eFinding, "btn_StopScanningDevice", ButtonLook::Secondary, "joypad_btn_stop")->AddListener([esp] {
         esp->StopScanningDevice();
     });
-    StatePanel eConnected = MakeStatePanel(r.group_esp32, "group_connectedDevice", "joypad_esp32_connected_hint", false);
+    StatePanel eConnected = MakeStatePanel(group_esp32, "group_connectedDevice", "joypad_esp32_connected_hint", false);
     engine::Element* eTitle = Node(eConnected.middle, "label_connected");
     KeyLabel(eTitle, "joypad_connected", style::kHeading, style::kGreen)->bold = true;
     esp->lb_deviceName = Line(eConnected.middle, "lb_deviceName", style::kBody, style::kInk);
@@ -246,11 +237,11 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
         ->AddListener([espLink] { espLink->TryToDisconnectDevice(); });
     AddButton(eConnected, "btn_MoveToNextStage_canvas_mainMenu", ButtonLook::Primary, "joypad_btn_done", "check")
         ->AddListener(toMenu);
-    StatePanel eCannot = MakeStatePanel(r.group_esp32, "group_cannotConnectDevice", "joypad_cannotConnect", false);
+    StatePanel eCannot = MakeStatePanel(group_esp32, "group_cannotConnectDevice", "joypad_cannotConnect", false);
     AddButton(eCannot, "btn_SearchingDevice", ButtonLook::Primary, "joypad_btn_search", "search")->AddListener([&r] {
-        r.OpenSearch(true);
+        r.OpenSearch(JoypadKind::ESP32);
     });
-    StatePanel eProblem = BluetoothProblemPanel(r.group_esp32, r, true);
+    StatePanel eProblem = BluetoothProblemPanel(group_esp32, r, JoypadKind::ESP32, toMenu);
     esp->group_bluetoothProblem = eProblem.root;
     esp->lb_bluetoothProblem = eProblem.message->GetComponent<engine::Text>();
     esp->group_findingDevice = eFinding.root;
@@ -258,12 +249,11 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     esp->group_cannotConnectDevice = eCannot.root;
 
     // --- the Nordic joypad: picked from the scan list once, then remembered ---
-    r.group_nordic = Node(card, "group_nordic", !r.esp32Chosen);
-    r.group_nordic->Stretch();
+    engine::Element* group_nordic = half(JoypadKind::Nordic);
     joypad::DeviceController* nordic = r.nordic;
     joypad::CentralNordicScript* nordicLink = r.nordicLink;
-    StatePanel nSearching = MakeStatePanel(r.group_nordic, "group_searchingDevice", "joypad_nordic_hint", true);
-    engine::Element* nDots = Dots(nSearching.middle, "lb_animFindingDevice", r);
+    StatePanel nSearching = MakeStatePanel(group_nordic, "group_searchingDevice", "joypad_nordic_hint", true);
+    engine::Element* nDots = Dots(nSearching.middle, "lb_animFindingDevice", *dots);
     engine::Element* list = Node(nSearching.middle, "group_panelDeviceList", false);
     Panel(list, style::kFieldPanel);
     list->clipChildren = true;
@@ -293,21 +283,21 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     };
     AddButton(nSearching, "btn_SearchAgain", ButtonLook::Secondary, "joypad_btn_search", "search")->AddListener([&r] {
         if (r.scanList->IsScanning()) r.scanList->OnScan();
-        r.OpenSearch(false);
+        r.OpenSearch(JoypadKind::Nordic);
     });
 
-    StatePanel nFinding = MakeStatePanel(r.group_nordic, "group_findingDevice", "joypad_connecting_hint", false);
+    StatePanel nFinding = MakeStatePanel(group_nordic, "group_findingDevice", "joypad_connecting_hint", false);
     nordicLink->Name = Line(nFinding.middle, "Name", style::kHeading, style::kInk);
     engine::Element* nameLine = nordicLink->Name->element();
     nordicLink->Address = Line(nFinding.middle, "Address", style::kSmall, style::kInkSoft);
-    engine::Element* nConnectDots = Dots(nFinding.middle, "label_connecting", r);
+    engine::Element* nConnectDots = Dots(nFinding.middle, "label_connecting", *dots);
     AddButton(nFinding, "btn_ClickToCancelConnecting", ButtonLook::Secondary, "common_btn_cancel")
         ->AddListener([&r, gc = s.controller] {
             r.LeaveSearch();
             gc->MoveToPreviousStage();
         });
 
-    StatePanel nConnected = MakeStatePanel(r.group_nordic, "group_connectedDevice", "joypad_nordic_connected_hint", false);
+    StatePanel nConnected = MakeStatePanel(group_nordic, "group_connectedDevice", "joypad_nordic_connected_hint", false);
     engine::Element* nTitle = Node(nConnected.middle, "label_connected");
     KeyLabel(nTitle, "joypad_connected", style::kHeading, style::kGreen)->bold = true;
     engine::Element* nConnectedName = Line(nConnected.middle, "lb_deviceName", style::kBody, style::kInk)->element();
@@ -319,28 +309,28 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     AddButton(nConnected, "btn_MoveToNextStage_canvas_mainMenu", ButtonLook::Primary, "joypad_btn_done", "check")
         ->AddListener(toMenu);
 
-    StatePanel nCannot = MakeStatePanel(r.group_nordic, "group_cannotConnectDevice", "joypad_cannotConnect", false);
+    StatePanel nCannot = MakeStatePanel(group_nordic, "group_cannotConnectDevice", "joypad_cannotConnect", false);
     engine::Element* nCannotName = Node(nCannot.middle, "lb_deviceName");
     Label(nCannotName, style::kBody, style::kInk)->wrap = false;
     nCannotName->AddComponent<joypad::RememberedJoypadLabel>();
     AddButton(nCannot, "btn_SearchingDevice", ButtonLook::Primary, "joypad_btn_search", "search")->AddListener([&r] {
-        r.OpenSearch(false);
+        r.OpenSearch(JoypadKind::Nordic);
     });
     engine::Element* forget = Node(nCannot.root, "btn_ClickToCancelConnectedDevice");
     MakeButton(forget, ButtonLook::Secondary, "joypad_btn_forget", "trash")->AddListener([&r, forget] {
         r.nordic->ClickToCancelConnectedDevice();
         forget->SetActive(false);
-        r.OpenSearch(false);
+        r.OpenSearch(JoypadKind::Nordic);
     });
     forget->AddComponent<joypad::SetEnableByRegisStatus>();
     nCannot.root->AddComponent<OnShowAction>()->action = [forget] { forget->SetActive(true); };
 
     // The chosen device answered, but it is no joypad of this game.
-    StatePanel nNotJoypad = MakeStatePanel(r.group_nordic, "group_notJoypad", "joypad_notJoypad", false);
+    StatePanel nNotJoypad = MakeStatePanel(group_nordic, "group_notJoypad", "joypad_notJoypad", false);
     AddButton(nNotJoypad, "btn_ClickToSearchOthers", ButtonLook::Primary, "joypad_btn_search", "search")
         ->AddListener([nordic] { nordic->ClickToSearchOthers(); });
     // The remembered joypad was not found: look for another, or forget it.
-    StatePanel nNotFound = MakeStatePanel(r.group_nordic, "group_notFound", "joypad_notFound", false);
+    StatePanel nNotFound = MakeStatePanel(group_nordic, "group_notFound", "joypad_notFound", false);
     engine::Element* nNotFoundName = Node(nNotFound.middle, "lb_deviceName");
     Label(nNotFoundName, style::kBody, style::kInk)->wrap = false;
     nNotFoundName->GetComponent<engine::Text>()->shrinkToFit = true;
@@ -352,7 +342,7 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
             nordic->ClickToCancelConnectedDevice();
             nordic->ClickToSearchOthers();
         });
-    StatePanel nProblem = BluetoothProblemPanel(r.group_nordic, r, false);
+    StatePanel nProblem = BluetoothProblemPanel(group_nordic, r, JoypadKind::Nordic, toMenu);
 
     engine::Element* timeOutCard = Popup(screen, "popup_timeOut", {1000, 720});
     engine::Element* timeOut = timeOutCard->Parent();
@@ -363,7 +353,7 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     again->Place({0, 1}, {50, -50}, {430, style::kButtonHeight});
     MakeButton(again, ButtonLook::Primary, "joypad_btn_search", "search")->AddListener([&r, timeOut] {
         timeOut->SetActive(false);
-        r.OpenSearch(false);
+        r.OpenSearch(JoypadKind::Nordic);
     });
     engine::Element* close = Node(timeOutCard, "btn_DisableElement_popup_timeOut");
     close->Place({1, 1}, {-50, -50}, {430, style::kButtonHeight});
@@ -423,12 +413,7 @@ void WireJoypad(MainScreens& s) {
     auto* warning = s.canvas_disconnectWarning->GetComponent<joypad::DisconnectWarning>();
     warning->canvas_gamePlay = s.canvas_gamePlay;
     // The lost joypad is looked for again where it is, without leaving the game.
-    warning->reconnect = [&r] {
-        if (r.esp32Chosen)
-            r.esp32->SearchingDevice();
-        else
-            r.nordic->SearchingDevice();
-    };
+    warning->reconnect = [&r] { r.SearchAgain(); };
     if (r.statusButtons.size() == 2) {
         r.esp32->btn_bluetoothStatus_portrait = r.statusButtons[0]->element();
         r.esp32->btn_bluetoothStatus_landscape = r.statusButtons[1]->element();

@@ -10,7 +10,7 @@
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
-#include "shell/fade_in_out_ui.hpp"
+#include "shell/effects/fade_in_out_ui.hpp"
 
 namespace scenes {
 

@@ -42,10 +42,10 @@ joypad::SetMainMenu* StatusButton(engine::Element* parent, const std::string& na
     status->btn_bluetooth = picture->AddComponent<engine::Button>();
     status->sprite_connected = engine::Resources().LoadSprite("ui/icon_bluetooth");
     status->sprite_disconnected = engine::Resources().LoadSprite("ui/icon_cross");
-    status->ESP32_Exist = r.esp32Chosen;
+    status->kind = r.chosen;
     // The card takes the press wherever it lands, and waits while a disconnect is under way.
     JoypadRoutes* routes = &r;
-    auto open = [routes] { routes->OpenSearch(routes->esp32Chosen); };
+    auto open = [routes] { routes->OpenSearch(routes->chosen); };
     status->btn_bluetooth->AddListener(open);
     button->AddListener([status] { status->btn_bluetooth->Click(); });
     r.statusButtons.push_back(status);

@@ -3,6 +3,7 @@
 
 #include "engine/linear_layout.hpp"
 #include "engine/services.hpp"
+#include "localization/languages.hpp"
 #include "localization/set_popup_change_language.hpp"
 #include "profiles/data_controller.hpp"
 #include "profiles/set_profile.hpp"
@@ -11,10 +12,11 @@
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
+#include "shell/effects/navigation_facts.hpp"
+#include "shell/effects/screen_orientation.hpp"
+#include "shell/effects/set_button_object_by_screen_orientation.hpp"
+#include "shell/effects/set_random_image.hpp"
 #include "shell/game_controller.hpp"
-#include "shell/screen_orientation.hpp"
-#include "shell/set_button_object_by_screen_orientation.hpp"
-#include "shell/set_random_image.hpp"
 
 namespace scenes {
 
@@ -144,20 +146,17 @@ MainMenuScreen BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
     }
 
     // The language choice.
-    engine::Element* langCard = Popup(screen, "popup_language", {1000, 800});
+    const auto& languages = localization::Languages();
+    engine::Element* langCard = Popup(screen, "popup_language", {1000, 800 + 180.0f * (static_cast<float>(languages.size()) - 2)});
     engine::Element* langLayer = langCard->Parent();
     engine::Element* langTitle = Node(langCard, "label_title");
     langTitle->Place({0.5f, 0}, {0, 40}, {900, 110});
     KeyLabel(langTitle, "popup_language_title", style::kHeading, style::kInk)->bold = true;
     auto* chooser = langCard->AddComponent<localization::setPopupChangeLanguage>();
-    struct Lang {
-        const char* code;
-        const char* key;
-        float y;
-    };
-    for (const Lang& l : {Lang{"english", "language_english", 190}, Lang{"thai", "language_thai", 370}}) {
-        engine::Element* b = Node(langCard, std::string("btn_ChangeLanguage_") + l.code);
-        b->Place({0.5f, 0}, {0, l.y}, {760, style::kButtonHeight});
+    for (size_t i = 0; i < languages.size(); ++i) {
+        const localization::Language& l = languages[i];
+        engine::Element* b = Node(langCard, "btn_ChangeLanguage_" + std::string(l.code));
+        b->Place({0.5f, 0}, {0, 190 + 180.0f * static_cast<float>(i)}, {760, style::kButtonHeight});
         Panel(b, style::kLanguagePanel);
         engine::Element* mark = Node(b, "img_mark");
         mark->Place({0, 0.5f}, {30, 0}, {90, 90});
@@ -169,16 +168,22 @@ MainMenuScreen BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
         button->targetGraphic = markImage;
         engine::Element* label = Node(b, "label");
         label->Stretch(150, 0, 30, 0);
-        KeyLabel(label, l.key, style::kHeading, style::kInk, engine::TextAlign::Left);
-        std::string code = l.code;
-        button->AddListener([gc = s.controller, code, langLayer, screen] {
+        if (l.nameKey.empty())
+            Label(label, style::kHeading, style::kInk, engine::TextAlign::Left)->text = std::string(l.ownName);
+        else
+            KeyLabel(label, std::string(l.nameKey), style::kHeading, style::kInk, engine::TextAlign::Left);
+        std::string code(l.code);
+        // The menu's labels follow the change themselves (OnLanguageChanged).
+        button->AddListener([gc = s.controller, code, langLayer] {
             gc->ClickToChangeLanguage(code);
             langLayer->SetActive(false);
-            // Labels take their text when shown: show the menu again in the new language.
-            screen->SetActive(false);
-            screen->SetActive(true);
         });
-        (code == "thai" ? chooser->btn_thai : chooser->btn_eng) = button;
+        if (l.code == localization::kThai.code)
+            chooser->btn_thai = button;
+        else if (l.code == localization::kEnglish.code)
+            chooser->btn_eng = button;
+        else
+            chooser->btn_others.emplace_back(code, button);
     }
     chooser->sprite_select = engine::Resources().LoadSprite("ui/icon_check");
     chooser->sprite_unselect = engine::Resources().LoadSprite("ui/circle");
@@ -291,8 +296,8 @@ MainMenuScreen BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
                 cards[i]->Place({0, 0}, {(i % 3) * (cw + gap), (i / 3) * (ch + gap)}, {cw, ch});
         }
         // The name leaves room for the delete control the panel shows.
-        const shell::GameController* gc = shell::GameController::gameController;
-        bool wide = !(gc && gc->IsTablet()) && shell::IsUprightPortrait();
+        const shell::NavigationFacts* facts = shell::NavigationFacts::Current();
+        bool wide = !(facts && facts->IsTablet()) && shell::IsUprightPortrait();
         float panelH = player->Size().y;
         float deleteW = wide ? 420.0f : panelH - 40;
         deleteWide->Place({1, 0.5f}, {-20, 0}, {420, panelH - 40});

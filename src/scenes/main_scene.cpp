@@ -68,7 +68,6 @@ void BuildMainScene(engine::Element& root) {
     auto* gc = controllerElement->AddComponent<shell::GameController>();
     s.controller = gc;
 
-    s.joypad->controller = gc;
     BuildJoypadLinks(root, s);
     const CreateAccountScreen create = BuildCreateAccountScreen(root, s, false);
     const SelectDeviceScreen selectDevice = BuildSelectDeviceScreen(root, s);

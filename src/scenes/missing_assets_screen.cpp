@@ -2,22 +2,22 @@
 #include <system_error>
 
 #include "engine/services.hpp"
+#include "localization/languages.hpp"
 #include "scenes/scenes.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
 
 namespace scenes {
 
-namespace {
-constexpr const char* kTables[] = {"localizedText_en", "localizedText_th"};
-}  // namespace
-
 std::string MissingAssets(const std::filesystem::path& assetRoot) {
-    for (const char* table : kTables) {
-        if (engine::Resources().LoadText(table)) return {};
+    // The string tables, one per language row: any one of them lets the game start.
+    std::string files;
+    for (const localization::Language& row : localization::Languages()) {
+        std::string_view file = row.file;
+        if (engine::Resources().LoadText(file.substr(0, file.rfind(".json")))) return {};
+        files += (files.empty() ? "" : " nor ") + std::string(file);
     }
-    const std::string what =
-        "The game's files are missing: neither " + std::string(kTables[0]) + ".json nor " + kTables[1] + ".json was found in ";
+    const std::string what = "The game's files are missing: neither " + files + " was found in ";
     // No folder: the files come from the installed package (a phone's), and there is no
     // command line to name another.
     if (assetRoot.empty()) return what + "the game's package. Install the game again.";

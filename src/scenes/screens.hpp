@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/element.hpp"
+#include "joypad/joypad_routes.hpp"
 #include "scenes/change_profile_screen.hpp"
 #include "scenes/create_account_screen.hpp"
 #include "scenes/game_play_screen.hpp"
@@ -21,42 +22,9 @@ namespace game {
 class GameLogit;
 }
 
-namespace joypad {
-class StartingExample;
-class DeviceController_ESP32;
-class CentralNordicScript;
-class DeviceController;
-class CentralScript;
-class SetMainMenu;
-}  // namespace joypad
-
 namespace scenes {
 
-// The joypad's pieces that controls on several screens reach: the two links and their
-// controllers (on elements that stay shown through every game), the search screen's two
-// halves and the menu's status buttons.
-struct JoypadRoutes {
-    shell::GameController* controller = nullptr;
-    engine::Element* canvas_findDevice = nullptr;
-    engine::Element* canvas_mainMenu = nullptr;
-    engine::Element* group_esp32 = nullptr;
-    engine::Element* group_nordic = nullptr;
-    joypad::StartingExample* esp32Link = nullptr;
-    joypad::DeviceController_ESP32* esp32 = nullptr;
-    joypad::CentralNordicScript* nordicLink = nullptr;
-    joypad::DeviceController* nordic = nullptr;
-    joypad::CentralScript* scanList = nullptr;
-    std::vector<joypad::SetMainMenu*> statusButtons;
-    std::vector<engine::Element*> searchingLabels;  // animated dots, worded when a search opens
-    bool esp32Chosen = true;  // the kind the status buttons follow and the search screen shows
-
-    // Opens the search screen for one kind of joypad (remembering where the player came from)
-    // and starts the search.
-    void OpenSearch(bool esp32);
-    // The player leaves the search screen: whatever it started automatically stops.
-    void LeaveSearch();
-    void Choose(bool esp32);
-};
+using joypad::JoypadRoutes;
 
 // The screens of the main scene and the components that controls of other screens call.
 struct MainScreens {

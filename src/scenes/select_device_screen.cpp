@@ -21,20 +21,28 @@ SelectDeviceScreen BuildSelectDeviceScreen(engine::Element& root, MainScreens& s
     Icon(icon, "bluetooth", style::kBlue);
     engine::Element* message = Node(card, "label_message");
     KeyLabel(message, "joypad_selectDevice_message", style::kBody, style::kInk)->wrap = true;
-    engine::Element* esp32 = Node(card, "btn_SearchingDevice_esp32");
-    MakeButton(esp32, ButtonLook::Primary, "joypad_btn_esp32", "bluetooth")->AddListener([&r] { r.OpenSearch(true); });
-    engine::Element* nordic = Node(card, "btn_SearchingDevice_nordic");
-    MakeButton(nordic, ButtonLook::Primary, "joypad_btn_nordic", "bluetooth")->AddListener([&r] { r.OpenSearch(false); });
-    // What each joypad is called on its label and which buttons it has, under its choice.
-    auto describe = [card](const std::string& name, const std::string& key) {
-        engine::Element* e = Node(card, name);
-        engine::Text* t = KeyLabel(e, key, style::kSmall, style::kInkSoft);
+    // Each kind's choice, named after its row of the kinds table, with what it is called on its
+    // label and which buttons it has under it.
+    auto offer = [&r, card](joypad::JoypadKind kind) {
+        const std::string tag(joypad::Describe(kind).tag);
+        engine::Element* choice = Node(card, "btn_SearchingDevice_" + tag);
+        MakeButton(choice, ButtonLook::Primary, "joypad_btn_" + tag, "bluetooth")->AddListener([&r, kind] {
+            r.OpenSearch(kind);
+        });
+        return choice;
+    };
+    auto describe = [card](joypad::JoypadKind kind) {
+        const std::string tag(joypad::Describe(kind).tag);
+        engine::Element* e = Node(card, "label_" + tag);
+        engine::Text* t = KeyLabel(e, "joypad_" + tag + "_describe", style::kSmall, style::kInkSoft);
         t->wrap = true;
         t->shrinkToFit = true;
         return e;
     };
-    engine::Element* esp32About = describe("label_esp32", "joypad_esp32_describe");
-    engine::Element* nordicAbout = describe("label_nordic", "joypad_nordic_describe");
+    engine::Element* esp32 = offer(joypad::JoypadKind::ESP32);
+    engine::Element* nordic = offer(joypad::JoypadKind::Nordic);
+    engine::Element* esp32About = describe(joypad::JoypadKind::ESP32);
+    engine::Element* nordicAbout = describe(joypad::JoypadKind::Nordic);
 
     // The remembered Nordic joypad: shown only while one is stored.
     engine::Element* remembered = Node(card, "group_rememberedDevice");
@@ -47,7 +55,9 @@ SelectDeviceScreen BuildSelectDeviceScreen(engine::Element& root, MainScreens& s
     engine::Element* caption = Node(remembered, "label_remembered");
     KeyLabel(caption, "joypad_remembered", style::kSmall, style::kInkSoft, engine::TextAlign::Left);
     engine::Element* reconnect = Node(remembered, "btn_SearchingDevice_remembered");
-    MakeButton(reconnect, ButtonLook::Secondary, "joypad_btn_reconnect")->AddListener([&r] { r.OpenSearch(false); });
+    MakeButton(reconnect, ButtonLook::Secondary, "joypad_btn_reconnect")->AddListener([&r] {
+        r.OpenSearch(joypad::JoypadKind::Nordic);
+    });
     engine::Element* forget = Node(remembered, "btn_ClickToCancelConnectedDevice");
     MakeButton(forget, ButtonLook::Quiet, "joypad_btn_forget", "trash")->AddListener([&r, remembered] {
         r.nordic->ClickToCancelConnectedDevice();

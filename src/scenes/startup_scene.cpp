@@ -1,4 +1,7 @@
 // The start-up scene: the language choice of a first start, and the loading label.
+#include <algorithm>
+
+#include "localization/languages.hpp"
 #include "localization/localization_manager.hpp"
 #include "engine/services.hpp"
 #include "scenes/scenes.hpp"
@@ -47,15 +50,11 @@ void BuildStartupScene(engine::Element& root) {
     engine::Element* managerElement = Node(&root, "localizationManager");
     auto* manager = managerElement->AddComponent<localization::LocalizationManager>();
 
-    struct Choice {
-        const char* code;
-        const char* text;
-    };
     std::vector<engine::Element*> buttons;
-    for (const Choice& c : {Choice{"english", "English"}, Choice{"thai", "ภาษาไทย"}}) {
-        engine::Element* b = Node(choose, std::string("btn_LoadLocalizedText_") + c.code);
-        engine::Button* button = LanguageButton(b, c.text);
-        std::string code = c.code;
+    for (const localization::Language& c : localization::Languages()) {
+        engine::Element* b = Node(choose, "btn_LoadLocalizedText_" + std::string(c.code));
+        engine::Button* button = LanguageButton(b, std::string(c.ownName).c_str());
+        std::string code(c.code);
         button->AddListener([manager, code, choose] {
             if (auto* m = localization::LocalizationManager::instance ? localization::LocalizationManager::instance : manager)
                 m->LoadLocalizedText(code);
@@ -68,12 +67,15 @@ void BuildStartupScene(engine::Element& root) {
         logo->Place({0.5f, 0}, {0, top}, {260, 260});
         title->Place({0.5f, 0}, {0, top + 280}, {size.x - 2 * style::kMargin, 120});
         prompt->Place({0.5f, 0}, {0, top + 420}, {size.x - 2 * style::kMargin, 200});
-        float bw = portrait ? size.x - 2 * 120.0f : 620.0f;
+        // Side by side when sideways, as many as fit the width at 60 apart.
+        const float n = static_cast<float>(buttons.size());
+        float bw = portrait ? size.x - 2 * 120.0f : std::min(620.0f, (size.x - 2 * style::kMargin - (n - 1) * 60) / n);
         for (size_t i = 0; i < buttons.size(); ++i) {
             if (portrait)
                 buttons[i]->Place({0.5f, 0}, {0, top + 680 + i * (style::kButtonHeight + 48)}, {bw, style::kButtonHeight + 20});
             else
-                buttons[i]->Place({0.5f, 0}, {(i == 0 ? -1.0f : 1.0f) * (bw / 2 + 30), top + 680}, {bw, style::kButtonHeight + 20});
+                buttons[i]->Place({0.5f, 0}, {(static_cast<float>(i) - (n - 1) / 2) * (bw + 60), top + 680},
+                                  {bw, style::kButtonHeight + 20});
             buttons[i]->FindChild("icon")->Place({0, 0.5f}, {40, 0}, {90, 90});
         }
     });

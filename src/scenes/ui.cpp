@@ -59,12 +59,6 @@ engine::Text* KeyLabel(engine::Element* e, const std::string& key, float size, e
     return t;
 }
 
-void Relabel(engine::Element* root) {
-    std::vector<localization::LocalizedText*> labels;
-    root->GetComponentsInChildren(labels);
-    for (auto* label : labels) label->Apply();
-}
-
 engine::Image* Icon(engine::Element* e, const std::string& name, engine::Color tint) {
     auto* img = e->AddComponent<engine::Image>();
     img->sprite = engine::Resources().LoadSprite("ui/icon_" + name);

@@ -46,8 +46,6 @@ inline constexpr char kPopupCard[] = "card";
 engine::Element* Popup(engine::Element* screen, const std::string& name, engine::Vec2 cardSize);
 // A popup card's size, where a screen's layout chooses it (still kept inside the screen).
 void SetPopupCardSize(engine::Element* card, engine::Vec2 size);
-// Gives every localized label under `root` the current language's text, where it stands.
-void Relabel(engine::Element* root);
 engine::Color LookBackground(ButtonLook look);
 engine::Color LookText(ButtonLook look);
 

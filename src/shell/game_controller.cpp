@@ -22,8 +22,7 @@ constexpr float kTabletMinDiagonalInches = 6.5f;
 
 GameController::~GameController() {
     if (gameController == this) gameController = nullptr;
-    if (profiles::FirstRunFlag::registered == this) profiles::FirstRunFlag::registered = nullptr;
-    if (profiles::DeviceClass::registered == this) profiles::DeviceClass::registered = nullptr;
+    Withdraw(this);
 }
 
 const char* GameController::DeviceTypeName(DeviceType type) {
@@ -34,7 +33,6 @@ void GameController::OnCreate() {
     // Registered at creation rather than at the first frame: the screens' components built after
     // it find it in any of their steps, their own first-frame steps included.
     gameController = this;
-    profiles::FirstRunFlag::registered = this;
 
     // The handlers that take at most one plain argument can also be reached by message.
     OnMessage(kClickToSelectStage, &GameController::ClickToSelectStage);
@@ -45,7 +43,7 @@ void GameController::OnCreate() {
 
     deviceType = GetDeviceType();
     Log(DeviceTypeName(deviceType));
-    profiles::DeviceClass::registered = this;
+    Provide(this);
 }
 
 float GameController::DeviceDiagonalSizeInInches() const {

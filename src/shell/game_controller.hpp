@@ -5,14 +5,12 @@
 #include <string>
 
 #include "engine/component.hpp"
-#include "profiles/device_class.hpp"
-#include "profiles/first_run_flag.hpp"
+#include "shell/effects/navigation_facts.hpp"
 
 namespace shell {
 
-// Also the first-run flag the account screens read and the device class the chooser reads (they
-// sit below the shell and cannot see it).
-class GameController : public engine::Component, public profiles::FirstRunFlag, public profiles::DeviceClass {
+// Also the navigation facts the subsystems below the shell read (the device class, the first run).
+class GameController : public engine::Component, public NavigationFacts {
 public:
     // The named messages this component takes.
     static constexpr engine::MessageName kClickToSelectStage{"ClickToSelectStage"};

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/host_options.hpp"
+#include "localization/languages.hpp"
 
 using app::ParseHostOptions;
 
@@ -78,6 +79,19 @@ TEST(HostOptions, WrongValuesAreReported) {
                                                            {"--show-results", "year"}}) {
         EXPECT_FALSE(ParseHostOptions(args).error.empty()) << args[0] << " " << (args.size() > 1 ? args[1] : "");
     }
+}
+
+// --language takes the code of a language row, exactly, and the error names the codes.
+TEST(HostOptions, LanguageTakesTheCodeOfALanguageRow) {
+    for (const char* code : {"english", "thai"}) EXPECT_EQ(ParseHostOptions({"--language", code}).language, code);
+    for (const char* code : {"Thai", "en", "", "extra"})
+        EXPECT_EQ(ParseHostOptions({"--language", code}).error, "--language takes english or thai") << code;
+    localization::Language extra = localization::kEnglish;
+    extra.code = "extra";
+    localization::ScopedLanguage row(extra);
+    EXPECT_TRUE(ParseHostOptions({"--language", "extra"}).error.empty());
+    EXPECT_EQ(ParseHostOptions({"--language", "xx"}).error, "--language takes english, thai or extra");
+    EXPECT_NE(app::HostUsage().find("--language L       choose english, thai or extra at the first start\n"), std::string::npos);
 }
 
 TEST(HostOptions, EachSideOfTheScreenIsAtMost8192) {

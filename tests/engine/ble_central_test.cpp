@@ -4,8 +4,10 @@
 #include <atomic>
 #include <limits>
 #include <thread>
+#include <tuple>
 
 #include "engine/ble_callback_queue.hpp"
+#include "engine/ble_client.hpp"
 #include "engine/headless_ble_central.hpp"
 #include "engine/log_text.hpp"
 #include "engine/testing/fixture.hpp"
@@ -451,3 +453,46 @@ TEST(LogText, TheRadiosLogIsEscapedAndItsSinkLimited) {
 }
 
 }  // namespace
+
+// Callbacks asked for through BleFor belong to their component: those that arrive after it is
+// gone (its element destroyed, or freed at the end of a frame) do nothing, the others arrive.
+TEST(BleClient, CallbacksArrivingAfterTheirComponentIsGoneDoNothing) {
+    for (bool freedFirst : {false, true}) {
+        SCOPED_TRACE(freedFirst ? "freed before delivery" : "destroyed, delivered in the same frame");
+        Radio r;
+        Element* e = r.f.AddScreen("links")->AddChild("link");
+        Component* owner = e->AddComponent<Entry>();
+        Element* other = r.f.AddScreen("stays")->AddChild("link");
+        Component* stays = other->AddComponent<Entry>();
+        std::vector<std::string> got;
+        auto connect = [&](Component* who, const std::string& tag) {
+            BleConnectCallbacks c;
+            c.characteristicDiscovered = [&got, tag](const std::string&, const std::string&, const std::string&) {
+                got.push_back(tag + " char");
+            };
+            BleFor(*who).ConnectToPeripheral(tag == "gone" ? kEsp : kNordic, std::move(c));
+        };
+        connect(owner, "gone");
+        connect(stays, "kept");
+        r.f.Frame();
+        ASSERT_FALSE(got.empty());
+        got.clear();
+        for (auto [who, address, tag] : {std::tuple{owner, kEsp, "gone"}, std::tuple{stays, kNordic, "kept"}}) {
+            std::string t = tag;
+            BleFor(*who).SubscribeCharacteristic(
+                address, kService, kTx, [&got, t](const std::string&, const std::string&) { got.push_back(t + " subscribed"); },
+                [&got, t](const std::string&, const std::string&, const BleBytes& b) { got.push_back(t + " " + Text(b)); });
+        }
+        e->Destroy();
+        if (freedFirst) r.f.Frame();
+        r.ble.Notify(kEsp, kTx, std::string_view("T"));
+        r.ble.Notify(kNordic, kTx, std::string_view("A"));
+        r.f.RunFrames(3);
+        EXPECT_EQ(got, (std::vector<std::string>{"kept subscribed", "kept A"}));
+        if (freedFirst) {
+            BleFor(*stays).Deinitialize([&got] { got.push_back("down"); });
+            r.f.Frame();
+            EXPECT_EQ(got.back(), "down");
+        }
+    }
+}

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "engine/component_ref.hpp"
 #include "engine/testing/fixture.hpp"
 
 using namespace engine;
@@ -22,12 +23,17 @@ public:
     void OnShow() override { journal->push_back(name + ":show"); }
     void OnHide() override { journal->push_back(name + ":hide"); }
     void OnFirstFrame() override { journal->push_back(name + ":first"); }
+    void OnLanguageChanged() override {
+        journal->push_back(name + ":language");
+        if (onLanguage) onLanguage();
+    }
     void OnFrame() override {
         if (recordFrames) journal->push_back(name + ":frame");
     }
     std::string name;
     std::vector<std::string>* journal;
     bool recordFrames = false;
+    std::function<void()> onLanguage;
 };
 // Records the value of its field as its steps see it.
 class Probe : public Component {
@@ -128,6 +134,54 @@ TEST(Handles, GiveTheElementUntilItIsDestroyedOrDeleted) {
     f.Frame();
     EXPECT_EQ(copy.Get(), nullptr);
     EXPECT_FALSE(ElementHandle().Get());
+}
+
+// A component reference follows its element and every element above it, as element handles do,
+// and reads empty again once the frame has freed the component.
+TEST(Handles, AComponentReferenceGivesTheComponentUntilItsBranchIsDestroyed) {
+    struct Case {
+        const char* destroyed;  // which element goes: "" none, "self", "parent"
+        bool emptyAtOnce;
+    };
+    for (const Case& c : {Case{"", false}, Case{"self", true}, Case{"parent", true}}) {
+        SCOPED_TRACE(c.destroyed);
+        engine::testing::Fixture f;
+        Element* parent = f.AddScreen("screen")->AddChild("parent");
+        Element* self = parent->AddChild("self");
+        auto* probe = self->AddComponent<Probe>();
+        std::vector<std::string> journal;
+        probe->journal = &journal;
+        ComponentRef<Probe> ref(probe);
+        ComponentRef<Component> base(probe);
+        EXPECT_EQ(ref.Get(), probe);
+        EXPECT_EQ(base.Get(), static_cast<Component*>(probe));
+        if (std::string_view(c.destroyed) == "self") self->Destroy();
+        if (std::string_view(c.destroyed) == "parent") parent->Destroy();
+        EXPECT_EQ(!ref, c.emptyAtOnce) << "before the frame frees it";
+        f.Frame();
+        EXPECT_EQ(!ref, c.emptyAtOnce) << "after the frame";
+        EXPECT_EQ(!base, c.emptyAtOnce);
+        if (!c.emptyAtOnce) {
+            EXPECT_EQ(ref->journal, &journal) << "the reference reaches the live component";
+        }
+    }
+    EXPECT_FALSE(ComponentRef<Probe>().Get());
+    EXPECT_FALSE(ComponentRef<Probe>(nullptr));
+}
+
+TEST(Handles, ACallbackBoundToAComponentRunsOnlyWhileItIsThere) {
+    engine::testing::Fixture f;
+    Element* e = f.AddScreen("screen")->AddChild("owner");
+    auto* owner = e->AddComponent<Probe>();
+    int calls = 0;
+    auto add = WhileAlive(owner, [&calls](int n) { calls += n; });
+    add(2);
+    EXPECT_EQ(calls, 2);
+    e->Destroy();
+    add(3);
+    f.Frame();
+    add(5);
+    EXPECT_EQ(calls, 2) << "nothing runs once the owner's element is destroyed or freed";
 }
 
 TEST(Handles, TheSelectedControlIsForgottenWithItsElement) {
@@ -256,6 +310,43 @@ public:
     int pauses = 0;
 };
 }  // namespace
+
+// A change of language reaches, at the end of the frame, every component created so far, shown
+// or hidden, in tree order; not the ones never shown, nor those whose element an earlier step
+// destroyed. A change made by a step is told in the next frame.
+TEST(Lifecycle, LanguageChangedReachesEveryCreatedComponentAtTheFramesEnd) {
+    std::vector<std::string> j;  // outlives the fixture, whose teardown hides everything
+    engine::testing::Fixture f;
+    Element* menu = f.Root().AddChild("menu");
+    auto* m = menu->AddComponent<Recorder>("menu", &j);
+    menu->AddChild("label")->AddComponent<Recorder>("label", &j);
+    Element* graph = f.Root().AddChild("graph");
+    graph->AddComponent<Recorder>("graph", &j);
+    Element* gone = f.Root().AddChild("gone");
+    gone->AddComponent<Recorder>("gone", &j);
+    f.Root().AddChild("never", false)->AddComponent<Recorder>("never", &j);
+    f.Frame();
+    graph->SetActive(false);
+    j.clear();
+
+    Engine::LanguageChanged();
+    EXPECT_TRUE(j.empty()) << "told at the end of the frame, not at once";
+    EXPECT_EQ(f.GetEngine().SecondsUntilNextFrame(), 0.0) << "a change outside any frame asks for one";
+    m->onLanguage = [&] {
+        gone->Destroy();
+        Engine::LanguageChanged();
+    };
+    f.Frame();
+    EXPECT_EQ(j, (std::vector<std::string>{"menu:language", "gone:hide", "label:language", "graph:language"}));
+
+    j.clear();
+    m->onLanguage = nullptr;
+    f.Frame();
+    EXPECT_EQ(j, (std::vector<std::string>{"menu:language", "label:language", "graph:language"}));
+    j.clear();
+    f.Frame();
+    EXPECT_TRUE(j.empty()) << "told once per change";
+}
 
 TEST(Messages, DeliveredByNameWithTheirArgument) {
     engine::testing::Fixture f;

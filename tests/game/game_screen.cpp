@@ -2,7 +2,7 @@
 #include "game_screen.hpp"
 
 #include "engine/services.hpp"
-#include "shell/fade_in_out_ui.hpp"
+#include "shell/effects/fade_in_out_ui.hpp"
 
 namespace gametest {
 

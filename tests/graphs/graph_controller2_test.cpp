@@ -11,7 +11,7 @@
 #include "graphs/thai_date.hpp"
 #include "graph_test_support.hpp"
 #include "localization/localization_manager.hpp"
-#include "shell/game_controller.hpp"
+#include "shell/effects/navigation_facts.hpp"
 
 namespace {
 
@@ -191,21 +191,26 @@ TEST(GraphController2, AGameWithoutAnswersIsAnEmptyBar) {
 }
 
 struct TurnCase {
-    shell::GameController::DeviceType type;
+    bool tablet;
     bool turns;
 };
 
+// Stands in for the navigation controller's device class.
+struct Device : shell::NavigationFacts {
+    explicit Device(bool isTablet) : tablet(isTablet) { Provide(this); }
+    bool IsTablet() const override { return tablet; }
+    bool FirstTimeExist() const override { return false; }
+    bool tablet;
+};
+
 TEST(GraphController2, APhoneTurnsToLandscapeWhileTheGraphIsShown) {
-    for (const TurnCase c : {TurnCase{shell::GameController::DeviceType::Phone, true},
-                             TurnCase{shell::GameController::DeviceType::Tablet, false}}) {
+    for (const TurnCase c : {TurnCase{false, true}, TurnCase{true, false}}) {
         engine::testing::FixtureOptions portrait;
         portrait.width = 1080;
         portrait.height = 1920;
         engine::testing::Fixture f(portrait);
         Timeline t(f);
-        shell::GameController controller;
-        shell::GameController::gameController = &controller;
-        controller.deviceType = c.type;
+        Device device(c.tablet);
         auto& d = f.Display();
         t.Show();
         EXPECT_EQ(d.autorotateToPortrait, !c.turns);
@@ -215,7 +220,6 @@ TEST(GraphController2, APhoneTurnsToLandscapeWhileTheGraphIsShown) {
         EXPECT_TRUE(d.autorotateToPortraitUpsideDown);
         EXPECT_EQ(f.CountLogged("Portrait"), c.turns ? 1 : 0);
         EXPECT_EQ(d.RequestedOrientation(), engine::Orientation::AutoRotation);
-        shell::GameController::gameController = nullptr;
     }
 }
 

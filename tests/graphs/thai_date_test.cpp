@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "culture/date_time.hpp"
+#include "../localization/pseudo_language.hpp"
 
 namespace {
 
@@ -64,6 +65,23 @@ TEST(DateLabels, DayAndMonthLabelsInBothLanguages) {
         EXPECT_EQ(graphs::GetDate(c.date, c.language), c.day) << c.language;
         EXPECT_EQ(graphs::GetMonthLabel(c.date, c.language), c.month) << c.language;
     }
+}
+
+// A language row brings its own date style: month names, year count and padding.
+TEST(DateLabels, ALanguageRowWritesDatesInItsOwnStyle) {
+    localization::ScopedLanguage row(localization::testing::kPseudo);
+    const LabelCase cases[] = {
+        {Day(2020, 3, 5), "pseudo", "5 Ḿãŕ 2120", "Ḿãŕçĥ 2120"},
+        {Day(987, 12, 31), "pseudo", "31 Ðéç 1087", "Ðéçéḿƀéŕ 1087"},
+        {Day(987, 12, 31), "english", "31 Dec 0987", "December 0987"},
+        {Day(987, 12, 31), "thai", "31 ธ.ค. 1530", "ธันวาคม 1530"},
+        {Day(2020, 3, 5), "Pseudo", "5 Mar 2020", "March 2020"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(graphs::GetDate(c.date, c.language), c.day) << c.language;
+        EXPECT_EQ(graphs::GetMonthLabel(c.date, c.language), c.month) << c.language;
+    }
+    EXPECT_EQ(graphs::GetWeekLabel(Day(2020, 3, 1), Day(2020, 3, 7), "pseudo"), "1 Ḿãŕ 2120\n- 7 Ḿãŕ 2120");
 }
 
 TEST(DateLabels, TheBuddhistEraYearHoldsOnEveryDayOfTheYear) {

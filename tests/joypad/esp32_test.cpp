@@ -33,8 +33,8 @@ struct Esp32Rig : testing::BaseRig {
     explicit Esp32Rig(bool navigation = true) {
         if (navigation) WithNavigation();
         engine::Element* menu = f.AddScreen("canvas_mainMenu");
-        statusPortrait = AddStatusButton(menu, "btn_bluetoothStatus_portrait", true);
-        statusLandscape = AddStatusButton(menu, "btn_bluetoothStatus_landscape", true);
+        statusPortrait = AddStatusButton(menu, "btn_bluetoothStatus_portrait", JoypadKind::ESP32);
+        statusLandscape = AddStatusButton(menu, "btn_bluetoothStatus_landscape", JoypadKind::ESP32);
         screen = f.AddScreen("canvas_findDevice");
         connected = screen->AddChild("group_connectedDevice");
         finding = screen->AddChild("group_findingDevice");

@@ -80,10 +80,11 @@ struct BaseRig {
     void WithNavigation() {
         auto* gc = f.AddScreen("gameController", false)->AddComponent<shell::GameController>();
         shell::GameController::gameController = gc;
+        shell::NavigationFacts::Provide(gc);
     }
 
-    // A status button following one of the two paths, on a menu element.
-    engine::Element* AddStatusButton(engine::Element* menu, const std::string& name, bool esp32) {
+    // A status button following one kind of joypad, on a menu element.
+    engine::Element* AddStatusButton(engine::Element* menu, const std::string& name, JoypadKind kind) {
         engine::Element* e = menu->AddChild(name);
         e->AddComponent<engine::Image>();
         auto* button = e->AddComponent<engine::Button>();
@@ -92,7 +93,7 @@ struct BaseRig {
         status->btn_bluetooth = button;
         status->sprite_connected = connectedPicture;
         status->sprite_disconnected = disconnectedPicture;
-        status->ESP32_Exist = esp32;
+        status->kind = kind;
         return e;
     }
     static std::string Label(engine::Element* status) { return status->GetComponentInChildren<engine::Text>()->text; }

@@ -36,8 +36,8 @@ struct NordicRig : testing::BaseRig {
     explicit NordicRig(bool navigation = true) {
         if (navigation) WithNavigation();
         engine::Element* menu = f.AddScreen("canvas_mainMenu");
-        statusPortrait = AddStatusButton(menu, "btn_bluetoothStatus_portrait", false);
-        statusLandscape = AddStatusButton(menu, "btn_bluetoothStatus_landscape", false);
+        statusPortrait = AddStatusButton(menu, "btn_bluetoothStatus_portrait", JoypadKind::Nordic);
+        statusLandscape = AddStatusButton(menu, "btn_bluetoothStatus_landscape", JoypadKind::Nordic);
         screen = f.AddScreen("canvas_findDevice");
         for (const char* p : {"searching", "connected", "finding", "cannot", "list", "label", "timeOut"})
             panel[p] = screen->AddChild(p);

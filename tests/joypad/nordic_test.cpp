@@ -120,6 +120,24 @@ TEST(NordicLink, SubscribesOneSecondAfterBothCharacteristicsAndAnswers) {
     EXPECT_EQ(rig.answers->got.size(), 5u);
 }
 
+// The link's element goes (a scene change) while its joypad still talks: nothing reaches the
+// game, neither in the frame it is destroyed in nor after it is freed.
+TEST(NordicLink, MessagesForALinkThatIsGoneDoNothing) {
+    NordicRig rig;
+    rig.Ble().AddPeripheral(HeadlessBleCentral::NordicJoypad());
+    rig.PickJoypad();
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.Subscribed(); }, 3));
+    rig.Say("A");
+    rig.f.Frame();
+    ASSERT_EQ(rig.answers->got, (std::vector<std::string>{"same"}));
+    rig.holder->Destroy();
+    rig.Say("S");
+    rig.f.Frame();
+    rig.Say("A");
+    rig.f.RunFrames(2);
+    EXPECT_EQ(rig.answers->got, (std::vector<std::string>{"same"}));
+}
+
 TEST(NordicLink, ALinkLostBeforeTheSubscriptionCancelsIt) {
     NordicRig rig;
     rig.Ble().AddPeripheral(HeadlessBleCentral::NordicJoypad());

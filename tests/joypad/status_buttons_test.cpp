@@ -23,7 +23,7 @@ TEST(SetMainMenu, Esp32ButtonFollowsTheStatus) {
         testing::BaseRig rig;
         auto* ctl = rig.f.AddScreen("holder")->AddComponent<DeviceController_ESP32>();
         engine::Element* menu = rig.f.AddScreen("menu");
-        engine::Element* button = rig.AddStatusButton(menu, "btn", true);
+        engine::Element* button = rig.AddStatusButton(menu, "btn", JoypadKind::ESP32);
         engine::FlushAttachSteps();
         button->GetComponent<engine::Button>()->interactable = !c.enabled;
         ctl->bluetoothConnectedExist = c.status;
@@ -37,7 +37,7 @@ TEST(SetMainMenu, Esp32ButtonFollowsTheStatus) {
 TEST(SetMainMenu, Esp32ButtonWithoutControllerKeepsItsEnabledState) {
     testing::BaseRig rig;
     engine::Element* menu = rig.f.AddScreen("menu", false);
-    engine::Element* button = rig.AddStatusButton(menu, "btn", true);
+    engine::Element* button = rig.AddStatusButton(menu, "btn", JoypadKind::ESP32);
     button->GetComponent<engine::Button>()->interactable = false;
     menu->SetActive(true);  // shown: the button brings itself up to date
     engine::FlushAttachSteps();
@@ -50,7 +50,7 @@ TEST(SetMainMenu, NordicButtonChangesWhenNextShown) {
     testing::BaseRig rig;
     auto* ctl = rig.f.AddScreen("holder")->AddComponent<DeviceController>();
     engine::Element* menu = rig.f.AddScreen("menu");
-    engine::Element* button = rig.AddStatusButton(menu, "btn", false);
+    engine::Element* button = rig.AddStatusButton(menu, "btn", JoypadKind::Nordic);
     engine::FlushAttachSteps();
     EXPECT_EQ(testing::BaseRig::Label(button), "Not connected");
     ctl->bluetoothConnectedExist = true;

@@ -5,7 +5,9 @@
 
 #include "engine/element.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/testing/fixture.hpp"
 #include "localization_test_tables.hpp"
+#include "pseudo_language.hpp"
 
 namespace localization {
 namespace {
@@ -34,6 +36,64 @@ TEST(LocalizationManager, TheCodeChoosesTheTableAndTheTableNamesTheLanguage) {
         EXPECT_EQ(manager->currentLanguage, c.table) << "code '" << c.code << "'";
         EXPECT_EQ(fx.Settings().GetString("language"), c.table) << "code '" << c.code << "'";
         EXPECT_TRUE(manager->GetIsReady());
+    }
+}
+
+// A row added to the language table is all a third language needs: its exact code loads its
+// file, other spellings still read as English, and a broken file of it falls back to English.
+TEST(LocalizationManager, AThirdLanguageRowIsChosenByItsExactCode) {
+    localization::ScopedLanguage row(testing::kPseudo);
+    struct Case {
+        const char* code;
+        bool pseudoTable;  // its file holds a readable table
+        const char* file;
+        const char* table;
+    };
+    const Case cases[] = {
+        {"pseudo", true, "localizedText_pseudo.json", "pseudo"},
+        {"Pseudo", true, "localizedText_en.json", "english"},
+        {"pseudo", false, "localizedText_pseudo.json", "english"},
+    };
+    for (const auto& c : cases) {
+        LocalizationFixture fx;
+        if (c.pseudoTable) fx.Resources().AddText("localizedText_pseudo", testing::PseudoStrings());
+        LocalizationManager* manager = fx.AddManager();
+        EXPECT_EQ(manager->GetFilenameByLanguage(c.code), c.file) << c.code;
+        manager->LoadLocalizedText(c.code);
+        EXPECT_EQ(manager->currentLanguage, c.table) << c.code;
+        EXPECT_FALSE(LocalizationManager::IsThai());
+    }
+    LocalizationFixture fx;
+    fx.Resources().AddText("localizedText_pseudo", testing::PseudoStrings());
+    LocalizationManager* manager = fx.AddManager();
+    manager->LoadLocalizedText("pseudo");
+    EXPECT_EQ(manager->GetLocalizedValue("menu_selectStage"), "[Ćĥööšé ã šţãĝé]");
+
+    // With only its table in the package, a first choice of English still starts the game.
+    LocalizationFixture only;
+    only.Resources().RemoveText("localizedText_en");
+    only.Resources().RemoveText("localizedText_th");
+    only.Resources().AddText("localizedText_pseudo", testing::PseudoStrings());
+    LocalizationManager* alone = only.AddManager();
+    alone->LoadLocalizedText("english");
+    EXPECT_EQ(alone->currentLanguage, "pseudo");
+    EXPECT_TRUE(only.Logged("Cannot load localizedText_th.json: there is no such text resource. Loading localizedText_pseudo.json instead."));
+}
+
+// Only a load that changes the language tells the components.
+TEST(LocalizationManager, TellsTheComponentsWhenTheLanguageChanges) {
+    struct Listener : engine::Component {
+        void OnLanguageChanged() override { ++told; }
+        int told = 0;
+    };
+    LocalizationFixture fx;
+    LocalizationManager* manager = fx.AddManager();
+    auto* listener = fx.AddScreen("menu")->AddComponent<Listener>();
+    fx.Frame();
+    for (const auto& [code, told] : {std::pair{"english", 1}, {"english", 1}, {"en", 1}, {"thai", 2}}) {
+        manager->LoadLocalizedText(code);
+        fx.Frame();
+        EXPECT_EQ(listener->told, told) << code;
     }
 }
 

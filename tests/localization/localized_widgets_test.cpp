@@ -1,4 +1,5 @@
-// The localized label, picture, dropdown and language popup follow the language when shown.
+// The localized label, picture, dropdown and language popup follow the language when shown and
+// when it changes.
 #include <gtest/gtest.h>
 
 #include "engine/button.hpp"
@@ -188,6 +189,51 @@ TEST(setPopupChangeLanguage, MarksTheButtonOfTheCurrentLanguage) {
         EXPECT_EQ(picture(thai), c.thaiMarked ? "selected" : "unselected") << (c.load ? c.load : "none");
         EXPECT_EQ(picture(eng), c.thaiMarked ? "unselected" : "selected") << (c.load ? c.load : "none");
     }
+}
+
+// After a change, at the end of the frame, each localized widget shows the new language where it
+// stands, whether it is shown or hidden; the dropdown keeps its choice.
+TEST(LocalizedWidgets, FollowAChangeOfLanguageShownOrHidden) {
+    LocalizationFixture fx;
+    LocalizationManager* manager = fx.AddManager();
+    manager->LoadLocalizedText("english");
+    fx.Resources().AddSprite("ui/en");
+    fx.Resources().AddSprite("ui/th");
+    fx.Resources().AddSprite("ui/selected");
+    fx.Resources().AddSprite("ui/unselected");
+    engine::Text* visible = AddLabel(fx, "menu", "menu_title");
+    engine::Text* hidden = AddLabel(fx, "graph", "menu_title");
+    hidden->element()->Parent()->SetActive(false);
+
+    engine::Element* menu = visible->element()->Parent();
+    engine::Element* title = menu->AddChild("title");
+    auto* image = title->AddComponent<engine::Image>();
+    auto* localizedImage = title->AddComponent<LocalizedImage>();
+    localizedImage->sprite_en = fx.Resources().LoadSprite("ui/en");
+    localizedImage->sprite_th = fx.Resources().LoadSprite("ui/th");
+    engine::Element* range = menu->AddChild("range");
+    auto* dropdown = range->AddComponent<engine::Dropdown>();
+    range->AddComponent<LocalizedDropdownlist>()->list_key = {"menu_title", "game1_gamePlay_ready"};
+    auto* popup = menu->AddComponent<setPopupChangeLanguage>();
+    popup->btn_thai = menu->AddChild("btn_thai")->AddComponent<engine::Button>();
+    popup->btn_eng = menu->AddChild("btn_eng")->AddComponent<engine::Button>();
+    popup->btn_thai->element()->AddComponent<engine::Image>();
+    popup->btn_eng->element()->AddComponent<engine::Image>();
+    popup->sprite_select = fx.Resources().LoadSprite("ui/selected");
+    popup->sprite_unselect = fx.Resources().LoadSprite("ui/unselected");
+    fx.Frame();
+    dropdown->SetValue(1);
+
+    manager->LoadLocalizedText("thai");
+    fx.Frame();
+    EXPECT_EQ(visible->text, "เลือกด่าน");
+    EXPECT_EQ(hidden->text, "เลือกด่าน");
+    EXPECT_EQ(image->sprite->name, "th");
+    EXPECT_EQ(dropdown->options, (std::vector<std::string>{"เลือกด่าน", "เตรียมตัวให้พร้อม!"}));
+    EXPECT_EQ(dropdown->Value(), 1);
+    auto picture = [](engine::Button* b) { return b->GetComponent<engine::Image>()->sprite->name; };
+    EXPECT_EQ(picture(popup->btn_thai), "selected");
+    EXPECT_EQ(picture(popup->btn_eng), "unselected");
 }
 
 }  // namespace

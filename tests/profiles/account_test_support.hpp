@@ -13,16 +13,16 @@
 #include "profiles/create_account.hpp"
 #include "profiles/data_controller.hpp"
 #include "profiles/edit_account.hpp"
-#include "profiles/first_run_flag.hpp"
+#include "shell/effects/navigation_facts.hpp"
 
 namespace profiles::testing {
 
 inline const engine::Color kAvatarBackdrop = engine::Color::Hex(0xE4DFD3);
 
 // Stands in for the navigation controller's flag; registered for its lifetime.
-struct FirstRun : FirstRunFlag {
-    explicit FirstRun(bool first) : value(first) { registered = this; }
-    ~FirstRun() override { registered = nullptr; }
+struct FirstRun : shell::NavigationFacts {
+    explicit FirstRun(bool first) : value(first) { Provide(this); }
+    bool IsTablet() const override { return false; }
     bool FirstTimeExist() const override { return value; }
     bool value;
 };

@@ -218,7 +218,7 @@ TEST(ChangeProfile, ATabletIgnoresATurn) {
 
 TEST(ChangeProfile, WorksBeforeTheNavigationControllerIsThere) {
     ChooserFixture fx(1080, 1920, false);
-    profiles::DeviceClass::registered = nullptr;  // as before the controller is created
+    shell::NavigationFacts::Provide(nullptr);  // as before the controller is created
     fx.AddOthersAndDefault(4);
     fx.Open();
     EXPECT_EQ(fx.chooser->GetContentEachRowByScreenSize(), 3);  // taken as a phone

@@ -14,10 +14,10 @@
 #include "engine/text.hpp"
 #include "profiles/change_profile.hpp"
 #include "profiles/data_controller.hpp"
-#include "profiles/device_class.hpp"
 #include "profiles/page_button_properties.hpp"
 #include "profiles/scroll_rect_paging.hpp"
 #include "profiles/user_properties.hpp"
+#include "shell/effects/navigation_facts.hpp"
 
 namespace profiles::testing {
 
@@ -46,10 +46,10 @@ public:
 };
 
 // Stands in for the navigation controller's device class; registered for its lifetime.
-struct Device : DeviceClass {
-    explicit Device(bool isTablet) : tablet(isTablet) { registered = this; }
-    ~Device() override { registered = nullptr; }
+struct Device : shell::NavigationFacts {
+    explicit Device(bool isTablet) : tablet(isTablet) { Provide(this); }
     bool IsTablet() const override { return tablet; }
+    bool FirstTimeExist() const override { return false; }
     bool tablet;
 };
 

@@ -5,7 +5,7 @@
 
 #include "engine/testing/fixture.hpp"
 #include "engine/text.hpp"
-#include "shell/animate_dot_text.hpp"
+#include "shell/effects/animate_dot_text.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "engine/image.hpp"
 #include "engine/testing/fixture.hpp"
-#include "shell/fade_in_out_ui.hpp"
+#include "shell/effects/fade_in_out_ui.hpp"
 
 namespace {
 

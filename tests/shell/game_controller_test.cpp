@@ -115,11 +115,11 @@ TEST(GameController, ASingleInstanceIsRegisteredAtCreationAndClearedWithIt) {
     EXPECT_EQ(GameController::gameController, nullptr);
     Navigation nav(f);
     EXPECT_EQ(GameController::gameController, nav.gc);
-    EXPECT_EQ(profiles::FirstRunFlag::registered, nav.gc);
+    EXPECT_EQ(shell::NavigationFacts::Current(), nav.gc);
     nav.gc->element()->Destroy();
     f.Frame();
     EXPECT_EQ(GameController::gameController, nullptr);
-    EXPECT_EQ(profiles::FirstRunFlag::registered, nullptr);
+    EXPECT_EQ(shell::NavigationFacts::Current(), nullptr);
 }
 
 TEST(GameController, OpeningScreenDependsOnTheStoreAndWhetherItHoldsTheDefaultPlayer) {

@@ -6,10 +6,10 @@
 #include "engine/linear_layout.hpp"
 #include "engine/scroll_rect.hpp"
 #include "engine/testing/fixture.hpp"
+#include "shell/effects/set_button_object_by_screen_orientation.hpp"
+#include "shell/effects/set_scroll_view_position_top.hpp"
+#include "shell/effects/set_spacing_by_screen_orientation.hpp"
 #include "shell/game_controller.hpp"
-#include "shell/set_button_object_by_screen_orientation.hpp"
-#include "shell/set_scroll_view_position_top.hpp"
-#include "shell/set_spacing_by_screen_orientation.hpp"
 #include "shell_test_support.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "engine/image.hpp"
 #include "engine/testing/fixture.hpp"
-#include "shell/set_random_image.hpp"
+#include "shell/effects/set_random_image.hpp"
 
 namespace {
 

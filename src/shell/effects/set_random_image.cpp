@@ -1,5 +1,5 @@
 // A random preview face per showing, from the same picture groups as the face game.
-#include "shell/set_random_image.hpp"
+#include "shell/effects/set_random_image.hpp"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Dots that appear one by one; the missing ones are drawn white so the text keeps its length.
-#include "shell/animate_dot_text.hpp"
+#include "shell/effects/animate_dot_text.hpp"
 
 #include "engine/text.hpp"
 

@@ -1,5 +1,5 @@
 // Left end horizontally, top end vertically, as normalized positions of the scroll view.
-#include "shell/set_scroll_view_position_top.hpp"
+#include "shell/effects/set_scroll_view_position_top.hpp"
 
 #include "engine/scroll_rect.hpp"
 

@@ -1,5 +1,5 @@
 // Display-opacity fades of one image widget in scaled time.
-#include "shell/fade_in_out_ui.hpp"
+#include "shell/effects/fade_in_out_ui.hpp"
 
 #include "engine/element.hpp"
 

@@ -1,0 +1,60 @@
+// The table of joypad kinds. A kind is added here, with its link and connection controller.
+#include "joypad/joypad_kind.hpp"
+
+#include "engine/component.hpp"
+#include "game/game_logit.hpp"
+#include "joypad/device_controller.hpp"
+#include "joypad/device_controller_esp32.hpp"
+
+namespace joypad {
+
+namespace {
+
+JoypadScreen* Nordic() { return DeviceController::deviceController; }
+JoypadScreen* Esp32() { return DeviceController_ESP32::deviceController; }
+
+// In the order of JoypadKind: a row's place is its kind's Index.
+constexpr std::array<JoypadKindInfo, kJoypadKindCount> kKinds{{
+    {JoypadKind::Nordic, "Nordic", "nordic", "group_nordic", "joypad_nordic", "A", "S", true, false, &Nordic},
+    {JoypadKind::ESP32, "ESP32", "esp32", "group_esp32", "joypad_esp32", "T", "F", false, true, &Esp32},
+}};
+
+constexpr bool EveryRowInItsPlace() {
+    for (size_t i = 0; i < kKinds.size(); ++i)
+        if (Index(kKinds[i].kind) != i || !kKinds[i].registered || kKinds[i].sameLetter.empty()) return false;
+    return true;
+}
+static_assert(EveryRowInItsPlace(), "each joypad kind needs its row, in the order of JoypadKind");
+
+}  // namespace
+
+std::span<const JoypadKindInfo> JoypadKinds() { return kKinds; }
+
+const JoypadKindInfo& Describe(JoypadKind kind) { return kKinds[Index(kind)]; }
+
+JoypadScreen* RegisteredScreen(JoypadKind kind) { return Describe(kind).registered(); }
+
+JoypadButton DecodeAnswer(JoypadKind kind, std::string_view message) {
+    const JoypadKindInfo& k = Describe(kind);
+    if (message == k.sameLetter) return JoypadButton::Same;
+    if (message == k.differentLetter) return JoypadButton::Different;
+    return JoypadButton::Other;
+}
+
+void SendAnswer(JoypadKind kind, std::string_view message, game::GameLogit* game) {
+    if (!game || !game->element()->ActiveSelf()) return;
+    engine::Element* target = game->element();
+    switch (DecodeAnswer(kind, message)) {
+        case JoypadButton::Same:
+            engine::SendMessage(target, game::GameLogit::kClickToCheckCorrectFace, true);
+            break;
+        case JoypadButton::Different:
+            engine::SendMessage(target, game::GameLogit::kClickToCheckCorrectFace, false);
+            break;
+        case JoypadButton::Other:
+            if (Describe(kind).otherTextRestarts) engine::SendMessage(target, game::GameLogit::kClickToRestartGame);
+            break;
+    }
+}
+
+}  // namespace joypad
