@@ -20,9 +20,8 @@ std::string Join(const std::vector<std::string>& items) {
 
 }  // namespace
 
-KeptAsidePolicy::Result KeptAsidePolicy::Apply(const fs::path& path, const std::vector<std::string>& unread,
-                                               FileState& state, bool& identityKnown,
-                                               std::optional<SaveFile::FileIdentity>& identity,
+KeptAsidePolicy::Result KeptAsidePolicy::Apply(const fs::path& path, const std::vector<std::string>& unread, FileState& state,
+                                               bool& identityKnown, std::optional<SaveFile::FileIdentity>& identity,
                                                std::vector<std::string>& log) {
     Result kept;
     std::error_code ec;
@@ -56,8 +55,8 @@ KeptAsidePolicy::Result KeptAsidePolicy::Apply(const fs::path& path, const std::
             return kept;
         }
         log.push_back(unreadable ? "The unreadable save file was kept as " + aside->string()
-                                 : "The save file holds what this game does not read (" + Join(notes) +
-                                       "); it was kept as " + aside->string());
+                                 : "The save file holds what this game does not read (" + Join(notes) + "); it was kept as " +
+                                       aside->string());
         state = FileState::KeptAside;
         kept.kept = true;
     }

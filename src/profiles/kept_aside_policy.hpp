@@ -21,9 +21,9 @@ public:
     enum class FileState { Unknown, Absent, Good, Unreadable, Hidden, KeptAside };
 
     struct Result {
-        bool replace = true;    // false: the file could not be kept aside and stays as it is
-        int error_number = 0;   // errno of the copy that failed
-        bool kept = false;      // the file was kept aside now
+        bool replace = true;   // false: the file could not be kept aside and stays as it is
+        int error_number = 0;  // errno of the copy that failed
+        bool kept = false;     // the file was kept aside now
     };
 
     // Brings what the write knows of the file at `path` up to date: a file not looked at yet
@@ -31,8 +31,7 @@ public:
     // `unread` is what the file this run loaded holds that it did not read. Then keeps an
     // Unreadable or Hidden file aside. Log lines for the player go to `log`.
     static Result Apply(const std::filesystem::path& path, const std::vector<std::string>& unread, FileState& state,
-                        bool& identityKnown, std::optional<SaveFile::FileIdentity>& identity,
-                        std::vector<std::string>& log);
+                        bool& identityKnown, std::optional<SaveFile::FileIdentity>& identity, std::vector<std::string>& log);
 };
 
 }  // namespace profiles
