@@ -64,8 +64,7 @@ TEST(StartHooks, OptionsGivenTogetherEachHappenInTheOrderGiven) {
         engine::Engine& e = g.f.GetEngine();
         // Before the main scene the hooks wait: nothing is pressed on the start-up scene.
         hook(e);
-        g.Press("canvas_chooseLanguage/btn_LoadLocalizedText_english");
-        ASSERT_TRUE(g.WaitForMainScene());
+        ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
         ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
         profiles::DataController::FinishWrites();
         shell::GameController::gameController->firstTimeExist = false;
