@@ -41,8 +41,8 @@ std::uint32_t Document::AddClass(ClassInfo info) {
 }
 
 std::uint32_t Document::AddArrayInfo(ArrayInfo info) {
-    array_infos_.push_back(std::move(info));
-    return static_cast<std::uint32_t>(array_infos_.size() - 1);
+    arrayInfos_.push_back(std::move(info));
+    return static_cast<std::uint32_t>(arrayInfos_.size() - 1);
 }
 
 std::uint32_t Document::AddString(std::string_view text) {

@@ -85,13 +85,13 @@ class Document {
 public:
     static constexpr std::uint32_t kNoRoot = 0xFFFFFFFFu;
 
-    std::uint32_t root() const { return root_; }
+    std::uint32_t Root() const { return root_; }
     void SetRoot(std::uint32_t node) { root_ = node; }
 
     std::size_t NodeCount() const { return nodes_.size(); }
-    const Node& node(std::uint32_t index) const { return nodes_[index]; }
+    const Node& NodeAt(std::uint32_t index) const { return nodes_[index]; }
     const ClassInfo& Class(const Node& object) const { return classes_[object.info]; }
-    const ArrayInfo& Array(const Node& array) const { return array_infos_[array.info]; }
+    const ArrayInfo& Array(const Node& array) const { return arrayInfos_[array.info]; }
     std::size_t ClassCount() const { return classes_.size(); }
     const ClassInfo& ClassAt(std::uint32_t index) const { return classes_[index]; }
     std::size_t LibraryCount() const { return libraries_.size(); }
@@ -133,7 +133,7 @@ private:
     std::uint32_t root_ = kNoRoot;
     std::vector<Node> nodes_;
     std::vector<ClassInfo> classes_;
-    std::vector<ArrayInfo> array_infos_;
+    std::vector<ArrayInfo> arrayInfos_;
     std::vector<std::string> libraries_;
     std::vector<Value> values_;
     std::string text_;

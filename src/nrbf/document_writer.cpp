@@ -24,7 +24,7 @@ public:
           class_metadata_(doc.ClassCount(), 0) {}
 
     std::vector<std::uint8_t> Run() {
-        const std::uint32_t root = doc_.root();
+        const std::uint32_t root = doc_.Root();
         if (root >= doc_.NodeCount()) throw WriteFailure{"the document has no root"};
         ids_[root] = next_++;
         w_.Header(ids_[root]);
@@ -54,7 +54,7 @@ private:
     }
 
     void WriteNode(std::uint32_t index, std::size_t depth) {
-        const Node& node = doc_.node(index);
+        const Node& node = doc_.NodeAt(index);
         const std::int32_t id = ids_[index];
         switch (node.kind) {
         case NodeKind::String: w_.String(id, doc_.Text(node)); return;
@@ -161,7 +161,7 @@ private:
         case Value::Kind::Object: break;
         }
         if (v.node >= doc_.NodeCount()) throw WriteFailure{"a value points at node " + std::to_string(v.node) + ", which is not in the document"};
-        const Node& target = doc_.node(v.node);
+        const Node& target = doc_.NodeAt(v.node);
         auto& id = ids_[v.node];
         if (id == 0) {
             const bool inline_value = target.kind == NodeKind::String ||

@@ -79,12 +79,6 @@ DataController::SaveProblem Classify(int error_number) {
     }
 }
 
-std::string Join(const std::vector<std::string>& items) {
-    std::string out;
-    for (const auto& item : items) out += (out.empty() ? "" : "; ") + item;
-    return out;
-}
-
 }  // namespace
 
 // What a read of the save file found; filled off the main thread, applied on it.
@@ -147,45 +141,17 @@ struct DataController::WriteOutcome {
         const auto status = fs::status(path, ec);
         if (fs::is_directory(status)) {
             // A folder in the save file's place is never replaced. Anything else that is not a
-            // regular file (a pipe, a device) counts as unreadable and is kept aside below.
+            // regular file (a pipe, a device) counts as unreadable and is kept aside (KeptAsidePolicy).
             problem = SaveProblem::NotAFile;
             log.push_back("Cannot write the save file: " + path.string() + " is not a file");
             return;
         }
-        std::vector<std::string> notes = unread;
-        if (state == FileState::Unknown) {
-            // Never loaded this run: find out what is there before anything replaces it.
-            SaveFile::FileIdentity read;
-            const auto bytes = SaveFile::Read(path, nullptr, &read);
-            identity_known = true;
-            identity = bytes ? std::optional(read) : SaveFile::Identify(path);
-            if (!fs::exists(path, ec)) {
-                state = FileState::Absent;
-            } else {
-                notes.clear();
-                const bool readable = bytes && SaveFileCodec::Decode(*bytes, nullptr, &notes);
-                state = !readable ? FileState::Unreadable : notes.empty() ? FileState::Good : FileState::Hidden;
-            }
+        const auto kept = KeptAsidePolicy::Apply(path, unread, state, identity_known, identity, log);
+        if (!kept.replace) {
+            problem = Classify(kept.error_number);
+            return;
         }
-        if (state == FileState::Unreadable || state == FileState::Hidden) {
-            // History the game cannot see is kept under another name before the first write over it.
-            const bool unreadable = state == FileState::Unreadable;
-            std::string error;
-            errno = 0;
-            const auto aside = SaveFile::CopyAside(path, unreadable ? "unreadable" : "hidden-data", &error);
-            if (!aside) {
-                problem = Classify(errno);
-                log.push_back(std::string(unreadable ? "Cannot keep the unreadable save file aside"
-                                                     : "Cannot keep the save file with unread data aside") +
-                              ", so it is not replaced: " + error);
-                return;
-            }
-            log.push_back(unreadable ? "The unreadable save file was kept as " + aside->string()
-                                     : "The save file holds what this game does not read (" + Join(notes) +
-                                           "); it was kept as " + aside->string());
-            state = FileState::KeptAside;
-            unread_kept = true;
-        }
+        if (kept.kept) unread_kept = true;
         if (beforeEncodeForTests) beforeEncodeForTests();
         std::vector<SaveFileCodec::Entry> entries;
         entries.reserve(snapshot.size());
@@ -236,7 +202,7 @@ void DataController::ResetForTests() {
         worker_->SetBackground(false);
     }
     list_data.Clear();
-    file_state_ = FileState::Unknown;
+    fileState_ = FileState::Unknown;
     unread_.clear();
     load_.reset();
     changes_ = 0;
@@ -244,18 +210,18 @@ void DataController::ResetForTests() {
     writing_ = false;
     writes_ = 0;
     failure_ = SaveProblem::None;
-    kept_records_.clear();
+    keptRecords_.clear();
     Copies().clear();
-    identity_known_ = false;
+    identityKnown_ = false;
     identity_.reset();
-    changed_kept_aside_ = false;
-    read_only_ = false;
+    changedKeptAside_ = false;
+    readOnly_ = false;
     beforeEncodeForTests = nullptr;
 }
 
 void DataController::SetBackgroundWork(bool background) {
-    if (background && !exit_hook_) {
-        exit_hook_ = true;
+    if (background && !exitHook_) {
+        exitHook_ = true;
         // What a write uses is made now, before the hook: statics made later are destroyed
         // before it runs (a write of a one-game store to nowhere makes the codec's tables).
         Copies();
@@ -327,19 +293,19 @@ bool DataController::LoadPlayerData() {
 bool DataController::ApplyLoad(LoadResult& result) {
     engine::Log(result.folder);
     if (!result.exists) {
-        identity_known_ = true;
+        identityKnown_ = true;
         identity_.reset();
         engine::Log("No file");
-        file_state_ = FileState::Absent;
+        fileState_ = FileState::Absent;
         return false;
     }
-    identity_known_ = true;
+    identityKnown_ = true;
     identity_ = result.identity;
     if (!result.profiles) {
         engine::Log("No Data");
         engine::Log("The save file cannot be read: " + result.error);
         list_data.Clear();
-        file_state_ = FileState::Unreadable;
+        fileState_ = FileState::Unreadable;
         return false;
     }
     PlayerMap loaded;
@@ -354,7 +320,7 @@ bool DataController::ApplyLoad(LoadResult& result) {
     }
     list_data = std::move(loaded);
     unread_ = std::move(result.unread);
-    file_state_ = unread_.empty() ? FileState::Good : FileState::Hidden;
+    fileState_ = unread_.empty() ? FileState::Good : FileState::Hidden;
     return true;
 }
 
@@ -421,12 +387,12 @@ void DataController::SaveRecordOfCurrentUser(PlayerRecords record) {
     PlayerData* player = GetDefaultPlayerData();
     if (!player) {
         // Never dropped: the game waits in memory for the next player chosen or created.
-        kept_records_.push_back(std::move(record));
+        keptRecords_.push_back(std::move(record));
         engine::Log("Cannot save the record: there is no default player; the game is kept until a player is chosen");
         return;
     }
     AdoptKeptRecords();
-    changed_kept_aside_ = false;  // told for the write of this game
+    changedKeptAside_ = false;  // told for the write of this game
     if (!player->list_records) player->list_records.emplace();
     player->list_records->push_back(std::move(record));
     player->Changed();
@@ -434,13 +400,13 @@ void DataController::SaveRecordOfCurrentUser(PlayerRecords record) {
 }
 
 void DataController::AdoptKeptRecords() {
-    if (kept_records_.empty()) return;
+    if (keptRecords_.empty()) return;
     PlayerData* player = GetDefaultPlayerData();
     if (!player) return;
     if (!player->list_records) player->list_records.emplace();
-    const std::size_t count = kept_records_.size();
-    for (auto& record : kept_records_) player->list_records->push_back(std::move(record));
-    kept_records_.clear();
+    const std::size_t count = keptRecords_.size();
+    for (auto& record : keptRecords_) player->list_records->push_back(std::move(record));
+    keptRecords_.clear();
     player->Changed();
     engine::Log(std::to_string(count) + (count == 1 ? " game kept" : " games kept") + " for want of a player went to player " +
                 std::to_string(GetDefaultUserID()));
@@ -483,8 +449,8 @@ void DataController::SortByID() { list_data.SortByKey(); }
 void DataController::SortByName() { list_data.SortByValue(); }
 
 DataController::SaveProblem DataController::GetSaveProblem() {
-    if (!kept_records_.empty()) return SaveProblem::NoPlayer;
-    if (read_only_ && changes_ > saved_) return SaveProblem::OpenElsewhere;
+    if (!keptRecords_.empty()) return SaveProblem::NoPlayer;
+    if (readOnly_ && changes_ > saved_) return SaveProblem::OpenElsewhere;
     return changes_ > saved_ ? failure_ : SaveProblem::None;
 }
 
@@ -495,7 +461,7 @@ DataController::SaveState DataController::GetSaveState() {
 
 void DataController::WriteFile() {
     ++changes_;
-    if (read_only_) return;
+    if (readOnly_) return;
     // A write under way takes no more changes: they go into the write that follows it.
     if (!writing_) StartWrite();
 }
@@ -504,8 +470,8 @@ void DataController::StartWrite() {
     writing_ = true;
     auto outcome = std::make_shared<WriteOutcome>();
     outcome->changes = changes_;
-    outcome->state = file_state_;
-    outcome->identity_known = identity_known_;
+    outcome->state = fileState_;
+    outcome->identity_known = identityKnown_;
     outcome->identity = identity_;
     Worker().Post(
         [outcome, path = SavePath(), snapshot = TakeSnapshot(list_data), unread = unread_] {
@@ -526,13 +492,13 @@ void DataController::FinishWrite(const WriteOutcome& outcome) {
     for (const auto& line : outcome.log) engine::Log(line);
     writing_ = false;
     ++writes_;
-    file_state_ = outcome.state;
+    fileState_ = outcome.state;
     if (outcome.unread_kept) unread_.clear();
     if (outcome.identity_known) {
-        identity_known_ = true;
+        identityKnown_ = true;
         identity_ = outcome.identity;
     }
-    if (outcome.changed_kept) changed_kept_aside_ = true;
+    if (outcome.changed_kept) changedKeptAside_ = true;
     if (!outcome.ok) {
         failure_ = outcome.problem;
         return;
@@ -545,7 +511,7 @@ void DataController::FinishWrite(const WriteOutcome& outcome) {
 void DataController::RetryUnsaved() {
     Update();
     AdoptKeptRecords();
-    if (changes_ > saved_ && !writing_ && !read_only_) StartWrite();
+    if (changes_ > saved_ && !writing_ && !readOnly_) StartWrite();
 }
 
 void DataController::FinishWrites() {

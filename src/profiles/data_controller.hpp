@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "profiles/kept_aside_policy.hpp"
 #include "profiles/player_map.hpp"
 #include "profiles/player_records.hpp"
 #include "profiles/save_file.hpp"
@@ -84,13 +85,13 @@ public:
     static SaveState GetSaveState();
     // The save file found in place was not the one this run read or wrote last (another
     // device's copy, a restore): it was kept aside before the write of the latest game.
-    static bool ChangedFileKeptAside() { return changed_kept_aside_; }
+    static bool ChangedFileKeptAside() { return changedKeptAside_; }
 
     // --- read-only runs ---
     // A run that never writes the save file (another game holds the data folder): changes stay
     // in memory and GetSaveProblem says OpenElsewhere.
-    static void SetReadOnly(bool readOnly) { read_only_ = readOnly; }
-    static bool IsReadOnly() { return read_only_; }
+    static void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    static bool IsReadOnly() { return readOnly_; }
 
     // --- background work ---
     // Runs reads and writes on the worker's thread (the game) or at once (tools, tests).
@@ -134,9 +135,8 @@ public:
     static inline std::function<void()> beforeEncodeForTests;
 
 private:
-    // Absent/Unreadable/Hidden name what lies at the save path before our first write over it;
-    // KeptAside: an unreadable or hiding file was copied aside, and may be replaced.
-    enum class FileState { Unknown, Absent, Good, Unreadable, Hidden, KeptAside };
+    // What lies at the save path, as the kept-aside policy sees it.
+    using FileState = KeptAsidePolicy::FileState;
     struct LoadResult;
     struct WriteOutcome;
 
@@ -147,24 +147,24 @@ private:
     static void AdoptKeptRecords();
     static SaveWorker& Worker();
 
-    static inline FileState file_state_ = FileState::Unknown;
+    static inline FileState fileState_ = FileState::Unknown;
     static inline std::vector<std::string> unread_;  // what the loaded file holds that was not read
     // Made on first use; ended by EndBackgroundWork, never left to the statics' destruction.
     static inline std::unique_ptr<SaveWorker> worker_;
-    static inline bool exit_hook_ = false;
+    static inline bool exitHook_ = false;
     // The identity of the save file this run read or wrote last (nullopt: there was none);
     // known once the file was looked at.
-    static inline bool identity_known_ = false;
+    static inline bool identityKnown_ = false;
     static inline std::optional<SaveFile::FileIdentity> identity_;
-    static inline bool changed_kept_aside_ = false;
-    static inline bool read_only_ = false;
+    static inline bool changedKeptAside_ = false;
+    static inline bool readOnly_ = false;
     static inline std::shared_ptr<LoadResult> load_;  // a read begun in the background
     static inline uint64_t changes_ = 0;               // changes asked to be written
     static inline uint64_t saved_ = 0;                 // changes the save file holds
     static inline bool writing_ = false;
     static inline uint64_t writes_ = 0;
     static inline SaveProblem failure_ = SaveProblem::None;  // of the latest write, until one succeeds
-    static inline std::vector<PlayerRecords> kept_records_;  // games that found no player
+    static inline std::vector<PlayerRecords> keptRecords_;  // games that found no player
 };
 
 }  // namespace profiles

@@ -340,7 +340,7 @@ public:
           unread_(unread) {}
 
     std::vector<SaveFileCodec::Profile> Run() {
-        const Node& root = doc_.node(doc_.root());
+        const Node& root = doc_.NodeAt(doc_.Root());
         if (root.kind != NodeKind::Object || KindOf(root) != Kind::Dictionary) {
             Fail("the root object is " + Describe(root) + ", not a map of player ids to PlayerData");
         }
@@ -574,7 +574,7 @@ private:
             if (!node || node->kind != NodeKind::String) Fail(what.Text() + " is not a string");
             it->second = FaceName(doc_.Text(*node));
         }
-        Spend(nrbf::SizeOf(doc_.node(v.node).count, 1, 16));
+        Spend(nrbf::SizeOf(doc_.NodeAt(v.node).count, 1, 16));
         return it->second;
     }
 

@@ -13,8 +13,8 @@ public:
     explicit Describer(const Document& doc) : doc_(doc) {}
 
     std::string Run() {
-        if (doc_.root() >= doc_.NodeCount()) return "<no root>";
-        Node(doc_.root());
+        if (doc_.Root() >= doc_.NodeCount()) return "<no root>";
+        Node(doc_.Root());
         return out_;
     }
 
@@ -40,7 +40,7 @@ private:
             out_ += "#" + std::to_string(it->second);
             return;
         }
-        const nrbf::Node& node = doc_.node(index);
+        const nrbf::Node& node = doc_.NodeAt(index);
         switch (node.kind) {
         case NodeKind::String: out_ += "\"" + std::string(doc_.Text(node)) + "\""; return;
         case NodeKind::PrimitiveArray: {

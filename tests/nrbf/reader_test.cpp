@@ -28,7 +28,7 @@ TEST(ReaderMono, StoreGraphWithInlineStructsSharedRecordAndPaddedList) {
     const auto doc = Reader::Read(bytes, &error);
     ASSERT_TRUE(doc) << error.ToString();
 
-    const Node& root = doc->node(doc->root());
+    const Node& root = doc->NodeAt(doc->Root());
     EXPECT_TRUE(doc->Class(root).name.starts_with("System.Collections.Generic.Dictionary`2[[System.Int32, mscorlib"));
     EXPECT_EQ(doc->Member(root, "HashSize")->AsInt32(), 3);
     const Node* pairs = doc->Target(*doc->Member(root, "KeyValuePairs"));
@@ -78,7 +78,7 @@ TEST(ReaderMono, StoreGraphWithInlineStructsSharedRecordAndPaddedList) {
 TEST(ReaderMono, EveryKindOfValueMonoWrites) {
     const auto doc = Reader::Read(Fixture("mono_zoo.bin"));
     ASSERT_TRUE(doc);
-    const Node& zoo = doc->node(doc->root());
+    const Node& zoo = doc->NodeAt(doc->Root());
     ASSERT_EQ(doc->Class(zoo).name, "Zoo");
 
     const auto objs = doc->Values(*doc->Target(*doc->Member(zoo, "objs")));
@@ -142,7 +142,7 @@ TEST(ReaderForms, ClassesWithoutTypesForwardReferencesAndOffsetArrays) {
     const auto doc = Reader::Read(b.v, &error);
     ASSERT_TRUE(doc) << error.ToString();
     EXPECT_EQ(Describe(*doc), "Holder@Lib{a=Int32:4294967291,b=System.Thing{s=\"hi\"},c=null}");
-    const Node* thing = doc->Target(*doc->Member(doc->node(doc->root()), "b"));
+    const Node* thing = doc->Target(*doc->Member(doc->NodeAt(doc->Root()), "b"));
     EXPECT_FALSE(thing->value_type);
     EXPECT_FALSE(doc->ClassAt(0).has_types);
 }
@@ -157,7 +157,7 @@ TEST(ReaderForms, NullRunsInObjectAndStringArrays) {
         .end();
     const auto doc = Reader::Read(b.v);
     ASSERT_TRUE(doc);
-    const auto values = doc->Values(doc->node(doc->root()));
+    const auto values = doc->Values(doc->NodeAt(doc->Root()));
     ASSERT_EQ(values.size(), 300u);
     EXPECT_TRUE(values[0].IsNull() && values[1].IsNull() && values[298].IsNull());
     EXPECT_EQ(values[299], Value::Of(PrimitiveType::Single, Bits(1.5f)));

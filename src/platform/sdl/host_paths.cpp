@@ -1,54 +1,11 @@
-// The desktop's data and asset folders; a phone's are in host_paths_android.cpp.
+// Where a phone's data folder lies inside the app's own; the desktop's folders are in
+// host_paths_desktop.cpp, a phone's in host_paths_android.cpp.
 #include "platform/sdl/host_paths.hpp"
-
-#include <SDL.h>
-
-#include <cstdlib>
-#include <string>
-#include <system_error>
-#include <vector>
 
 namespace platform {
 
 std::filesystem::path PackageDataFolder(const std::filesystem::path& prefPath) {
     return prefPath / kPackageDataFolder;
 }
-
-#if !defined(__ANDROID__)
-std::filesystem::path DefaultDataFolder() {
-    if (const char* env = std::getenv("FACEMATCH_DATA_DIR"); env && *env) return env;
-#if defined(__linux__)
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "facematch";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "facematch";
-#endif
-    if (char* pref = SDL_GetPrefPath("facematch", "facematch")) {
-        std::filesystem::path p(pref);
-        SDL_free(pref);
-        return p;
-    }
-    return std::filesystem::current_path() / "facematch-data";
-}
-
-std::filesystem::path FindAssets(const std::filesystem::path& given) {
-    if (!given.empty()) return given;
-    std::vector<std::filesystem::path> candidates;
-    if (const char* env = std::getenv("FACEMATCH_ASSETS"); env && *env) candidates.emplace_back(env);
-    if (char* base = SDL_GetBasePath()) {
-        std::filesystem::path b(base);
-        SDL_free(base);
-        candidates.push_back(b / "assets");
-        candidates.push_back(b / ".." / "share" / "facematch" / "assets");
-    }
-#ifdef FACEMATCH_SOURCE_ASSETS
-    candidates.emplace_back(FACEMATCH_SOURCE_ASSETS);
-#endif
-    for (const auto& c : candidates) {
-        std::error_code ec;
-        if (std::filesystem::is_directory(c, ec)) return std::filesystem::weakly_canonical(c, ec);
-    }
-    return candidates.empty() ? std::filesystem::path("assets") : candidates.front();
-}
-#endif
 
 }  // namespace platform

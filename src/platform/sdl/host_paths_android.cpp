@@ -1,7 +1,6 @@
 // A phone's data and asset folders. The assets are the package's: SDL_RWFromFile reads a
 // relative path from the package's assets once the app's own folder has no file of that name,
 // and the data is kept in a subfolder of that folder so that it never has one.
-#if defined(__ANDROID__)
 #include <SDL.h>
 
 #include "platform/sdl/host_paths.hpp"
@@ -24,4 +23,3 @@ std::filesystem::path FindAssets(const std::filesystem::path& given) {
 }
 
 }  // namespace platform
-#endif

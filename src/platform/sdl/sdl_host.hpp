@@ -13,23 +13,11 @@
 #include "platform/sdl/font_library.hpp"
 #include "platform/sdl/frame_clock.hpp"
 #include "platform/sdl/host_config.hpp"
+#include "platform/sdl/sdl_display.hpp"
 #include "platform/sdl/sdl_renderer.hpp"
 #include "platform/sdl/sdl_resources.hpp"
 
 namespace platform {
-
-class SdlDisplay;
-
-// Pixels per inch: overall, and measured along the width and the height.
-struct ScreenDensity {
-    float overall;
-    float horizontal;
-    float vertical;
-};
-// The density the display service reports: `given` (--dpi) on all three when above 0; else
-// SDL_GetDisplayDPI's three figures (`reported`, null when SDL has none), each one missing
-// taken from the overall figure, and 96 when that is missing too.
-ScreenDensity ChooseDensity(float given, const float* reported);
 
 // False for SDL's video drivers that show nothing on a screen ("offscreen", "dummy", ...).
 bool IsWindowingVideoDriver(const char* driver);
