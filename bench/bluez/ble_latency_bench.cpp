@@ -93,7 +93,8 @@ std::vector<double> RunInHost(bluez_testing::FakeBluez& fake, std::unique_ptr<pl
                               std::vector<std::atomic<int64_t>>& sentAt, std::vector<double>& got) {
     got.assign(kCount, -1.0);
     std::error_code ec;
-    std::filesystem::path data = std::filesystem::temp_directory_path() / ("facematch-ble-bench-" + std::to_string(::getpid()));
+    std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                 ("facematch-ble-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(data, ec);
     platform::SdlHostConfig config;
     config.headless = true;
@@ -141,9 +142,12 @@ int main() {
     auto owned = std::make_unique<platform::BluezCentral>(fake.Address());
     platform::BluezCentral& ble = *owned;
     bool ready = false, found = false, subscribed = false;
-    ble.Initialize(true, false, [&] { ready = true; }, [](const std::string& e) { std::fprintf(stderr, "%s\n", e.c_str()); });
+    ble.Initialize(
+        true, false, [&] { ready = true; }, [](const std::string& e) { std::fprintf(stderr, "%s\n", e.c_str()); });
     Until(ble, [&] { return ready; });
-    ble.ScanForPeripherals({}, [&](const std::string& a, const std::string&) { found = found || a == bluez_testing::FakeBluez::kNordic; }, nullptr);
+    ble.ScanForPeripherals(
+        {}, [&](const std::string& a, const std::string&) { found = found || a == bluez_testing::FakeBluez::kNordic; },
+        nullptr);
     Until(ble, [&] { return found; });
     ble.StopScan();
     int characteristics = 0;
@@ -154,13 +158,13 @@ int main() {
 
     std::vector<std::atomic<int64_t>> sentAt(kCount);
     std::vector<double> got;
-    ble.SubscribeCharacteristic(bluez_testing::FakeBluez::kNordic, kService, kTx,
-                                [&](const std::string&, const std::string&) { subscribed = true; },
-                                [&](const std::string&, const std::string&, const engine::BleBytes& b) {
-                                    int64_t now = Clock::now().time_since_epoch().count();
-                                    int i = std::stoi(std::string(b.begin(), b.end()));
-                                    if (i >= 0 && i < kCount) got[i] = (now - sentAt[i].load()) / 1e6;
-                                });
+    ble.SubscribeCharacteristic(
+        bluez_testing::FakeBluez::kNordic, kService, kTx, [&](const std::string&, const std::string&) { subscribed = true; },
+        [&](const std::string&, const std::string&, const engine::BleBytes& b) {
+            int64_t now = Clock::now().time_since_epoch().count();
+            int i = std::stoi(std::string(b.begin(), b.end()));
+            if (i >= 0 && i < kCount) got[i] = (now - sentAt[i].load()) / 1e6;
+        });
     if (!Until(ble, [&] { return subscribed; })) {
         std::fprintf(stderr, "bench_ble_latency: the joypad could not be reached\n");
         return 1;
@@ -171,8 +175,8 @@ int main() {
         std::vector<double> ms = Run(fake, ble, frames, sentAt, got);
         Figures f = Summarize(ms);
         std::printf("%-34s received %3zu  mean %6.2f ms  median %6.2f ms  p99 %6.2f ms  max %6.2f ms\n",
-                    frames ? "frame loop at 60 fps (16.7 ms):" : "callbacks taken at once:", ms.size(), f.mean,
-                    f.median, f.p99, f.max);
+                    frames ? "frame loop at 60 fps (16.7 ms):" : "callbacks taken at once:", ms.size(), f.mean, f.median,
+                    f.p99, f.max);
     }
     std::vector<double> ms = RunInHost(fake, std::move(owned), sentAt, got);
     if (ms.empty()) return 1;

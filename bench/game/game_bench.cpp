@@ -104,10 +104,11 @@ int Rss(const std::filesystem::path& data, int games) {
                 std::printf("rss_after_%d_mb %.1f\n", played, ResidentMb());
                 // What the caches hold of it.
                 const platform::SdlRenderer& r = host.Renderer();
-                std::printf("pictures_after_%d_mb %.1f\npieces_after_%d_mb %.1f\ntexts_after_%d_mb %.1f\n"
-                            "decoded_after_%d_mb %.1f\n",
-                            played, r.PictureBytes() / 1048576.0, played, r.PieceBytes() / 1048576.0, played,
-                            r.TextBytes() / 1048576.0, played, host.Assets().DecodedBytes() / 1048576.0);
+                std::printf(
+                    "pictures_after_%d_mb %.1f\npieces_after_%d_mb %.1f\ntexts_after_%d_mb %.1f\n"
+                    "decoded_after_%d_mb %.1f\n",
+                    played, r.PictureBytes() / 1048576.0, played, r.PieceBytes() / 1048576.0, played,
+                    r.TextBytes() / 1048576.0, played, host.Assets().DecodedBytes() / 1048576.0);
             }
             std::fflush(stdout);
             if (played == games) _exit(0);
@@ -151,8 +152,8 @@ int Draw(int w, int h, int frames, const std::filesystem::path& data) {
     std::sort(times.begin(), times.end());
     std::sort(presents.begin(), presents.end());
     std::printf("draw_median_ms %.2f\ndraw_max_ms %.2f\npresent_median_ms %.2f\nimages %d\ntexts %d\n",
-                times[times.size() / 2], times.back(), presents[presents.size() / 2],
-                host.Renderer().LastStats().images, host.Renderer().LastStats().texts);
+                times[times.size() / 2], times.back(), presents[presents.size() / 2], host.Renderer().LastStats().images,
+                host.Renderer().LastStats().texts);
     return 0;
 }
 

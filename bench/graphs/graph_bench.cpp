@@ -52,9 +52,9 @@ struct GraphHost {
         ok = host->Init(error);
         if (!ok) return;
         host->GetEngine().Scenes().Register("bench", {nullptr, [this](engine::Element& r) {
-                                                            scenes::MainScreens s;
-                                                            screen = scenes::BuildGraphScreen(r, s).screen;
-                                                        }});
+                                                          scenes::MainScreens s;
+                                                          screen = scenes::BuildGraphScreen(r, s).screen;
+                                                      }});
         host->GetEngine().Scenes().LoadScene("bench");
         host->GetEngine().Frame(0);
         StoreGames();

@@ -199,8 +199,12 @@ int main(int argc, char** argv) {
         // As the game saves: encoded straight into the file as it is written.
         start = Clock::now();
         const bool streamed = profiles::SaveFile::Write(
-            folder / "streamed.dat", [&](const profiles::SaveFile::Sink& sink) { profiles::SaveFileCodec::Encode(entries, sink); },
-            true).ok;
+                                  folder / "streamed.dat",
+                                  [&](const profiles::SaveFile::Sink& sink) {
+                                      profiles::SaveFileCodec::Encode(entries, sink);
+                                  },
+                                  true)
+                                  .ok;
         double st = Ms(start);
         if (!streamed) return 1;
         // Memory speed: the same file read and every byte touched.

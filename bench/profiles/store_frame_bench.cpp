@@ -59,10 +59,10 @@ double Median(std::vector<double> v) {
 }
 
 struct Row {
-    double start = 0;      // main-thread time of reading the store at start
-    double gameEnd = 0;    // main-thread time of recording one game
-    double firstEnd = 0;   // the first game after the start
-    double rss = 0;        // resident MB with the store loaded and written once
+    double start = 0;     // main-thread time of reading the store at start
+    double gameEnd = 0;   // main-thread time of recording one game
+    double firstEnd = 0;  // the first game after the start
+    double rss = 0;       // resident MB with the store loaded and written once
 };
 
 Row Measure(bool background) {
@@ -104,7 +104,8 @@ int main() {
     const Row once = Measure(false);
     const Row worker = Measure(true);
     std::printf("main thread held (ms, median of 7)   at once   worker   ratio\n");
-    std::printf("  start: read the store             %7.1f  %7.2f  %6.0fx\n", once.start, worker.start, once.start / worker.start);
+    std::printf("  start: read the store             %7.1f  %7.2f  %6.0fx\n", once.start, worker.start,
+                once.start / worker.start);
     std::printf("  first game's end after the start  %7.1f  %7.2f  %6.0fx\n", once.firstEnd, worker.firstEnd,
                 once.firstEnd / worker.firstEnd);
     std::printf("  a later game's end                %7.1f  %7.2f  %6.0fx\n", once.gameEnd, worker.gameEnd,

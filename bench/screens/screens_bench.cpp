@@ -62,9 +62,9 @@ struct Host {
             std::exit(1);
         }
         host->GetEngine().Scenes().Register("bench", {nullptr, [this, build](engine::Element& r) {
-                                                            scenes::MainScreens s;
-                                                            screen = build(r, s).screen;
-                                                        }});
+                                                          scenes::MainScreens s;
+                                                          screen = build(r, s).screen;
+                                                      }});
         host->GetEngine().Scenes().LoadScene("bench");
         host->GetEngine().Frame(0);
         screen->SetActive(false);
@@ -103,8 +103,8 @@ int Chooser(int n) {
     }
     const double rss = RssMb();
     auto* field = h.screen->FindDescendant("txt_search")->GetComponent<engine::InputField>();
-    const char* texts[] = {"P", "Pl", "Pla", "Play", "Playe", "Player", "Player ", "Player 0", "Player 01",
-                           "Player 0", "Player ", "Player", "Playe", "Play", "Pla", "Pl", "P", ""};
+    const char* texts[] = {"P",        "Pl",      "Pla",    "Play",  "Playe", "Player", "Player ", "Player 0", "Player 01",
+                           "Player 0", "Player ", "Player", "Playe", "Play",  "Pla",    "Pl",      "P",        ""};
     for (int round = 0; round < 2; ++round)
         for (const char* t : texts) {
             auto t0 = Clock::now();
@@ -123,9 +123,10 @@ int Chooser(int n) {
         drags.push_back(Ms(Clock::now() - t0));
     }
     paging->OnEndDrag(e);
-    std::printf("chooser_profiles %d\nchooser_open_ms %.2f\nchooser_keystroke_ms %.2f\nchooser_drag_frame_ms %.2f\n"
-                "chooser_rss_mb %.1f\nchooser_rss_growth_mb %.1f\n",
-                n, Median(opens), Median(keys), Median(drags), rss, rss - rss0);
+    std::printf(
+        "chooser_profiles %d\nchooser_open_ms %.2f\nchooser_keystroke_ms %.2f\nchooser_drag_frame_ms %.2f\n"
+        "chooser_rss_mb %.1f\nchooser_rss_growth_mb %.1f\n",
+        n, Median(opens), Median(keys), Median(drags), rss, rss - rss0);
     return 0;
 }
 

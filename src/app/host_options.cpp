@@ -17,24 +17,27 @@ bool Number(const std::string& s, T& out) {
 }  // namespace
 
 std::string HostUsage() {
-    return std::string("usage: facematch [options]\n"
-           "  --screen WxH       size the screen reports, in pixels (emulates a phone or tablet)\n"
-           "  --dpi D            density the screen reports\n"
-           "  --fullscreen       fill the display\n"
-           "  --headless         no window on the display, no sound device (for CI)\n"
-           "  --screenshot FILE  write a PNG of the window after --frames frames, then quit\n"
-           "  --frames N         frames before the screenshot, once loading is over (default 30)\n"
-           "  --data-dir DIR     where the save file and settings live (or FACEMATCH_DATA_DIR)\n"
-           "  --assets DIR       the asset folder (found beside the program by default)\n"
-           "  --ui-tree FILE     keep FILE up to date with the shown elements, as JSON\n"
-           "  --frame-log FILE   write one line per frame: its number, start and duration in ms\n"
-           "  --language L       choose ") + localization::LanguageCodesText() + " at the first start\n" +
-           std::string("  --play-stage N     start a game on stage N once the menu is up (demos, screenshots)\n"
-           "  --press PATH       press the control at PATH once it is shown; repeat for more (screenshots)\n"
-           "  --bluez-bus ADDR   reach BlueZ on this D-Bus address instead of the system bus\n"
-           "                     (the bus that tools/facematch-joypad-sim prints)\n"
-           "  --show-results V   open My results once the menu is up, in view V: day, week, month or classic\n"
-           "                     (--play-stage, --press and --show-results happen in the order given)\n");
+    return std::string(
+               "usage: facematch [options]\n"
+               "  --screen WxH       size the screen reports, in pixels (emulates a phone or tablet)\n"
+               "  --dpi D            density the screen reports\n"
+               "  --fullscreen       fill the display\n"
+               "  --headless         no window on the display, no sound device (for CI)\n"
+               "  --screenshot FILE  write a PNG of the window after --frames frames, then quit\n"
+               "  --frames N         frames before the screenshot, once loading is over (default 30)\n"
+               "  --data-dir DIR     where the save file and settings live (or FACEMATCH_DATA_DIR)\n"
+               "  --assets DIR       the asset folder (found beside the program by default)\n"
+               "  --ui-tree FILE     keep FILE up to date with the shown elements, as JSON\n"
+               "  --frame-log FILE   write one line per frame: its number, start and duration in ms\n"
+               "  --language L       choose ") +
+           localization::LanguageCodesText() + " at the first start\n" +
+           std::string(
+               "  --play-stage N     start a game on stage N once the menu is up (demos, screenshots)\n"
+               "  --press PATH       press the control at PATH once it is shown; repeat for more (screenshots)\n"
+               "  --bluez-bus ADDR   reach BlueZ on this D-Bus address instead of the system bus\n"
+               "                     (the bus that tools/facematch-joypad-sim prints)\n"
+               "  --show-results V   open My results once the menu is up, in view V: day, week, month or classic\n"
+               "                     (--play-stage, --press and --show-results happen in the order given)\n");
 }
 
 HostOptions ParseHostOptions(const std::vector<std::string>& args) {
@@ -76,7 +79,8 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
                           " pixels";
         } else if (a == "--dpi") {
             if (!(v = need(i, a))) break;
-            if (!Number(*v, o.dpi) || !std::isfinite(o.dpi) || o.dpi < 20 || o.dpi > 2000) o.error = "--dpi takes a density from 20 to 2000";
+            if (!Number(*v, o.dpi) || !std::isfinite(o.dpi) || o.dpi < 20 || o.dpi > 2000)
+                o.error = "--dpi takes a density from 20 to 2000";
         } else if (a == "--frames") {
             if (!(v = need(i, a))) break;
             if (!Number(*v, o.frames) || o.frames < 1) o.error = "--frames takes a whole number of at least 1";
@@ -113,8 +117,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
         } else if (a == "--show-results") {
             if (!(v = need(i, a))) break;
             o.showResults = *v;
-            if (o.showResults != "day" && o.showResults != "week" && o.showResults != "month" &&
-                o.showResults != "classic")
+            if (o.showResults != "day" && o.showResults != "week" && o.showResults != "month" && o.showResults != "classic")
                 o.error = "--show-results takes day, week, month or classic";
             else
                 startOnce(StartAction::Kind::ShowResults, *v);

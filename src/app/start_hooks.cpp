@@ -69,12 +69,8 @@ std::function<void(engine::Engine&)> ChainStartHooks(const std::vector<StartActi
                 hooks.push_back(PlayStageHook(stage));
                 break;
             }
-            case StartAction::Kind::Press:
-                hooks.push_back(PressHook(a.value));
-                break;
-            case StartAction::Kind::ShowResults:
-                hooks.push_back(ShowResultsHook(a.value));
-                break;
+            case StartAction::Kind::Press: hooks.push_back(PressHook(a.value)); break;
+            case StartAction::Kind::ShowResults: hooks.push_back(ShowResultsHook(a.value)); break;
         }
     }
     if (hooks.empty()) return nullptr;

@@ -11,19 +11,15 @@ namespace chr = std::chrono;
 
 namespace {
 
-constexpr std::array<std::string_view, 12> kMonthAbbreviations{
-    "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr std::array<std::string_view, 12> kMonthNames{
-    "January", "February", "March",     "April",   "May",      "June",
-    "July",    "August",   "September", "October", "November", "December"};
-constexpr std::array<std::string_view, 7> kDayAbbreviations{"Sun", "Mon", "Tue", "Wed",
-                                                            "Thu", "Fri", "Sat"};
+constexpr std::array<std::string_view, 12> kMonthAbbreviations{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<std::string_view, 12> kMonthNames{"January", "February", "March",     "April",   "May",      "June",
+                                                       "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 7> kDayAbbreviations{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr std::array<std::string_view, 7> kDayNames{"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                     "Thursday", "Friday", "Saturday"};
 
-std::string Padded(int value, std::size_t width) {
-    return fmt::format("{:0{}}", value, width);
-}
+std::string Padded(int value, std::size_t width) { return fmt::format("{:0{}}", value, width); }
 
 }  // namespace
 
@@ -52,29 +48,27 @@ std::string FormatDate(chr::local_seconds when, std::string_view pattern) {
         while (i + run < pattern.size() && pattern[i + run] == c) ++run;
         switch (c) {
             case 'd':
-                if (run >= 4) out += kDayNames[weekday];
-                else if (run == 3) out += kDayAbbreviations[weekday];
-                else out += Padded(static_cast<int>(static_cast<unsigned>(ymd.day())), run);
+                if (run >= 4)
+                    out += kDayNames[weekday];
+                else if (run == 3)
+                    out += kDayAbbreviations[weekday];
+                else
+                    out += Padded(static_cast<int>(static_cast<unsigned>(ymd.day())), run);
                 break;
             case 'M':
-                if (run >= 4) out += MonthName(ymd.month());
-                else if (run == 3) out += MonthAbbreviation(ymd.month());
-                else out += Padded(static_cast<int>(static_cast<unsigned>(ymd.month())), run);
+                if (run >= 4)
+                    out += MonthName(ymd.month());
+                else if (run == 3)
+                    out += MonthAbbreviation(ymd.month());
+                else
+                    out += Padded(static_cast<int>(static_cast<unsigned>(ymd.month())), run);
                 break;
-            case 'y':
-                out += run <= 2 ? Padded(year % 100, run) : Padded(year, run);
-                break;
+            case 'y': out += run <= 2 ? Padded(year % 100, run) : Padded(year, run); break;
             case 'H': out += Padded(hour, run > 2 ? 2 : run); break;
             case 'h': out += Padded(hour12, run > 2 ? 2 : run); break;
-            case 'm':
-                out += Padded(static_cast<int>(time.minutes().count()), run > 2 ? 2 : run);
-                break;
-            case 's':
-                out += Padded(static_cast<int>(time.seconds().count()), run > 2 ? 2 : run);
-                break;
-            case 't':
-                out += hour < 12 ? (run == 1 ? "A" : "AM") : (run == 1 ? "P" : "PM");
-                break;
+            case 'm': out += Padded(static_cast<int>(time.minutes().count()), run > 2 ? 2 : run); break;
+            case 's': out += Padded(static_cast<int>(time.seconds().count()), run > 2 ? 2 : run); break;
+            case 't': out += hour < 12 ? (run == 1 ? "A" : "AM") : (run == 1 ? "P" : "PM"); break;
             case '\'':
             case '"': {
                 std::size_t close = pattern.find(c, i + 1);
@@ -87,9 +81,7 @@ std::string FormatDate(chr::local_seconds when, std::string_view pattern) {
                 if (i + 1 < pattern.size()) out += pattern[i + 1];
                 i += 2;
                 continue;
-            default:
-                out.append(run, c);
-                break;
+            default: out.append(run, c); break;
         }
         i += run;
     }

@@ -128,8 +128,7 @@ std::optional<chr::local_seconds> ParseSlashForm(std::string_view text) {
         h = (h % 12) + (pm ? 12 : 0);
     }
     if (!r.AtEnd()) return std::nullopt;
-    return MakeDateTime(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day), h,
-                        *minute, *second);
+    return MakeDateTime(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day), h, *minute, *second);
 }
 
 // ISO 8601 extended form. The zone designator is checked but not applied: a record holds
@@ -168,21 +167,17 @@ std::optional<chr::local_seconds> ParseIsoForm(std::string_view text) {
         }
     }
     if (!r.AtEnd()) return std::nullopt;
-    return MakeDateTime(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day),
-                        *hour, *minute, second);
+    return MakeDateTime(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day), *hour, *minute, second);
 }
 
 }  // namespace
 
-std::optional<chr::local_seconds> MakeDateTime(int year, unsigned month, unsigned day, int hour,
-                                               int minute, int second) {
+std::optional<chr::local_seconds> MakeDateTime(int year, unsigned month, unsigned day, int hour, int minute, int second) {
     chr::year_month_day date{chr::year{year}, chr::month{month}, chr::day{day}};
-    if (!date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
-        second > 59) {
+    if (!date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
         return std::nullopt;
     }
-    return chr::local_days{date} + chr::hours{hour} + chr::minutes{minute} +
-           chr::seconds{second};
+    return chr::local_days{date} + chr::hours{hour} + chr::minutes{minute} + chr::seconds{second};
 }
 
 chr::local_seconds LocalNow() {
@@ -194,11 +189,9 @@ chr::local_seconds LocalNow() {
         return chr::local_seconds{now.time_since_epoch()};
     }
     int second = tm.tm_sec > 59 ? 59 : tm.tm_sec;  // a leap second is shown as :59
-    chr::year_month_day date{chr::year{tm.tm_year + 1900},
-                             chr::month{static_cast<unsigned>(tm.tm_mon + 1)},
+    chr::year_month_day date{chr::year{tm.tm_year + 1900}, chr::month{static_cast<unsigned>(tm.tm_mon + 1)},
                              chr::day{static_cast<unsigned>(tm.tm_mday)}};
-    return chr::local_days{date} + chr::hours{tm.tm_hour} + chr::minutes{tm.tm_min} +
-           chr::seconds{second};
+    return chr::local_days{date} + chr::hours{tm.tm_hour} + chr::minutes{tm.tm_min} + chr::seconds{second};
 }
 
 std::string FormatDateTime(chr::local_seconds when) {
@@ -206,8 +199,8 @@ std::string FormatDateTime(chr::local_seconds when) {
     chr::year_month_day ymd{date};
     chr::hh_mm_ss time{when - date};
     return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", static_cast<unsigned>(ymd.month()),
-                       static_cast<unsigned>(ymd.day()), static_cast<int>(ymd.year()),
-                       time.hours().count(), time.minutes().count(), time.seconds().count());
+                       static_cast<unsigned>(ymd.day()), static_cast<int>(ymd.year()), time.hours().count(),
+                       time.minutes().count(), time.seconds().count());
 }
 
 std::optional<chr::local_seconds> ParseDateTime(std::string_view text) {
@@ -216,24 +209,14 @@ std::optional<chr::local_seconds> ParseDateTime(std::string_view text) {
     return ParseIsoForm(text);
 }
 
-int DayOfWeek(chr::local_days date) {
-    return static_cast<int>(chr::weekday{date}.c_encoding());
-}
+int DayOfWeek(chr::local_days date) { return static_cast<int>(chr::weekday{date}.c_encoding()); }
 
-int DayOfWeek(chr::local_seconds when) {
-    return DayOfWeek(DateOf(when));
-}
+int DayOfWeek(chr::local_seconds when) { return DayOfWeek(DateOf(when)); }
 
-chr::local_seconds AddDays(chr::local_seconds when, int days) {
-    return when + chr::days{days};
-}
+chr::local_seconds AddDays(chr::local_seconds when, int days) { return when + chr::days{days}; }
 
-chr::local_days AddDays(chr::local_days date, int days) {
-    return date + chr::days{days};
-}
+chr::local_days AddDays(chr::local_days date, int days) { return date + chr::days{days}; }
 
-chr::local_days DateOf(chr::local_seconds when) {
-    return chr::floor<chr::days>(when);
-}
+chr::local_days DateOf(chr::local_seconds when) { return chr::floor<chr::days>(when); }
 
 }  // namespace culture

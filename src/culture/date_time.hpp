@@ -36,8 +36,7 @@ std::chrono::local_days AddDays(std::chrono::local_days date, int days);
 std::chrono::local_days DateOf(std::chrono::local_seconds when);
 
 // Builds a local date-time from its fields; nullopt when any is out of range.
-std::optional<std::chrono::local_seconds> MakeDateTime(int year, unsigned month, unsigned day,
-                                                       int hour = 0, int minute = 0,
+std::optional<std::chrono::local_seconds> MakeDateTime(int year, unsigned month, unsigned day, int hour = 0, int minute = 0,
                                                        int second = 0);
 
 }  // namespace culture

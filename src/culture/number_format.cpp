@@ -28,8 +28,10 @@ std::optional<Pattern> ReadPattern(std::string_view pattern) {
     if (pattern.empty()) return std::nullopt;
     Pattern p;
     char kind = pattern[0];
-    if (kind == 'N' || kind == 'n') p.grouped = true;
-    else if (kind != 'F' && kind != 'f') return std::nullopt;
+    if (kind == 'N' || kind == 'n')
+        p.grouped = true;
+    else if (kind != 'F' && kind != 'f')
+        return std::nullopt;
     std::string_view count = pattern.substr(1);
     if (count.empty()) return p;
     if (count.size() > 2) return std::nullopt;
@@ -46,8 +48,7 @@ std::optional<Pattern> ReadPattern(std::string_view pattern) {
 template <typename T>
 Decimal ToDecimal(T value) {
     char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::scientific);
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     Decimal d;
     std::string_view text(buffer, ec == std::errc{} ? static_cast<std::size_t>(end - buffer) : 0);
     std::size_t i = 0;
@@ -143,13 +144,9 @@ std::string FormatFloating(T value, std::string_view pattern) {
 
 }  // namespace
 
-std::string FormatNumber(double value, std::string_view pattern) {
-    return FormatFloating(value, pattern);
-}
+std::string FormatNumber(double value, std::string_view pattern) { return FormatFloating(value, pattern); }
 
-std::string FormatNumber(float value, std::string_view pattern) {
-    return FormatFloating(value, pattern);
-}
+std::string FormatNumber(float value, std::string_view pattern) { return FormatFloating(value, pattern); }
 
 std::string FormatNumber(std::int64_t value, std::string_view pattern) {
     auto p = ReadPattern(pattern);
@@ -157,8 +154,7 @@ std::string FormatNumber(std::int64_t value, std::string_view pattern) {
     Decimal d;
     d.negative = value < 0;
     // The magnitude of INT64_MIN does not fit an int64_t; unsigned arithmetic holds it.
-    std::uint64_t magnitude = d.negative ? 0 - static_cast<std::uint64_t>(value)
-                                         : static_cast<std::uint64_t>(value);
+    std::uint64_t magnitude = d.negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     d.digits = fmt::format("{}", magnitude);
     return Format(d, *p);
 }

@@ -26,8 +26,6 @@ std::string FormatNumber(std::int64_t value, std::string_view pattern);
 // Every other integer type goes through the exact 64-bit path, never through a float.
 template <std::integral T>
     requires(!std::same_as<T, std::int64_t> && !std::same_as<T, bool>)
-std::string FormatNumber(T value, std::string_view pattern) {
-    return FormatNumber(static_cast<std::int64_t>(value), pattern);
-}
+std::string FormatNumber(T value, std::string_view pattern) { return FormatNumber(static_cast<std::int64_t>(value), pattern); }
 
 }  // namespace culture

@@ -51,11 +51,12 @@ void BleCentral::DeliverCallbacks() {
             std::to_string(queue_.NotificationCapacity()) + " arrived within one frame");
 }
 
-void BleCentral::DeliverNotification(const DataCallback& data, const std::string& address,
-                                     const std::string& characteristic, BleBytes bytes) {
+void BleCentral::DeliverNotification(const DataCallback& data, const std::string& address, const std::string& characteristic,
+                                     BleBytes bytes) {
     if (bytes.empty() || !data) return;
     Clip(bytes);
-    queue_.PostNotification([data, address, characteristic, bytes = std::move(bytes)] { data(address, characteristic, bytes); });
+    queue_.PostNotification(
+        [data, address, characteristic, bytes = std::move(bytes)] { data(address, characteristic, bytes); });
 }
 
 std::string BleCentral::FullUuid(std::string_view uuid) {

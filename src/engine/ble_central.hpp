@@ -90,12 +90,11 @@ public:
                                          const std::string& characteristic, SubscribedCallback subscribed,
                                          DataCallback data) = 0;
     // Asks a peripheral for a characteristic's current value: one callback with it.
-    virtual void ReadCharacteristic(const std::string& address, const std::string& service,
-                                    const std::string& characteristic, ValueCallback value) = 0;
+    virtual void ReadCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic,
+                                    ValueCallback value) = 0;
     // Sends `data` to a characteristic; with a response, `written` follows once the peripheral confirmed it.
-    virtual void WriteCharacteristic(const std::string& address, const std::string& service,
-                                     const std::string& characteristic, const BleBytes& data, bool withResponse,
-                                     WrittenCallback written) = 0;
+    virtual void WriteCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic,
+                                     const BleBytes& data, bool withResponse, WrittenCallback written) = 0;
 
     // The service's own log, every line escaped (EscapeLogText): kept in memory (the last
     // kLogLinesKept lines) and passed to `logSink`, at most a share of each kind of line a second.
@@ -117,9 +116,7 @@ protected:
     // For implementations: hand a callback to the main thread.
     void Deliver(std::function<void()> fn) { queue_.Post(std::move(fn)); }
     // For implementations: an advertisement report of a peripheral; the newest of each waits.
-    void DeliverReport(const std::string& address, std::function<void()> fn) {
-        queue_.PostReport(address, std::move(fn));
-    }
+    void DeliverReport(const std::string& address, std::function<void()> fn) { queue_.PostReport(address, std::move(fn)); }
     // For implementations: a notification from a peripheral, with the untrusted-input rules.
     void DeliverNotification(const DataCallback& data, const std::string& address, const std::string& characteristic,
                              BleBytes bytes);

@@ -7,8 +7,7 @@
 
 namespace engine {
 
-void BleClient::Initialize(bool asCentral, bool asPeripheral, std::function<void()> ready,
-                           BleCentral::ErrorCallback error) {
+void BleClient::Initialize(bool asCentral, bool asPeripheral, std::function<void()> ready, BleCentral::ErrorCallback error) {
     ble_.Initialize(asCentral, asPeripheral, Owned(std::move(ready)), Owned(std::move(error)));
 }
 
@@ -37,14 +36,13 @@ void BleClient::SubscribeCharacteristic(const std::string& address, const std::s
     ble_.SubscribeCharacteristic(address, service, characteristic, Owned(std::move(subscribed)), Owned(std::move(data)));
 }
 
-void BleClient::ReadCharacteristic(const std::string& address, const std::string& service,
-                                   const std::string& characteristic, BleCentral::ValueCallback value) {
+void BleClient::ReadCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic,
+                                   BleCentral::ValueCallback value) {
     ble_.ReadCharacteristic(address, service, characteristic, Owned(std::move(value)));
 }
 
-void BleClient::WriteCharacteristic(const std::string& address, const std::string& service,
-                                    const std::string& characteristic, const BleBytes& data, bool withResponse,
-                                    BleCentral::WrittenCallback written) {
+void BleClient::WriteCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic,
+                                    const BleBytes& data, bool withResponse, BleCentral::WrittenCallback written) {
     ble_.WriteCharacteristic(address, service, characteristic, data, withResponse, Owned(std::move(written)));
 }
 

@@ -20,9 +20,8 @@ public:
                             BleCentral::AdvertisingCallback advertised, BleCentral::AddressCallback lost = {});
     void ConnectToPeripheral(const std::string& address, BleConnectCallbacks callbacks);
     void DisconnectPeripheral(const std::string& address, BleCentral::AddressCallback disconnected);
-    void SubscribeCharacteristic(const std::string& address, const std::string& service,
-                                 const std::string& characteristic, BleCentral::SubscribedCallback subscribed,
-                                 BleCentral::DataCallback data);
+    void SubscribeCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic,
+                                 BleCentral::SubscribedCallback subscribed, BleCentral::DataCallback data);
     void ReadCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic,
                             BleCentral::ValueCallback value);
     void WriteCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic,

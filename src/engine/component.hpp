@@ -30,12 +30,12 @@ public:
     Component& operator=(const Component&) = delete;
 
     // Steps called by the engine (see the engine contract in DESIGN.md).
-    virtual void OnCreate() {}      // first time the element is shown, once
-    virtual void OnShow() {}        // every time the element becomes shown
-    virtual void OnHide() {}        // every time it stops being shown
-    virtual void OnFirstFrame() {}  // once, before the first frame step
-    virtual void OnFrame() {}       // every frame while shown
-    virtual void OnResize() {}      // the rectangle changed size
+    virtual void OnCreate() {}           // first time the element is shown, once
+    virtual void OnShow() {}             // every time the element becomes shown
+    virtual void OnHide() {}             // every time it stops being shown
+    virtual void OnFirstFrame() {}       // once, before the first frame step
+    virtual void OnFrame() {}            // every frame while shown
+    virtual void OnResize() {}           // the rectangle changed size
     virtual void OnLanguageChanged() {}  // texts changed language; see Engine::LanguageChanged
     // Layout groups place their children here, before sizes are compared for OnResize.
     virtual void ApplyLayout() {}
@@ -87,12 +87,12 @@ public:
         static_assert(std::is_same_v<Arg, int32_t> || std::is_same_v<Arg, float> || std::is_same_v<Arg, bool> ||
                       std::is_same_v<Arg, std::string>);
         C* self = static_cast<C*>(this);
-        handlers_.push_back({std::string(name.View()), MessageArgTypeName(MessageArg(Arg{})),
-                             [self, method](const MessageArg& arg) {
-                                 if (!std::holds_alternative<Arg>(arg)) return false;
-                                 (self->*method)(std::get<Arg>(arg));
-                                 return true;
-                             }});
+        handlers_.push_back(
+            {std::string(name.View()), MessageArgTypeName(MessageArg(Arg{})), [self, method](const MessageArg& arg) {
+                 if (!std::holds_alternative<Arg>(arg)) return false;
+                 (self->*method)(std::get<Arg>(arg));
+                 return true;
+             }});
     }
     // Calls the handlers registered under `name`; false when none is registered here.
     bool ReceiveMessage(std::string_view name, const MessageArg& arg);

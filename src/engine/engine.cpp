@@ -174,7 +174,8 @@ void Engine::Resume(RoutineRecord& rec) {
     auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineRecord& r) { return r.id == id; });
     if (it == routines_.end()) return;
     it->running = false;
-    if (h.promise().failed) Log("Routine of " + (it->owner->element() ? it->owner->element()->Name() : std::string()) + " failed");
+    if (h.promise().failed)
+        Log("Routine of " + (it->owner->element() ? it->owner->element()->Name() : std::string()) + " failed");
     if (h.done() || it->stopRequested || h.promise().failed) {
         h.destroy();
         it->handle = {};
@@ -341,8 +342,7 @@ Element* Engine::HitTest(Vec2 canvasPoint) {
 
 void Engine::DeliverInput() {
     StepScope scope;
-    if (!input_.PendingPointer().empty() || !input_.PendingText().empty() || !input_.PendingKeys().empty())
-        RequestRedraw();
+    if (!input_.PendingPointer().empty() || !input_.PendingText().empty() || !input_.PendingKeys().empty()) RequestRedraw();
     while (!input_.PendingPointer().empty()) {
         PointerInput p = input_.PendingPointer().front();
         input_.PendingPointer().pop_front();
@@ -389,7 +389,8 @@ void Engine::Dispatch(const PointerInput& in) {
             dragTarget_ = FirstUp(hit, [](const Component& c) { return c.HandlesDrag(); });
             selected_ = FirstUp(hit, [](const Component& c) { return c.IsSelectable(); });
             if (focused_ && (!selected_ || selected_.Get() != focused_->element())) SetFocusedField(nullptr);
-            each(pressTarget_.Get(), [&](Component& c) { c.OnPointerDown(ev); }, false);
+            each(
+                pressTarget_.Get(), [&](Component& c) { c.OnPointerDown(ev); }, false);
             break;
         }
         case PointerAction::Move: {
@@ -398,10 +399,13 @@ void Engine::Dispatch(const PointerInput& in) {
                 if (std::hypot(d.x, d.y) > kDragThreshold) {
                     dragging_ = true;
                     if (dragTarget_.Get() != pressTarget_.Get()) clickEligible_ = false;
-                    each(dragTarget_.Get(), [&](Component& c) { c.OnBeginDrag(ev); }, true);
+                    each(
+                        dragTarget_.Get(), [&](Component& c) { c.OnBeginDrag(ev); }, true);
                 }
             }
-            if (dragging_) each(dragTarget_.Get(), [&](Component& c) { c.OnDrag(ev); }, true);
+            if (dragging_)
+                each(
+                    dragTarget_.Get(), [&](Component& c) { c.OnDrag(ev); }, true);
             lastPos_ = pos;
             break;
         }
@@ -409,13 +413,17 @@ void Engine::Dispatch(const PointerInput& in) {
             if (!pointerDown_) break;
             pointerDown_ = false;
             Element* press = pressTarget_.Get();
-            each(press, [&](Component& c) { c.OnPointerUp(ev); }, false);
+            each(
+                press, [&](Component& c) { c.OnPointerUp(ev); }, false);
             if (press && clickEligible_) {
                 Element* hit = HitTest(pos);
                 if (hit == press || press->IsAncestorOf(hit))
-                    each(press, [&](Component& c) { c.OnPointerClick(ev); }, false);
+                    each(
+                        press, [&](Component& c) { c.OnPointerClick(ev); }, false);
             }
-            if (dragging_) each(dragTarget_.Get(), [&](Component& c) { c.OnEndDrag(ev); }, true);
+            if (dragging_)
+                each(
+                    dragTarget_.Get(), [&](Component& c) { c.OnEndDrag(ev); }, true);
             dragging_ = false;
             pressTarget_.Reset();
             dragTarget_.Reset();

@@ -217,7 +217,7 @@ private:
     void GiveWakeHook();
     std::shared_ptr<const std::function<void()>> wake_;
     double frameDueAt_ = kNoFrameDue;  // unscaled time of a frame asked for by RequestFrameIn
-    bool animating_ = false;     // a shown widget changes by itself (a fade)
+    bool animating_ = false;           // a shown widget changes by itself (a fade)
     static constexpr double kNoFrameDue = std::numeric_limits<double>::infinity();
 };
 

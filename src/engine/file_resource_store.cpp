@@ -64,8 +64,8 @@ const AssetIndex& FileResourceStore::Index() {
     return index_;
 }
 
-std::optional<FileResourceStore::OpenedFile> FileResourceStore::OpenFile(
-    std::string_view path, std::span<const std::string_view> extensions) {
+std::optional<FileResourceStore::OpenedFile> FileResourceStore::OpenFile(std::string_view path,
+                                                                         std::span<const std::string_view> extensions) {
     if (!IsAssetPath(path)) return std::nullopt;
     auto file = Index().FindWithExtension(path, extensions);
     if (!file) return std::nullopt;

@@ -5,8 +5,7 @@
 
 namespace engine {
 
-void HeadlessBleCentral::Initialize(bool asCentral, bool asPeripheral, std::function<void()> ready,
-                                    ErrorCallback error) {
+void HeadlessBleCentral::Initialize(bool asCentral, bool asPeripheral, std::function<void()> ready, ErrorCallback error) {
     calls.emplace_back("Initialize");
     std::string problem = initializeError;
     if (problem.empty() && (!asCentral || asPeripheral)) problem = "Only the central role is offered";
@@ -69,10 +68,10 @@ void HeadlessBleCentral::Report(const HeadlessPeripheral& p) {
     if (advertised_ && (scanOptions_.rssiOnly || !p.advertising.empty())) {
         BleBytes data = scanOptions_.rssiOnly ? BleBytes{} : p.advertising;
         Clip(data);
-        DeliverReport(p.address, [this, id = scanId_, cb = advertised_, a = p.address, n = p.name, r = p.rssi,
-                                  d = std::move(data)] {
-            if (ScanIsCurrent(id)) cb(a, n, r, d);
-        });
+        DeliverReport(p.address,
+                      [this, id = scanId_, cb = advertised_, a = p.address, n = p.name, r = p.rssi, d = std::move(data)] {
+                          if (ScanIsCurrent(id)) cb(a, n, r, d);
+                      });
     }
 }
 
@@ -137,8 +136,8 @@ void HeadlessBleCentral::ReadCharacteristic(const std::string& address, const st
 }
 
 void HeadlessBleCentral::WriteCharacteristic(const std::string& address, const std::string& service,
-                                             const std::string& characteristic, const BleBytes& data,
-                                             bool withResponse, WrittenCallback written) {
+                                             const std::string& characteristic, const BleBytes& data, bool withResponse,
+                                             WrittenCallback written) {
     calls.emplace_back("Write " + address + " " + characteristic);
     writes.push_back({address, service, characteristic, data, withResponse});
     const auto* c = FindCharacteristic(address, service, characteristic);
@@ -218,8 +217,8 @@ HeadlessPeripheral UartJoypad(std::string address, std::string name) {
     HeadlessPeripheral p;
     p.address = std::move(address);
     p.name = std::move(name);
-    p.services.push_back({HeadlessBleCentral::kUartService,
-                          {{HeadlessBleCentral::kUartReceive, {}}, {HeadlessBleCentral::kUartTransmit, {}}}});
+    p.services.push_back(
+        {HeadlessBleCentral::kUartService, {{HeadlessBleCentral::kUartReceive, {}}, {HeadlessBleCentral::kUartTransmit, {}}}});
     return p;
 }
 }  // namespace

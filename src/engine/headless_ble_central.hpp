@@ -41,19 +41,17 @@ public:
 
     void Initialize(bool asCentral, bool asPeripheral, std::function<void()> ready, ErrorCallback error) override;
     void Deinitialize(std::function<void()> done) override;
-    void ScanForPeripherals(const BleScanOptions& options, DiscoveredCallback discovered,
-                            AdvertisingCallback advertised, AddressCallback lost = {}) override;
+    void ScanForPeripherals(const BleScanOptions& options, DiscoveredCallback discovered, AdvertisingCallback advertised,
+                            AddressCallback lost = {}) override;
     void StopScan() override;
     void ConnectToPeripheral(const std::string& address, BleConnectCallbacks callbacks) override;
     void DisconnectPeripheral(const std::string& address, AddressCallback disconnected) override;
-    void SubscribeCharacteristic(const std::string& address, const std::string& service,
-                                 const std::string& characteristic, SubscribedCallback subscribed,
-                                 DataCallback data) override;
+    void SubscribeCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic,
+                                 SubscribedCallback subscribed, DataCallback data) override;
     void ReadCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic,
                             ValueCallback value) override;
-    void WriteCharacteristic(const std::string& address, const std::string& service,
-                             const std::string& characteristic, const BleBytes& data, bool withResponse,
-                             WrittenCallback written) override;
+    void WriteCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic,
+                             const BleBytes& data, bool withResponse, WrittenCallback written) override;
 
     // --- the script ---
     // A peripheral comes into range; a running scan reports it.

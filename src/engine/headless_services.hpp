@@ -22,8 +22,7 @@ public:
 // Resources added in memory, looked up before an optional asset folder on disk (with its index).
 class MemoryResourceStore final : public FileResourceStore {
 public:
-    explicit MemoryResourceStore(std::filesystem::path root = {})
-        : FileResourceStore(root), onDisk_(!root.empty()) {}
+    explicit MemoryResourceStore(std::filesystem::path root = {}) : FileResourceStore(root), onDisk_(!root.empty()) {}
     void AddSprite(const std::string& path, int width = 64, int height = 64);
     void AddText(const std::string& path, std::string text) { texts_[path] = std::move(text); }
     void AddAudio(const std::string& path, float seconds);

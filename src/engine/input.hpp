@@ -11,9 +11,55 @@
 namespace engine {
 
 enum class Key {
-    Unknown, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Return, Escape, Backspace, Delete, Tab, Space, Left, Right, Up, Down, Home, End,
+    Unknown,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Return,
+    Escape,
+    Backspace,
+    Delete,
+    Tab,
+    Space,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
 };
 
 enum class PointerAction { Down, Move, Up };
@@ -48,7 +94,10 @@ public:
     std::deque<std::string>& PendingText() { return text_; }
     std::deque<std::string>& PendingPaste() { return paste_; }
     std::deque<Key>& PendingKeys() { return keys_; }
-    void SetPointerState(bool held, Vec2 canvasPos) { pointerHeld_ = held; pointerPos_ = canvasPos; }
+    void SetPointerState(bool held, Vec2 canvasPos) {
+        pointerHeld_ = held;
+        pointerPos_ = canvasPos;
+    }
     void EndFrame() { down_.clear(); }
 
 private:

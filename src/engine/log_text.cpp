@@ -72,12 +72,9 @@ std::string GroupedCount(size_t n) {
     return out;
 }
 
-LogLimiter::LogLimiter(size_t perSecond, std::function<double()> clock)
-    : perSecond_(perSecond), clock_(std::move(clock)) {
+LogLimiter::LogLimiter(size_t perSecond, std::function<double()> clock) : perSecond_(perSecond), clock_(std::move(clock)) {
     if (!clock_)
-        clock_ = [] {
-            return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-        };
+        clock_ = [] { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); };
 }
 
 std::string LogLimiter::KindOf(std::string_view line) {

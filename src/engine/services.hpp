@@ -85,7 +85,7 @@ struct Sprite {
 struct AudioClip {
     std::string name;
     std::string path;
-    std::string file;  // the file under the asset root; empty for sounds made in memory
+    std::string file;      // the file under the asset root; empty for sounds made in memory
     float seconds = 0.0f;  // length, when known
 };
 
@@ -151,7 +151,9 @@ public:
     virtual float HorizontalDpi() const { return Dpi(); }
     virtual float VerticalDpi() const { return Dpi(); }
     // How the screen is turned now; by default read from its shape.
-    virtual Orientation CurrentOrientation() const { return Width() >= Height() ? Orientation::LandscapeLeft : Orientation::Portrait; }
+    virtual Orientation CurrentOrientation() const {
+        return Width() >= Height() ? Orientation::LandscapeLeft : Orientation::Portrait;
+    }
     // Asks the platform to turn the screen (a no-op on the desktop, where the window decides).
     virtual void SetOrientation(Orientation o) { requested_ = o; }
     Orientation RequestedOrientation() const { return requested_; }

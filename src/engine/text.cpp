@@ -12,11 +12,10 @@ bool Text::ParseColor(std::string_view spec, Color& out) {
         const char* name;
         uint32_t rgb;
     };
-    static constexpr Named named[] = {{"black", 0x000000}, {"white", 0xFFFFFF}, {"red", 0xFF0000},
-                                      {"green", 0x008000}, {"blue", 0x0000FF},  {"yellow", 0xFFFF00},
-                                      {"orange", 0xFFA500}, {"grey", 0x808080}, {"gray", 0x808080},
-                                      {"purple", 0x800080}, {"cyan", 0x00FFFF}, {"magenta", 0xFF00FF},
-                                      {"lime", 0x00FF00}, {"brown", 0xA52A2A}};
+    static constexpr Named named[] = {{"black", 0x000000}, {"white", 0xFFFFFF},  {"red", 0xFF0000},    {"green", 0x008000},
+                                      {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"orange", 0xFFA500}, {"grey", 0x808080},
+                                      {"gray", 0x808080},  {"purple", 0x800080}, {"cyan", 0x00FFFF},   {"magenta", 0xFF00FF},
+                                      {"lime", 0x00FF00},  {"brown", 0xA52A2A}};
     for (const auto& n : named)
         if (spec == n.name) {
             out = Color::Hex(n.rgb);

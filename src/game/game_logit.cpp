@@ -78,8 +78,7 @@ void GameLogit::StartGame(int32_t stage) {
         engine::SetShown(popup_missingStage, true);
         return;
     }
-    if (count_roundLimit < 1)
-        Log("count_roundLimit is " + std::to_string(count_roundLimit) + "; a game has 1 round");
+    if (count_roundLimit < 1) Log("count_roundLimit is " + std::to_string(count_roundLimit) + "; a game has 1 round");
 
     clickable = true;
     engine::SetShown(bg_tutorial, false);
@@ -114,8 +113,8 @@ void GameLogit::ClickToRestartGame() {
 int32_t GameLogit::RandomFace() { return engine::Random().Range(0, static_cast<int32_t>(sprites_face.size())); }
 
 void GameLogit::RandomFaceAll() {
-    list_randomFace =
-        DrawFaceSequence(engine::Random(), static_cast<int32_t>(sprites_face.size()), RoundLimit(), percent_reRandom);
+    list_randomFace = DrawFaceSequence(engine::Random(), static_cast<int32_t>(sprites_face.size()), RoundLimit(),
+                                       percent_reRandom);
 }
 
 std::vector<int32_t> GameLogit::DrawFaceSequence(engine::RandomService& random, int32_t faceCount, int32_t rounds,
@@ -168,7 +167,8 @@ void GameLogit::OnFrame() {
         SetText(label_timeCount, culture::FormatNumber(timeNow, "F2"));
     }
     // The keys are not passed on while the ready text is up (the countdown).
-    if (label_imgCount && label_imgCount->text == localization::LocalizationManager::LocalizedValue("game1_gamePlay_ready")) return;
+    if (label_imgCount && label_imgCount->text == localization::LocalizationManager::LocalizedValue("game1_gamePlay_ready"))
+        return;
     engine::Input& input = engine::InputState();
     if (input.GetKeyDown(engine::Key::A))
         ClickToCheckCorrectFace(true);
@@ -212,8 +212,10 @@ void GameLogit::EndGame() {
         img_result->sprite = sprites_result[kind];
         img_result->color = img_result->sprite ? colors_result[kind] : engine::kClear;
     }
-    SetText(label_resultCorrect, ResultLine(localization::LocalizationManager::LocalizedValue("game1_gamePlay_correct"), count_correct));
-    SetText(label_resultIncorrect, ResultLine(localization::LocalizationManager::LocalizedValue("game1_gamePlay_incorrect"), count_incorrect));
+    SetText(label_resultCorrect,
+            ResultLine(localization::LocalizationManager::LocalizedValue("game1_gamePlay_correct"), count_correct));
+    SetText(label_resultIncorrect,
+            ResultLine(localization::LocalizationManager::LocalizedValue("game1_gamePlay_incorrect"), count_incorrect));
     SaveRecord();
 }
 
@@ -280,7 +282,8 @@ void GameLogit::SendToFace(engine::MessageName message) {
 }
 
 std::string GameLogit::RoundLabel() const {
-    return localization::LocalizationManager::LocalizedValue("game1_gamePlay_round") + " " + std::to_string(count_roundNow + 1);
+    return localization::LocalizationManager::LocalizedValue("game1_gamePlay_round") + " " +
+           std::to_string(count_roundNow + 1);
 }
 
 }  // namespace game

@@ -65,8 +65,8 @@ public:
     std::shared_ptr<const engine::AudioClip> sound_correct;    // built
     std::shared_ptr<const engine::AudioClip> sound_smallClap;  // built
     std::shared_ptr<const engine::AudioClip> sound_bigClap;    // built
-    engine::AudioSource* soundTmp = nullptr;  // the audio source of this element
-    float percent_reRandom = 0.0f;            // built: base chance of forcing a repeated face
+    engine::AudioSource* soundTmp = nullptr;                   // the audio source of this element
+    float percent_reRandom = 0.0f;                             // built: base chance of forcing a repeated face
     std::vector<int32_t> list_randomFace;
 
     // Built too: shown when a stage has no pictures to play with.
@@ -114,8 +114,8 @@ public:
     // The face sequence of one game: entry k is the face judged in round k. From the second
     // entry on, an entry is forced to repeat the one before it with a chance that starts at
     // `percent` and falls by 0.1 per position; otherwise it repeats only by chance.
-    static std::vector<int32_t> DrawFaceSequence(engine::RandomService& random, int32_t faceCount,
-                                                 int32_t rounds, float percent);
+    static std::vector<int32_t> DrawFaceSequence(engine::RandomService& random, int32_t faceCount, int32_t rounds,
+                                                 float percent);
 
     void OnFirstFrame() override;
     void OnFrame() override;

@@ -47,8 +47,7 @@ std::string ResultInsight::InsightLine(const profiles::PlayerRecords& record, st
         parts.push_back(Fill("game1_result_spotted", {std::to_string(m.spottedRepeats), std::to_string(m.Repeats())}));
     if (m.NewFaces() > 0)
         parts.push_back(Fill("game1_result_newFaces", {std::to_string(m.newSeenAsNew), std::to_string(m.NewFaces())}));
-    if (m.medianRightSeconds)
-        parts.push_back(Fill("game1_result_usualTime", {fmt::format("{:.1f}", *m.medianRightSeconds)}));
+    if (m.medianRightSeconds) parts.push_back(Fill("game1_result_usualTime", {fmt::format("{:.1f}", *m.medianRightSeconds)}));
     std::string line;
     for (const std::string& p : parts) line += (line.empty() ? "" : " \u00b7 ") + p;
     return line;
@@ -63,8 +62,7 @@ void ResultInsight::ShowResultInsight() {
 
     // The player's games in the order they were played, this one last.
     std::vector<const profiles::PlayerRecords*> games;
-    if (const profiles::PlayerData* player = profiles::DataController::GetDefaultPlayerData();
-        player && player->list_records)
+    if (const profiles::PlayerData* player = profiles::DataController::GetDefaultPlayerData(); player && player->list_records)
         for (const auto& r : *player->list_records) games.push_back(&r);
     if (games.empty() || !(*games.back() == *last)) games.push_back(last);
     const int32_t stage = game->indexStage;
@@ -72,7 +70,8 @@ void ResultInsight::ShowResultInsight() {
     if (offer == graphs::StageOffer::None) return;
     offeredStage_ = offer == graphs::StageOffer::Next ? stage + 1 : stage - 1;
     if (label_offerStage)
-        label_offerStage->text = Fill(offer == graphs::StageOffer::Next ? "game1_result_btn_nextStage" : "game1_result_btn_easierStage",
+        label_offerStage->text = Fill(offer == graphs::StageOffer::Next ? "game1_result_btn_nextStage"
+                                                                        : "game1_result_btn_easierStage",
                                       {std::to_string(offeredStage_)});
     engine::SetShown(btn_offerStage, true);
     if (onOfferChanged) onOfferChanged();

@@ -6,9 +6,7 @@
 
 namespace game {
 
-TutorialController::TutorialController() {
-    OnMessage(kPauseGame_showScene, &TutorialController::PauseGame_showScene);
-}
+TutorialController::TutorialController() { OnMessage(kPauseGame_showScene, &TutorialController::PauseGame_showScene); }
 
 void TutorialController::OnShow() {
     index_scene = 0;

@@ -119,13 +119,9 @@ void GraphController::DisplayAverages(profiles::PlayerData* player, const BarTem
     }
 }
 
-void GraphController::DisplayGraph_weekly(profiles::PlayerData* player) {
-    DisplayAverages(player, prefab_bar_week, true);
-}
+void GraphController::DisplayGraph_weekly(profiles::PlayerData* player) { DisplayAverages(player, prefab_bar_week, true); }
 
-void GraphController::DisplayGraph_monthly(profiles::PlayerData* player) {
-    DisplayAverages(player, prefab_bar_month, false);
-}
+void GraphController::DisplayGraph_monthly(profiles::PlayerData* player) { DisplayAverages(player, prefab_bar_month, false); }
 
 void GraphController::SetGraphMaxValue(float value) {
     // Ties to the even neighbour, as the axis has always rounded.
@@ -168,7 +164,8 @@ void GraphController::ReScaleLabelInBar(Bar* bar, float norm_correct, float norm
                 const float half = label->LocalRect().Size().y * 1.2f / 2.0f;
                 label->SetLocalPosition({0.0f, (s.y < 0 ? -1.0f : 1.0f) * (end + half / s.norm)});
             }
-            if (auto* text = label->GetComponent<engine::Text>()) text->color = beside ? color_valueBesideBar : color_valueOnBar;
+            if (auto* text = label->GetComponent<engine::Text>())
+                text->color = beside ? color_valueBesideBar : color_valueOnBar;
             label->SetActive(true);
         } else {
             label->SetActive(false);

@@ -25,11 +25,11 @@ public:
 
     // Set when the screen is built.
     engine::Text* label_name = nullptr;
-    engine::Element* object_content = nullptr;  // bars and day groups go here, in order
+    engine::Element* object_content = nullptr;       // bars and day groups go here, in order
     engine::Dropdown* dp_selectTimeRange = nullptr;  // 0 every game, 1 weeks, 2 months
     engine::Text* label_graph_maxCorrect = nullptr;
     engine::Text* label_graph_maxIncorrect = nullptr;
-    BarTemplate prefab_bar_all;    // a lone bar of the every-game view
+    BarTemplate prefab_bar_all;  // a lone bar of the every-game view
     BarTemplate prefab_bar_week;
     BarTemplate prefab_bar_month;
     // A day group: its first child takes the bars; its child "label_date" carries a Text.

@@ -156,7 +156,8 @@ void GraphController2::Plan(profiles::PlayerData* player, View view) {
         if (view == View::Days) return (culture::DateOf(to) - culture::DateOf(from)).count() - 1;
         if (view == View::Weeks) return (WeekSunday(to) - WeekSunday(from)).count() / 7 - 1;
         const std::chrono::year_month_day x{culture::DateOf(from)}, y{culture::DateOf(to)};
-        return (y.year() - x.year()).count() * 12 + (static_cast<int>(unsigned(y.month())) - static_cast<int>(unsigned(x.month()))) - 1;
+        return (y.year() - x.year()).count() * 12 +
+               (static_cast<int>(unsigned(y.month())) - static_cast<int>(unsigned(x.month()))) - 1;
     };
     const bool breaks = static_cast<bool>(prefab_break);
     const GapUnit unit = view == View::Days ? GapUnit::Day : view == View::Weeks ? GapUnit::Week : GapUnit::Month;
@@ -166,7 +167,8 @@ void GraphController2::Plan(profiles::PlayerData* player, View view) {
             if (const int64_t gap = gapAfter(groups[g - 1], groups[g]); gap > 0) {
                 const GapWords words = WordsForGap(gap, unit);
                 std::string text = localization::LocalizationManager::LocalizedValue(words.key);
-                if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(words.count));
+                if (const auto at = text.find("{0}"); at != std::string::npos)
+                    text.replace(at, 3, std::to_string(words.count));
                 Slot mark;
                 mark.gap = std::move(text);
                 slots_.push_back(std::move(mark));
@@ -254,7 +256,8 @@ void GraphController2::BuildBetween(float left, float right) {
         right = 1e30f;
     }
     // The first slot that ends after `left`, and the first that starts after `right`.
-    auto endsAfter = std::partition_point(slots_.begin(), slots_.end(), [left](const Slot& s) { return s.x + s.width < left; });
+    auto endsAfter = std::partition_point(slots_.begin(), slots_.end(),
+                                          [left](const Slot& s) { return s.x + s.width < left; });
     auto startsAfter = std::partition_point(endsAfter, slots_.end(), [right](const Slot& s) { return s.x <= right; });
     const std::size_t first = static_cast<std::size_t>(endsAfter - slots_.begin());
     const std::size_t end = std::max(first + 1, static_cast<std::size_t>(startsAfter - slots_.begin()));
@@ -317,8 +320,7 @@ void GraphController2::BuildVisible() {
     const float margin = right - left;
     if (builtEnd_ > builtFirst_ && builtEnd_ <= slots_.size()) {
         const float builtLeft = builtFirst_ == 0 ? -1e30f : slots_[builtFirst_].x;
-        const float builtRight =
-            builtEnd_ == slots_.size() ? 1e30f : slots_[builtEnd_ - 1].x + slots_[builtEnd_ - 1].width;
+        const float builtRight = builtEnd_ == slots_.size() ? 1e30f : slots_[builtEnd_ - 1].x + slots_[builtEnd_ - 1].width;
         // Still covered with half a margin to spare: nothing to do.
         if (builtLeft <= left - margin / 2 && builtRight >= right + margin / 2) return;
     }

@@ -67,8 +67,8 @@ public:
     // The bar of one game: its counts as plain integers.
     void AddBarToBarGroup(engine::Element* barGroup, const profiles::PlayerRecords& record);
     // An average bar: its values as "N0" or "N1".
-    void AddBarToBarGroup(engine::Element* barGroup, float avgCorrect, float avgIncorrect,
-                          float normalize_correctScale, float normalize_incorrectScale);
+    void AddBarToBarGroup(engine::Element* barGroup, float avgCorrect, float avgIncorrect, float normalize_correctScale,
+                          float normalize_incorrectScale);
     void RemoveAllBarObject();
     // Scrolls the strip so that the target's origin comes to the scroll view's origin, as far
     // as the strip can scroll.

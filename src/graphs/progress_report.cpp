@@ -57,9 +57,28 @@ struct Words {
 };
 
 constexpr Words kEnglish{
-    "en", "Progress report", "Player", "Period", "games", "Made on", "Right answers", "Repeated faces spotted",
-    "New faces seen as new", "Usual answer time", "Sensitivity d\u2032", "Week by week", "Week of", "By stage",
-    "Stage", "Unknown", "The last 20 games", "Date", "Score", "of", "s", "No games yet.",
+    "en",
+    "Progress report",
+    "Player",
+    "Period",
+    "games",
+    "Made on",
+    "Right answers",
+    "Repeated faces spotted",
+    "New faces seen as new",
+    "Usual answer time",
+    "Sensitivity d\u2032",
+    "Week by week",
+    "Week of",
+    "By stage",
+    "Stage",
+    "Unknown",
+    "The last 20 games",
+    "Date",
+    "Score",
+    "of",
+    "s",
+    "No games yet.",
     "1 game could not be read (its date is unreadable) and is left out.",
     "{} games could not be read (their date is unreadable) and are left out.",
     "1 game could not be read (it holds values no game can have, such as more answers than rounds) and is left out.",
@@ -81,26 +100,44 @@ constexpr Words kEnglish{
      "every round, so its numbers can be one round higher.",
      "Look at the trend over several weeks rather than at one game: any day can be a good or a bad one."}};
 
-constexpr Words kThai{
-    "th", "รายงานความก้าวหน้า", "ผู้เล่น", "ช่วงเวลา", "เกม", "จัดทำเมื่อ", "คำตอบที่ถูก", "จำใบหน้าซ้ำได้",
-    "รู้ว่าเป็นใบหน้าใหม่", "เวลาตอบโดยปกติ", "ค่าความไว d\u2032", "รายสัปดาห์", "สัปดาห์ของ", "แยกตามด่าน", "ด่าน",
-    "ไม่ทราบ", "20 เกมล่าสุด", "วันที่", "คะแนน", "จาก", "วินาที", "ยังไม่มีเกม",
-    "มี 1 เกมที่อ่านวันที่ไม่ได้ จึงไม่ได้นำมารวม",
-    "มี {} เกมที่อ่านวันที่ไม่ได้ จึงไม่ได้นำมารวม",
-    "มี 1 เกมที่อ่านไม่ได้ เพราะมีค่าที่เกมใดก็มีไม่ได้ เช่น จำนวนคำตอบมากกว่าจำนวนรอบ จึงไม่ได้นำมารวม",
-    "มี {} เกมที่อ่านไม่ได้ เพราะมีค่าที่เกมใดก็มีไม่ได้ เช่น จำนวนคำตอบมากกว่าจำนวนรอบ จึงไม่ได้นำมารวม",
-    "วิธีอ่านรายงานนี้",
-    {"แต่ละเกมจะแสดงใบหน้า แล้วแสดงใบหน้าถัดไปทีละใบ ผู้เล่นตอบว่าใบหน้าใหม่เป็นใบหน้าเดียวกับใบก่อนหน้าหรือไม่",
-     "จำใบหน้าซ้ำได้: ในบรรดาใบหน้าที่เหมือนกับใบก่อนหน้า ผู้เล่นจำได้กี่ใบ รู้ว่าเป็นใบหน้าใหม่: "
-     "ในบรรดาใบหน้าที่ต่างจากใบก่อนหน้า ผู้เล่นไม่สับสนว่าเป็นใบเดิมกี่ใบ ยิ่งสูงทั้งสองค่ายิ่งดี",
-     "เวลาตอบโดยปกติคือเวลากึ่งกลางของคำตอบที่ถูก ครึ่งหนึ่งเร็วกว่า อีกครึ่งช้ากว่า ค่านี้นิ่งกว่าค่าเฉลี่ย "
-     "ซึ่งอาจสูงขึ้นได้จากคำตอบที่ช้าเพียงครั้งเดียว",
-     "ค่าความไว d\u2032 รวมสองค่านี้เข้าด้วยกัน 0 คือการเดา 1 คือพอใช้ 2 ขึ้นไปคือดีมาก "
-     "ค่าจะลดลงเมื่อพลาดใบหน้าซ้ำ หรือคิดว่าใบหน้าใหม่เป็นใบเดิม ค่าที่ต่ำกว่าศูนย์หมายความว่า "
-     "ผู้เล่นคิดว่าใบหน้าใหม่เป็นใบเดิมบ่อยกว่าที่จำใบหน้าซ้ำได้ ผู้เล่นอาจสลับปุ่มคำตอบทั้งสองกัน",
-     "รายงานนี้นับค่าการจำใบหน้าซ้ำตั้งแต่รอบที่สองของแต่ละเกม เพราะไม่ได้เก็บใบหน้าที่รอบแรกใช้เทียบ "
-     "(ใบหน้าที่แสดงระหว่างนับถอยหลัง) ไว้กับเกม หน้าผลลัพธ์หลังจบเกมนับทุกรอบ ตัวเลขที่นั่นจึงอาจมากกว่าหนึ่งรอบ",
-     "ควรดูแนวโน้มในหลายสัปดาห์มากกว่าเกมเดียว เพราะแต่ละวันอาจดีหรือไม่ดีต่างกัน"}};
+constexpr Words kThai{"th",
+                      "รายงานความก้าวหน้า",
+                      "ผู้เล่น",
+                      "ช่วงเวลา",
+                      "เกม",
+                      "จัดทำเมื่อ",
+                      "คำตอบที่ถูก",
+                      "จำใบหน้าซ้ำได้",
+                      "รู้ว่าเป็นใบหน้าใหม่",
+                      "เวลาตอบโดยปกติ",
+                      "ค่าความไว d\u2032",
+                      "รายสัปดาห์",
+                      "สัปดาห์ของ",
+                      "แยกตามด่าน",
+                      "ด่าน",
+                      "ไม่ทราบ",
+                      "20 เกมล่าสุด",
+                      "วันที่",
+                      "คะแนน",
+                      "จาก",
+                      "วินาที",
+                      "ยังไม่มีเกม",
+                      "มี 1 เกมที่อ่านวันที่ไม่ได้ จึงไม่ได้นำมารวม",
+                      "มี {} เกมที่อ่านวันที่ไม่ได้ จึงไม่ได้นำมารวม",
+                      "มี 1 เกมที่อ่านไม่ได้ เพราะมีค่าที่เกมใดก็มีไม่ได้ เช่น จำนวนคำตอบมากกว่าจำนวนรอบ จึงไม่ได้นำมารวม",
+                      "มี {} เกมที่อ่านไม่ได้ เพราะมีค่าที่เกมใดก็มีไม่ได้ เช่น จำนวนคำตอบมากกว่าจำนวนรอบ จึงไม่ได้นำมารวม",
+                      "วิธีอ่านรายงานนี้",
+                      {"แต่ละเกมจะแสดงใบหน้า แล้วแสดงใบหน้าถัดไปทีละใบ ผู้เล่นตอบว่าใบหน้าใหม่เป็นใบหน้าเดียวกับใบก่อนหน้าหรือไม่",
+                       "จำใบหน้าซ้ำได้: ในบรรดาใบหน้าที่เหมือนกับใบก่อนหน้า ผู้เล่นจำได้กี่ใบ รู้ว่าเป็นใบหน้าใหม่: "
+                       "ในบรรดาใบหน้าที่ต่างจากใบก่อนหน้า ผู้เล่นไม่สับสนว่าเป็นใบเดิมกี่ใบ ยิ่งสูงทั้งสองค่ายิ่งดี",
+                       "เวลาตอบโดยปกติคือเวลากึ่งกลางของคำตอบที่ถูก ครึ่งหนึ่งเร็วกว่า อีกครึ่งช้ากว่า ค่านี้นิ่งกว่าค่าเฉลี่ย "
+                       "ซึ่งอาจสูงขึ้นได้จากคำตอบที่ช้าเพียงครั้งเดียว",
+                       "ค่าความไว d\u2032 รวมสองค่านี้เข้าด้วยกัน 0 คือการเดา 1 คือพอใช้ 2 ขึ้นไปคือดีมาก "
+                       "ค่าจะลดลงเมื่อพลาดใบหน้าซ้ำ หรือคิดว่าใบหน้าใหม่เป็นใบเดิม ค่าที่ต่ำกว่าศูนย์หมายความว่า "
+                       "ผู้เล่นคิดว่าใบหน้าใหม่เป็นใบเดิมบ่อยกว่าที่จำใบหน้าซ้ำได้ ผู้เล่นอาจสลับปุ่มคำตอบทั้งสองกัน",
+                       "รายงานนี้นับค่าการจำใบหน้าซ้ำตั้งแต่รอบที่สองของแต่ละเกม เพราะไม่ได้เก็บใบหน้าที่รอบแรกใช้เทียบ "
+                       "(ใบหน้าที่แสดงระหว่างนับถอยหลัง) ไว้กับเกม หน้าผลลัพธ์หลังจบเกมนับทุกรอบ ตัวเลขที่นั่นจึงอาจมากกว่าหนึ่งรอบ",
+                       "ควรดูแนวโน้มในหลายสัปดาห์มากกว่าเกมเดียว เพราะแต่ละวันอาจดีหรือไม่ดีต่างกัน"}};
 
 // Measures pooled over several games: counts added up, times of right answers taken together.
 struct Pooled {
@@ -122,8 +159,7 @@ struct Pooled {
         rightTimes.insert(rightTimes.end(), times.begin(), times.end());
     }
     std::optional<double> Accuracy() const {
-        return correct + incorrect > 0 ? std::optional<double>(double(correct) / double(correct + incorrect))
-                                       : std::nullopt;
+        return correct + incorrect > 0 ? std::optional<double>(double(correct) / double(correct + incorrect)) : std::nullopt;
     }
     double DPrimeValue() const {
         return DPrime(counts.spottedRepeats, counts.missedRepeats, counts.falseRepeats, counts.newSeenAsNew);
@@ -184,8 +220,8 @@ std::string TrendChart(const std::string& id, const std::string& title, const st
     };
     auto y = [&](double v) { return kTop + (kH - kTop - kBottom) * (1.0 - (v - lo) / (hi - lo)); };
     std::string svg = fmt::format(
-        "<svg id=\"{}\" class=\"chart\" viewBox=\"0 0 {} {}\" role=\"img\" aria-label=\"{}\"><title>{}</title>", id, kW,
-        kH, Escape(title), Escape(title));
+        "<svg id=\"{}\" class=\"chart\" viewBox=\"0 0 {} {}\" role=\"img\" aria-label=\"{}\"><title>{}</title>", id, kW, kH,
+        Escape(title), Escape(title));
     // Axis lines and the two extreme values.
     svg += fmt::format("<line x1=\"{0}\" y1=\"{1}\" x2=\"{0}\" y2=\"{2}\" class=\"axis\"/>", kLeft, kTop, kH - kBottom);
     svg += fmt::format("<line x1=\"{0}\" y1=\"{1}\" x2=\"{2}\" y2=\"{1}\" class=\"axis\"/>", kLeft, kH - kBottom, kW - kRight);
@@ -209,8 +245,8 @@ std::string TrendChart(const std::string& id, const std::string& title, const st
         svg += fmt::format("<text x=\"{}\" y=\"{}\" class=\"tick\" text-anchor=\"start\">{}</text>", kLeft, kH - 10,
                            Escape(labels.front()));
         if (n > 1)
-            svg += fmt::format("<text x=\"{}\" y=\"{}\" class=\"tick\" text-anchor=\"end\">{}</text>", kW - kRight,
-                               kH - 10, Escape(labels.back()));
+            svg += fmt::format("<text x=\"{}\" y=\"{}\" class=\"tick\" text-anchor=\"end\">{}</text>", kW - kRight, kH - 10,
+                               Escape(labels.back()));
     }
     return svg + "</svg>";
 }
@@ -316,8 +352,9 @@ std::string ProgressReportHtml(const profiles::SavedProfile& player, const Repor
         for (const auto& g : games) all.Add(*g.record);
         html += "<section id=\"summary\"><div class=\"cards\">";
         auto card = [&](const char* id, const std::string& value, const char* name) {
-            html += fmt::format("<div class=\"card\"><span class=\"value\" id=\"{}\">{}</span><span class=\"name\">{}</span></div>",
-                                id, value, name);
+            html += fmt::format(
+                "<div class=\"card\"><span class=\"value\" id=\"{}\">{}</span><span class=\"name\">{}</span></div>", id, value,
+                name);
         };
         card("sum-games", std::to_string(all.games), w.games);
         card("sum-right", Percent(all.correct, all.correct + all.incorrect), w.right);
@@ -355,8 +392,9 @@ std::string ProgressReportHtml(const profiles::SavedProfile& player, const Repor
         figure("chart-right", w.right, accuracy, 0, 100, "{:.0f} %");
         figure("chart-dprime", w.dPrime, dprime, 0, 2, "{:.1f}");
         figure("chart-time", w.usualTime, time, 0, 1, thai ? "{:.1f} วิ" : "{:.1f} s");
-        html += fmt::format("<table id=\"weeks\"><thead><tr><th>{}</th><th>{}</th><th>{}</th><th>{}</th><th>{}</th></tr></thead><tbody>",
-                            w.weekOf, w.games, w.right, w.dPrime, w.usualTime);
+        html += fmt::format(
+            "<table id=\"weeks\"><thead><tr><th>{}</th><th>{}</th><th>{}</th><th>{}</th><th>{}</th></tr></thead><tbody>",
+            w.weekOf, w.games, w.right, w.dPrime, w.usualTime);
         for (size_t i = 0; i < weeks.size(); ++i)
             html += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td></tr>", weekLabels[i],
                                 weeks[i].games, Percent(weeks[i].correct, weeks[i].correct + weeks[i].incorrect),
@@ -399,8 +437,8 @@ std::string ProgressReportHtml(const profiles::SavedProfile& player, const Repor
     return html;
 }
 
-bool WriteProgressReport(const profiles::SavedProfile& player, const ReportOptions& options,
-                         const std::filesystem::path& file, std::string* error) {
+bool WriteProgressReport(const profiles::SavedProfile& player, const ReportOptions& options, const std::filesystem::path& file,
+                         std::string* error) {
     return engine::WriteFileAtomically(file, ProgressReportHtml(player, options), error);
 }
 

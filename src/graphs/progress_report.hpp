@@ -24,7 +24,7 @@ struct ReportOptions {
 std::string ProgressReportHtml(const profiles::SavedProfile& player, const ReportOptions& options);
 
 // Writes the page to a file (through a temporary file and a rename); false with a reason.
-bool WriteProgressReport(const profiles::SavedProfile& player, const ReportOptions& options,
-                         const std::filesystem::path& file, std::string* error);
+bool WriteProgressReport(const profiles::SavedProfile& player, const ReportOptions& options, const std::filesystem::path& file,
+                         std::string* error);
 
 }  // namespace graphs

@@ -38,15 +38,29 @@ double InverseNormal(double p) {
     if (q < kLow) {
         const double r = std::sqrt(-2.0 * std::log(q));
         x = (((((-7.784894002430293e-03 * r - 3.223964580411365e-01) * r - 2.400758277161838e+00) * r -
-               2.549732539343734e+00) * r + 4.374664141464968e+00) * r + 2.938163982698783e+00) /
-            ((((7.784695709041462e-03 * r + 3.224671290700398e-01) * r + 2.445134137142996e+00) * r +
-              3.754408661907416e+00) * r + 1.0);
+               2.549732539343734e+00) *
+                  r +
+              4.374664141464968e+00) *
+                 r +
+             2.938163982698783e+00) /
+            ((((7.784695709041462e-03 * r + 3.224671290700398e-01) * r + 2.445134137142996e+00) * r + 3.754408661907416e+00) *
+                 r +
+             1.0);
     } else {
         const double t = q - 0.5, r = t * t;
         x = (((((-3.969683028665376e+01 * r + 2.209460984245205e+02) * r - 2.759285104469687e+02) * r +
-               1.383577518672690e+02) * r - 3.066479806614716e+01) * r + 2.506628277459239e+00) * t /
+               1.383577518672690e+02) *
+                  r -
+              3.066479806614716e+01) *
+                 r +
+             2.506628277459239e+00) *
+            t /
             (((((-5.447609879822406e+01 * r + 1.615858368580409e+02) * r - 1.556989798598866e+02) * r +
-               6.680131188771972e+01) * r - 1.328068155288572e+01) * r + 1.0);
+               6.680131188771972e+01) *
+                  r -
+              1.328068155288572e+01) *
+                 r +
+             1.0);
     }
     // Newton: x -= (Phi(x) - q) / phi(x), with Phi of the lower tail from erfc.
     constexpr double kInvSqrt2Pi = std::numbers::inv_sqrtpi / std::numbers::sqrt2;
@@ -124,8 +138,7 @@ int StageOfFace(std::string_view name) {
     name.remove_prefix(kPrefix.size());
     int stage = 0;
     auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), stage);
-    if (ec != std::errc() || end == name.data() || end == name.data() + name.size() || *end != '_' || stage < 1)
-        return 0;
+    if (ec != std::errc() || end == name.data() || end == name.data() + name.size() || *end != '_' || stage < 1) return 0;
     return stage;
 }
 

@@ -108,8 +108,8 @@ void ReportSaver::ClickToSaveReport() {
         [copy, options, outcome] {
             std::error_code ec;
             fs::create_directories(outcome->folder, ec);
-            outcome->saved = engine::WriteFileAtomically(outcome->folder / outcome->fileName, ProgressReportHtml(*copy, options),
-                                                         &outcome->error);
+            outcome->saved = engine::WriteFileAtomically(outcome->folder / outcome->fileName,
+                                                         ProgressReportHtml(*copy, options), &outcome->error);
             if (!outcome->saved) outcome->problem = ProblemOf(errno);
         },
         [this, outcome] {
@@ -148,13 +148,14 @@ void ReportSaver::ShowOutcome(const ReportOutcome& outcome) {
     engine::SetShown(lb_noPlayer, !saved && outcome.problem == Problem::NoPlayer);
     engine::SetShown(lb_readOnly, !saved && outcome.problem == Problem::ReadOnly);
     engine::SetShown(lb_diskFull, !saved && outcome.problem == Problem::DiskFull);
-    engine::SetShown(lb_otherFailure, !saved && outcome.problem != Problem::NoPlayer &&
-                                          outcome.problem != Problem::ReadOnly && outcome.problem != Problem::DiskFull);
+    engine::SetShown(lb_otherFailure, !saved && outcome.problem != Problem::NoPlayer && outcome.problem != Problem::ReadOnly &&
+                                          outcome.problem != Problem::DiskFull);
     if (saved) {
         const fs::path home = Home();
         if (label_file) label_file->text = Fill("graph_report_file", outcome.fileName);
         if (label_folder)
-            label_folder->text = Fill("graph_report_folder", FolderInWords(outcome.folder, home, Words("graph_report_homeFolder")));
+            label_folder->text = Fill("graph_report_folder",
+                                      FolderInWords(outcome.folder, home, Words("graph_report_homeFolder")));
         engine::SetShown(lb_hiddenFolder, HasHiddenFolder(outcome.folder, home));
         engine::SetShown(btn_open, engine::App().CanOpenDataFile());
     }

@@ -46,9 +46,7 @@ std::string ConvertEngToThaiMonth_fullVersion(std::string_view engMonth) {
     return std::string(m.ok() ? localization::ThaiMonthName(m) : engMonth);
 }
 
-int BuddhistEraYear(int gregorianYear) {
-    return gregorianYear + localization::kThai.dates.yearOffset;
-}
+int BuddhistEraYear(int gregorianYear) { return gregorianYear + localization::kThai.dates.yearOffset; }
 
 std::string GetDate(chr::local_days date, std::string_view currentLanguage) {
     const localization::DateStyle& style = StyleOf(currentLanguage);
@@ -60,8 +58,7 @@ std::string GetDate(chr::local_seconds when, std::string_view currentLanguage) {
     return GetDate(chr::floor<chr::days>(when), currentLanguage);
 }
 
-std::string GetWeekLabel(chr::local_days sunday, chr::local_days saturday,
-                         std::string_view currentLanguage) {
+std::string GetWeekLabel(chr::local_days sunday, chr::local_days saturday, std::string_view currentLanguage) {
     return GetDate(sunday, currentLanguage) + "\n- " + GetDate(saturday, currentLanguage);
 }
 

@@ -24,8 +24,7 @@ std::string GetDate(std::chrono::local_days date, std::string_view currentLangua
 std::string GetDate(std::chrono::local_seconds when, std::string_view currentLanguage);
 
 // Week label: the day label of the Sunday, a line break, "- " and the day label of the Saturday.
-std::string GetWeekLabel(std::chrono::local_days sunday, std::chrono::local_days saturday,
-                         std::string_view currentLanguage);
+std::string GetWeekLabel(std::chrono::local_days sunday, std::chrono::local_days saturday, std::string_view currentLanguage);
 
 // Month label: "November 2020" in English, "พฤศจิกายน 2563" in Thai.
 std::string GetMonthLabel(std::chrono::local_days date, std::string_view currentLanguage);

@@ -87,10 +87,10 @@ void CentralNordicScript::OnConnect() {
         if (current()) linkUp_ = true;
     };
     callbacks.serviceDiscovered = [](const std::string&, const std::string&) {};
-    callbacks.characteristicDiscovered =
-        [this, current](const std::string& a, const std::string& service, const std::string& characteristic) {
-            if (current()) OnCharacteristic(a, service, characteristic);
-        };
+    callbacks.characteristicDiscovered = [this, current](const std::string& a, const std::string& service,
+                                                         const std::string& characteristic) {
+        if (current()) OnCharacteristic(a, service, characteristic);
+    };
     callbacks.disconnected = [this, current](const std::string&) {
         if (current()) OnDisconnected();
     };
@@ -196,9 +196,7 @@ void CentralNordicScript::OnFrame() {
     _subscribingTimeout = 0.0f;
     engine::BleFor(*this).SubscribeCharacteristic(
         _connectedID, FullUUID(_serviceUUID), FullUUID(_readCharacteristicUUID), [](const std::string&, const std::string&) {},
-        [this](const std::string& address, const std::string&, const engine::BleBytes& bytes) {
-            OnData(address, bytes);
-        });
+        [this](const std::string& address, const std::string&, const engine::BleBytes& bytes) { OnData(address, bytes); });
 }
 
 void CentralNordicScript::OnData(const std::string& address, const std::vector<uint8_t>& bytes) {

@@ -16,12 +16,14 @@
 namespace joypad {
 
 void CentralScript::Initialize(std::function<void()> ready, std::function<void(const std::string&)> error) {
-    engine::BleFor(*this).Initialize(true, false, [ready = std::move(ready)] {
-                                 if (ready) ready();
-                             },
-                             [error = std::move(error)](const std::string& why) {
-                                 if (error) error(why);
-                             });
+    engine::BleFor(*this).Initialize(
+        true, false,
+        [ready = std::move(ready)] {
+            if (ready) ready();
+        },
+        [error = std::move(error)](const std::string& why) {
+            if (error) error(why);
+        });
 }
 
 void CentralScript::OnScan() {
@@ -36,8 +38,7 @@ void CentralScript::OnScan() {
         if (panel) panel->SetActive(false);
     if (DeviceController* c = DeviceController::deviceController) c->SetFindingDeviceAnim(true);
     engine::BleFor(*this).ScanForPeripherals(
-        engine::BleScanOptions{},
-        [this](const std::string& address, const std::string& name) { OnDiscovered(address, name); },
+        engine::BleScanOptions{}, [this](const std::string& address, const std::string& name) { OnDiscovered(address, name); },
         [this](const std::string& address, const std::string& name, int rssi, const engine::BleBytes& bytes) {
             OnAdvertised(address, name, rssi, bytes);
         },
@@ -54,8 +55,8 @@ void CentralScript::OnDiscovered(const std::string& address, const std::string& 
 void CentralScript::OnAdvertised(const std::string& address, const std::string& name, int rssi,
                                  const std::vector<uint8_t>& bytes) {
     if (!bytes.empty())
-        engine::Ble().Log("Device: " + name + " RSSI: " + std::to_string(rssi) + " Data Length: " +
-                          std::to_string(bytes.size()) + " Bytes: " + BytesToString(bytes));
+        engine::Ble().Log("Device: " + name + " RSSI: " + std::to_string(rssi) +
+                          " Data Length: " + std::to_string(bytes.size()) + " Bytes: " + BytesToString(bytes));
     if (!_scanning) return;
     signal_[address] = rssi;
     engine::Element* e = Entry(address);

@@ -18,10 +18,10 @@ class CentralNordicScript;
 class CentralScript : public engine::Component {
 public:
     // --- set when the screen is built ---
-    engine::Element* PanelTypeSelection = nullptr;   // brought to the front after OnBack
-    engine::Element* PanelScrollContents = nullptr;  // the entries are its children
-    engine::Element* PanelCentralRFduino = nullptr;       // shown for boards the game does not support
-    engine::Element* PanelCentralTISensorTag = nullptr;   // likewise
+    engine::Element* PanelTypeSelection = nullptr;       // brought to the front after OnBack
+    engine::Element* PanelScrollContents = nullptr;      // the entries are its children
+    engine::Element* PanelCentralRFduino = nullptr;      // shown for boards the game does not support
+    engine::Element* PanelCentralTISensorTag = nullptr;  // likewise
     CentralNordicScript* PanelCentralNordic = nullptr;
     // Builds one entry under the parent and returns it; the entry carries CentralPeripheralButtonScript.
     std::function<engine::Element*(engine::Element* parent)> CentralPeripheralButtonPrefab;

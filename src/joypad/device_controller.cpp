@@ -32,8 +32,8 @@ void DeviceController::OnCreate() {
     if (!link) link = GetComponent<CentralNordicScript>();
 }
 
-void DeviceController::ShowPanels(bool searching, bool connected, bool finding, bool cannotConnect, bool list,
-                                  bool label, bool timeOut) {
+void DeviceController::ShowPanels(bool searching, bool connected, bool finding, bool cannotConnect, bool list, bool label,
+                                  bool timeOut) {
     Show(group_searchingDevice, searching);
     Show(group_connectedDevice, connected);
     Show(group_findingDevice, finding);
@@ -60,9 +60,11 @@ void DeviceController::UpdateStatusButtons() {
 
 void DeviceController::StartCentral() {
     const uint64_t search = search_;
-    PanelCentral->Initialize(engine::WhileAlive(this, [this, search] {
-                                 if (search == search_ && PanelCentral && !PanelCentral->IsScanning()) PanelCentral->OnScan();
-                             }),
+    PanelCentral->Initialize(engine::WhileAlive(this,
+                                                [this, search] {
+                                                    if (search == search_ && PanelCentral && !PanelCentral->IsScanning())
+                                                        PanelCentral->OnScan();
+                                                }),
                              engine::WhileAlive(this, [this, search](const std::string& why) {
                                  if (search == search_) SetBluetoothProblem(why);
                              }));

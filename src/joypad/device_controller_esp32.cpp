@@ -121,9 +121,7 @@ void DeviceController_ESP32::SetConnectedStatus(DeviceStatus status) {
             if (Canvas_disconnectBluetoothWarning && Canvas_disconnectBluetoothWarning->ActiveSelf())
                 if (auto* w = Canvas_disconnectBluetoothWarning->GetComponent<DisconnectWarning>()) w->ClickToClose();
             break;
-        case DeviceStatus::DISCONNECTING:
-            SetTimeoutDisconnectingStage();
-            break;
+        case DeviceStatus::DISCONNECTING: SetTimeoutDisconnectingStage(); break;
         case DeviceStatus::DISCONNECT:
             StopRoutine(watchdog_);
             SetLabel(lb_testInputDevice, "Input: device disconnected");

@@ -45,12 +45,8 @@ void SendAnswer(JoypadKind kind, std::string_view message, game::GameLogit* game
     if (!game || !game->element()->ActiveSelf()) return;
     engine::Element* target = game->element();
     switch (DecodeAnswer(kind, message)) {
-        case JoypadButton::Same:
-            engine::SendMessage(target, game::GameLogit::kClickToCheckCorrectFace, true);
-            break;
-        case JoypadButton::Different:
-            engine::SendMessage(target, game::GameLogit::kClickToCheckCorrectFace, false);
-            break;
+        case JoypadButton::Same: engine::SendMessage(target, game::GameLogit::kClickToCheckCorrectFace, true); break;
+        case JoypadButton::Different: engine::SendMessage(target, game::GameLogit::kClickToCheckCorrectFace, false); break;
         case JoypadButton::Other:
             if (Describe(kind).otherTextRestarts) engine::SendMessage(target, game::GameLogit::kClickToRestartGame);
             break;

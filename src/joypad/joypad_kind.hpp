@@ -37,15 +37,15 @@ protected:
 
 struct JoypadKindInfo {
     JoypadKind kind;
-    std::string_view name;    // for people and logs: "ESP32", "Nordic"
-    std::string_view tag;     // in element and text-key names: "esp32" (btn_SearchingDevice_esp32, joypad_btn_esp32)
-    std::string_view screen;  // its half of the search screen
-    std::string_view link;    // the element that holds its link and connection controller
+    std::string_view name;             // for people and logs: "ESP32", "Nordic"
+    std::string_view tag;              // in element and text-key names: "esp32" (btn_SearchingDevice_esp32, joypad_btn_esp32)
+    std::string_view screen;           // its half of the search screen
+    std::string_view link;             // the element that holds its link and connection controller
     std::string_view sameLetter;       // the message that answers "same face"
     std::string_view differentLetter;  // the message that answers "different face"
-    bool otherTextRestarts;   // any other message asks the face game for a restart
-    bool statusHoldsButton;   // the status button is enabled and disabled with the connection
-    JoypadScreen* (*registered)();  // the kind's controller in the running scene, or null
+    bool otherTextRestarts;            // any other message asks the face game for a restart
+    bool statusHoldsButton;            // the status button is enabled and disabled with the connection
+    JoypadScreen* (*registered)();     // the kind's controller in the running scene, or null
 };
 
 // Every kind, in the order of JoypadKind.

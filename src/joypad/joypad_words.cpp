@@ -43,8 +43,7 @@ const char* BluetoothProblemKey(std::string_view error) {
     auto has = [&](const char* part) { return lower.find(part) != std::string::npos; };
     if (has("permission") || has("not allowed") || has("denied") || has("notpermitted") || has("not authorized"))
         return "joypad_problem_notAllowed";
-    if (has(" is off") || has("powered off") || has("switched off") || has("turned off"))
-        return "joypad_problem_off";
+    if (has(" is off") || has("powered off") || has("switched off") || has("turned off")) return "joypad_problem_off";
     return "joypad_problem_missing";
 }
 

@@ -62,12 +62,11 @@ void StartingExample::Reset() {
 void StartingExample::StartProcess() {
     Reset();
     ++generation_;
-    engine::BleFor(*this).Initialize(
-        true, false, Live([this] { SetState(States::Scan, 0.1f); }),
-        Live([this](const std::string& error) {
-            StatusMessage("Error during initialize: " + error);
-            if (DeviceController_ESP32* c = Controller()) c->SetBluetoothProblem(error);
-        }));
+    engine::BleFor(*this).Initialize(true, false, Live([this] { SetState(States::Scan, 0.1f); }),
+                                     Live([this](const std::string& error) {
+                                         StatusMessage("Error during initialize: " + error);
+                                         if (DeviceController_ESP32* c = Controller()) c->SetBluetoothProblem(error);
+                                     }));
 }
 
 void StartingExample::SetState(States newState, float timeout) {
@@ -90,14 +89,13 @@ void StartingExample::RunAction() {
     switch (_state) {
         case States::None:
         case States::ScanRSSI:
-        case States::Unsubscribe:
-            break;
+        case States::Unsubscribe: break;
         case States::Scan: {
             StatusMessage("Scanning for " + DeviceName);
             auto found = Live([this](const std::string& address, const std::string& name) { OnDiscovered(address, name); });
             ble.ScanForPeripherals(engine::BleScanOptions{}, found,
                                    Live([this](const std::string& address, const std::string& name, int,
-                                                      const engine::BleBytes&) { OnDiscovered(address, name); }));
+                                               const engine::BleBytes&) { OnDiscovered(address, name); }));
             break;
         }
         case States::Connect: {
@@ -115,9 +113,11 @@ void StartingExample::RunAction() {
         }
         case States::Subscribe:
             StatusMessage("Subscribing to characteristics...");
-            ble.SubscribeCharacteristic(
-                _deviceAddress, ServiceUUID, ButtonUUID, Live([this](const std::string&, const std::string&) { OnSubscribed(); }),
-                Live([this](const std::string&, const std::string&, const engine::BleBytes& bytes) { OnData(bytes); }));
+            ble.SubscribeCharacteristic(_deviceAddress, ServiceUUID, ButtonUUID,
+                                        Live([this](const std::string&, const std::string&) { OnSubscribed(); }),
+                                        Live([this](const std::string&, const std::string&, const engine::BleBytes& bytes) {
+                                            OnData(bytes);
+                                        }));
             break;
         case States::Disconnect:
             StatusMessage("Commanded disconnect.");

@@ -16,7 +16,15 @@ class DeviceController_ESP32;
 
 class StartingExample : public engine::Component {
 public:
-    enum class States : int32_t { None = 0, Scan = 1, ScanRSSI = 2, Connect = 3, Subscribe = 4, Unsubscribe = 5, Disconnect = 6 };
+    enum class States : int32_t {
+        None = 0,
+        Scan = 1,
+        ScanRSSI = 2,
+        Connect = 3,
+        Subscribe = 4,
+        Unsubscribe = 5,
+        Disconnect = 6
+    };
 
     // --- set when the screen is built ---
     std::string DeviceName = "Vesper Joypad";  // a peripheral whose name contains this is the joypad

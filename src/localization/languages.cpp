@@ -52,10 +52,20 @@ std::string_view ThaiMonthName(std::chrono::month month) {
     return m ? m->full : std::string_view();
 }
 
-constinit const Language kEnglish{"english", "localizedText_en.json", "English", "language_english", "en", "",
+constinit const Language kEnglish{"english",
+                                  "localizedText_en.json",
+                                  "English",
+                                  "language_english",
+                                  "en",
+                                  "",
                                   {culture::MonthAbbreviation, culture::MonthName, 0, 4}};
-constinit const Language kThai{"thai", "localizedText_th.json", "ภาษาไทย", "language_thai", "th",
-                               R"("Loma", "Garuda", "Noto Sans Thai")", {ThaiMonthAbbreviation, ThaiMonthName, 543, 0}};
+constinit const Language kThai{"thai",
+                               "localizedText_th.json",
+                               "ภาษาไทย",
+                               "language_thai",
+                               "th",
+                               R"("Loma", "Garuda", "Noto Sans Thai")",
+                               {ThaiMonthAbbreviation, ThaiMonthName, 543, 0}};
 
 const std::vector<Language>& Languages() { return Table(); }
 

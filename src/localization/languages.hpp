@@ -13,8 +13,8 @@ namespace localization {
 struct DateStyle {
     std::string_view (*shortMonth)(std::chrono::month);  // "Mar", "มี.ค."
     std::string_view (*fullMonth)(std::chrono::month);   // "March", "มีนาคม"
-    int yearOffset = 0;  // added to the Gregorian year: 543 counts the Buddhist era
-    int yearDigits = 0;  // the year is zero-padded to this many digits ("0987"); 0: as it is
+    int yearOffset = 0;                                  // added to the Gregorian year: 543 counts the Buddhist era
+    int yearDigits = 0;                                  // the year is zero-padded to this many digits ("0987"); 0: as it is
 };
 
 struct Language {

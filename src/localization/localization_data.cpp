@@ -5,8 +5,8 @@
 
 namespace localization {
 
-std::optional<LocalizationData> LocalizationData::Read(
-    std::string_view json, const std::function<void(std::string)>& problem) {
+std::optional<LocalizationData> LocalizationData::Read(std::string_view json,
+                                                       const std::function<void(std::string)>& problem) {
     auto root = nlohmann::json::parse(json.begin(), json.end(), nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
         problem("it is not valid JSON");
@@ -40,8 +40,7 @@ std::optional<LocalizationData> LocalizationData::Read(
         auto key = item.find("key");
         auto value = item.find("value");
         if (key == item.end() || !key->is_string() || value == item.end() || !value->is_string()) {
-            problem("entry " + std::to_string(index) +
-                    " has no \"key\" or \"value\" text and was left out");
+            problem("entry " + std::to_string(index) + " has no \"key\" or \"value\" text and was left out");
             continue;
         }
         data.items.push_back({key->get<std::string>(), value->get<std::string>()});

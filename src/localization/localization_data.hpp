@@ -20,8 +20,7 @@ struct LocalizationData {
     // when the text is not such a table, after telling `problem` why (one sentence). An
     // entry without a key or value text is left out and told to `problem` too, so that one
     // bad entry costs its own text and not the whole language.
-    static std::optional<LocalizationData> Read(std::string_view json,
-                                                const std::function<void(std::string)>& problem);
+    static std::optional<LocalizationData> Read(std::string_view json, const std::function<void(std::string)>& problem);
 };
 
 }  // namespace localization

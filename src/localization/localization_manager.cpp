@@ -112,8 +112,7 @@ bool LocalizationManager::TryLoad(const std::string& filename, std::string& fail
     localizedText = std::move(table);
     if (currentLanguage != data->language) engine::Engine::LanguageChanged();
     currentLanguage = data->language;
-    Log("Data from " + filename + " successfully loaded which contain " +
-        std::to_string(localizedText.size()) + " entries");
+    Log("Data from " + filename + " successfully loaded which contain " + std::to_string(localizedText.size()) + " entries");
     SetDefaultLanguage(currentLanguage);
     isReady = true;
     return true;
@@ -130,13 +129,8 @@ std::string LocalizationManager::LocalizedValue(std::string_view key) {
     return instance ? instance->GetLocalizedValue(key) : std::string(kMissingText);
 }
 
-bool LocalizationManager::IsThai() {
-    return instance && IsThaiCode(instance->currentLanguage);
-}
+bool LocalizationManager::IsThai() { return instance && IsThaiCode(instance->currentLanguage); }
 
-void LocalizationManager::SetDefaultLanguage(std::string_view lang) {
-    engine::Settings().SetString(kLanguageKey, lang);
-}
+void LocalizationManager::SetDefaultLanguage(std::string_view lang) { engine::Settings().SetString(kLanguageKey, lang); }
 
 }  // namespace localization
-

@@ -12,8 +12,7 @@ namespace {
 // A button's picture is its target graphic, or the image on the button's own element.
 void SetButtonPicture(engine::Button* button, const std::shared_ptr<const engine::Sprite>& sprite) {
     if (!button) return;
-    engine::Image* image = button->targetGraphic ? button->targetGraphic
-                                                 : button->GetComponent<engine::Image>();
+    engine::Image* image = button->targetGraphic ? button->targetGraphic : button->GetComponent<engine::Image>();
     if (image) image->sprite = sprite;
 }
 

@@ -16,14 +16,18 @@ namespace nrbf {
 struct TypeInfo {
     BinaryType binary = BinaryType::Object;
     PrimitiveType primitive = PrimitiveType::None;  // Primitive and PrimitiveArray
-    std::string class_name;                          // SystemClass and Class
-    std::int32_t library = -1;                       // Class: index into the document's libraries
+    std::string class_name;                         // SystemClass and Class
+    std::int32_t library = -1;                      // Class: index into the document's libraries
 
     static TypeInfo Primitive(PrimitiveType type) { return {BinaryType::Primitive, type, {}, -1}; }
     static TypeInfo PrimitiveArray(PrimitiveType type) { return {BinaryType::PrimitiveArray, type, {}, -1}; }
     static TypeInfo Of(BinaryType binary) { return {binary, PrimitiveType::None, {}, -1}; }
-    static TypeInfo SystemClass(std::string name) { return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), -1}; }
-    static TypeInfo Class(std::string name, std::int32_t library) { return {BinaryType::Class, PrimitiveType::None, std::move(name), library}; }
+    static TypeInfo SystemClass(std::string name) {
+        return {BinaryType::SystemClass, PrimitiveType::None, std::move(name), -1};
+    }
+    static TypeInfo Class(std::string name, std::int32_t library) {
+        return {BinaryType::Class, PrimitiveType::None, std::move(name), library};
+    }
     bool operator==(const TypeInfo&) const = default;
 };
 
@@ -74,11 +78,11 @@ enum class NodeKind : std::uint8_t { Object, String, PrimitiveArray, Array };
 
 struct Node {
     NodeKind kind = NodeKind::Object;
-    bool value_type = false;                         // Object recorded inline, as .NET does for structs
-    PrimitiveType primitive = PrimitiveType::None;   // PrimitiveArray: element type
-    std::uint32_t info = 0;                          // Object: class index; Array: array info index
-    std::uint32_t count = 0;                         // members, elements, or bytes of text
-    std::uint64_t offset = 0;                        // into the value, text or raw pool
+    bool value_type = false;                        // Object recorded inline, as .NET does for structs
+    PrimitiveType primitive = PrimitiveType::None;  // PrimitiveArray: element type
+    std::uint32_t info = 0;                         // Object: class index; Array: array info index
+    std::uint32_t count = 0;                        // members, elements, or bytes of text
+    std::uint64_t offset = 0;                       // into the value, text or raw pool
 };
 
 class Document {
@@ -98,9 +102,7 @@ public:
     const std::string& Library(std::int32_t index) const { return libraries_[static_cast<std::size_t>(index)]; }
 
     // Members of an object, elements of an array.
-    std::span<const Value> Values(const Node& node) const {
-        return {values_.data() + node.offset, node.count};
-    }
+    std::span<const Value> Values(const Node& node) const { return {values_.data() + node.offset, node.count}; }
     std::string_view Text(const Node& string) const { return {text_.data() + string.offset, string.count}; }
     // A primitive array's elements, little-endian, FixedSize(node.primitive) bytes each.
     std::span<const std::uint8_t> Raw(const Node& array) const {

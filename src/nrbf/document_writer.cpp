@@ -18,10 +18,7 @@ struct WriteFailure {
 class Walk {
 public:
     explicit Walk(const Document& doc)
-        : doc_(doc),
-          ids_(doc.NodeCount(), 0),
-          library_ids_(doc.LibraryCount(), 0),
-          class_metadata_(doc.ClassCount(), 0) {}
+        : doc_(doc), ids_(doc.NodeCount(), 0), library_ids_(doc.LibraryCount(), 0), class_metadata_(doc.ClassCount(), 0) {}
 
     std::vector<std::uint8_t> Run() {
         const std::uint32_t root = doc_.Root();
@@ -57,25 +54,25 @@ private:
         const Node& node = doc_.NodeAt(index);
         const std::int32_t id = ids_[index];
         switch (node.kind) {
-        case NodeKind::String: w_.String(id, doc_.Text(node)); return;
-        case NodeKind::PrimitiveArray:
-            w_.PrimitiveArray(id, node.primitive, doc_.Raw(node), static_cast<std::int32_t>(node.count));
-            return;
-        case NodeKind::Object: WriteObject(index, node, depth); return;
-        case NodeKind::Array: WriteArray(node, id, depth); return;
+            case NodeKind::String: w_.String(id, doc_.Text(node)); return;
+            case NodeKind::PrimitiveArray:
+                w_.PrimitiveArray(id, node.primitive, doc_.Raw(node), static_cast<std::int32_t>(node.count));
+                return;
+            case NodeKind::Object: WriteObject(index, node, depth); return;
+            case NodeKind::Array: WriteArray(node, id, depth); return;
         }
     }
 
     void WriteObject(std::uint32_t index, const Node& node, std::size_t depth) {
         const ClassInfo& info = doc_.Class(node);
         if (info.has_types && info.member_types.size() != info.member_names.size()) {
-            throw WriteFailure{"class " + info.name + " has " + std::to_string(info.member_names.size()) +
-                               " members but " + std::to_string(info.member_types.size()) + " member types"};
+            throw WriteFailure{"class " + info.name + " has " + std::to_string(info.member_names.size()) + " members but " +
+                               std::to_string(info.member_types.size()) + " member types"};
         }
         const auto values = doc_.Values(node);
         if (values.size() != info.member_names.size()) {
-            throw WriteFailure{"an object of class " + info.name + " has " + std::to_string(values.size()) +
-                               " values for " + std::to_string(info.member_names.size()) + " members"};
+            throw WriteFailure{"an object of class " + info.name + " has " + std::to_string(values.size()) + " values for " +
+                               std::to_string(info.member_names.size()) + " members"};
         }
         auto& metadata = class_metadata_[node.info];
         if (metadata != 0) {
@@ -101,26 +98,27 @@ private:
         const auto values = doc_.Values(node);
         const auto count = static_cast<std::int32_t>(values.size());
         switch (info.form) {
-        case ArrayInfo::Form::SingleObject: w_.ObjectArray(id, count); break;
-        case ArrayInfo::Form::SingleString: w_.StringArray(id, count); break;
-        case ArrayInfo::Form::SinglePrimitive:
-            w_.PrimitiveArrayHeader(id, info.element.primitive, count);
-            for (const auto& v : values) WriteRaw(v, info.element.primitive, "an array element");
-            return;
-        case ArrayInfo::Form::Binary: {
-            std::uint64_t total = 1;
-            for (const auto length : info.lengths) total *= static_cast<std::uint64_t>(length < 0 ? 0 : length);
-            if (info.lengths.empty() || total != values.size()) {
-                throw WriteFailure{"a BinaryArray's lengths do not match its " + std::to_string(values.size()) + " elements"};
-            }
-            NeedLibraries(info.element);
-            w_.BinaryArray(id, info, library_ids_);
-            if (info.element.binary == BinaryType::Primitive) {
+            case ArrayInfo::Form::SingleObject: w_.ObjectArray(id, count); break;
+            case ArrayInfo::Form::SingleString: w_.StringArray(id, count); break;
+            case ArrayInfo::Form::SinglePrimitive:
+                w_.PrimitiveArrayHeader(id, info.element.primitive, count);
                 for (const auto& v : values) WriteRaw(v, info.element.primitive, "an array element");
                 return;
+            case ArrayInfo::Form::Binary: {
+                std::uint64_t total = 1;
+                for (const auto length : info.lengths) total *= static_cast<std::uint64_t>(length < 0 ? 0 : length);
+                if (info.lengths.empty() || total != values.size()) {
+                    throw WriteFailure{"a BinaryArray's lengths do not match its " + std::to_string(values.size()) +
+                                       " elements"};
+                }
+                NeedLibraries(info.element);
+                w_.BinaryArray(id, info, library_ids_);
+                if (info.element.binary == BinaryType::Primitive) {
+                    for (const auto& v : values) WriteRaw(v, info.element.primitive, "an array element");
+                    return;
+                }
+                break;
             }
-            break;
-        }
         }
         for (std::size_t i = 0; i < values.size();) {
             if (values[i].IsNull()) {
@@ -148,19 +146,20 @@ private:
 
     void WriteRecordValue(const Value& v, std::size_t depth) {
         switch (v.kind) {
-        case Value::Kind::Null: w_.Null(); return;
-        case Value::Kind::Primitive:
-            if (v.type == PrimitiveType::Decimal) {
-                w_.DecimalTyped(doc_.DecimalText(v));
-            } else if (IsValuePrimitive(v.type)) {
-                w_.PrimitiveTyped(v.type, v.bits);
-            } else {
-                throw WriteFailure{"a primitive value of invalid type " + std::to_string(static_cast<int>(v.type))};
-            }
-            return;
-        case Value::Kind::Object: break;
+            case Value::Kind::Null: w_.Null(); return;
+            case Value::Kind::Primitive:
+                if (v.type == PrimitiveType::Decimal) {
+                    w_.DecimalTyped(doc_.DecimalText(v));
+                } else if (IsValuePrimitive(v.type)) {
+                    w_.PrimitiveTyped(v.type, v.bits);
+                } else {
+                    throw WriteFailure{"a primitive value of invalid type " + std::to_string(static_cast<int>(v.type))};
+                }
+                return;
+            case Value::Kind::Object: break;
         }
-        if (v.node >= doc_.NodeCount()) throw WriteFailure{"a value points at node " + std::to_string(v.node) + ", which is not in the document"};
+        if (v.node >= doc_.NodeCount())
+            throw WriteFailure{"a value points at node " + std::to_string(v.node) + ", which is not in the document"};
         const Node& target = doc_.NodeAt(v.node);
         auto& id = ids_[v.node];
         if (id == 0) {

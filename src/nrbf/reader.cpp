@@ -18,17 +18,17 @@ namespace {
 // The records that make an object (a class, a string or an array) wherever they stand.
 bool IsObjectRecord(RecordType t) {
     switch (t) {
-    case RecordType::BinaryObjectString:
-    case RecordType::ClassWithId:
-    case RecordType::SystemClassWithMembers:
-    case RecordType::ClassWithMembers:
-    case RecordType::SystemClassWithMembersAndTypes:
-    case RecordType::ClassWithMembersAndTypes:
-    case RecordType::BinaryArray:
-    case RecordType::ArraySinglePrimitive:
-    case RecordType::ArraySingleObject:
-    case RecordType::ArraySingleString: return true;
-    default: return false;
+        case RecordType::BinaryObjectString:
+        case RecordType::ClassWithId:
+        case RecordType::SystemClassWithMembers:
+        case RecordType::ClassWithMembers:
+        case RecordType::SystemClassWithMembersAndTypes:
+        case RecordType::ClassWithMembersAndTypes:
+        case RecordType::BinaryArray:
+        case RecordType::ArraySinglePrimitive:
+        case RecordType::ArraySingleObject:
+        case RecordType::ArraySingleString: return true;
+        default: return false;
     }
 }
 
@@ -54,9 +54,9 @@ struct ReaderState {
     Document doc;
     std::vector<std::uint32_t> dense_ids;  // object id - 1 → node + 1, for small positive ids
     std::unordered_map<std::int32_t, std::uint32_t> sparse_ids;
-    std::unordered_map<std::int32_t, std::uint32_t> metadata;   // object id → class index
-    std::unordered_map<std::int32_t, std::int32_t> libraries;   // library id → library index
-    std::vector<std::vector<Value>> scratch;                    // values being read, per depth
+    std::unordered_map<std::int32_t, std::uint32_t> metadata;  // object id → class index
+    std::unordered_map<std::int32_t, std::int32_t> libraries;  // library id → library index
+    std::vector<std::vector<Value>> scratch;                   // values being read, per depth
     std::size_t depth = 0;
     std::uint64_t null_runs_left = 0;
     std::uint32_t object_array_info = 0;
@@ -67,11 +67,13 @@ struct ReaderState {
     }
     std::size_t Remaining() const { return static_cast<std::size_t>(end - p); }
     void Need(std::size_t n, const char* what) const {
-        if (Remaining() < n) [[unlikely]] Truncated(n, what);
+        if (Remaining() < n) [[unlikely]]
+            Truncated(n, what);
     }
     // A size worked out from a declared count: checked before it is narrowed to size_t.
     std::size_t NeedBytes(std::uint64_t n, const char* what) const {
-        if (Remaining() < n) [[unlikely]] Truncated(n, what);
+        if (Remaining() < n) [[unlikely]]
+            Truncated(n, what);
         return static_cast<std::size_t>(n);
     }
     // Out of line, so that the checks on every read stay small.
@@ -90,9 +92,7 @@ struct ReaderState {
         p += n;
         return v;
     }
-    std::int32_t I32(const char* what) {
-        return static_cast<std::int32_t>(static_cast<std::uint32_t>(Bits(4, what)));
-    }
+    std::int32_t I32(const char* what) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(Bits(4, what))); }
     std::int32_t Count(const char* what) {
         const auto at = p;
         const std::int32_t n = I32(what);
@@ -125,7 +125,8 @@ struct ReaderState {
         if (id == 0) Fail("object id 0 is not allowed", at);
         if (id > 0 && static_cast<std::size_t>(id) <= dense_limit()) {
             const auto index = static_cast<std::size_t>(id) - 1;
-            if (dense_ids.size() <= index) dense_ids.resize(std::min(std::max(index + 1, dense_ids.size() * 2), dense_limit()), 0);
+            if (dense_ids.size() <= index)
+                dense_ids.resize(std::min(std::max(index + 1, dense_ids.size() * 2), dense_limit()), 0);
             if (dense_ids[index] != 0) Fail("object id " + Num(id) + " is defined twice", at);
             dense_ids[index] = node + 1;
             return;
@@ -162,8 +163,7 @@ struct ReaderState {
         const auto at = p;
         const auto type = static_cast<PrimitiveType>(U8("primitive type"));
         const bool ok = value_only ? IsValuePrimitive(type)
-                                   : (IsValuePrimitive(type) || type == PrimitiveType::Null ||
-                                      type == PrimitiveType::String);
+                                   : (IsValuePrimitive(type) || type == PrimitiveType::Null || type == PrimitiveType::String);
         if (!ok) Fail("invalid primitive type code " + Num(static_cast<int>(type)), at);
         return type;
     }
@@ -172,16 +172,16 @@ struct ReaderState {
         TypeInfo info;
         info.binary = binary;
         switch (binary) {
-        case BinaryType::Primitive:
-        case BinaryType::PrimitiveArray: info.primitive = ReadPrimitiveType(true); break;
-        case BinaryType::SystemClass: info.class_name = Text("system class name"); break;
-        case BinaryType::Class: {
-            info.class_name = Text("class name");
-            const auto at = p;
-            info.library = LibraryIndex(I32("class library id"), at);
-            break;
-        }
-        default: break;
+            case BinaryType::Primitive:
+            case BinaryType::PrimitiveArray: info.primitive = ReadPrimitiveType(true); break;
+            case BinaryType::SystemClass: info.class_name = Text("system class name"); break;
+            case BinaryType::Class: {
+                info.class_name = Text("class name");
+                const auto at = p;
+                info.library = LibraryIndex(I32("class library id"), at);
+                break;
+            }
+            default: break;
         }
         return info;
     }
@@ -227,34 +227,34 @@ struct ReaderState {
                 return 1;
             }
             switch (type) {
-            case RecordType::BinaryLibrary: ReadLibrary(); continue;
-            case RecordType::ObjectNull: out.push_back(Value::Null()); return 1;
-            case RecordType::ObjectNullMultiple256:
-            case RecordType::ObjectNullMultiple: {
-                if (!in_array) Fail("a null run stands outside an array", at);
-                const std::int64_t n = type == RecordType::ObjectNullMultiple256
-                                           ? U8("null count")
-                                           : static_cast<std::int64_t>(I32("null count"));
-                if (n < 1 || static_cast<std::uint64_t>(n) > room) {
-                    Fail("a null run of " + Num(n) + " does not fit the " + Num(static_cast<std::int64_t>(room)) +
-                             " elements left in its array",
-                         at);
+                case RecordType::BinaryLibrary: ReadLibrary(); continue;
+                case RecordType::ObjectNull: out.push_back(Value::Null()); return 1;
+                case RecordType::ObjectNullMultiple256:
+                case RecordType::ObjectNullMultiple: {
+                    if (!in_array) Fail("a null run stands outside an array", at);
+                    const std::int64_t n = type == RecordType::ObjectNullMultiple256
+                                               ? U8("null count")
+                                               : static_cast<std::int64_t>(I32("null count"));
+                    if (n < 1 || static_cast<std::uint64_t>(n) > room) {
+                        Fail("a null run of " + Num(n) + " does not fit the " + Num(static_cast<std::int64_t>(room)) +
+                                 " elements left in its array",
+                             at);
+                    }
+                    if (static_cast<std::uint64_t>(n) > null_runs_left) {
+                        Fail("null runs stand for more elements than this input may hold", at);
+                    }
+                    null_runs_left -= static_cast<std::uint64_t>(n);
+                    out.resize(out.size() + static_cast<std::size_t>(n));
+                    return static_cast<std::size_t>(n);
                 }
-                if (static_cast<std::uint64_t>(n) > null_runs_left) {
-                    Fail("null runs stand for more elements than this input may hold", at);
+                case RecordType::MemberReference: {
+                    Value v = Value::Object(kUnresolved);
+                    v.bits = static_cast<std::uint32_t>(I32("reference id"));
+                    out.push_back(v);
+                    return 1;
                 }
-                null_runs_left -= static_cast<std::uint64_t>(n);
-                out.resize(out.size() + static_cast<std::size_t>(n));
-                return static_cast<std::size_t>(n);
-            }
-            case RecordType::MemberReference: {
-                Value v = Value::Object(kUnresolved);
-                v.bits = static_cast<std::uint32_t>(I32("reference id"));
-                out.push_back(v);
-                return 1;
-            }
-            case RecordType::MemberPrimitiveTyped: out.push_back(ReadPrimitive(ReadPrimitiveType(true))); return 1;
-            default: Fail(Unexpected(type, "where a value belongs"), at);
+                case RecordType::MemberPrimitiveTyped: out.push_back(ReadPrimitive(ReadPrimitiveType(true))); return 1;
+                default: Fail(Unexpected(type, "where a value belongs"), at);
             }
         }
     }
@@ -286,72 +286,73 @@ struct ReaderState {
         ++depth;
         std::uint32_t node = 0;
         switch (type) {
-        case RecordType::BinaryObjectString: {
-            const std::int32_t id = I32("string id");
-            const std::string_view raw = RawString("string value");
-            node = doc.AddString(raw);
-            Register(id, node, at);
-            break;
-        }
-        case RecordType::ClassWithId: {
-            const std::int32_t id = I32("object id");
-            const std::int32_t metadata_id = I32("metadata id");
-            const auto it = metadata.find(metadata_id);
-            if (it == metadata.end()) {
-                Fail("ClassWithId refers to class metadata " + Num(metadata_id) + " that no earlier record defines", at);
+            case RecordType::BinaryObjectString: {
+                const std::int32_t id = I32("string id");
+                const std::string_view raw = RawString("string value");
+                node = doc.AddString(raw);
+                Register(id, node, at);
+                break;
             }
-            node = ReadObject(id, it->second, nested, at);
-            break;
-        }
-        case RecordType::SystemClassWithMembers:
-        case RecordType::ClassWithMembers:
-        case RecordType::SystemClassWithMembersAndTypes:
-        case RecordType::ClassWithMembersAndTypes: {
-            const bool system =
-                type == RecordType::SystemClassWithMembers || type == RecordType::SystemClassWithMembersAndTypes;
-            const bool typed =
-                type == RecordType::SystemClassWithMembersAndTypes || type == RecordType::ClassWithMembersAndTypes;
-            ClassInfo info;
-            const std::int32_t id = I32("object id");
-            info.name = Text("class name");
-            const std::int32_t count = Count("member count");
-            if (static_cast<std::size_t>(count) > Remaining()) Fail("member count " + Num(count) + " exceeds the input", at);
-            info.member_names.reserve(static_cast<std::size_t>(count));
-            for (std::int32_t i = 0; i < count; ++i) info.member_names.push_back(Text("member name"));
-            info.has_types = typed;
-            if (typed) {
-                Need(static_cast<std::size_t>(count), "member types");
-                std::vector<BinaryType> binaries;
-                binaries.reserve(static_cast<std::size_t>(count));
-                for (std::int32_t i = 0; i < count; ++i) binaries.push_back(ReadBinaryType());
-                info.member_types.reserve(static_cast<std::size_t>(count));
-                for (const BinaryType b : binaries) info.member_types.push_back(ReadAdditionalInfo(b));
+            case RecordType::ClassWithId: {
+                const std::int32_t id = I32("object id");
+                const std::int32_t metadata_id = I32("metadata id");
+                const auto it = metadata.find(metadata_id);
+                if (it == metadata.end()) {
+                    Fail("ClassWithId refers to class metadata " + Num(metadata_id) + " that no earlier record defines", at);
+                }
+                node = ReadObject(id, it->second, nested, at);
+                break;
             }
-            if (!system) {
-                const auto lib_at = p;
-                info.library = LibraryIndex(I32("library id"), lib_at);
+            case RecordType::SystemClassWithMembers:
+            case RecordType::ClassWithMembers:
+            case RecordType::SystemClassWithMembersAndTypes:
+            case RecordType::ClassWithMembersAndTypes: {
+                const bool system = type == RecordType::SystemClassWithMembers ||
+                                    type == RecordType::SystemClassWithMembersAndTypes;
+                const bool typed = type == RecordType::SystemClassWithMembersAndTypes ||
+                                   type == RecordType::ClassWithMembersAndTypes;
+                ClassInfo info;
+                const std::int32_t id = I32("object id");
+                info.name = Text("class name");
+                const std::int32_t count = Count("member count");
+                if (static_cast<std::size_t>(count) > Remaining())
+                    Fail("member count " + Num(count) + " exceeds the input", at);
+                info.member_names.reserve(static_cast<std::size_t>(count));
+                for (std::int32_t i = 0; i < count; ++i) info.member_names.push_back(Text("member name"));
+                info.has_types = typed;
+                if (typed) {
+                    Need(static_cast<std::size_t>(count), "member types");
+                    std::vector<BinaryType> binaries;
+                    binaries.reserve(static_cast<std::size_t>(count));
+                    for (std::int32_t i = 0; i < count; ++i) binaries.push_back(ReadBinaryType());
+                    info.member_types.reserve(static_cast<std::size_t>(count));
+                    for (const BinaryType b : binaries) info.member_types.push_back(ReadAdditionalInfo(b));
+                }
+                if (!system) {
+                    const auto lib_at = p;
+                    info.library = LibraryIndex(I32("library id"), lib_at);
+                }
+                const std::uint32_t class_index = doc.AddClass(std::move(info));
+                if (!metadata.emplace(id, class_index).second) Fail("object id " + Num(id) + " is defined twice", at);
+                node = ReadObject(id, class_index, nested, at);
+                break;
             }
-            const std::uint32_t class_index = doc.AddClass(std::move(info));
-            if (!metadata.emplace(id, class_index).second) Fail("object id " + Num(id) + " is defined twice", at);
-            node = ReadObject(id, class_index, nested, at);
-            break;
-        }
-        case RecordType::BinaryArray: node = ReadBinaryArray(at); break;
-        case RecordType::ArraySinglePrimitive: node = ReadArraySinglePrimitive(at); break;
-        case RecordType::ArraySingleObject:
-        case RecordType::ArraySingleString: {
-            const std::int32_t id = I32("array id");
-            const std::int32_t length = Count("array length");
-            node = NewNode(NodeKind::Array);
-            Register(id, node, at);
-            auto& values = scratch[depth];
-            values.clear();
-            ReadElements(values, static_cast<std::size_t>(length));
-            Seal(node, values);
-            doc.nodes_[node].info = type == RecordType::ArraySingleObject ? object_array_info : string_array_info;
-            break;
-        }
-        default: Fail(Unexpected(type, "here"), at);
+            case RecordType::BinaryArray: node = ReadBinaryArray(at); break;
+            case RecordType::ArraySinglePrimitive: node = ReadArraySinglePrimitive(at); break;
+            case RecordType::ArraySingleObject:
+            case RecordType::ArraySingleString: {
+                const std::int32_t id = I32("array id");
+                const std::int32_t length = Count("array length");
+                node = NewNode(NodeKind::Array);
+                Register(id, node, at);
+                auto& values = scratch[depth];
+                values.clear();
+                ReadElements(values, static_cast<std::size_t>(length));
+                Seal(node, values);
+                doc.nodes_[node].info = type == RecordType::ArraySingleObject ? object_array_info : string_array_info;
+                break;
+            }
+            default: Fail(Unexpected(type, "here"), at);
         }
         --depth;
         return node;
@@ -520,7 +521,8 @@ std::optional<Document> Reader::Read(std::span<const std::uint8_t> bytes, ReadEr
         if (error) *error = ReadError{offset, std::move(message)};
         return std::nullopt;
     };
-    if (bytes.size() > limits.max_input) return fail(0, "the input is larger than " + std::to_string(limits.max_input) + " bytes");
+    if (bytes.size() > limits.max_input)
+        return fail(0, "the input is larger than " + std::to_string(limits.max_input) + " bytes");
     if (limits.max_depth == 0) return fail(0, "the depth limit is 0");
     ReaderState state;
     state.begin = bytes.data();

@@ -13,8 +13,8 @@ namespace nrbf {
 
 // Bounds that keep a hostile stream from exhausting the stack or the memory.
 struct ReadLimits {
-    std::size_t max_depth = 64;                      // records nested in one another's members
-    std::size_t max_input = std::size_t{1} << 30;    // bytes
+    std::size_t max_depth = 64;                    // records nested in one another's members
+    std::size_t max_input = std::size_t{1} << 30;  // bytes
     // Null runs stand for many elements in a few bytes: they may stand for at most this many
     // elements per input byte (plus a fixed allowance), all runs of the stream together.
     std::size_t null_run_elements_per_byte = 16;

@@ -41,14 +41,14 @@ void Writer::Library(std::int32_t id, std::string_view name) {
 
 void Writer::TypeAdditional(const TypeInfo& type, std::span<const std::int32_t> library_ids) {
     switch (type.binary) {
-    case BinaryType::Primitive:
-    case BinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(type.primitive)); break;
-    case BinaryType::SystemClass: LengthPrefixed(type.class_name); break;
-    case BinaryType::Class:
-        LengthPrefixed(type.class_name);
-        Int32(LibraryId(library_ids, type.library));
-        break;
-    default: break;
+        case BinaryType::Primitive:
+        case BinaryType::PrimitiveArray: Byte(static_cast<std::uint8_t>(type.primitive)); break;
+        case BinaryType::SystemClass: LengthPrefixed(type.class_name); break;
+        case BinaryType::Class:
+            LengthPrefixed(type.class_name);
+            Int32(LibraryId(library_ids, type.library));
+            break;
+        default: break;
     }
 }
 
@@ -139,7 +139,8 @@ void Writer::PrimitiveArrayHeader(std::int32_t id, PrimitiveType type, std::int3
 
 void Writer::PrimitiveArray(std::int32_t id, PrimitiveType type, std::span<const std::uint8_t> raw, std::int32_t count) {
     PrimitiveArrayHeader(id, type, count);
-    out_.insert(out_.end(), raw.begin(), raw.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(count) * FixedSize(type)));
+    out_.insert(out_.end(), raw.begin(),
+                raw.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(count) * FixedSize(type)));
 }
 
 void Writer::Singles(std::int32_t id, std::span<const float> values) {

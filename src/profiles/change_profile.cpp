@@ -220,8 +220,7 @@ void ChangeProfile::MarkSelectedTile() {
     if (index_selectUser == -1) return;
     for (const auto& [id, handle] : list_cloneObject) {
         if (id != index_selectUser || !handle) continue;
-        if (auto* props = handle->GetComponent<UserProperties>(); props && props->anim_flow)
-            props->anim_flow->SetActive(true);
+        if (auto* props = handle->GetComponent<UserProperties>(); props && props->anim_flow) props->anim_flow->SetActive(true);
     }
 }
 

@@ -44,7 +44,9 @@ bool SameAs(const SavedProfile& copy, const PlayerData& live) {
            (!copy.list_records || copy.list_records->SharesAll(*live.list_records));
 }
 
-ProfileCopy CopyOf(const PlayerData& live) { return std::make_shared<const SavedProfile>(static_cast<const SavedProfile&>(live)); }
+ProfileCopy CopyOf(const PlayerData& live) {
+    return std::make_shared<const SavedProfile>(static_cast<const SavedProfile&>(live));
+}
 
 std::vector<std::pair<int32_t, ProfileCopy>> TakeSnapshot(const PlayerMap& map) {
     auto& copies = Copies();
@@ -70,12 +72,12 @@ std::vector<std::pair<int32_t, ProfileCopy>> TakeSnapshot(const PlayerMap& map) 
 
 DataController::SaveProblem Classify(int error_number) {
     switch (error_number) {
-    case EROFS:
-    case EACCES:
-    case EPERM: return DataController::SaveProblem::ReadOnly;
-    case ENOSPC:
-    case EDQUOT: return DataController::SaveProblem::DiskFull;
-    default: return DataController::SaveProblem::Other;
+        case EROFS:
+        case EACCES:
+        case EPERM: return DataController::SaveProblem::ReadOnly;
+        case ENOSPC:
+        case EDQUOT: return DataController::SaveProblem::DiskFull;
+        default: return DataController::SaveProblem::Other;
     }
 }
 
@@ -164,8 +166,8 @@ struct DataController::WriteOutcome {
         options.check_expected = identity_known;
         options.expected = identity;
         // Encoded as it is written: the file's bytes are never all in memory at once.
-        const auto result =
-            SaveFile::Write(path, [&](const SaveFile::Sink& sink) { SaveFileCodec::Encode(entries, sink); }, options);
+        const auto result = SaveFile::Write(
+            path, [&](const SaveFile::Sink& sink) { SaveFileCodec::Encode(entries, sink); }, options);
         if (result.changed_kept_as) {
             changed_kept = true;
             log.push_back("The save file was changed by another program since this game read or wrote it; it was kept as " +
@@ -225,7 +227,9 @@ void DataController::SetBackgroundWork(bool background) {
         // What a write uses is made now, before the hook: statics made later are destroyed
         // before it runs (a write of a one-game store to nowhere makes the codec's tables).
         Copies();
-        SavedProfile warm{"", "", std::vector<PlayerRecords>{PlayerRecords("", "", 0, 0, std::vector<float>{1.0f}, std::vector<bool>{true}, std::vector<std::string>{""})}};
+        SavedProfile warm{"", "",
+                          std::vector<PlayerRecords>{PlayerRecords("", "", 0, 0, std::vector<float>{1.0f},
+                                                                   std::vector<bool>{true}, std::vector<std::string>{""})}};
         const SaveFileCodec::Entry entry{1, &warm};
         SaveFileCodec::Decode(SaveFileCodec::Encode(std::span(&entry, 1)));
         std::atexit([] {
@@ -255,8 +259,7 @@ void DataController::BeginLoadPlayerData(const fs::path& dataFolder) {
     auto result = std::make_shared<LoadResult>();
     result->folder = dataFolder.string();
     load_ = result;
-    Worker().Post([result, path = SavePathIn(dataFolder)] { result->Read(path); },
-                 [result] { result->finished = true; });
+    Worker().Post([result, path = SavePathIn(dataFolder)] { result->Read(path); }, [result] { result->finished = true; });
 }
 
 bool DataController::IsLoadingPlayerData() {
@@ -316,7 +319,8 @@ bool DataController::ApplyLoad(LoadResult& result) {
         auto& p = (*result.profiles)[i];
         PlayerData* live = loaded.Add(p.id, std::make_unique<PlayerData>(std::move(p.profile)));
         // Ready for the first write, which ends a game: no profile is copied then.
-        if (live && i < result.copies.size()) copies.emplace(live->Serial(), CachedCopy{live->Revision(), std::move(result.copies[i])});
+        if (live && i < result.copies.size())
+            copies.emplace(live->Serial(), CachedCopy{live->Revision(), std::move(result.copies[i])});
     }
     list_data = std::move(loaded);
     unread_ = std::move(result.unread);

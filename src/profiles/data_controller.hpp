@@ -159,12 +159,12 @@ private:
     static inline bool changedKeptAside_ = false;
     static inline bool readOnly_ = false;
     static inline std::shared_ptr<LoadResult> load_;  // a read begun in the background
-    static inline uint64_t changes_ = 0;               // changes asked to be written
-    static inline uint64_t saved_ = 0;                 // changes the save file holds
+    static inline uint64_t changes_ = 0;              // changes asked to be written
+    static inline uint64_t saved_ = 0;                // changes the save file holds
     static inline bool writing_ = false;
     static inline uint64_t writes_ = 0;
     static inline SaveProblem failure_ = SaveProblem::None;  // of the latest write, until one succeeds
-    static inline std::vector<PlayerRecords> keptRecords_;  // games that found no player
+    static inline std::vector<PlayerRecords> keptRecords_;   // games that found no player
 };
 
 }  // namespace profiles

@@ -20,8 +20,8 @@ public:
     // (with `error`) when the lock file cannot be made (a read-only folder): nothing to guard.
     // `wait`: how long to keep trying while another holds it (the save tool holds it for the
     // moment of one write).
-    static Outcome Take(const std::filesystem::path& folder, std::optional<DataFolderLock>& lock,
-                        std::string* error = nullptr, std::chrono::milliseconds wait = std::chrono::milliseconds(0));
+    static Outcome Take(const std::filesystem::path& folder, std::optional<DataFolderLock>& lock, std::string* error = nullptr,
+                        std::chrono::milliseconds wait = std::chrono::milliseconds(0));
 
     DataFolderLock(DataFolderLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
     DataFolderLock& operator=(DataFolderLock&& other) noexcept;

@@ -11,7 +11,7 @@ const std::string* FaceName::Intern(std::string_view text) {
     // Never destroyed: a name may be read by whatever runs while the process ends.
     struct Table {
         std::mutex mutex;
-        std::deque<std::string> texts;               // a deque keeps its elements where they are
+        std::deque<std::string> texts;                                   // a deque keeps its elements where they are
         std::unordered_map<std::string_view, const std::string*> index;  // keys view `texts`
     };
     static Table& table = *new Table;
@@ -24,8 +24,7 @@ const std::string* FaceName::Intern(std::string_view text) {
 
 PlayerRecords::PlayerRecords(std::optional<std::string> date, std::optional<std::string> imgInit, int32_t count_correct,
                              int32_t count_incorrect, std::optional<std::vector<float>> timeSpent,
-                             std::optional<std::vector<bool>> correctAnswer,
-                             std::optional<Names> imgUsed)
+                             std::optional<std::vector<bool>> correctAnswer, std::optional<Names> imgUsed)
     : date(std::move(date)),
       imgInit(std::move(imgInit)),
       count_correct(count_correct),

@@ -21,11 +21,11 @@ namespace profiles {
 class FaceName {
 public:
     FaceName() = default;
-    FaceName(std::nullopt_t) {}  // NOLINT: implicit, as for an optional
-    FaceName(std::string_view text) : text_(Intern(text)) {}                     // NOLINT
-    FaceName(const std::string& text) : FaceName(std::string_view(text)) {}     // NOLINT
-    FaceName(const char* text) : FaceName(std::string_view(text)) {}            // NOLINT
-    FaceName(const std::optional<std::string>& text) {                          // NOLINT
+    FaceName(std::nullopt_t) {}                                              // NOLINT: implicit, as for an optional
+    FaceName(std::string_view text) : text_(Intern(text)) {}                 // NOLINT
+    FaceName(const std::string& text) : FaceName(std::string_view(text)) {}  // NOLINT
+    FaceName(const char* text) : FaceName(std::string_view(text)) {}         // NOLINT
+    FaceName(const std::optional<std::string>& text) {                       // NOLINT
         if (text) text_ = Intern(*text);
     }
 
@@ -79,8 +79,8 @@ public:
                   int32_t count_incorrect, std::optional<std::vector<float>> timeSpent,
                   std::optional<std::vector<bool>> correctAnswer, const std::vector<std::string>& imgUsed);
 
-    RecordText date;                     // local date-time the game ended, "MM/dd/yyyy HH:mm:ss"
-    FaceName imgInit;                    // the reference face when the record was made
+    RecordText date;   // local date-time the game ended, "MM/dd/yyyy HH:mm:ss"
+    FaceName imgInit;  // the reference face when the record was made
     int32_t count_correct = 0;
     int32_t count_incorrect = 0;
     std::optional<Times> timeSpent;        // seconds per round, round 1 first

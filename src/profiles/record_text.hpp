@@ -19,11 +19,11 @@ public:
     static constexpr std::size_t kInline = 23;
 
     RecordText() = default;
-    RecordText(std::nullopt_t) {}  // NOLINT: implicit, as for an optional
-    RecordText(std::string_view text) { Set(text); }                        // NOLINT
-    RecordText(const std::string& text) { Set(text); }                      // NOLINT
-    RecordText(const char* text) { Set(text); }                             // NOLINT
-    RecordText(const std::optional<std::string>& text) {                    // NOLINT
+    RecordText(std::nullopt_t) {}                         // NOLINT: implicit, as for an optional
+    RecordText(std::string_view text) { Set(text); }      // NOLINT
+    RecordText(const std::string& text) { Set(text); }    // NOLINT
+    RecordText(const char* text) { Set(text); }           // NOLINT
+    RecordText(const std::optional<std::string>& text) {  // NOLINT
         if (text) Set(*text);
     }
     RecordText(const RecordText& other) {

@@ -128,7 +128,9 @@ public:
 
     operator std::vector<T>() const { return std::vector<T>(begin(), end()); }  // NOLINT: implicit
 
-    friend bool operator==(const RoundList& a, const RoundList& b) { return std::equal(a.begin(), a.end(), b.begin(), b.end()); }
+    friend bool operator==(const RoundList& a, const RoundList& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
     template <typename U, typename A>
     friend bool operator==(const RoundList& a, const std::vector<U, A>& b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const T& x, const U& y) { return x == y; });

@@ -106,7 +106,8 @@ bool WriteDurably(const fs::path& beside, const std::function<void(const SaveFil
 }
 
 bool WriteDurably(const fs::path& beside, std::span<const uint8_t> bytes, fs::path& path, std::string& error) {
-    return WriteDurably(beside, [&](const SaveFile::Sink& sink) { sink(bytes); }, path, error);
+    return WriteDurably(
+        beside, [&](const SaveFile::Sink& sink) { sink(bytes); }, path, error);
 }
 
 void SyncFolder(const fs::path& folder) {
@@ -158,8 +159,7 @@ Swap SwapIn(const fs::path& from, const fs::path& to) {
         if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return Swap::Unsupported;
         if (errno != ENOENT) return Swap::Failed;
         // Nothing in place: placed only if nothing appears there meanwhile.
-        if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-            return Swap::Placed;
+        if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return Swap::Placed;
         if (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP) return Swap::Unsupported;
         if (errno != EEXIST) return Swap::Failed;
     }
@@ -212,7 +212,8 @@ std::optional<std::vector<uint8_t>> SaveFile::Read(const fs::path& file, std::st
     for (;;) {
         if (filled == bytes.size()) {
             if (bytes.size() > static_cast<std::size_t>(kMaxSize)) {
-                if (error) *error = "too large for a save file (more than " + std::to_string(kMaxSize) + " bytes): " + file.string();
+                if (error)
+                    *error = "too large for a save file (more than " + std::to_string(kMaxSize) + " bytes): " + file.string();
                 ::close(fd);
                 return std::nullopt;
             }
@@ -234,7 +235,8 @@ std::optional<std::vector<uint8_t>> SaveFile::Read(const fs::path& file, std::st
 }
 
 SaveFile::WriteResult SaveFile::Write(const fs::path& file, std::span<const uint8_t> bytes, bool keep_backup) {
-    return Write(file, [&](const Sink& sink) { sink(bytes); }, keep_backup);
+    return Write(
+        file, [&](const Sink& sink) { sink(bytes); }, keep_backup);
 }
 
 SaveFile::WriteResult SaveFile::Write(const fs::path& file, const std::function<void(const Sink&)>& produce,

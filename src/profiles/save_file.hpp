@@ -28,8 +28,8 @@ public:
 
     struct WriteResult {
         bool ok = false;
-        std::string error;    // why the write failed; the old file is untouched then
-        std::string warning;  // the write succeeded, but the backup could not be made
+        std::string error;     // why the write failed; the old file is untouched then
+        std::string warning;   // the write succeeded, but the backup could not be made
         int error_number = 0;  // errno of the failing step (ENOSPC, EROFS, ...); 0 when it has none
         FileIdentity written;  // of the file now in place, when ok
         // A file other than the expected one was found in place and kept under this name.
@@ -80,9 +80,8 @@ public:
     static std::optional<std::filesystem::path> CopyAside(const std::filesystem::path& file, std::string_view tag,
                                                           std::string* error = nullptr);
     // The same name as CopyAside gives `file`, for the bytes of `source` (which stays as it is).
-    static std::optional<std::filesystem::path> KeepAs(const std::filesystem::path& source,
-                                                       const std::filesystem::path& file, std::string_view tag,
-                                                       std::string* error = nullptr);
+    static std::optional<std::filesystem::path> KeepAs(const std::filesystem::path& source, const std::filesystem::path& file,
+                                                       std::string_view tag, std::string* error = nullptr);
 };
 
 }  // namespace profiles

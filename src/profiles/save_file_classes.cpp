@@ -31,15 +31,15 @@ const std::vector<std::string_view>& MembersOf(Kind kind) {
     static const std::vector<std::string_view> pair{"key", "value"};
     static const std::vector<std::string_view> player{"name", "avatarName", "list_records"};
     static const std::vector<std::string_view> list{"_items", "_size"};
-    static const std::vector<std::string_view> record{"date", "imgInit", "count_correct", "count_incorrect",
+    static const std::vector<std::string_view> record{"date",      "imgInit",       "count_correct", "count_incorrect",
                                                       "timeSpent", "correctAnswer", "imgUsed"};
     switch (kind) {
-    case Kind::Dictionary: return dictionary;
-    case Kind::Pair: return pair;
-    case Kind::Player: return player;
-    case Kind::List: return list;
-    case Kind::Record: return record;
-    default: return none;
+        case Kind::Dictionary: return dictionary;
+        case Kind::Pair: return pair;
+        case Kind::Player: return player;
+        case Kind::List: return list;
+        case Kind::Record: return record;
+        default: return none;
     }
 }
 

@@ -40,25 +40,34 @@ const std::string kList = "System.Collections.Generic.List`1[" + kPlayerRecordsA
 
 // The metadata of every class in the graph; library index 0 is the app's library.
 struct Classes {
-    ClassInfo dictionary{kDictionary, -1, {"Version", "Comparer", "HashSize", "KeyValuePairs"},
+    ClassInfo dictionary{kDictionary,
+                         -1,
+                         {"Version", "Comparer", "HashSize", "KeyValuePairs"},
                          {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::SystemClass(kComparer),
                           TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::SystemClass(kPair + "[]")},
                          true};
-    ClassInfo empty_dictionary{kDictionary, -1, {"Version", "Comparer", "HashSize"},
+    ClassInfo empty_dictionary{kDictionary,
+                               -1,
+                               {"Version", "Comparer", "HashSize"},
                                {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::SystemClass(kComparer),
                                 TypeInfo::Primitive(PrimitiveType::Int32)},
                                true};
     ClassInfo comparer{kComparer, -1, {}, {}, true};
-    ClassInfo pair{kPair, -1, {"key", "value"},
-                   {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Class("PlayerData", 0)}, true};
-    ClassInfo player{"PlayerData", 0, {"name", "avatarName", "list_records"},
+    ClassInfo pair{
+        kPair, -1, {"key", "value"}, {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Class("PlayerData", 0)}, true};
+    ClassInfo player{"PlayerData",
+                     0,
+                     {"name", "avatarName", "list_records"},
                      {TypeInfo::Of(BinaryType::String), TypeInfo::Of(BinaryType::String), TypeInfo::SystemClass(kList)},
                      true};
-    ClassInfo list{kList, -1, {"_items", "_size", "_version"},
+    ClassInfo list{kList,
+                   -1,
+                   {"_items", "_size", "_version"},
                    {TypeInfo::Class("PlayerRecords[]", 0), TypeInfo::Primitive(PrimitiveType::Int32),
                     TypeInfo::Primitive(PrimitiveType::Int32)},
                    true};
-    ClassInfo record{"PlayerRecords", 0,
+    ClassInfo record{"PlayerRecords",
+                     0,
                      {"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"},
                      {TypeInfo::Of(BinaryType::String), TypeInfo::Of(BinaryType::String),
                       TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int32),
@@ -397,9 +406,9 @@ private:
 
     std::string Describe(const Node& node) const {
         switch (node.kind) {
-        case NodeKind::Object: return "a " + doc_.Class(node).name;
-        case NodeKind::String: return "a string";
-        default: return "an array";
+            case NodeKind::Object: return "a " + doc_.Class(node).name;
+            case NodeKind::String: return "a string";
+            default: return "an array";
         }
     }
 
@@ -581,7 +590,7 @@ private:
     const nrbf::Document& doc_;
     std::vector<Kind> kinds_;
     std::vector<std::array<int, kMaxMembers>> members_;  // per class: positions of its kind's members
-    std::uint64_t budget_;  // in 64 bits: a 32-bit size_t would wrap for inputs past 128 MB
+    std::uint64_t budget_;                               // in 64 bits: a 32-bit size_t would wrap for inputs past 128 MB
     std::vector<std::string>* unread_;
     std::unordered_map<uint32_t, FaceName> names_;  // by string node
 };
@@ -595,7 +604,7 @@ void SaveFileCodec::Encode(std::span<const Entry> entries, const std::function<v
 }
 
 std::optional<std::vector<SaveFileCodec::Profile>> SaveFileCodec::Decode(std::span<const uint8_t> bytes, std::string* error,
-                                                                          std::vector<std::string>* unread) {
+                                                                         std::vector<std::string>* unread) {
     if (auto profiles = SaveFileDirectDecoder::Decode(bytes)) {
         if (unread) unread->clear();
         return profiles;
@@ -604,8 +613,8 @@ std::optional<std::vector<SaveFileCodec::Profile>> SaveFileCodec::Decode(std::sp
 }
 
 std::optional<std::vector<SaveFileCodec::Profile>> SaveFileCodec::DecodeGeneral(std::span<const uint8_t> bytes,
-                                                                                 std::string* error,
-                                                                                 std::vector<std::string>* unread) {
+                                                                                std::string* error,
+                                                                                std::vector<std::string>* unread) {
     nrbf::ReadError read_error;
     const auto doc = nrbf::Reader::Read(bytes, &read_error);
     if (!doc) {

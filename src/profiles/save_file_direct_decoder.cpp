@@ -186,7 +186,9 @@ private:
 
     // --- objects by id ---
     std::vector<uint32_t>& TableOf(int32_t id) { return id > 0 ? positive_ : negative_; }
-    static std::size_t IndexOf(int32_t id) { return id > 0 ? static_cast<std::size_t>(id) - 1 : static_cast<std::size_t>(-int64_t{id}) - 1; }
+    static std::size_t IndexOf(int32_t id) {
+        return id > 0 ? static_cast<std::size_t>(id) - 1 : static_cast<std::size_t>(-int64_t{id}) - 1;
+    }
     void Register(int32_t id, Obj obj) {
         if (id == 0) LeaveIt();
         const std::size_t index = IndexOf(id);
@@ -232,8 +234,8 @@ private:
     int32_t String() {
         const int32_t id = I32();
         const std::string_view raw = Raw();
-        spans_.push_back({static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(raw.data()) - begin_),
-                          static_cast<uint32_t>(raw.size())});
+        spans_.push_back(
+            {static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(raw.data()) - begin_), static_cast<uint32_t>(raw.size())});
         Register(id, {Shape::String, Kind::Other, static_cast<uint32_t>(spans_.size() - 1)});
         return id;
     }
@@ -243,41 +245,41 @@ private:
         for (;;) {
             const auto type = static_cast<RecordType>(U8());
             switch (type) {
-            case RecordType::BinaryLibrary: Library(); continue;
-            case RecordType::ObjectNull: return {};
-            case RecordType::ObjectNullMultiple256:
-            case RecordType::ObjectNullMultiple: {
-                if (!run) LeaveIt();
-                const int64_t n = type == RecordType::ObjectNullMultiple256 ? U8() : int64_t{I32()};
-                if (n < 1 || static_cast<uint64_t>(n) > room || static_cast<uint64_t>(n) > null_runs_left_) LeaveIt();
-                null_runs_left_ -= static_cast<uint64_t>(n);
-                *run = static_cast<std::size_t>(n);
-                return {};
-            }
-            case RecordType::MemberReference: return Reference(I32());
-            case RecordType::BinaryObjectString: return {Val::Ref, String()};
-            case RecordType::ClassWithId:
-            case RecordType::ClassWithMembersAndTypes:
-            case RecordType::SystemClassWithMembersAndTypes: return {Val::Ref, ClassObject(type, depth + 1)};
-            default: LeaveIt();
+                case RecordType::BinaryLibrary: Library(); continue;
+                case RecordType::ObjectNull: return {};
+                case RecordType::ObjectNullMultiple256:
+                case RecordType::ObjectNullMultiple: {
+                    if (!run) LeaveIt();
+                    const int64_t n = type == RecordType::ObjectNullMultiple256 ? U8() : int64_t{I32()};
+                    if (n < 1 || static_cast<uint64_t>(n) > room || static_cast<uint64_t>(n) > null_runs_left_) LeaveIt();
+                    null_runs_left_ -= static_cast<uint64_t>(n);
+                    *run = static_cast<std::size_t>(n);
+                    return {};
+                }
+                case RecordType::MemberReference: return Reference(I32());
+                case RecordType::BinaryObjectString: return {Val::Ref, String()};
+                case RecordType::ClassWithId:
+                case RecordType::ClassWithMembersAndTypes:
+                case RecordType::SystemClassWithMembersAndTypes: return {Val::Ref, ClassObject(type, depth + 1)};
+                default: LeaveIt();
             }
         }
     }
 
     void ObjectRecord(RecordType type, int depth) {
         switch (type) {
-        case RecordType::BinaryObjectString: String(); return;
-        case RecordType::ClassWithId:
-        case RecordType::ClassWithMembersAndTypes:
-        case RecordType::SystemClassWithMembersAndTypes: ClassObject(type, depth); return;
-        case RecordType::ArraySinglePrimitive: PrimitiveArray(); return;
-        case RecordType::ArraySingleString: {
-            const int32_t id = I32();
-            NameArray(id, Count(), depth);
-            return;
-        }
-        case RecordType::BinaryArray: ClassArray(depth); return;
-        default: LeaveIt();
+            case RecordType::BinaryObjectString: String(); return;
+            case RecordType::ClassWithId:
+            case RecordType::ClassWithMembersAndTypes:
+            case RecordType::SystemClassWithMembersAndTypes: ClassObject(type, depth); return;
+            case RecordType::ArraySinglePrimitive: PrimitiveArray(); return;
+            case RecordType::ArraySingleString: {
+                const int32_t id = I32();
+                NameArray(id, Count(), depth);
+                return;
+            }
+            case RecordType::BinaryArray: ClassArray(depth); return;
+            default: LeaveIt();
         }
     }
 
@@ -350,17 +352,17 @@ private:
         }
         for (auto& m : desc.members) {
             switch (m.binary) {
-            case BinaryType::Primitive:
-            case BinaryType::PrimitiveArray:
-                m.primitive = static_cast<PrimitiveType>(U8());
-                if (!nrbf::IsValuePrimitive(m.primitive)) LeaveIt();
-                break;
-            case BinaryType::SystemClass: Raw(); break;
-            case BinaryType::Class:
-                Raw();
-                KnownLibrary(I32());
-                break;
-            default: break;
+                case BinaryType::Primitive:
+                case BinaryType::PrimitiveArray:
+                    m.primitive = static_cast<PrimitiveType>(U8());
+                    if (!nrbf::IsValuePrimitive(m.primitive)) LeaveIt();
+                    break;
+                case BinaryType::SystemClass: Raw(); break;
+                case BinaryType::Class:
+                    Raw();
+                    KnownLibrary(I32());
+                    break;
+                default: break;
             }
         }
         if (!system) KnownLibrary(I32());
@@ -676,10 +678,10 @@ private:
     std::vector<Val> vals_;           // the members of class objects, by slot
     std::vector<Val> elems_;          // the elements of arrays of strings and of classes
     std::vector<Span> spans_;
-    std::vector<int32_t> pending_;    // references met before their objects
-    std::vector<FaceName> names_;     // by span of the string
+    std::vector<int32_t> pending_;  // references met before their objects
+    std::vector<FaceName> names_;   // by span of the string
     std::vector<Recorded> records_;
-    std::vector<PlayerRecords> made_;  // by records_ index, until the walk
+    std::vector<PlayerRecords> made_;                    // by records_ index, until the walk
     std::shared_ptr<std::vector<PlayerRecords>> block_;  // made_, from the walk on
     std::vector<Names> name_arrays_;
     std::vector<PlayerRecords::Names> aside_;  // face names no record awaited when read

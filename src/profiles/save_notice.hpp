@@ -13,10 +13,10 @@ namespace profiles {
 class SaveNotice : public engine::Component {
 public:
     engine::Element* group_notice = nullptr;
-    engine::Element* lb_noPlayer = nullptr;   // kept in memory: no player to give it to
-    engine::Element* lb_readOnly = nullptr;   // the data folder cannot be written to
-    engine::Element* lb_diskFull = nullptr;   // no space left
-    engine::Element* lb_notAFile = nullptr;   // a folder stands where the save file belongs
+    engine::Element* lb_noPlayer = nullptr;  // kept in memory: no player to give it to
+    engine::Element* lb_readOnly = nullptr;  // the data folder cannot be written to
+    engine::Element* lb_diskFull = nullptr;  // no space left
+    engine::Element* lb_notAFile = nullptr;  // a folder stands where the save file belongs
     engine::Element* lb_otherFailure = nullptr;
     engine::Element* lb_openElsewhere = nullptr;     // a read-only run: another game has the folder
     engine::Element* lb_changedKeptAside = nullptr;  // saved, after keeping a changed file aside

@@ -10,7 +10,7 @@ namespace profiles {
 
 struct SavedProfile {
     std::optional<std::string> name;
-    std::optional<std::string> avatarName;  // a file name inside the avatar folder, nothing more
+    std::optional<std::string> avatarName;   // a file name inside the avatar folder, nothing more
     std::optional<RecordList> list_records;  // copies share the records
 
     bool operator==(const SavedProfile&) const = default;

@@ -10,7 +10,7 @@ namespace profiles {
 class SetProfile : public engine::Component {
 public:
     // Set when the screen is built.
-    engine::Element* popup_deleteUser = nullptr;           // the delete confirmation
+    engine::Element* popup_deleteUser = nullptr;  // the delete confirmation
     engine::Text* lb_username = nullptr;
     engine::Image* img_avatar = nullptr;
     engine::Element* popup_cannotChangeProfile = nullptr;  // shown when there is no other profile

@@ -123,8 +123,8 @@ CreateAccountScreen BuildCreateAccountScreen(engine::Element& root, MainScreens&
         // keeps what was typed: the screen is relabelled where it stands.
         const auto& languages = localization::Languages();
         const float step = style::kButtonHeight + 32;
-        engine::Element* langCard =
-            Popup(screen, "popup_language", {1000, 900 + step * (static_cast<float>(languages.size()) - 2)});
+        engine::Element* langCard = Popup(screen, "popup_language",
+                                          {1000, 900 + step * (static_cast<float>(languages.size()) - 2)});
         engine::Element* langLayer = langCard->Parent();
         engine::Element* prompt = Node(langCard, "label_title");
         prompt->Place({0.5f, 0}, {0, 40}, {900, 200});
@@ -146,7 +146,9 @@ CreateAccountScreen BuildCreateAccountScreen(engine::Element& root, MainScreens&
         }
         engine::Element* keep = Node(langCard, "btn_DisableElement_popup_language");
         keep->Place({0.5f, 1}, {0, -44}, {420, style::kButtonHeight});
-        MakeButton(keep, ButtonLook::Secondary, "common_btn_cancel")->AddListener([langLayer] { langLayer->SetActive(false); });
+        MakeButton(keep, ButtonLook::Secondary, "common_btn_cancel")->AddListener([langLayer] {
+            langLayer->SetActive(false);
+        });
         OnBack(langLayer, [langLayer] { langLayer->SetActive(false); });
         toLanguage->GetComponent<engine::Button>()->AddListener([langLayer] { langLayer->SetActive(true); });
         OnBack(toLanguage, [langLayer] { langLayer->SetActive(true); });
@@ -180,11 +182,13 @@ CreateAccountScreen BuildCreateAccountScreen(engine::Element& root, MainScreens&
             nameLabel->Place({0, 0}, {x, pad + 60}, {formSize.x - x - pad, 80});
             name->Place({0, 0}, {x, pad + 150}, {formSize.x - x - pad, 150});
         }
-        for (engine::Element* g : {firstGroup, moreGroup}) g->Place({0.5f, 1}, {0, -pad}, {formSize.x - 2 * pad, style::kButtonHeight});
+        for (engine::Element* g : {firstGroup, moreGroup})
+            g->Place({0.5f, 1}, {0, -pad}, {formSize.x - 2 * pad, style::kButtonHeight});
         float w = formSize.x - 2 * pad;
         if (!edit) {
             saveMore->Place({1, 0.5f}, {0, 0}, {(w - style::kGap) / 2, style::kButtonHeight});
-            moreGroup->FindChild(create_account::kBack)->Place({0, 0.5f}, {0, 0}, {(w - style::kGap) / 2, style::kButtonHeight});
+            moreGroup->FindChild(create_account::kBack)
+                ->Place({0, 0.5f}, {0, 0}, {(w - style::kGap) / 2, style::kButtonHeight});
         }
         // Avatar choices: a grid that fits the card, however many pictures there are.
         Vec2 card = portrait ? Vec2{size.x - 2 * m, std::min(size.y - 2 * m, 1600.0f)} : Vec2{1600, size.y - 2 * m};

@@ -75,8 +75,7 @@ void PlaceStatePanel(const StatePanel& p, Vec2 card, bool portrait) {
 void StackLines(engine::Element* middle, const std::vector<engine::Element*>& lines) {
     Vec2 m = middle->Size();
     float h = lines.empty() ? 0 : m.y / static_cast<float>(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i)
-        lines[i]->Place({0.5f, 0}, {0, static_cast<float>(i) * h}, {m.x, h});
+    for (size_t i = 0; i < lines.size(); ++i) lines[i]->Place({0.5f, 0}, {0, static_cast<float>(i) * h}, {m.x, h});
 }
 
 // Bluetooth cannot be used: the cause in plain words (set by the controller), try again or play on.
@@ -199,8 +198,8 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     auto dots = std::make_shared<std::vector<engine::Element*>>();
     r.showSearchScreen = [&r, gc = s.controller, dots] {
         for (engine::Element* e : *dots)
-            e->GetComponent<shell::AnimateDotText>()->describeText =
-                localization::LocalizationManager::LocalizedValue("joypad_searching");
+            e->GetComponent<shell::AnimateDotText>()->describeText = localization::LocalizationManager::LocalizedValue(
+                "joypad_searching");
         if (!r.canvas_findDevice->IsShown()) {
             gc->SetPreviousCanvas();
             gc->MoveToNextStage(r.canvas_findDevice);
@@ -233,8 +232,9 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     esp->lb_testInputDevice->element()->SetActive(false);
     esp->lb_lastButton = Line(eConnected.middle, "lb_lastButton", style::kBody, style::kInk);
     joypad::StartingExample* espLink = r.esp32Link;
-    AddButton(eConnected, "btn_TryToDisconnectDevice", ButtonLook::Secondary, "joypad_btn_disconnect")
-        ->AddListener([espLink] { espLink->TryToDisconnectDevice(); });
+    AddButton(eConnected, "btn_TryToDisconnectDevice", ButtonLook::Secondary, "joypad_btn_disconnect")->AddListener([espLink] {
+        espLink->TryToDisconnectDevice();
+    });
     AddButton(eConnected, "btn_MoveToNextStage_canvas_mainMenu", ButtonLook::Primary, "joypad_btn_done", "check")
         ->AddListener(toMenu);
     StatePanel eCannot = MakeStatePanel(group_esp32, "group_cannotConnectDevice", "joypad_cannotConnect", false);
@@ -379,8 +379,8 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     OnOrientation(screen, [=](bool portrait, Vec2 size) {
         Vec2 c = portrait ? Vec2{size.x - 2 * style::kMargin, size.y - 500} : Vec2{1500, 820};
         card->Place({0.5f, 0}, {0, 240}, c);
-        for (const StatePanel* p : {&eFinding, &eConnected, &eCannot, &eProblem, &nSearching, &nFinding, &nConnected,
-                                    &nCannot, &nNotJoypad, &nNotFound, &nProblem})
+        for (const StatePanel* p : {&eFinding, &eConnected, &eCannot, &eProblem, &nSearching, &nFinding, &nConnected, &nCannot,
+                                    &nNotJoypad, &nNotFound, &nProblem})
             PlaceStatePanel(*p, c, portrait);
         float inner = c.x - 120;
         float bw = (inner - style::kGap) / 2;

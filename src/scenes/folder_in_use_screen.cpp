@@ -39,8 +39,8 @@ void BuildFolderInUseScene(engine::Element& root, const std::string& folder, std
                  " open. Open read-only to play without saving anything, or quit.\n"
                  "มีอีกหน้าต่างหนึ่งของเกมเปิดโฟลเดอร์นี้อยู่ เปิดแบบอ่านอย่างเดียวเพื่อเล่นโดยไม่บันทึก หรือออกจากเกม";
     text->wrap = true;
-    engine::Element* readOnly =
-        Choice(screen, "btn_openReadOnly", ButtonLook::Primary, "Open read-only / เปิดแบบอ่านอย่างเดียว", std::move(openReadOnly));
+    engine::Element* readOnly = Choice(screen, "btn_openReadOnly", ButtonLook::Primary, "Open read-only / เปิดแบบอ่านอย่างเดียว",
+                                       std::move(openReadOnly));
     engine::Element* leave = Choice(screen, "btn_quit", ButtonLook::Secondary, "Quit / ออก", std::move(quit));
     OnOrientation(screen, [=](bool, engine::Vec2 size) {
         const float width = size.x - 2 * style::kMargin;
@@ -54,10 +54,9 @@ void BuildFolderInUseScene(engine::Element& root, const std::string& folder, std
 
 void RegisterFolderInUseScene(engine::SceneManager& scenes, std::string folder, std::function<void()> openReadOnly,
                               std::function<void()> quit) {
-    scenes.Register(kFolderInUseScene, {nullptr, [folder = std::move(folder), openReadOnly = std::move(openReadOnly),
-                                                  quit = std::move(quit)](engine::Element& root) {
-                                            BuildFolderInUseScene(root, folder, openReadOnly, quit);
-                                        }});
+    scenes.Register(kFolderInUseScene,
+                    {nullptr, [folder = std::move(folder), openReadOnly = std::move(openReadOnly), quit = std::move(quit)](
+                                  engine::Element& root) { BuildFolderInUseScene(root, folder, openReadOnly, quit); }});
 }
 
 }  // namespace scenes

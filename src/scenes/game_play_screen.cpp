@@ -54,8 +54,8 @@ GamePlayScreen BuildGamePlayScreen(engine::Element& root, MainScreens&) {
     engine::Button* sameButton = MakeButton(same, ButtonLook::Same, "game1_gamePlay_btn_same", "equals", style::kAnswerText);
     sameButton->AddListener([game] { game->ClickToCheckCorrectFace(true); });
     engine::Element* different = Node(play, "btn_incorrect");
-    engine::Button* differentButton =
-        MakeButton(different, ButtonLook::Different, "game1_gamePlay_btn_different", "not_equals", style::kAnswerText);
+    engine::Button* differentButton = MakeButton(different, ButtonLook::Different, "game1_gamePlay_btn_different",
+                                                 "not_equals", style::kAnswerText);
     differentButton->AddListener([game] { game->ClickToCheckCorrectFace(false); });
     // The answer's mark: a white disc over the button's sign, with a green check or a red cross.
     auto* marks = play->AddComponent<game::AnswerMark>();

@@ -34,10 +34,10 @@ inline constexpr auto kLeaveGamePath = JoinPath(kScreen, kLeaveGame);
 struct GamePlayScreen {
     engine::Element* screen = nullptr;
     game::GameLogit* game = nullptr;
-    engine::Element* back = nullptr;                  // asks before a game under way is left
+    engine::Element* back = nullptr;                   // asks before a game under way is left
     game::LeaveGameQuestion* leaveQuestion = nullptr;  // that question
-    engine::Element* resultToMenu = nullptr;          // the result's way back to the menu
-    engine::Element* missingStageOk = nullptr;        // the stage's pictures are missing
+    engine::Element* resultToMenu = nullptr;           // the result's way back to the menu
+    engine::Element* missingStageOk = nullptr;         // the stage's pictures are missing
 };
 
 GamePlayScreen BuildGamePlayScreen(engine::Element& root, MainScreens& s);

@@ -24,19 +24,19 @@ using engine::Element;
 using engine::Vec2;
 
 // Layout of the strips, in reference units.
-constexpr float kStripTop = 16;        // above the bars
-constexpr float kDateHeight = 110;     // the date label under a group (two lines for a week)
-constexpr float kMarkRoom = 56;        // the ✓ and ✗ marks at the two ends of a bar
+constexpr float kStripTop = 16;     // above the bars
+constexpr float kDateHeight = 110;  // the date label under a group (two lines for a week)
+constexpr float kMarkRoom = 56;     // the ✓ and ✗ marks at the two ends of a bar
 constexpr float kBarWidth = 96;
 constexpr float kBarSpacing = 20;
-constexpr float kGroupWidth = 220;     // a timeline group before its bars: room for its label
+constexpr float kGroupWidth = 220;  // a timeline group before its bars: room for its label
 constexpr float kGroupSpacing = 24;
 constexpr float kClassicBarWidth = 84;
 constexpr float kClassicSpacing = 10;  // inside a day group; each further bar widens it by this
 constexpr float kClassicGroupPad = 8;
 constexpr float kAxisWidth = 130;
-constexpr float kStageRoom = 44;       // a bar's stage under it
-constexpr float kBreakWidth = 200;     // a break's text over the gap between two groups
+constexpr float kStageRoom = 44;    // a bar's stage under it
+constexpr float kBreakWidth = 200;  // a break's text over the gap between two groups
 
 // The ✓ or ✗ mark: with the two colours it tells the segments apart without colour.
 void Mark(Element* parent, const std::string& name, const std::string& icon, bool top, float inset) {
@@ -261,8 +261,8 @@ void BuildReportPopup(Element* screen, graphs::ReportSaver& saver) {
     line(saved, "label_title", "graph_report_saved_title", 40, 110, style::kHeading, style::kInk).second->bold = true;
     saver.label_file = line(saved, "label_file", "", 170, 120, style::kBody, style::kInk).second;
     saver.label_folder = line(saved, "label_folder", "", 300, 190, style::kBody, style::kInk).second;
-    saver.lb_hiddenFolder = line(saved, "lb_hiddenFolder", "graph_report_hiddenFolder", 500, 150, style::kSmall,
-                                 style::kInkSoft).first;
+    saver.lb_hiddenFolder =
+        line(saved, "lb_hiddenFolder", "graph_report_hiddenFolder", 500, 150, style::kSmall, style::kInkSoft).first;
     Element* failed = Node(card, "group_failed", false);
     failed->Stretch(0, 0, 0, 0);
     line(failed, "label_title", "graph_report_failed_title", 40, 110, style::kHeading, style::kInk).second->bold = true;
@@ -304,7 +304,7 @@ GraphScreen BuildGraphScreen(engine::Element& root, MainScreens&) {
     arrow->Place({1, 0.5f}, {-24, 0}, {56, 56});
     Icon(arrow, "play", style::kInk);
     range->AddComponent<localization::LocalizedDropdownlist>()->list_key = {"graph_dropdown_day", "graph_dropdown_week",
-                                                                          "graph_dropdown_month"};
+                                                                            "graph_dropdown_month"};
 
     // The player whose games these are.
     Element* player = Node(screen, "group_player");
@@ -393,8 +393,7 @@ GraphScreen BuildGraphScreen(engine::Element& root, MainScreens&) {
     classic->Stretch(24, 120, 24, 24);
     auto* graph = classic->AddComponent<graphs::GraphController>();
     std::vector<engine::Text*> axis;
-    Axis(classic, {{"label_graph_maxCorrect", 0.0f}, {"label_graph_zero", 0.5f}, {"label_graph_maxIncorrect", 1.0f}},
-         &axis);
+    Axis(classic, {{"label_graph_maxCorrect", 0.0f}, {"label_graph_zero", 0.5f}, {"label_graph_maxIncorrect", 1.0f}}, &axis);
     axis[1]->text = "0";
     Strip strip = MakeStrip(classic, kClassicSpacing * 3);
     strip.scroll->element()->Stretch(kAxisWidth, 0, 0, 0);

@@ -147,7 +147,8 @@ MainMenuScreen BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
 
     // The language choice.
     const auto& languages = localization::Languages();
-    engine::Element* langCard = Popup(screen, "popup_language", {1000, 800 + 180.0f * (static_cast<float>(languages.size()) - 2)});
+    engine::Element* langCard = Popup(screen, "popup_language",
+                                      {1000, 800 + 180.0f * (static_cast<float>(languages.size()) - 2)});
     engine::Element* langLayer = langCard->Parent();
     engine::Element* langTitle = Node(langCard, "label_title");
     langTitle->Place({0.5f, 0}, {0, 40}, {900, 110});
@@ -270,12 +271,10 @@ MainMenuScreen BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
             float available = size.y - 420 - kStatusRow - toolH - 100;
             float ch = std::min(cw * 1.05f, (available - 2 * gap) / 3);
             stages->Place({0.5f, 0}, {0, 410 + kStatusRow}, {2 * cw + gap, 3 * ch + 2 * gap});
-            for (int i = 0; i < kStages; ++i)
-                cards[i]->Place({0, 0}, {(i % 2) * (cw + gap), (i / 2) * (ch + gap)}, {cw, ch});
+            for (int i = 0; i < kStages; ++i) cards[i]->Place({0, 0}, {(i % 2) * (cw + gap), (i / 2) * (ch + gap)}, {cw, ch});
             float tw = (size.x - 2 * m - 4 * 20) / 5;
             toolbar->Place({0.5f, 1}, {0, -50}, {size.x - 2 * m, toolH});
-            for (size_t i = 0; i < toolButtons.size(); ++i)
-                toolButtons[i]->Place({0, 0}, {i * (tw + 20), 0}, {tw, toolH});
+            for (size_t i = 0; i < toolButtons.size(); ++i) toolButtons[i]->Place({0, 0}, {i * (tw + 20), 0}, {tw, toolH});
         } else {
             float tw = toolW;
             float barW = tools[0].name ? 5 * tw + 4 * 20 : 0;
@@ -283,8 +282,7 @@ MainMenuScreen BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
             float playerW = std::clamp(size.x - 2 * m - barW - 2 * style::kGap, 620.0f, 900.0f);
             player->Place({0, 0}, {m, 40}, {playerW, 180});
             toolbar->Place({1, 0}, {-m, 40}, {barW, toolH});
-            for (size_t i = 0; i < toolButtons.size(); ++i)
-                toolButtons[i]->Place({0, 0}, {i * (tw + 20), 0}, {tw, toolH});
+            for (size_t i = 0; i < toolButtons.size(); ++i) toolButtons[i]->Place({0, 0}, {i * (tw + 20), 0}, {tw, toolH});
             float gap = style::kGap;
             float available = size.y - 390 - m;
             float ch = (available - gap) / 2;
@@ -292,8 +290,7 @@ MainMenuScreen BuildMainMenuScreen(engine::Element& root, MainScreens& s) {
             // As wide as the grid it heads, clear of the joypad's status on its left.
             heading->Place({0.5f, 0}, {0, 250}, {3 * cw + 2 * gap, 110});
             stages->Place({0.5f, 0}, {0, 380}, {3 * cw + 2 * gap, 2 * ch + gap});
-            for (int i = 0; i < kStages; ++i)
-                cards[i]->Place({0, 0}, {(i % 3) * (cw + gap), (i / 3) * (ch + gap)}, {cw, ch});
+            for (int i = 0; i < kStages; ++i) cards[i]->Place({0, 0}, {(i % 3) * (cw + gap), (i / 3) * (ch + gap)}, {cw, ch});
         }
         // The name leaves room for the delete control the panel shows.
         const shell::NavigationFacts* facts = shell::NavigationFacts::Current();

@@ -49,8 +49,9 @@ void BuildMissingAssetsScene(engine::Element& root, const std::string& message) 
 }
 
 void RegisterMissingAssetsScene(engine::SceneManager& scenes, std::string message) {
-    scenes.Register(kMissingAssetsScene,
-                    {nullptr, [message = std::move(message)](engine::Element& root) { BuildMissingAssetsScene(root, message); }});
+    scenes.Register(kMissingAssetsScene, {nullptr, [message = std::move(message)](engine::Element& root) {
+                                              BuildMissingAssetsScene(root, message);
+                                          }});
 }
 
 }  // namespace scenes

@@ -72,7 +72,8 @@ void BuildStartupScene(engine::Element& root) {
         float bw = portrait ? size.x - 2 * 120.0f : std::min(620.0f, (size.x - 2 * style::kMargin - (n - 1) * 60) / n);
         for (size_t i = 0; i < buttons.size(); ++i) {
             if (portrait)
-                buttons[i]->Place({0.5f, 0}, {0, top + 680 + i * (style::kButtonHeight + 48)}, {bw, style::kButtonHeight + 20});
+                buttons[i]->Place({0.5f, 0}, {0, top + 680 + i * (style::kButtonHeight + 48)},
+                                  {bw, style::kButtonHeight + 20});
             else
                 buttons[i]->Place({0.5f, 0}, {(static_cast<float>(i) - (n - 1) / 2) * (bw + 60), top + 680},
                                   {bw, style::kButtonHeight + 20});

@@ -27,7 +27,7 @@ TutorialScreen BuildTutorialScreen(engine::Element& root, MainScreens&) {
     // The first page comes before the countdown, the second at the first face to judge; after
     // the second the overlay closes, so later games run without pages.
     const Page pages[] = {{tutorial::kPage1, "tutorial/tutorial_1_same", "tutorial_page1"},
-                         {tutorial::kPage2, "tutorial/tutorial_3_buttons", "tutorial_page2"}};
+                          {tutorial::kPage2, "tutorial/tutorial_3_buttons", "tutorial_page2"}};
     std::vector<engine::Element*> built;
     for (size_t i = 0; i < std::size(pages); ++i) {
         engine::Element* page = Node(screen, pages[i].name, false);
@@ -65,8 +65,7 @@ TutorialScreen BuildTutorialScreen(engine::Element& root, MainScreens&) {
         std::string pictureName = pages[i].picture;
         OnOrientation(page, [=](bool portrait, Vec2 size) {
             // Each picture comes in a tall version for portrait screens.
-            if (auto tall = engine::Resources().LoadSprite(pictureName + (portrait ? "_portrait" : "")))
-                img->sprite = tall;
+            if (auto tall = engine::Resources().LoadSprite(pictureName + (portrait ? "_portrait" : ""))) img->sprite = tall;
             Vec2 cardSize = portrait ? Vec2{size.x - 2 * style::kMargin, std::min(size.y - 240, 1500.0f)}
                                      : Vec2{std::min(size.x - 240, 1500.0f), size.y - 120};
             card->Place({0.5f, 0.5f}, {0, 0}, cardSize);

@@ -11,9 +11,7 @@
 
 namespace scenes {
 
-engine::Element* Node(engine::Element* parent, const std::string& name, bool active) {
-    return parent->AddChild(name, active);
-}
+engine::Element* Node(engine::Element* parent, const std::string& name, bool active) { return parent->AddChild(name, active); }
 
 engine::Image* Panel(engine::Element* e, const style::PanelLook& look) {
     auto* img = e->AddComponent<engine::Image>();
@@ -52,8 +50,7 @@ engine::Text* Label(engine::Element* e, float size, engine::Color color, engine:
     return t;
 }
 
-engine::Text* KeyLabel(engine::Element* e, const std::string& key, float size, engine::Color color,
-                       engine::TextAlign align) {
+engine::Text* KeyLabel(engine::Element* e, const std::string& key, float size, engine::Color color, engine::TextAlign align) {
     engine::Text* t = Label(e, size, color, align);
     e->AddComponent<localization::LocalizedText>()->key = key;
     return t;
@@ -102,7 +99,9 @@ engine::Button* LanguageButton(engine::Element* e, const char* name) {
 engine::Button* MakeButton(engine::Element* e, ButtonLook look, const std::string& key, const std::string& icon,
                            float textSize) {
     // "Different" has squarer corners than "Same": the two answers differ in shape, not only colour.
-    float radius = look == ButtonLook::Same ? style::kSameRadius : look == ButtonLook::Different ? style::kDifferentRadius : style::kRadius;
+    float radius = look == ButtonLook::Same        ? style::kSameRadius
+                   : look == ButtonLook::Different ? style::kDifferentRadius
+                                                   : style::kRadius;
     engine::Image* bg = Panel(e, {LookBackground(look), radius});
     auto* button = e->AddComponent<engine::Button>();
     button->targetGraphic = bg;
@@ -154,8 +153,7 @@ public:
     engine::Vec2 size;
     void Fit(engine::Vec2 screen) {
         const float room = 2 * style::kMargin;
-        element()->Place({0.5f, 0.5f}, {0, 0},
-                         {std::min(size.x, screen.x - room), std::min(size.y, screen.y - room)});
+        element()->Place({0.5f, 0.5f}, {0, 0}, {std::min(size.x, screen.x - room), std::min(size.y, screen.y - room)});
     }
 };
 }  // namespace

@@ -25,9 +25,7 @@ GameController::~GameController() {
     Withdraw(this);
 }
 
-const char* GameController::DeviceTypeName(DeviceType type) {
-    return type == DeviceType::Tablet ? "Tablet" : "Phone";
-}
+const char* GameController::DeviceTypeName(DeviceType type) { return type == DeviceType::Tablet ? "Tablet" : "Phone"; }
 
 void GameController::OnCreate() {
     // Registered at creation rather than at the first frame: the screens' components built after

@@ -7,9 +7,9 @@
 using app::ParseHostOptions;
 
 TEST(HostOptions, ReadsEveryOption) {
-    auto o = ParseHostOptions({"--screen", "1080x1920", "--dpi", "420", "--headless", "--screenshot", "x.png",
-                               "--frames", "12", "--data-dir", "/tmp/d", "--assets", "a", "--ui-tree", "t.json",
-                               "--frame-log", "frames.tsv", "--show-results", "week"});
+    auto o = ParseHostOptions({"--screen", "1080x1920", "--dpi", "420", "--headless", "--screenshot", "x.png", "--frames",
+                               "12", "--data-dir", "/tmp/d", "--assets", "a", "--ui-tree", "t.json", "--frame-log",
+                               "frames.tsv", "--show-results", "week"});
     EXPECT_TRUE(o.error.empty()) << o.error;
     EXPECT_EQ(o.screenWidth, 1080);
     EXPECT_EQ(o.screenHeight, 1920);
@@ -91,7 +91,8 @@ TEST(HostOptions, LanguageTakesTheCodeOfALanguageRow) {
     localization::ScopedLanguage row(extra);
     EXPECT_TRUE(ParseHostOptions({"--language", "extra"}).error.empty());
     EXPECT_EQ(ParseHostOptions({"--language", "xx"}).error, "--language takes english, thai or extra");
-    EXPECT_NE(app::HostUsage().find("--language L       choose english, thai or extra at the first start\n"), std::string::npos);
+    EXPECT_NE(app::HostUsage().find("--language L       choose english, thai or extra at the first start\n"),
+              std::string::npos);
 }
 
 TEST(HostOptions, EachSideOfTheScreenIsAtMost8192) {
@@ -99,8 +100,8 @@ TEST(HostOptions, EachSideOfTheScreenIsAtMost8192) {
         const char* screen;
         bool accepted;
     };
-    for (const Case& c : {Case{"8192x8192", true}, Case{"8193x1080", false}, Case{"1080x8193", false},
-                          Case{"16384x16384", false}}) {
+    for (const Case& c :
+         {Case{"8192x8192", true}, Case{"8193x1080", false}, Case{"1080x8193", false}, Case{"16384x16384", false}}) {
         const auto o = ParseHostOptions({"--screen", c.screen});
         EXPECT_EQ(o.error.empty(), c.accepted) << c.screen << ": " << o.error;
         if (!c.accepted) {

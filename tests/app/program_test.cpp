@@ -41,7 +41,8 @@ protected:
     }
     // `timeout` ends a game that would run on unseen (status 124).
     profiles_testing::ProcessResult Run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"/usr/bin/timeout", "-s", "KILL", "20", FACEMATCH_EXE, "--data-dir", (dir_ / "data").string()});
+        args.insert(args.begin(),
+                    {"/usr/bin/timeout", "-s", "KILL", "20", FACEMATCH_EXE, "--data-dir", (dir_ / "data").string()});
         return RunProcess(args);
     }
     // One player, Somsri, chosen in English: the game starts on the menu.
@@ -53,7 +54,9 @@ protected:
         player.profile.avatarName = "owl";
         player.profile.list_records.emplace();
         const profiles::SaveFileCodec::Entry entry{player.id, &player.profile};
-        ASSERT_TRUE(profiles::SaveFile::Write(dir_ / "data" / "playerInfo.dat", profiles::SaveFileCodec::Encode({&entry, 1}), false).ok);
+        ASSERT_TRUE(
+            profiles::SaveFile::Write(dir_ / "data" / "playerInfo.dat", profiles::SaveFileCodec::Encode({&entry, 1}), false)
+                .ok);
     }
     fs::path dir_;
 };
@@ -80,8 +83,8 @@ TEST_F(Program, WithoutADisplayItSaysHowToRunHeadlessAndStops) {
 TEST_F(Program, HeadlessUiTreeIsInTheScreensPixels) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     const fs::path tree = dir_ / "tree.json";
-    const auto r = Run({"--headless", "--screen", "1080x1920", "--dpi", "400", "--ui-tree", tree.string(),
-                        "--screenshot", (dir_ / "shot.png").string(), "--frames", "5"});
+    const auto r = Run({"--headless", "--screen", "1080x1920", "--dpi", "400", "--ui-tree", tree.string(), "--screenshot",
+                        (dir_ / "shot.png").string(), "--frames", "5"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     std::ifstream in(tree);
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
@@ -115,8 +118,9 @@ TEST_F(Program, OptionsBeyondTheLimitsAreRefusedWithTheReason) {
         std::vector<std::string> args;
         const char* reason;
     };
-    for (const Case& c : {Case{{"--screen", "16384x16384"}, "--screen 16384x16384 is too large: each side is at most 8192 pixels"},
-                          Case{{"--dpi", "nan"}, "--dpi takes a density from 20 to 2000"}}) {
+    for (const Case& c :
+         {Case{{"--screen", "16384x16384"}, "--screen 16384x16384 is too large: each side is at most 8192 pixels"},
+          Case{{"--dpi", "nan"}, "--dpi takes a density from 20 to 2000"}}) {
         std::vector<std::string> args = c.args;
         args.push_back("--headless");
         const auto r = Run(args);
@@ -158,9 +162,9 @@ TEST_F(Program, ResultsPressAndStageGivenTogetherAreAllDone) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_NO_FATAL_FAILURE(StorePlayer());
     const fs::path tree = dir_ / "tree.json";
-    const auto r = Run({"--headless", "--screen", "1280x720", "--show-results", "week", "--press",
-                        scenes::graph::kBackPath, "--play-stage", "1", "--ui-tree", tree.string(), "--screenshot",
-                        (dir_ / "shot.png").string(), "--frames", "60"});
+    const auto r = Run({"--headless", "--screen", "1280x720", "--show-results", "week", "--press", scenes::graph::kBackPath,
+                        "--play-stage", "1", "--ui-tree", tree.string(), "--screenshot", (dir_ / "shot.png").string(),
+                        "--frames", "60"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     std::ifstream in(tree);
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
@@ -202,8 +206,8 @@ TEST_F(Program, ASecondGameOnTheSameFolderSaysItIsOpenAndWritesNothing) {
     };
     const auto before = listing();
     const fs::path tree = dir_ / "tree.json";
-    const auto second = Run({"--headless", "--ui-tree", tree.string(), "--screenshot", (dir_ / "shot.png").string(),
-                             "--frames", "5"});
+    const auto second = Run(
+        {"--headless", "--ui-tree", tree.string(), "--screenshot", (dir_ / "shot.png").string(), "--frames", "5"});
     EXPECT_EQ(second.exit_code, 0) << second.err;
     EXPECT_NE(second.err.find("the game is already open on this folder"), std::string::npos) << second.err;
     std::ifstream in(tree);

@@ -41,8 +41,7 @@ TEST(FormatDate, WritesTheGraphPatterns) {
 }
 
 TEST(FormatDate, EveryMonthHasItsEnglishNames) {
-    const char* abbreviations[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const char* abbreviations[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const char* names[] = {"January", "February", "March",     "April",   "May",      "June",
                            "July",    "August",   "September", "October", "November", "December"};
     for (unsigned m = 1; m <= 12; ++m) {

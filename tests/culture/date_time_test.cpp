@@ -17,9 +17,7 @@ chr::local_seconds At(int y, unsigned mo, unsigned d, int h = 0, int mi = 0, int
     return t.value_or(chr::local_seconds{});
 }
 
-std::string Show(std::optional<chr::local_seconds> t) {
-    return t ? culture::FormatDateTime(*t) : std::string("nullopt");
-}
+std::string Show(std::optional<chr::local_seconds> t) { return t ? culture::FormatDateTime(*t) : std::string("nullopt"); }
 
 struct WriteCase {
     chr::local_seconds when;
@@ -28,13 +26,12 @@ struct WriteCase {
 
 TEST(FormatDateTime, WritesTheFixedFormWithLeadingZeros) {
     const WriteCase cases[] = {
-        {At(2020, 3, 5, 0, 0, 0), "03/05/2020 00:00:00"},     // midnight, one-digit day/month
-        {At(2020, 3, 5, 23, 59, 59), "03/05/2020 23:59:59"},  // a second before midnight
-        {At(2021, 7, 14, 12, 0, 0), "07/14/2021 12:00:00"},   // noon
+        {At(2020, 3, 5, 0, 0, 0), "03/05/2020 00:00:00"},       // midnight, one-digit day/month
+        {At(2020, 3, 5, 23, 59, 59), "03/05/2020 23:59:59"},    // a second before midnight
+        {At(2021, 7, 14, 12, 0, 0), "07/14/2021 12:00:00"},     // noon
         {At(2020, 12, 31, 23, 59, 59), "12/31/2020 23:59:59"},  // 31 Dec of a leap year
-        {At(2021, 1, 1, 0, 0, 1), "01/01/2021 00:00:01"},     // just after the turn of the year
-        {At(2024, 2, 29, 9, 5, 7), "02/29/2024 09:05:07"},
-        {At(1999, 11, 30, 1, 2, 3), "11/30/1999 01:02:03"},
+        {At(2021, 1, 1, 0, 0, 1), "01/01/2021 00:00:01"},       // just after the turn of the year
+        {At(2024, 2, 29, 9, 5, 7), "02/29/2024 09:05:07"},     {At(1999, 11, 30, 1, 2, 3), "11/30/1999 01:02:03"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(culture::FormatDateTime(c.when), c.text);
@@ -97,22 +94,22 @@ TEST(ParseDateTime, RejectsMalformedTextAndOutOfRangeFields) {
         "",
         "   ",
         "yesterday",
-        "13/01/2020 00:00:00",     // month 13
-        "00/10/2020 00:00:00",     // month 0
-        "02/30/2020 00:00:00",     // 30 February
-        "02/29/2021 00:00:00",     // 29 February of a common year
-        "04/31/2020 00:00:00",     // 31 April
-        "01/00/2020 00:00:00",     // day 0
-        "01/01/2020 25:00:00",     // hour 25
+        "13/01/2020 00:00:00",  // month 13
+        "00/10/2020 00:00:00",  // month 0
+        "02/30/2020 00:00:00",  // 30 February
+        "02/29/2021 00:00:00",  // 29 February of a common year
+        "04/31/2020 00:00:00",  // 31 April
+        "01/00/2020 00:00:00",  // day 0
+        "01/01/2020 25:00:00",  // hour 25
         "01/01/2020 24:00:00",
         "01/01/2020 23:60:00",
-        "01/01/2020 23:59:60",     // no leap seconds in records
-        "3/5/2020 0:00:00 AM",     // a 12-hour clock has no hour 0
+        "01/01/2020 23:59:60",  // no leap seconds in records
+        "3/5/2020 0:00:00 AM",  // a 12-hour clock has no hour 0
         "3/5/2020 13:00:00 PM",
         "3/5/2020 10:00:00 XM",
         "3/5/2020 10:00:00 AM later",
-        "3/5/20 10:00:00",         // two-digit year
-        "3/5/2020 10:00",          // no seconds in the slash form
+        "3/5/20 10:00:00",  // two-digit year
+        "3/5/2020 10:00",   // no seconds in the slash form
         "3/5/2020 10:0:00",
         "3/5/2020",
         "003/5/2020 10:00:00",
@@ -120,8 +117,8 @@ TEST(ParseDateTime, RejectsMalformedTextAndOutOfRangeFields) {
         "31.12.2020 23:59:59",
         "2020-13-01T00:00:00",
         "2020-02-30T00:00:00",
-        "2020-1-5T00:00:00",       // ISO fields have fixed widths
-        "2020-01-05",              // a date without a time
+        "2020-1-5T00:00:00",  // ISO fields have fixed widths
+        "2020-01-05",         // a date without a time
         "2020-01-05T10",
         "2020-01-05T10:00:00.",
         "2020-01-05T10:00:00+7",
@@ -165,8 +162,10 @@ TEST(LocalNow, IsTheWallClockOfTheZone) {
     tzset();
     auto utc = chr::floor<chr::seconds>(chr::system_clock::now());
     auto now = culture::LocalNow();
-    if (saved) setenv("TZ", previous.c_str(), 1);
-    else unsetenv("TZ");
+    if (saved)
+        setenv("TZ", previous.c_str(), 1);
+    else
+        unsetenv("TZ");
     tzset();
 
     auto offset = now.time_since_epoch() - utc.time_since_epoch();

@@ -40,34 +40,24 @@ TEST(FormatNumber, FixedAndGroupedForms) {
         {7.25, "f1", "7.3"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(culture::FormatNumber(c.value, c.pattern), c.expected)
-            << c.value << " " << c.pattern;
+        EXPECT_EQ(culture::FormatNumber(c.value, c.pattern), c.expected) << c.value << " " << c.pattern;
     }
 }
 
 TEST(FormatNumber, RoundsHalfAwayFromZero) {
     const DoubleCase cases[] = {
-        {0.5, "N0", "1"},
-        {1.5, "N0", "2"},
-        {2.5, "N0", "3"},
-        {-2.5, "N0", "-3"},
-        {0.25, "N1", "0.3"},
-        {-0.25, "N1", "-0.3"},
-        {0.125, "F2", "0.13"},
-        {9.95, "N1", "10.0"},
-        {999.5, "N0", "1,000"},
-        {999999.95, "N1", "1,000,000.0"},
-        {2.675, "F2", "2.68"},   // the written number, not the binary 2.67499...
-        {1.005, "F2", "1.01"},
-        {2.4999, "N0", "2"},
-        {0.04, "N1", "0.0"},
-        {-0.04, "N1", "0.0"},    // no minus sign on a zero
-        {-0.0, "F2", "0.00"},
-        {-0.05, "N1", "-0.1"},
+        {0.5, "N0", "1"},       {1.5, "N0", "2"},
+        {2.5, "N0", "3"},       {-2.5, "N0", "-3"},
+        {0.25, "N1", "0.3"},    {-0.25, "N1", "-0.3"},
+        {0.125, "F2", "0.13"},  {9.95, "N1", "10.0"},
+        {999.5, "N0", "1,000"}, {999999.95, "N1", "1,000,000.0"},
+        {2.675, "F2", "2.68"},  // the written number, not the binary 2.67499...
+        {1.005, "F2", "1.01"},  {2.4999, "N0", "2"},
+        {0.04, "N1", "0.0"},    {-0.04, "N1", "0.0"},  // no minus sign on a zero
+        {-0.0, "F2", "0.00"},   {-0.05, "N1", "-0.1"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(culture::FormatNumber(c.value, c.pattern), c.expected)
-            << c.value << " " << c.pattern;
+        EXPECT_EQ(culture::FormatNumber(c.value, c.pattern), c.expected) << c.value << " " << c.pattern;
     }
 }
 
@@ -85,10 +75,8 @@ TEST(FormatNumber, IntegersAreExact) {
     EXPECT_EQ(culture::FormatNumber(7, "N0"), "7");
     EXPECT_EQ(culture::FormatNumber(-10, "N0"), "-10");
     EXPECT_EQ(culture::FormatNumber(12, "N1"), "12.0");
-    EXPECT_EQ(culture::FormatNumber(std::int64_t{9007199254740993}, "N0"),
-              "9,007,199,254,740,993");
-    EXPECT_EQ(culture::FormatNumber(std::numeric_limits<std::int64_t>::min(), "N0"),
-              "-9,223,372,036,854,775,808");
+    EXPECT_EQ(culture::FormatNumber(std::int64_t{9007199254740993}, "N0"), "9,007,199,254,740,993");
+    EXPECT_EQ(culture::FormatNumber(std::numeric_limits<std::int64_t>::min(), "N0"), "-9,223,372,036,854,775,808");
 }
 
 TEST(FormatNumber, SpecialValuesAndUnknownPatterns) {

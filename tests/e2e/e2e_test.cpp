@@ -89,8 +89,8 @@ public:
         fs::remove(tree_);
         env_ = {"DISPLAY=:" + std::to_string(display), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER=x11"};
         env_.insert(env_.end(), extraEnv.begin(), extraEnv.end());
-        std::vector<std::string> args{FACEMATCH_EXE, "--screen", screen, "--dpi", dpi, "--data-dir", data.string(),
-                                      "--ui-tree", tree_.string()};
+        std::vector<std::string> args{FACEMATCH_EXE, "--screen",    screen,      "--dpi",       dpi,
+                                      "--data-dir",  data.string(), "--ui-tree", tree_.string()};
         args.insert(args.end(), extraArgs.begin(), extraArgs.end());
         game_ = Spawn(args, env_, work / ("game-" + std::to_string(++runs_) + ".log"));
     }
@@ -145,9 +145,11 @@ public:
         auto r = (*e)["rect"];
         int x = r[0].get<int>() + r[2].get<int>() / 2, y = r[1].get<int>() + r[3].get<int>() / 2;
         std::string steps;
-        for (int i = 1; i <= 8; ++i) steps += " mousemove --window " + window_ + " " + std::to_string(x + dx * i / 8) + " " + std::to_string(y) + " sleep 0.03";
-        Xdo("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1 sleep 0.05" + steps +
-            " mouseup 1");
+        for (int i = 1; i <= 8; ++i)
+            steps += " mousemove --window " + window_ + " " + std::to_string(x + dx * i / 8) + " " + std::to_string(y) +
+                     " sleep 0.03";
+        Xdo("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1 sleep 0.05" +
+            steps + " mouseup 1");
         return true;
     }
     // Every shown element whose path is this one (tiles share their template's name).
@@ -195,7 +197,7 @@ private:
 struct Player {
     const char* language;
     const char* name;
-    const char* correctWord;  // the result line's word in that language
+    const char* correctWord;    // the result line's word in that language
     const char* insightWords;   // the plain-word line's phrase on repeated faces
     const char* newFacesWords;  // its phrase on new faces (a game of new faces only has no other)
 };
@@ -218,8 +220,10 @@ protected:
     }
     void TearDown() override {
         Stop(xvfb_);
-        if (!HasFailure()) fs::remove_all(work_);
-        else std::fprintf(stderr, "logs and UI trees kept in %s\n", work_.c_str());
+        if (!HasFailure())
+            fs::remove_all(work_);
+        else
+            std::fprintf(stderr, "logs and UI trees kept in %s\n", work_.c_str());
     }
     fs::path work_;
     int display_ = 0;
@@ -338,7 +342,7 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
     const Player& player = GetParam();
     fs::path data = work_ / "data";
     std::vector<std::string> barCorrect, barIncorrect, dateLabels;  // as "My results" showed them
-    std::string reportFile;  // as the "Save report" popup named it
+    std::string reportFile;                                         // as the "Save report" popup named it
     {
         Session s(work_, data, display_);
         ASSERT_TRUE(s.WindowUp()) << "the game window did not appear";
@@ -366,7 +370,8 @@ TEST_P(EndToEnd, FirstGameIsPlayedAndSaved) {
         std::optional<json> insight;
         for (auto until = std::chrono::steady_clock::now() + 10s; !insight && std::chrono::steady_clock::now() < until;) {
             for (const char* words : {player.insightWords, player.newFacesWords})
-                if (!insight) insight = s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultInsight", 250ms, words);
+                if (!insight)
+                    insight = s.WaitFor("canvas_gamePlay/group_result/card_result/label_resultInsight", 250ms, words);
         }
         ASSERT_TRUE(insight) << "no plain-word line under the score";
         EXPECT_EQ((*insight)["text"].get<std::string>().find("d\u2032"), std::string::npos);
@@ -444,8 +449,7 @@ TEST_P(EndToEnd, ThePlayersNameIsPastedIntoTheNameField) {
     auto copy = [&](const std::string& text) {
         const fs::path file = work_ / "clipboard.txt";
         std::ofstream(file, std::ios::binary) << text;
-        Shell("DISPLAY=:" + std::to_string(display_) + " xclip -selection clipboard -i " + file.string() +
-              " >/dev/null 2>&1");
+        Shell("DISPLAY=:" + std::to_string(display_) + " xclip -selection clipboard -i " + file.string() + " >/dev/null 2>&1");
     };
     copy(std::string(player.name) + "\t\r\n");
     s.Key("ctrl+v");
@@ -486,7 +490,8 @@ Stored ReadStore(const fs::path& data) {
     }
     std::ifstream in(data / "settings.json");
     json settings = json::parse(in, nullptr, false);
-    if (settings.is_object() && settings.contains("id") && settings["id"].is_number_integer()) st.id = settings["id"].get<int>();
+    if (settings.is_object() && settings.contains("id") && settings["id"].is_number_integer())
+        st.id = settings["id"].get<int>();
     return st;
 }
 
@@ -621,8 +626,8 @@ TEST_F(EndToEnd, ProfilesAreCreatedChangedFilteredAndDeleted) {
 void SeedElevenPlayers(const fs::path& work, const fs::path& data) {
     std::string store = "[";
     for (int i = 1; i <= 11; ++i)
-        store += std::string(i > 1 ? "," : "") + "{\"id\": " + std::to_string(i) + ", \"name\": \"P" +
-                 (i < 10 ? "0" : "") + std::to_string(i) + "\", \"avatarName\": \"cat\", \"records\": []}";
+        store += std::string(i > 1 ? "," : "") + "{\"id\": " + std::to_string(i) + ", \"name\": \"P" + (i < 10 ? "0" : "") +
+                 std::to_string(i) + "\", \"avatarName\": \"cat\", \"records\": []}";
     store += "]";
     std::ofstream(work / "store.json") << store;
     ASSERT_EQ(Shell(std::string(FACEMATCH_SAVE_EXE) + " build " + (work / "store.json").string() + " " +
@@ -844,9 +849,10 @@ TEST_F(JoypadEndToEnd, Esp32JoypadPairsPlaysAndIsLost) {
     ASSERT_TRUE(s.WaitFor("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose", 10s)) << "no lost-joypad warning";
     ASSERT_TRUE(s.Click("Canvas_disconnectBluetoothWarning/card/btn_ClickToClose"));
     ASSERT_TRUE(s.Click(scenes::game_play::kBackPath));
-    EXPECT_TRUE(s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/"
-                          "btn_bluetoothStatus_landscape/label_status",
-                          5s, "Not connected"));
+    EXPECT_TRUE(
+        s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/"
+                  "btn_bluetoothStatus_landscape/label_status",
+                  5s, "Not connected"));
 }
 
 TEST_F(JoypadEndToEnd, NordicJoypadIsPickedPlaysAndIsRememberedNextRun) {
@@ -873,7 +879,8 @@ TEST_F(JoypadEndToEnd, NordicJoypadIsPickedPlaysAndIsRememberedNextRun) {
     ASSERT_FALSE(sim.Address().empty()) << "the simulator did not start";
     Session again(work_, data, display_, {}, "1280x720", "160", {"--bluez-bus", sim.Address()});
     ASSERT_TRUE(again.WindowUp());
-    ASSERT_TRUE(again.Click("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/btn_bluetoothStatus_landscape"));
+    ASSERT_TRUE(
+        again.Click("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/btn_bluetoothStatus_landscape"));
     ASSERT_TRUE(again.WaitFor("canvas_findDevice/card/group_nordic/group_findingDevice", 5s));
     ASSERT_TRUE(again.WaitFor("canvas_findDevice/card/group_nordic/group_connectedDevice", 20s)) << "no reconnection";
     EXPECT_FALSE(again.Find("canvas_findDevice/card/group_nordic/group_searchingDevice"));
@@ -906,10 +913,11 @@ TEST_F(JoypadEndToEnd, ALostNordicJoypadIsToldWithinASecondAndTheRoundsTimeLeave
         sim.reset();
         const auto simGone = std::chrono::steady_clock::now();
         ASSERT_TRUE(s.WaitFor(warning, 1s)) << "no lost-joypad warning within a second";
-        std::printf("the simulator took %lld ms to end; the warning was in the UI tree %lld ms after it ended\n",
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(simGone - stopped).count()),
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               std::chrono::steady_clock::now() - simGone).count()));
+        std::printf(
+            "the simulator took %lld ms to end; the warning was in the UI tree %lld ms after it ended\n",
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(simGone - stopped).count()),
+            static_cast<long long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - simGone).count()));
         std::this_thread::sleep_for(kPause);
         ASSERT_TRUE(s.Click(warning));
         ASSERT_TRUE(s.WaitFor("canvas_gamePlay/group_game/btn_correct", 5s));
@@ -923,9 +931,10 @@ TEST_F(JoypadEndToEnd, ALostNordicJoypadIsToldWithinASecondAndTheRoundsTimeLeave
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kPause).count()));
     EXPECT_LT(third, std::chrono::duration<double>(kPause).count()) << "the pause under the warning was counted";
     ASSERT_TRUE(s.Click(scenes::game_play::kBackPath));
-    EXPECT_TRUE(s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/"
-                          "btn_bluetoothStatus_landscape/label_status",
-                          5s, "Not connected"));
+    EXPECT_TRUE(
+        s.WaitFor("canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/"
+                  "btn_bluetoothStatus_landscape/label_status",
+                  5s, "Not connected"));
 }
 
 // Back in the middle of a game asks first; the answer keys do nothing while it asks; the

@@ -31,7 +31,8 @@ struct Radio {
     Radio() {
         ble.AddPeripheral(HeadlessBleCentral::Esp32Joypad());
         ble.AddPeripheral(HeadlessBleCentral::NordicJoypad());
-        ble.Initialize(true, false, [] {}, [](const std::string&) {});
+        ble.Initialize(
+            true, false, [] {}, [](const std::string&) {});
         f.Frame();
     }
     BleConnectCallbacks Record() {
@@ -49,9 +50,9 @@ struct Radio {
     void ConnectAndSubscribe(const std::string& address) {
         ble.ConnectToPeripheral(address, Record());
         f.Frame();
-        ble.SubscribeCharacteristic(address, kService, kTx, [this](const std::string&, const std::string&) {
-            events.push_back("subscribed");
-        }, Data());
+        ble.SubscribeCharacteristic(
+            address, kService, kTx, [this](const std::string&, const std::string&) { events.push_back("subscribed"); },
+            Data());
         f.Frame();
     }
 };
@@ -171,7 +172,9 @@ TEST(BleAsciiText, NonAsciiBytesBecomeReplacementCharacters) {
         {{'T'}, "T"},
         {{'V', 'e', 'r', ' ', '1'}, "Ver 1"},
         {{0x80}, "\xEF\xBF\xBD"},
-        {{'A', 0xFF, 'B'}, "A\xEF\xBF\xBD" "B"},
+        {{'A', 0xFF, 'B'},
+         "A\xEF\xBF\xBD"
+         "B"},
         {{0xE0, 0xB8, 0x81}, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // UTF-8 is not ASCII either
         {{'\n', 0x00}, std::string("\n\0", 2)},
         {{}, ""},
@@ -197,13 +200,15 @@ TEST(BleCentral, UuidFormsCompareCaseBlindAndShortFormsInTheBase) {
 TEST(HeadlessBle, InitializeAnswersOnALaterFrameWithReadyOrError) {
     engine::testing::Fixture f;
     std::vector<std::string> got;
-    f.Ble().Initialize(true, false, [&] { got.push_back("ready"); }, [&](const std::string& e) { got.push_back(e); });
+    f.Ble().Initialize(
+        true, false, [&] { got.push_back("ready"); }, [&](const std::string& e) { got.push_back(e); });
     EXPECT_TRUE(got.empty()) << "never inside the call";
     f.Frame();
     EXPECT_EQ(got, (std::vector<std::string>{"ready"}));
 
     f.Ble().initializeError = "No Bluetooth adapter";
-    f.Ble().Initialize(true, false, [&] { got.push_back("ready"); }, [&](const std::string& e) { got.push_back(e); });
+    f.Ble().Initialize(
+        true, false, [&] { got.push_back("ready"); }, [&](const std::string& e) { got.push_back(e); });
     f.Frame();
     EXPECT_EQ(got.back(), "No Bluetooth adapter");
     EXPECT_EQ(&Ble(), &f.Ble()) << "the engine's accessor reaches the fixture's central";
@@ -219,7 +224,8 @@ struct Entry : Component {
 TEST(HeadlessBle, AnEngineWithoutACentralStillAnswers) {
     Engine e{ServiceSet{}};
     std::string error;
-    Ble().Initialize(true, false, [] {}, [&](const std::string& text) { error = text; });
+    Ble().Initialize(
+        true, false, [] {}, [&](const std::string& text) { error = text; });
     e.Frame(0.016f);
     EXPECT_EQ(error, "No Bluetooth LE service on this host");
 }
@@ -229,12 +235,15 @@ TEST(HeadlessBle, WhatACallbackBuildsIsCreatedWhenTheCallbackReturns) {
     Element* list = r.f.AddScreen("list");
     std::vector<Entry*> entries;
     std::vector<std::string> atNextCallback;
-    r.ble.ScanForPeripherals({}, [&](const std::string&, const std::string& n) {
-        if (!entries.empty()) atNextCallback.push_back(entries.back()->seenAtCreate);
-        Entry* e = list->AddChild(n)->AddComponent<Entry>();
-        e->name = n;
-        entries.push_back(e);
-    }, nullptr);
+    r.ble.ScanForPeripherals(
+        {},
+        [&](const std::string&, const std::string& n) {
+            if (!entries.empty()) atNextCallback.push_back(entries.back()->seenAtCreate);
+            Entry* e = list->AddChild(n)->AddComponent<Entry>();
+            e->name = n;
+            entries.push_back(e);
+        },
+        nullptr);
     r.f.Frame();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(atNextCallback, (std::vector<std::string>{"Vesper Joypad"})) << "created before the next callback ran";
@@ -246,10 +255,11 @@ TEST(HeadlessBle, ScanReportsEachPeripheralOncePerScanAndNothingAfterStop) {
     std::vector<std::string> found;
     std::vector<std::string> adverts;
     auto scan = [&] {
-        r.ble.ScanForPeripherals({}, [&](const std::string& a, const std::string& n) { found.push_back(n + " " + a); },
-                                 [&](const std::string&, const std::string& n, int rssi, const BleBytes& d) {
-                                     adverts.push_back(n + " " + std::to_string(rssi) + " " + std::to_string(d.size()));
-                                 });
+        r.ble.ScanForPeripherals(
+            {}, [&](const std::string& a, const std::string& n) { found.push_back(n + " " + a); },
+            [&](const std::string&, const std::string& n, int rssi, const BleBytes& d) {
+                adverts.push_back(n + " " + std::to_string(rssi) + " " + std::to_string(d.size()));
+            });
     };
     HeadlessPeripheral beacon;
     beacon.address = "00:00:00:00:00:09";
@@ -280,17 +290,16 @@ TEST(HeadlessBle, ConnectSubscribeMessagesInOrderAndWriteConfirmed) {
     r.ble.ConnectToPeripheral(kEsp, r.Record());
     EXPECT_TRUE(r.events.empty());
     r.f.Frame();
-    EXPECT_EQ(r.events, (std::vector<std::string>{"connected 24:0A:C4:00:00:01", "char 6E400001 6E400002",
-                                                  "char 6E400001 6E400003"}));
+    EXPECT_EQ(r.events,
+              (std::vector<std::string>{"connected 24:0A:C4:00:00:01", "char 6E400001 6E400002", "char 6E400001 6E400003"}));
     r.events.clear();
-    r.ble.SubscribeCharacteristic(kEsp, kService, kTx, [&](const std::string&, const std::string& c) {
-        r.events.push_back("subscribed " + c.substr(0, 8));
-    }, r.Data());
+    r.ble.SubscribeCharacteristic(
+        kEsp, kService, kTx,
+        [&](const std::string&, const std::string& c) { r.events.push_back("subscribed " + c.substr(0, 8)); }, r.Data());
     r.f.Frame();
     for (const char* m : {"T", "F", "T"}) r.ble.Notify(kEsp, kTx, std::string_view(m));
     r.f.Frame();
-    EXPECT_EQ(r.events, (std::vector<std::string>{"subscribed 6E400003", "data Version 1.4.2", "data T", "data F",
-                                                  "data T"}));
+    EXPECT_EQ(r.events, (std::vector<std::string>{"subscribed 6E400003", "data Version 1.4.2", "data T", "data F", "data T"}));
     std::string read;
     r.ble.ReadCharacteristic(kEsp, kService, kTx, [&](const std::string&, const BleBytes& v) { read = Text(v); });
     std::string written;
@@ -306,7 +315,8 @@ TEST(HeadlessBle, Esp32JoypadAnswersCAWithCAndLetsGo) {
     Radio r;
     r.ConnectAndSubscribe(kEsp);
     r.events.clear();
-    r.ble.WriteCharacteristic(kEsp, kService, kRx, {'C', 'A'}, true, [&](const std::string&) { r.events.push_back("written"); });
+    r.ble.WriteCharacteristic(kEsp, kService, kRx, {'C', 'A'}, true,
+                              [&](const std::string&) { r.events.push_back("written"); });
     r.f.Frame();
     EXPECT_EQ(r.events, (std::vector<std::string>{"written", "data C", "disconnected 24:0A:C4:00:00:01"}));
     EXPECT_FALSE(r.ble.IsConnected(kEsp));
@@ -364,7 +374,9 @@ TEST(HeadlessBle, NotificationsAreUntrusted) {
     r.ConnectAndSubscribe(kNordic);
     std::vector<size_t> sizes;
     r.ble.SubscribeCharacteristic(kNordic, kService, kTx, nullptr,
-                                  [&](const std::string&, const std::string&, const BleBytes& b) { sizes.push_back(b.size()); });
+                                  [&](const std::string&, const std::string&, const BleBytes& b) {
+                                      sizes.push_back(b.size());
+                                  });
     r.f.Frame();
     r.ble.Notify(kNordic, kTx, BleBytes(600, 'x'));
     r.ble.Notify(kNordic, kTx, BleBytes{});
@@ -388,7 +400,8 @@ TEST(HeadlessBle, CallsOnWhatIsNotThereAreLoggedNotAnswered) {
     r.ble.ReadCharacteristic(kEsp, kService, kTx, [&](const std::string&, const BleBytes&) { ++answers; });
     r.ble.WriteCharacteristic(kEsp, kService, kRx, {1}, true, [&](const std::string&) { ++answers; });
     r.ConnectAndSubscribe(kEsp);
-    r.ble.SubscribeCharacteristic(kEsp, kService, "6E400009-B5A3-F393-E0A9-E50E24DCCA9E", [&](auto&, auto&) { ++answers; }, nullptr);
+    r.ble.SubscribeCharacteristic(
+        kEsp, kService, "6E400009-B5A3-F393-E0A9-E50E24DCCA9E", [&](auto&, auto&) { ++answers; }, nullptr);
     r.f.Frame();
     EXPECT_EQ(answers, 0);
     EXPECT_TRUE(r.ble.Logged("Read: no characteristic " + kTx + " of service " + kService + " on " + kEsp));
@@ -405,10 +418,12 @@ TEST(LogText, ControlCharactersAreEscapedAndTextStaysOneLine) {
         {"\x1B[2J\x1B]0;owned\x07", "\\x1B[2J\\x1B]0;owned\\x07"},
         {std::string("nul\0here", 8), "nul\\x00here"},
         {"tab\tcr\r\x7F", "tab\\tcr\\r\\x7F"},
-        {"\xC2\x9B" "31m", "\\u009B31m"},           // C1 control, as UTF-8
-        {"\xFF\xFE ok", "\\xFF\\xFE ok"},            // not UTF-8 at all
+        {"\xC2\x9B"
+         "31m",
+         "\\u009B31m"},                                                              // C1 control, as UTF-8
+        {"\xFF\xFE ok", "\\xFF\\xFE ok"},                                            // not UTF-8 at all
         {"\xE0\xB8\x81\xE0\xB8\xB2 \xC3\xA9", "\xE0\xB8\x81\xE0\xB8\xB2 \xC3\xA9"},  // Thai and Latin letters stay
-        {"\xE0\x80\x80", "\\xE0\\x80\\x80"},         // an overlong form is no letter
+        {"\xE0\x80\x80", "\\xE0\\x80\\x80"},                                         // an overlong form is no letter
     };
     for (const Case& c : cases) EXPECT_EQ(engine::EscapeLogText(c.in), c.out) << c.in;
 }
@@ -480,7 +495,8 @@ TEST(BleClient, CallbacksArrivingAfterTheirComponentIsGoneDoNothing) {
         for (auto [who, address, tag] : {std::tuple{owner, kEsp, "gone"}, std::tuple{stays, kNordic, "kept"}}) {
             std::string t = tag;
             BleFor(*who).SubscribeCharacteristic(
-                address, kService, kTx, [&got, t](const std::string&, const std::string&) { got.push_back(t + " subscribed"); },
+                address, kService, kTx,
+                [&got, t](const std::string&, const std::string&) { got.push_back(t + " subscribed"); },
                 [&got, t](const std::string&, const std::string&, const BleBytes& b) { got.push_back(t + " " + Text(b)); });
         }
         e->Destroy();

@@ -262,7 +262,8 @@ TEST(Lifecycle, FrameStepsFollowTheTreeAsBranchesMoveAndGo) {
     };
     const std::vector<Step> steps = {
         {"nothing changed", [] {}, {"moving:frame", "staying:frame", "gone:frame"}},
-        {"a branch moved under another parent", [&] { deep->SetParent(right); },
+        {"a branch moved under another parent",
+         [&] { deep->SetParent(right); },
          {"staying:frame", "gone:frame", "moving:frame"}},
         {"a branch destroyed and removed", [&] { doomed->Destroy(); }, {"staying:frame", "moving:frame"}},
         {"the branch moved back", [&] { deep->SetParent(left); }, {"staying:frame", "moving:frame"}},

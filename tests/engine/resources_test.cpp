@@ -47,16 +47,19 @@ TEST(AssetPath, StaysInsideTheRoot) {
         std::string_view file;
         bool ok;
     } cases[] = {
-        {"avatar/cat.png", true}, {"Game images/group1/face_1_01.png", true}, {"a..b/c", true},
-        {"", false}, {"/etc/passwd", false}, {"../x", false}, {"a/../../x", false}, {"a/..", false},
-        {"C:/x", false}, {"a\\..\\x", false},
+        {"avatar/cat.png", true}, {"Game images/group1/face_1_01.png", true},
+        {"a..b/c", true},         {"", false},
+        {"/etc/passwd", false},   {"../x", false},
+        {"a/../../x", false},     {"a/..", false},
+        {"C:/x", false},          {"a\\..\\x", false},
     };
     for (const auto& c : cases) EXPECT_EQ(IsAssetPath(c.file), c.ok) << c.file;
 }
 
 TEST(AssetIndex, ListsFilesByFolderAndFindsTheFirstExtension) {
-    auto index = AssetIndex::Parse("b/two.png\r\n\na/one.png\n../out.png\n/abs.png\na/one.png\na/one.jpg\n"
-                                   "a/sub/deep.png\na/zz.txt\ntop.json");
+    auto index = AssetIndex::Parse(
+        "b/two.png\r\n\na/one.png\n../out.png\n/abs.png\na/one.png\na/one.jpg\n"
+        "a/sub/deep.png\na/zz.txt\ntop.json");
     EXPECT_EQ(index.Size(), 6u) << "blank lines, repeats and paths that leave the root are skipped";
     EXPECT_TRUE(index.Contains("b/two.png")) << "a trailing \\r is not part of the name";
     EXPECT_FALSE(index.Contains("../out.png"));

@@ -131,7 +131,12 @@ TEST(InputField, PasteDropsControlCharactersAndKeepsToTheLimit) {
     const std::vector<Case> cases = {
         {"", "Somchai", "Somchai"},
         {"", "line one\r\nline\ttwo\x1b[31m\x7f", "line onelinetwo[31m"},
-        {"", "a\xc2\x85" "b\xc2\xa0" "c", "ab\xc2\xa0" "c"},  // NEL (C1) dropped, no-break space kept
+        {"",
+         "a\xc2\x85"
+         "b\xc2\xa0"
+         "c",
+         "ab\xc2\xa0"
+         "c"},  // NEL (C1) dropped, no-break space kept
         {"สม", "ชาย", "สมชาย"},
         {"", std::string(30, 'x'), std::string(24, 'x')},
         {"abcdefghij", "ก" + std::string(20, 'y'), "abcdefghijก" + std::string(13, 'y')},

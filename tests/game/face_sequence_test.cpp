@@ -73,8 +73,8 @@ TEST(ResultKind, ThreeKindsByTheShareOfRightAnswers) {
     struct Case {
         int32_t correct, rounds;
         int kind;
-    } cases[] = {{0, 10, 0}, {4, 10, 0}, {5, 10, 1}, {7, 10, 1}, {8, 10, 2}, {10, 10, 2},
-                 {0, 1, 0},  {1, 1, 2},  {1, 2, 1},  {3, 0, 2}};
+    } cases[] = {{0, 10, 0},  {4, 10, 0}, {5, 10, 1}, {7, 10, 1}, {8, 10, 2},
+                 {10, 10, 2}, {0, 1, 0},  {1, 1, 2},  {1, 2, 1},  {3, 0, 2}};
     for (const Case& c : cases)
         EXPECT_EQ(game::GameLogit::ResultKind(c.correct, c.rounds), c.kind) << c.correct << " of " << c.rounds;
 }

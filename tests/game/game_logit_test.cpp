@@ -53,8 +53,8 @@ void PrintTo(const Score& s, std::ostream* os) {
 
 Score ScoreOf(const GameScreen& s) {
     const auto& g = *s.game;
-    return {g.count_roundNow, g.count_correct, g.count_incorrect, g.timeSpent, g.correctAnswer, g.imgUsed,
-            s.f.Audio().played.size()};
+    return {g.count_roundNow, g.count_correct, g.count_incorrect,        g.timeSpent,
+            g.correctAnswer,  g.imgUsed,       s.f.Audio().played.size()};
 }
 
 TEST(GameLogit, AnswersOutsideTheAnsweringStatesChangeNothing) {

@@ -25,7 +25,8 @@ engine::Text* AddLabel(engine::Element* parent, const std::string& name) {
 
 GameScreen::GameScreen(engine::testing::Fixture& fixture, GameScreenOptions o) : f(fixture), options(o) {
     std::string group = "Game images/group" + std::to_string(o.stage) + "/";
-    for (int i = 0; i < o.pictures; ++i) f.Resources().AddSprite(group + "face_" + std::to_string(o.stage) + "_" + std::to_string(i));
+    for (int i = 0; i < o.pictures; ++i)
+        f.Resources().AddSprite(group + "face_" + std::to_string(o.stage) + "_" + std::to_string(i));
     f.Resources().AddAudio("sounds/countdown", 5.0f);
     f.Resources().AddAudio("sounds/correct", 0.5f);
     f.Resources().AddAudio("sounds/smallClap", 2.0f);

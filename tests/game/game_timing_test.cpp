@@ -40,8 +40,7 @@ public:
             events.push_back({std::lround(t / kDt), std::move(what)});
         };
         // The countdown digits; the running answer time has a decimal point and is left out.
-        if (s_.timeCount->text != count_ && s_.timeCount->text.find('.') == std::string::npos)
-            note(s_.timeCount->text);
+        if (s_.timeCount->text != count_ && s_.timeCount->text.find('.') == std::string::npos) note(s_.timeCount->text);
         count_ = s_.timeCount->text;
         if (s_.imgCount->text != label_) note("label " + s_.imgCount->text);
         label_ = s_.imgCount->text;
@@ -131,14 +130,26 @@ std::vector<Event> Play(std::optional<Pause> pause, float* timeSpent0 = nullptr)
 std::vector<Event> Timetable() {
     auto at = [](double seconds, std::string what) { return Event{std::lround(seconds / kDt), std::move(what)}; };
     return {
-        at(0, "5"), at(0, "label Ready"), at(0, "open"),
+        at(0, "5"),
+        at(0, "label Ready"),
+        at(0, "open"),
         at(1, "sound countdown"),
-        at(2, "4"), at(3, "3"), at(4, "2"), at(5, "1"),
-        at(6, "0"), at(6, "buttons shown"), at(6, "answers open"), at(6, "face 0"), at(6, "label Round 1"),
+        at(2, "4"),
+        at(3, "3"),
+        at(4, "2"),
+        at(5, "1"),
+        at(6, "0"),
+        at(6, "buttons shown"),
+        at(6, "answers open"),
+        at(6, "face 0"),
+        at(6, "label Round 1"),
         at(6, "transparent"),  // the fade-in starts from nothing
         at(6.3, "opaque"),
-        at(6.5, "sound correct"), at(6.5, "locked"),
-        at(6.8, "transparent"), at(6.8, "face 1"), at(6.8, "label Round 2"),
+        at(6.5, "sound correct"),
+        at(6.5, "locked"),
+        at(6.8, "transparent"),
+        at(6.8, "face 1"),
+        at(6.8, "label Round 2"),
         at(6.9, "opaque"),
         at(6.95, "open"),
     };
@@ -157,9 +168,9 @@ TEST(GameTiming, CountdownFirstFaceAnswerLockAndFaceChangeKeepTheirTimes) {
 
 TEST(GameTiming, APauseMovesEveryLaterEventByItsLength) {
     const Pause pauses[] = {
-        {3.2f, 2.0f},    // during the countdown
-        {6.1f, 0.75f},   // while the first face is being answered
-        {6.6f, 10.0f},   // in the middle of the face change
+        {3.2f, 2.0f},   // during the countdown
+        {6.1f, 0.75f},  // while the first face is being answered
+        {6.6f, 10.0f},  // in the middle of the face change
     };
     for (const Pause& p : pauses) {
         SCOPED_TRACE(::testing::Message() << "pause at " << p.at << " s for " << p.seconds << " s");

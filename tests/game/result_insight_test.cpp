@@ -17,8 +17,8 @@ struct InsightScreen {
         // The stages around this one have pictures too, so an offered stage can start.
         for (int32_t other : {stage - 1, stage + 1})
             for (int i = 0; i < 4; ++i)
-                f.Resources().AddSprite("Game images/group" + std::to_string(other) + "/face_" + std::to_string(other) +
-                                        "_" + std::to_string(i));
+                f.Resources().AddSprite("Game images/group" + std::to_string(other) + "/face_" + std::to_string(other) + "_" +
+                                        std::to_string(i));
         insight = s.groupResult->AddComponent<game::ResultInsight>();
         insight->game = s.game;
         insight->label_insight = s.groupResult->AddChild("label_insight")->AddComponent<engine::Text>();

@@ -20,7 +20,11 @@ struct Seen {
 };
 
 Seen Look(const TutorialScreen& t) {
-    Seen s{{}, t.backdrop->ActiveSelf(), t.backButton->ActiveSelf(), engine::TimeScale(), t.tutorial->pauseExist,
+    Seen s{{},
+           t.backdrop->ActiveSelf(),
+           t.backButton->ActiveSelf(),
+           engine::TimeScale(),
+           t.tutorial->pauseExist,
            t.tutorial->index_scene};
     for (auto* p : t.pages) s.pages.push_back(p->ActiveSelf());
     return s;

@@ -39,9 +39,7 @@ struct Timeline : GraphScreen<graphs::GraphController2> {
         graph->prefab_barGroup = MakeGroup;
         graph->object_noRecords = screen->AddChild("label_noRecords", false);
     }
-    std::string Label(size_t i) const {
-        return Drawn().at(i)->FindChild("label_date")->GetComponent<engine::Text>()->text;
-    }
+    std::string Label(size_t i) const { return Drawn().at(i)->FindChild("label_date")->GetComponent<engine::Text>()->text; }
     std::vector<graphs::Bar*> Bars(size_t i) const {
         std::vector<graphs::Bar*> bars;
         Drawn().at(i)->GetComponentsInChildren(bars);
@@ -293,7 +291,8 @@ TEST(GraphController2, ALongStripBuildsTheGroupsNearTheViewAndKeepsTheRoomOfTheO
     const std::string label = drawn[0]->FindChild("label_date")->GetComponent<engine::Text>()->text;
     const float scrolled = 0.5f * (t.content->Size().x - t.graph->scrollRect->element()->Size().x);
     const int index = static_cast<int>(std::lround((a + scrolled) / pitch));
-    EXPECT_EQ(label, graphs::GetDate(*culture::MakeDateTime(2012, 1, 1, 9) + std::chrono::hours(48 * index), "english")) << index;
+    EXPECT_EQ(label, graphs::GetDate(*culture::MakeDateTime(2012, 1, 1, 9) + std::chrono::hours(48 * index), "english"))
+        << index;
 
     // Hidden, the screen holds no bars.
     t.screen->SetActive(false);
@@ -325,7 +324,8 @@ TEST(GraphController2, BreaksMarkTheDaysWeeksAndMonthsWithoutGames) {
     t.graph->prefab_break = MakeBreak;
     localization::LocalizationManager manager;
     localization::LocalizationManager::instance = &manager;
-    manager.localizedText = {{"graph_gap_days", "{0} days without games"}, {"graph_gap_weeks", "{0} weeks without games"},
+    manager.localizedText = {{"graph_gap_days", "{0} days without games"},
+                             {"graph_gap_weeks", "{0} weeks without games"},
                              {"graph_gap_month", "1 month without games"}};
     StorePlayer({Game(When(2020, 3, 2), 7, 3), Game(When(2020, 3, 3), 7, 3), Game(When(2020, 3, 7), 7, 3),
                  Game(When(2020, 3, 29), 7, 3), Game(When(2020, 5, 2), 7, 3)});

@@ -70,11 +70,9 @@ struct LabelCase {
 
 TEST(GraphController, SegmentLabelsShowAboveTheirThresholds) {
     const LabelCase cases[] = {
-        {7, 3, 0.7f, 0.3f, true, true},
-        {9, 1, 0.9f, 0.1f, true, false},
-        {3, 7, 0.3f, 0.7f, true, true},    // exactly 0.3 still shows
-        {1, 9, 0.1f, 0.9f, false, true},
-        {0, 0, 0.0f, 0.0f, false, false},  // no answers: an empty bar with the values 0
+        {7, 3, 0.7f, 0.3f, true, true},  {9, 1, 0.9f, 0.1f, true, false},
+        {3, 7, 0.3f, 0.7f, true, true},                                     // exactly 0.3 still shows
+        {1, 9, 0.1f, 0.9f, false, true}, {0, 0, 0.0f, 0.0f, false, false},  // no answers: an empty bar with the values 0
     };
     for (const auto& lc : cases) {
         engine::testing::Fixture f;

@@ -76,9 +76,9 @@ TEST(ProgressReport, IsolatesTheNameAndLeavesOutGamesWithImpossibleValues) {
     negative.count_incorrect = -1;
     profiles::PlayerRecords noLists("12/02/2026 12:00:00", std::nullopt, 5000, 0, std::nullopt, std::nullopt, std::nullopt);
     profiles::SavedProfile player{std::string("Ann\u202e evil"), std::string("cat"),
-                                  std::vector<profiles::PlayerRecords>{
-                                      Game("12/01/2026 10:00:00", 1, 9), huge, negative, noLists,
-                                      Game("01/01/0000 10:00:00", 1, 1), Game("no date", 1, 1)}};
+                                  std::vector<profiles::PlayerRecords>{Game("12/01/2026 10:00:00", 1, 9), huge, negative,
+                                                                       noLists, Game("01/01/0000 10:00:00", 1, 1),
+                                                                       Game("no date", 1, 1)}};
     for (const char* language : {"english", "thai"}) {
         SCOPED_TRACE(language);
         const std::string html = ProgressReportHtml(player, Options(language));
@@ -96,11 +96,11 @@ TEST(ProgressReport, IsolatesTheNameAndLeavesOutGamesWithImpossibleValues) {
 
 TEST(ProgressReport, PercentagesRoundHalfUp) {
     struct Case {
-        int right;     // of 8 answers in one game
+        int right;  // of 8 answers in one game
         const char* shown;
     };
-    for (const Case& c : {Case{5, "63\u00a0%"}, Case{3, "38\u00a0%"}, Case{1, "13\u00a0%"}, Case{8, "100\u00a0%"},
-                          Case{0, "0\u00a0%"}}) {
+    for (const Case& c :
+         {Case{5, "63\u00a0%"}, Case{3, "38\u00a0%"}, Case{1, "13\u00a0%"}, Case{8, "100\u00a0%"}, Case{0, "0\u00a0%"}}) {
         SCOPED_TRACE(c.right);
         profiles::PlayerRecords game = Game("12/01/2026 10:00:00", 1, c.right);
         game.count_incorrect = 8 - c.right;
@@ -108,7 +108,8 @@ TEST(ProgressReport, PercentagesRoundHalfUp) {
         game.correctAnswer->resize(8);
         game.timeSpent->resize(8);
         game.imgUsed->resize(8);
-        const std::string html = ProgressReportHtml({std::string("Ann"), std::string("cat"), std::vector{game}}, Options("english"));
+        const std::string html = ProgressReportHtml({std::string("Ann"), std::string("cat"), std::vector{game}},
+                                                    Options("english"));
         EXPECT_NE(html.find(std::string("id=\"sum-right\">") + c.shown + "<"), std::string::npos);
         EXPECT_NE(html.find(std::string("<td>") + c.shown + "</td>"), std::string::npos) << "the weekly table too";
     }
@@ -135,7 +136,8 @@ TEST(ProgressReport, TheWeeklyChartsPlacePointsByDateSoThatAGapShows) {
 
 TEST(ProgressReport, ThePageIsOneMainLandmarkBesideTheHeaderAndExplainsWhatAReaderMeets) {
     profiles::SavedProfile player{std::string("Ann"), std::string("cat"),
-                                  std::vector<profiles::PlayerRecords>{Game("12/01/2026 10:00:00", 1, 9), Game("no date", 1, 1)}};
+                                  std::vector<profiles::PlayerRecords>{Game("12/01/2026 10:00:00", 1, 9),
+                                                                       Game("no date", 1, 1)}};
     profiles::SavedProfile none{std::string("Ben"), std::string("cat"), std::nullopt};
     for (const auto* p : {&player, &none})
         for (const char* language : {"english", "thai"}) {
@@ -151,7 +153,8 @@ TEST(ProgressReport, ThePageIsOneMainLandmarkBesideTheHeaderAndExplainsWhatARead
             EXPECT_LT(html.find("id=\"how-to\""), mainEnd);
         }
     const std::string english = ProgressReportHtml(player, Options("english"));
-    EXPECT_NE(english.find("Below zero, new faces were taken for repeats more often than repeats were spotted"), std::string::npos);
+    EXPECT_NE(english.find("Below zero, new faces were taken for repeats more often than repeats were spotted"),
+              std::string::npos);
     EXPECT_EQ(Count(english, "second round"), 1u) << "said once";
     const std::string thai = ProgressReportHtml(player, Options("thai"));
     EXPECT_NE(thai.find("ค่าที่ต่ำกว่าศูนย์"), std::string::npos);

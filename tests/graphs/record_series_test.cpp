@@ -45,16 +45,8 @@ TEST(RecordSeries, GroupsByDayWeekAndMonth) {
          {1, 1},
          {2},
          {2}},
-        {"January of two years",
-         {When(2020, 1, 5), When(2020, 1, 31), When(2021, 1, 2)},
-         {1, 1, 1},
-         {1, 1, 1},
-         {2, 1}},
-        {"the turn of a month inside one week",
-         {When(2020, 1, 31), When(2020, 2, 1)},
-         {1, 1},
-         {2},
-         {1, 1}},
+        {"January of two years", {When(2020, 1, 5), When(2020, 1, 31), When(2021, 1, 2)}, {1, 1, 1}, {1, 1, 1}, {2, 1}},
+        {"the turn of a month inside one week", {When(2020, 1, 31), When(2020, 2, 1)}, {1, 1}, {2}, {1, 1}},
         {"no records", {}, {}, {}, {}},
     };
     for (const auto& c : cases) {
@@ -85,7 +77,7 @@ TEST(RecordSeries, GroupAveragesAndFractions) {
         {{{7, 3}}, {7, 3, 10, 0.7f, 0.3f}},
         {{{7, 3}, {8, 2}}, {7.5f, 2.5f, 10, 0.75f, 0.25f}},
         {{{7, 3}, {8, 2}, {6, 4}}, {7, 3, 10, 0.7f, 0.3f}},
-        {{{0, 0}}, {0, 0, 0, 0, 0}},                 // no answers: an empty bar
+        {{{0, 0}}, {0, 0, 0, 0, 0}},  // no answers: an empty bar
         {{{0, 0}, {4, 0}}, {2, 0, 2, 1, 0}},
     };
     for (const auto& c : cases) {

@@ -32,8 +32,8 @@ TEST(RecordStats, CountsRepeatsAndNewFacesFromTheSecondRoundOn) {
     const Case cases[] = {
         // Round 2 A->A said same (spotted), 3 A->B said same (taken for a repeat), 4 B->B said
         // same (spotted), 5 B->C said different (seen as new). Right answers took 1, 2, 1.5, 1.2 s.
-        {"mixed", Game({"A", "A", "B", "B", "C"}, {true, true, false, true, true}, {1.0f, 2.0f, 9.0f, 1.5f, 1.2f}), 2,
-         0, 1, 1, 0.967422 - 0.0, 1.35},
+        {"mixed", Game({"A", "A", "B", "B", "C"}, {true, true, false, true, true}, {1.0f, 2.0f, 9.0f, 1.5f, 1.2f}), 2, 0, 1, 1,
+         0.967422 - 0.0, 1.35},
         // Always "same": right on the repeats, wrong on the new face.
         {"all same", Game({"A", "A", "A", "B"}, {true, true, true, false}, {1, 1, 1, 1}), 2, 0, 1, 0, 0.967422 - 0.674490,
          1.0},
@@ -161,8 +161,7 @@ TEST(RecordStats, TheResultScreenOffersAStageThatFits) {
         {"three at 90 %", {onStage(2, 9), onStage(2, 10), onStage(2, 9)}, 2, StageOffer::Next},
         {"only two good ones", {onStage(2, 10), onStage(2, 10)}, 2, StageOffer::None},
         {"one below 90 % in the three", {onStage(2, 10), onStage(2, 8), onStage(2, 10)}, 2, StageOffer::None},
-        {"another stage in between", {onStage(2, 10), onStage(3, 10), onStage(2, 10), onStage(2, 10)}, 2,
-         StageOffer::None},
+        {"another stage in between", {onStage(2, 10), onStage(3, 10), onStage(2, 10), onStage(2, 10)}, 2, StageOffer::None},
         {"no stage above the last", {onStage(6, 10), onStage(6, 10), onStage(6, 10)}, 6, StageOffer::None},
         {"two at 50 %", {onStage(3, 5), onStage(3, 2)}, 3, StageOffer::Easier},
         {"one at 60 %", {onStage(3, 6), onStage(3, 2)}, 3, StageOffer::None},

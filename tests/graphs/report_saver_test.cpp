@@ -170,9 +170,9 @@ TEST(ReportSaver, AReportThatCannotBeWrittenSaysWhyAndOpenHidesWhereNothingCanOp
         int error;
         const char* line;
     };
-    for (const Case& c : {Case{EROFS, "lb_readOnly"}, Case{EACCES, "lb_readOnly"}, Case{EPERM, "lb_readOnly"},
-                          Case{ENOSPC, "lb_diskFull"}, Case{EDQUOT, "lb_diskFull"}, Case{EIO, "lb_otherFailure"},
-                          Case{ENOTDIR, "lb_otherFailure"}}) {
+    for (const Case& c :
+         {Case{EROFS, "lb_readOnly"}, Case{EACCES, "lb_readOnly"}, Case{EPERM, "lb_readOnly"}, Case{ENOSPC, "lb_diskFull"},
+          Case{EDQUOT, "lb_diskFull"}, Case{EIO, "lb_otherFailure"}, Case{ENOTDIR, "lb_otherFailure"}}) {
         SCOPED_TRACE(c.line);
         ReportOutcome failed;
         failed.problem = ReportSaver::ProblemOf(c.error);
@@ -188,12 +188,11 @@ TEST(ReportSaver, TheFolderIsNamedInWordsACaregiverCanFollow) {
         const char* words;
         bool hidden;
     };
-    for (const Case& c : {Case{"/home/ann/.local/share/facematch", "/home/ann", "Home \u203a .local \u203a share \u203a facematch", true},
-                          Case{"/home/ann/Documents/fm/", "/home/ann/", "Home \u203a Documents \u203a fm", false},
-                          Case{"/home/ann", "/home/ann", "Home", false},
-                          Case{"/home/annie/fm", "/home/ann", "/home/annie/fm", false},
-                          Case{"/srv/.games/fm", "/home/ann", "/srv/.games/fm", false},
-                          Case{"/srv/fm", "", "/srv/fm", false}}) {
+    for (const Case& c :
+         {Case{"/home/ann/.local/share/facematch", "/home/ann", "Home \u203a .local \u203a share \u203a facematch", true},
+          Case{"/home/ann/Documents/fm/", "/home/ann/", "Home \u203a Documents \u203a fm", false},
+          Case{"/home/ann", "/home/ann", "Home", false}, Case{"/home/annie/fm", "/home/ann", "/home/annie/fm", false},
+          Case{"/srv/.games/fm", "/home/ann", "/srv/.games/fm", false}, Case{"/srv/fm", "", "/srv/fm", false}}) {
         SCOPED_TRACE(c.folder);
         EXPECT_EQ(ReportSaver::FolderInWords(c.folder, c.home, "Home"), c.words);
         EXPECT_EQ(ReportSaver::HasHiddenFolder(c.folder, c.home), c.hidden);

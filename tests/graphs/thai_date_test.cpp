@@ -10,9 +10,7 @@ namespace {
 
 namespace chr = std::chrono;
 
-chr::local_days Day(int y, unsigned m, unsigned d) {
-    return chr::local_days{chr::year{y} / chr::month{m} / chr::day{d}};
-}
+chr::local_days Day(int y, unsigned m, unsigned d) { return chr::local_days{chr::year{y} / chr::month{m} / chr::day{d}}; }
 
 TEST(ThaiMonths, BothTablesCoverEveryMonth) {
     struct Row {
@@ -21,10 +19,9 @@ TEST(ThaiMonths, BothTablesCoverEveryMonth) {
         const char* full;
     };
     const Row rows[] = {
-        {"Jan", "ม.ค.", "มกราคม"},     {"Feb", "ก.พ.", "กุมภาพันธ์"}, {"Mar", "มี.ค.", "มีนาคม"},
-        {"Apr", "เม.ย.", "เมษายน"},    {"May", "พ.ค.", "พฤษภาคม"},   {"Jun", "มิ.ย.", "มิถุนายน"},
-        {"Jul", "ก.ค.", "กรกฎาคม"},    {"Aug", "ส.ค.", "สิงหาคม"},    {"Sep", "ก.ย.", "กันยายน"},
-        {"Oct", "ต.ค.", "ตุลาคม"},      {"Nov", "พ.ย.", "พฤศจิกายน"},  {"Dec", "ธ.ค.", "ธันวาคม"},
+        {"Jan", "ม.ค.", "มกราคม"},  {"Feb", "ก.พ.", "กุมภาพันธ์"}, {"Mar", "มี.ค.", "มีนาคม"},    {"Apr", "เม.ย.", "เมษายน"},
+        {"May", "พ.ค.", "พฤษภาคม"}, {"Jun", "มิ.ย.", "มิถุนายน"},  {"Jul", "ก.ค.", "กรกฎาคม"},  {"Aug", "ส.ค.", "สิงหาคม"},
+        {"Sep", "ก.ย.", "กันยายน"},  {"Oct", "ต.ค.", "ตุลาคม"},   {"Nov", "พ.ย.", "พฤศจิกายน"}, {"Dec", "ธ.ค.", "ธันวาคม"},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(graphs::ConvertEngToThaiMonth(r.english), r.abbreviation);
@@ -101,10 +98,8 @@ TEST(DateLabels, ADateTimeIsLabelledByItsCalendarDay) {
 }
 
 TEST(DateLabels, WeekLabelHasTwoLinesAcrossTheTurnOfTheYear) {
-    EXPECT_EQ(graphs::GetWeekLabel(Day(2020, 12, 27), Day(2021, 1, 2), "english"),
-              "27 Dec 2020\n- 2 Jan 2021");
-    EXPECT_EQ(graphs::GetWeekLabel(Day(2020, 12, 27), Day(2021, 1, 2), "thai"),
-              "27 ธ.ค. 2563\n- 2 ม.ค. 2564");
+    EXPECT_EQ(graphs::GetWeekLabel(Day(2020, 12, 27), Day(2021, 1, 2), "english"), "27 Dec 2020\n- 2 Jan 2021");
+    EXPECT_EQ(graphs::GetWeekLabel(Day(2020, 12, 27), Day(2021, 1, 2), "thai"), "27 ธ.ค. 2563\n- 2 ม.ค. 2564");
 }
 
 }  // namespace

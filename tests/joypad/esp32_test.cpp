@@ -92,8 +92,11 @@ TEST(Esp32Link, NameMatchingIsACaseSensitiveSubstring) {
     struct Case {
         const char* name;
         bool taken;
-    } cases[] = {{"Vesper Joypad", true}, {"Vesper Joypad 2", true}, {"My Vesper Joypad", true},
-                 {"vesper joypad", false}, {"Vesper-01", false}};
+    } cases[] = {{"Vesper Joypad", true},
+                 {"Vesper Joypad 2", true},
+                 {"My Vesper Joypad", true},
+                 {"vesper joypad", false},
+                 {"Vesper-01", false}};
     for (const Case& c : cases) {
         Esp32Rig rig;
         rig.AddJoypad(HeadlessBleCentral::Esp32Joypad(kAddress, c.name));

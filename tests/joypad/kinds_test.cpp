@@ -21,21 +21,14 @@ TEST(JoypadKinds, EachKindDecodesOnlyItsOwnLetters) {
         const char* message;
         JoypadButton button;
     } cases[] = {
-        {JoypadKind::ESP32, "T", JoypadButton::Same},
-        {JoypadKind::ESP32, "F", JoypadButton::Different},
+        {JoypadKind::ESP32, "T", JoypadButton::Same},       {JoypadKind::ESP32, "F", JoypadButton::Different},
         {JoypadKind::ESP32, "A", JoypadButton::Other},  // the other kind's letters mean nothing here
-        {JoypadKind::ESP32, "S", JoypadButton::Other},
-        {JoypadKind::ESP32, "t", JoypadButton::Other},
-        {JoypadKind::ESP32, "TT", JoypadButton::Other},
-        {JoypadKind::ESP32, "T\n", JoypadButton::Other},
-        {JoypadKind::ESP32, "", JoypadButton::Other},
-        {JoypadKind::Nordic, "A", JoypadButton::Same},
-        {JoypadKind::Nordic, "S", JoypadButton::Different},
-        {JoypadKind::Nordic, "T", JoypadButton::Other},
-        {JoypadKind::Nordic, "F", JoypadButton::Other},
-        {JoypadKind::Nordic, "a", JoypadButton::Other},
-        {JoypadKind::Nordic, "AS", JoypadButton::Other},
-        {JoypadKind::Nordic, "A\n", JoypadButton::Other},
+        {JoypadKind::ESP32, "S", JoypadButton::Other},      {JoypadKind::ESP32, "t", JoypadButton::Other},
+        {JoypadKind::ESP32, "TT", JoypadButton::Other},     {JoypadKind::ESP32, "T\n", JoypadButton::Other},
+        {JoypadKind::ESP32, "", JoypadButton::Other},       {JoypadKind::Nordic, "A", JoypadButton::Same},
+        {JoypadKind::Nordic, "S", JoypadButton::Different}, {JoypadKind::Nordic, "T", JoypadButton::Other},
+        {JoypadKind::Nordic, "F", JoypadButton::Other},     {JoypadKind::Nordic, "a", JoypadButton::Other},
+        {JoypadKind::Nordic, "AS", JoypadButton::Other},    {JoypadKind::Nordic, "A\n", JoypadButton::Other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Describe(c.kind).name) + " \"" + c.message + "\"");

@@ -28,8 +28,12 @@ TEST(NordicEntry, TheNameDecidesWhatATapDoes) {
         const char* name;
         const char* outcome;  // "joypad", "unsupported" or "nothing"
     } cases[] = {
-        {"Vesper-01", "joypad"},         {"vesper-01", "joypad"},     {"Adafruit Bluefruit LE 1", "joypad"},
-        {"VESPER-01", "nothing"},        {"Phone", "nothing"},        {"Vesper RFduino", "unsupported"},
+        {"Vesper-01", "joypad"},
+        {"vesper-01", "joypad"},
+        {"Adafruit Bluefruit LE 1", "joypad"},
+        {"VESPER-01", "nothing"},
+        {"Phone", "nothing"},
+        {"Vesper RFduino", "unsupported"},
         {"CC2650 SensorTag", "unsupported"},
     };
     for (const Case& c : cases) {
@@ -39,7 +43,7 @@ TEST(NordicEntry, TheNameDecidesWhatATapDoes) {
         rig.f.Frame();
         std::string outcome = rig.link->IsConnecting() || rig.link->Connected() ? "joypad"
                               : rig.notSupported->ActiveSelf()                  ? "unsupported"
-                                                                                 : "nothing";
+                                                                                : "nothing";
         EXPECT_EQ(outcome, c.outcome) << c.name;
         EXPECT_EQ(rig.f.Settings().HasKey("deviceName"), outcome == "joypad") << c.name;
     }
@@ -631,8 +635,16 @@ TEST(JoypadWords, SignalStepsNamesAndCauses) {
                  {std::string(kMaxNameCharacters, 'a'), std::string(kMaxNameCharacters, 'a')},
                  {std::string(kMaxNameCharacters + 1, 'a'), std::string(kMaxNameCharacters, 'a') + "\xE2\x80\xA6"},
                  // Thai letters are three bytes each: never cut inside one.
-                 {[] { std::string t; for (size_t i = 0; i < kMaxNameCharacters + 5; ++i) t += "\xE0\xB8\x81"; return t; }(),
-                  [] { std::string t; for (size_t i = 0; i < kMaxNameCharacters; ++i) t += "\xE0\xB8\x81"; return t + "\xE2\x80\xA6"; }()}};
+                 {[] {
+                      std::string t;
+                      for (size_t i = 0; i < kMaxNameCharacters + 5; ++i) t += "\xE0\xB8\x81";
+                      return t;
+                  }(),
+                  [] {
+                      std::string t;
+                      for (size_t i = 0; i < kMaxNameCharacters; ++i) t += "\xE0\xB8\x81";
+                      return t + "\xE2\x80\xA6";
+                  }()}};
     for (const Name& n : names) EXPECT_EQ(CutName(n.in), n.out);
     EXPECT_STREQ(BluetoothProblemKey("Bluetooth permission denied by the user"), "joypad_problem_notAllowed");
     EXPECT_STREQ(BluetoothProblemKey("The Bluetooth adapter /org/bluez/hci0 is off and cannot be turned on"),

@@ -26,8 +26,7 @@ TEST(LocalizationManager, TheCodeChoosesTheTableAndTheTableNamesTheLanguage) {
         const char* table;  // the language the loaded table names itself
     };
     const Case cases[] = {
-        {"thai", "thai"}, {"english", "english"}, {"en", "english"},
-        {"", "english"},  {"THAI", "english"},    {"Thai", "english"},
+        {"thai", "thai"}, {"english", "english"}, {"en", "english"}, {"", "english"}, {"THAI", "english"}, {"Thai", "english"},
     };
     for (const auto& c : cases) {
         LocalizationFixture fx;
@@ -77,7 +76,8 @@ TEST(LocalizationManager, AThirdLanguageRowIsChosenByItsExactCode) {
     LocalizationManager* alone = only.AddManager();
     alone->LoadLocalizedText("english");
     EXPECT_EQ(alone->currentLanguage, "pseudo");
-    EXPECT_TRUE(only.Logged("Cannot load localizedText_th.json: there is no such text resource. Loading localizedText_pseudo.json instead."));
+    EXPECT_TRUE(only.Logged(
+        "Cannot load localizedText_th.json: there is no such text resource. Loading localizedText_pseudo.json instead."));
 }
 
 // Only a load that changes the language tells the components.
@@ -167,8 +167,7 @@ TEST(LocalizationManager, AStoredLanguageIsLoadedAtCreationAndTheChooserHidden) 
         const char* stored;
         const char* loaded;
     };
-    for (const Case& c : {Case{"thai", "thai"}, Case{"english", "english"}, Case{"klingon", "english"},
-                          Case{"", "english"}}) {
+    for (const Case& c : {Case{"thai", "thai"}, Case{"english", "english"}, Case{"klingon", "english"}, Case{"", "english"}}) {
         LocalizationFixture fx;
         fx.Settings().SetString("language", c.stored);
         engine::Element* hidden = fx.AddScreen("hidden", false);
@@ -330,8 +329,7 @@ TEST(LocalizationManager, LoadsThePackagedTables) {
     engine::testing::FixtureOptions options;
     options.assetRoot = std::string(FACEMATCH_SOURCE_DIR) + "/assets";
     engine::testing::Fixture fx(options);
-    LocalizationManager* manager =
-        fx.AddScreen("localization")->AddComponent<LocalizationManager>();
+    LocalizationManager* manager = fx.AddScreen("localization")->AddComponent<LocalizationManager>();
     manager->LoadLocalizedText("thai");
     EXPECT_EQ(manager->currentLanguage, "thai");
     auto thaiCount = manager->localizedText.size();

@@ -24,9 +24,7 @@ inline const Entries kEnglish{{"menu_title", "Choose a stage"},
                               {"game1_gamePlay_ready", "Get ready!"},
                               {"only_in_english", "English only"},
                               {"empty_text", ""}};
-inline const Entries kThai{{"menu_title", "เลือกด่าน"},
-                           {"game1_gamePlay_ready", "เตรียมตัวให้พร้อม!"},
-                           {"empty_text", ""}};
+inline const Entries kThai{{"menu_title", "เลือกด่าน"}, {"game1_gamePlay_ready", "เตรียมตัวให้พร้อม!"}, {"empty_text", ""}};
 
 // A headless engine whose resources hold an English table ("english") and a Thai one.
 class LocalizationFixture : public engine::testing::Fixture {

@@ -18,8 +18,7 @@ namespace {
 using testing::LocalizationFixture;
 
 // A label on a screen of its own, so that the screen can be shown and hidden.
-engine::Text* AddLabel(LocalizationFixture& fx, const std::string& screen, const std::string& key,
-                       bool shown = true) {
+engine::Text* AddLabel(LocalizationFixture& fx, const std::string& screen, const std::string& key, bool shown = true) {
     engine::Element* e = fx.AddScreen(screen, shown)->AddChild("label");
     auto* label = e->AddComponent<engine::Text>();
     e->AddComponent<LocalizedText>()->key = key;
@@ -83,8 +82,8 @@ struct ImageCase {
 };
 
 TEST(LocalizedImage, ShowsTheThaiPictureOnlyForExactlyThai) {
-    const ImageCase cases[] = {{"thai", true}, {"english", false}, {"Thai", false},
-                               {"THAI", false}, {"", false},       {nullptr, false}};
+    const ImageCase cases[] = {{"thai", true},  {"english", false}, {"Thai", false},
+                               {"THAI", false}, {"", false},        {nullptr, false}};
     for (const auto& c : cases) {
         LocalizationFixture fx;
         LocalizationManager* manager = fx.AddManager();
@@ -102,8 +101,7 @@ TEST(LocalizedImage, ShowsTheThaiPictureOnlyForExactlyThai) {
         localized->sprite_th = fx.Resources().LoadSprite("ui/title_th");
         e->Parent()->SetActive(true);
         ASSERT_NE(image->sprite, nullptr);
-        EXPECT_EQ(image->sprite->name, c.thai ? "title_th" : "title_en")
-            << (c.language ? c.language : "no table");
+        EXPECT_EQ(image->sprite->name, c.thai ? "title_th" : "title_en") << (c.language ? c.language : "no table");
     }
 }
 
@@ -136,15 +134,13 @@ protected:
 TEST_F(LocalizedDropdownlistTest, FillsTheOptionsInKeyOrderAndKeepsTheChoiceAcrossLanguages) {
     localized->list_key = {"menu_title", "only_in_english", "game1_gamePlay_ready"};
     Show();
-    EXPECT_EQ(dropdown->options,
-              (std::vector<std::string>{"Choose a stage", "English only", "Get ready!"}));
+    EXPECT_EQ(dropdown->options, (std::vector<std::string>{"Choose a stage", "English only", "Get ready!"}));
     dropdown->SetValue(2);
     EXPECT_EQ(caption->text, "Get ready!");
 
     manager->LoadLocalizedText("thai");
     Show();
-    EXPECT_EQ(dropdown->options,
-              (std::vector<std::string>{"เลือกด่าน", "Text not found", "เตรียมตัวให้พร้อม!"}));
+    EXPECT_EQ(dropdown->options, (std::vector<std::string>{"เลือกด่าน", "Text not found", "เตรียมตัวให้พร้อม!"}));
     EXPECT_EQ(dropdown->Value(), 2);
     EXPECT_EQ(caption->text, "เตรียมตัวให้พร้อม!");
 }
@@ -162,8 +158,7 @@ struct PopupCase {
 };
 
 TEST(setPopupChangeLanguage, MarksTheButtonOfTheCurrentLanguage) {
-    for (const auto& c : {PopupCase{"thai", true}, PopupCase{"english", false},
-                          PopupCase{nullptr, false}}) {
+    for (const auto& c : {PopupCase{"thai", true}, PopupCase{"english", false}, PopupCase{nullptr, false}}) {
         LocalizationFixture fx;
         LocalizationManager* manager = fx.AddManager();
         if (c.load) manager->LoadLocalizedText(c.load);

@@ -68,8 +68,7 @@ std::set<std::string> KeysNamedIn(const std::string& source) {
     static const std::regex kLookup(R"re(GetLocalizedValue\s*\(\s*"([^"\\]*)"\s*\))re");
     static const std::regex kKeyField(R"re((?:\.|->)\s*key\s*=\s*"([^"\\]*)")re");
     static const std::regex kKeyList(R"re((?:\.|->)?\s*\blist_key\s*=\s*\{([^}]*)\})re");
-    static const std::regex kKeyPush(
-        R"re(\blist_key\s*\.\s*(?:push_back|emplace_back)\s*\(\s*"([^"\\]*)"\s*\))re");
+    static const std::regex kKeyPush(R"re(\blist_key\s*\.\s*(?:push_back|emplace_back)\s*\(\s*"([^"\\]*)"\s*\))re");
     static const std::regex kLiteral(R"re("([^"\\]*)")re");
 
     std::string code = StripComments(source);
@@ -121,8 +120,8 @@ Table LoadTable(const std::string& name) {
     EXPECT_TRUE(json.contains("items") && json["items"].is_array()) << name;
     if (json.value("language", nlohmann::json()).is_string()) table.language = json["language"];
     for (const auto& item : json.value("items", nlohmann::json::array())) {
-        bool wellFormed = item.is_object() && item.contains("key") && item["key"].is_string() &&
-                          item.contains("value") && item["value"].is_string();
+        bool wellFormed = item.is_object() && item.contains("key") && item["key"].is_string() && item.contains("value") &&
+                          item["value"].is_string();
         EXPECT_TRUE(wellFormed) << name << ": " << item.dump();
         if (wellFormed) table.items.emplace_back(item["key"], item["value"]);
     }
@@ -160,8 +159,7 @@ TEST_F(StringTables, HaveUniqueKeysAndNoEmptyTexts) {
             EXPECT_FALSE(key.empty()) << table->language;
             EXPECT_FALSE(value.empty()) << table->language << ": empty text for " << key;
             bool trimmed = value.empty() || (value.front() != ' ' && value.back() != ' ');
-            EXPECT_TRUE(trimmed) << table->language << ": " << key
-                                 << " starts or ends with a space (the code adds its own)";
+            EXPECT_TRUE(trimmed) << table->language << ": " << key << " starts or ends with a space (the code adds its own)";
         }
     }
 }
@@ -175,10 +173,9 @@ TEST_F(StringTables, HoldTheSameKeys) {
 }
 
 TEST_F(StringTables, HoldTheKeysTheGameAndStatusButtonsAskFor) {
-    for (const char* key : {"game1_gamePlay_ready", "game1_gamePlay_round",
-                            "game1_gamePlay_correct", "game1_gamePlay_incorrect",
-                            "btn_bluetoothConnect", "btn_bluetoothDisconnect",
-                            "btn_bluetoothDisconnecting"}) {
+    for (const char* key :
+         {"game1_gamePlay_ready", "game1_gamePlay_round", "game1_gamePlay_correct", "game1_gamePlay_incorrect",
+          "btn_bluetoothConnect", "btn_bluetoothDisconnect", "btn_bluetoothDisconnecting"}) {
         EXPECT_TRUE(English().Keys().count(key)) << key;
         EXPECT_TRUE(Thai().Keys().count(key)) << key;
     }
@@ -190,21 +187,18 @@ TEST_F(StringTables, HoldEveryKeyTheSourcesPassByName) {
     for (const auto& [key, files] : KeysNamedInSources()) {
         std::string where;
         for (const auto& file : files) where += " " + file;
-        EXPECT_TRUE(english.count(key)) << "\"" << key << "\" (named in" << where
-                                        << ") is missing from localizedText_en.json";
-        EXPECT_TRUE(thai.count(key)) << "\"" << key << "\" (named in" << where
-                                     << ") is missing from localizedText_th.json";
+        EXPECT_TRUE(english.count(key)) << "\"" << key << "\" (named in" << where << ") is missing from localizedText_en.json";
+        EXPECT_TRUE(thai.count(key)) << "\"" << key << "\" (named in" << where << ") is missing from localizedText_th.json";
     }
 }
 
 TEST(KeyScan, FindsEveryFormAKeyIsPassedIn) {
     const std::string source = R"cpp(
         label->text = manager->GetLocalizedValue("game1_gamePlay_ready") + " ";
-        auto round = LocalizationManager::instance->GetLocalizedValue( "game1_gamePlay_round" );
+        auto round = LocalizationManager::instance->GetLocalizedValue("game1_gamePlay_round");
         title.AddComponent<LocalizedText>()->key = "menu_selectStage";
         LocalizedText caption{.key = "account_btn_save"};
-        options->list_key = {"graph_dropdown_day",
-                             "graph_dropdown_week", "graph_dropdown_month"};
+        options->list_key = {"graph_dropdown_day", "graph_dropdown_week", "graph_dropdown_month"};
         other.list_key.push_back("common_btn_ok");
         // GetLocalizedValue("only_in_a_line_comment")
         /* text->key = "only_in_a_block_comment"; */
@@ -212,10 +206,8 @@ TEST(KeyScan, FindsEveryFormAKeyIsPassedIn) {
         const char* note = "// GetLocalizedValue(\"inside_a_string\") is not code";
         settings.SetString("language", "thai");
     )cpp";
-    std::set<std::string> expected{"game1_gamePlay_ready", "game1_gamePlay_round",
-                                   "menu_selectStage",     "account_btn_save",
-                                   "graph_dropdown_day",   "graph_dropdown_week",
-                                   "graph_dropdown_month", "common_btn_ok"};
+    std::set<std::string> expected{"game1_gamePlay_ready", "game1_gamePlay_round", "menu_selectStage",     "account_btn_save",
+                                   "graph_dropdown_day",   "graph_dropdown_week",  "graph_dropdown_month", "common_btn_ok"};
     EXPECT_EQ(KeysNamedIn(source), expected);
 }
 

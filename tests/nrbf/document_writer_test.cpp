@@ -39,7 +39,8 @@ TEST(DocumentWriter, EveryKindOfValueSurvivesARoundTrip) {
 TEST(DocumentWriter, BuiltDocumentUsesClassIdsNullRunsAndOneLibraryRecord) {
     Document doc;
     const std::int32_t lib = doc.AddLibrary("App");
-    ClassInfo item{"Item", lib, {"n", "tag"}, {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Of(BinaryType::String)}, true};
+    ClassInfo item{
+        "Item", lib, {"n", "tag"}, {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Of(BinaryType::String)}, true};
     const std::uint32_t cls = doc.AddClass(item);
     const std::uint32_t tag = doc.AddString("t");
     const std::uint32_t a = doc.AddObject(cls, std::vector{Value::Int32(1), Value::Object(tag)});

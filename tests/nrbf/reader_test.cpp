@@ -126,17 +126,44 @@ TEST(ReaderMono, EveryKindOfValueMonoWrites) {
 TEST(ReaderForms, ClassesWithoutTypesForwardReferencesAndOffsetArrays) {
     Bytes b;
     b.header(1)
-        .u8(12).i32(2).str("Lib")
+        .u8(12)
+        .i32(2)
+        .str("Lib")
         // ClassWithMembers: untyped members, each a record
-        .u8(3).i32(1).str("Holder").i32(3).str("a").str("b").str("c").i32(2)
-        .u8(8).u8(8).i32(-5)          // a = MemberPrimitiveTyped Int32 -5
-        .u8(9).i32(7)                 // b = reference to an object defined later
-        .u8(10)                       // c = null
+        .u8(3)
+        .i32(1)
+        .str("Holder")
+        .i32(3)
+        .str("a")
+        .str("b")
+        .str("c")
+        .i32(2)
+        .u8(8)
+        .u8(8)
+        .i32(-5)  // a = MemberPrimitiveTyped Int32 -5
+        .u8(9)
+        .i32(7)  // b = reference to an object defined later
+        .u8(10)  // c = null
         // SystemClassWithMembers, top level, referenced above
-        .u8(2).i32(7).str("System.Thing").i32(1).str("s")
-        .u8(6).i32(8).str("hi")
+        .u8(2)
+        .i32(7)
+        .str("System.Thing")
+        .i32(1)
+        .str("s")
+        .u8(6)
+        .i32(8)
+        .str("hi")
         // an unreferenced single-offset BinaryArray of strings, lower bound 5
-        .u8(7).i32(9).u8(3).i32(1).i32(2).i32(5).u8(1).u8(9).i32(8).u8(10)
+        .u8(7)
+        .i32(9)
+        .u8(3)
+        .i32(1)
+        .i32(2)
+        .i32(5)
+        .u8(1)
+        .u8(9)
+        .i32(8)
+        .u8(10)
         .end();
     ReadError error;
     const auto doc = Reader::Read(b.v, &error);
@@ -149,11 +176,20 @@ TEST(ReaderForms, ClassesWithoutTypesForwardReferencesAndOffsetArrays) {
 
 TEST(ReaderForms, NullRunsInObjectAndStringArrays) {
     Bytes b;
-    b.header(1).u8(16).i32(1).i32(300)
-        .u8(13).u8(2)                // two nulls
-        .u8(6).i32(2).str("x")
-        .u8(14).i32(296)             // 296 nulls
-        .u8(8).u8(11).raw({0, 0, 0xC0, 0x3F})  // boxed Single 1.5
+    b.header(1)
+        .u8(16)
+        .i32(1)
+        .i32(300)
+        .u8(13)
+        .u8(2)  // two nulls
+        .u8(6)
+        .i32(2)
+        .str("x")
+        .u8(14)
+        .i32(296)  // 296 nulls
+        .u8(8)
+        .u8(11)
+        .raw({0, 0, 0xC0, 0x3F})  // boxed Single 1.5
         .end();
     const auto doc = Reader::Read(b.v);
     ASSERT_TRUE(doc);
@@ -165,13 +201,26 @@ TEST(ReaderForms, NullRunsInObjectAndStringArrays) {
 
 TEST(ReaderForms, InvalidUtf8IsRepairedAndBooleansNormalized) {
     Bytes b;
-    b.header(1).u8(16).i32(1).i32(2)
-        .u8(6).i32(2).str("a\xff" "b\xe0\x80")
-        .u8(15).i32(3).i32(2).u8(1).raw({0, 2})
+    b.header(1)
+        .u8(16)
+        .i32(1)
+        .i32(2)
+        .u8(6)
+        .i32(2)
+        .str(
+            "a\xff"
+            "b\xe0\x80")
+        .u8(15)
+        .i32(3)
+        .i32(2)
+        .u8(1)
+        .raw({0, 2})
         .end();
     const auto doc = Reader::Read(b.v);
     ASSERT_TRUE(doc);
-    EXPECT_EQ(Describe(*doc), "Object[\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\",Boolean[0,1]]");
+    EXPECT_EQ(Describe(*doc),
+              "Object[\"a\xEF\xBF\xBD"
+              "b\xEF\xBF\xBD\xEF\xBF\xBD\",Boolean[0,1]]");
 }
 
 struct BadStream {
@@ -204,8 +253,8 @@ std::vector<BadStream> BadStreams() {
         {"object id 0", h().u8(6).i32(0).str("x").end().v, "object id 0"},
         {"unknown metadata", h().u8(1).i32(1).i32(9).end().v, "class metadata 9"},
         {"library used before defined", h().u8(3).i32(1).str("C").i32(0).i32(4).end().v, "library id 4"},
-        {"member typed with undefined library",
-         h().u8(4).i32(1).str("C").i32(1).str("m").u8(4).str("T").i32(3).end().v, "library id 3"},
+        {"member typed with undefined library", h().u8(4).i32(1).str("C").i32(1).str("m").u8(4).str("T").i32(3).end().v,
+         "library id 3"},
         {"null run in members", h().u8(2).i32(1).str("C").i32(1).str("m").u8(13).u8(2).end().v, "outside an array"},
         {"null run past the array", h().u8(16).i32(1).i32(2).u8(13).u8(3).end().v, "does not fit"},
         {"null run of zero", h().u8(16).i32(1).i32(2).u8(14).i32(0).end().v, "does not fit"},
@@ -213,8 +262,8 @@ std::vector<BadStream> BadStreams() {
         {"primitive array beyond input", h().u8(15).i32(1).i32(0x7FFFFFFF).u8(8).end().v, "truncated"},
         // Byte lengths past 2^32: where size_t has 32 bits, a product in size_t wraps to the
         // few bytes that follow, and the array would be read over them.
-        {"Int64 array of 2^29 + 1 over 8 bytes",
-         h().u8(15).i32(1).i32(0x20000001).u8(9).raw({1, 2, 3, 4, 5, 6, 7, 8}).end().v, "needs 4294967304 bytes"},
+        {"Int64 array of 2^29 + 1 over 8 bytes", h().u8(15).i32(1).i32(0x20000001).u8(9).raw({1, 2, 3, 4, 5, 6, 7, 8}).end().v,
+         "needs 4294967304 bytes"},
         {"Single array of 2^30 over no bytes", h().u8(15).i32(1).i32(0x40000000).u8(11).end().v, "needs 4294967296 bytes"},
         {"Int64 binary array of 2^29 + 1 over 8 bytes",
          h().u8(7).i32(1).u8(0).i32(1).i32(0x20000001).u8(0).u8(9).raw({1, 2, 3, 4, 5, 6, 7, 8}).end().v,
@@ -223,13 +272,12 @@ std::vector<BadStream> BadStreams() {
         {"string length beyond input", h().u8(6).i32(1).raw({0xFF, 0xFF, 0x03}).end().v, "truncated"},
         {"string length prefix too long", h().u8(6).i32(1).raw({0xFF, 0xFF, 0xFF, 0xFF, 0x7F}).v, "beyond 2^31"},
         {"invalid primitive type", h().u8(15).i32(1).i32(1).u8(4).u8(0).end().v, "invalid primitive type code 4"},
-        {"string as a primitive member",
-         h().u8(4).i32(1).str("C").i32(1).str("m").u8(0).u8(18).end().v, "invalid primitive type code 18"},
+        {"string as a primitive member", h().u8(4).i32(1).str("C").i32(1).str("m").u8(0).u8(18).end().v,
+         "invalid primitive type code 18"},
         {"invalid binary type", h().u8(4).i32(1).str("C").i32(1).str("m").u8(8).end().v, "invalid binary type code 8"},
         {"rank 0", h().u8(7).i32(1).u8(0).i32(0).end().v, "rank 0"},
         {"invalid array shape", h().u8(7).i32(1).u8(6).end().v, "binary array type 6"},
-        {"too many elements",
-         h().u8(7).i32(1).u8(2).i32(2).i32(0x10000).i32(0x10000).u8(2).end().v, "more than 2^31 - 1"},
+        {"too many elements", h().u8(7).i32(1).u8(2).i32(2).i32(0x10000).i32(0x10000).u8(2).end().v, "more than 2^31 - 1"},
         {"nesting too deep", nest(80), "nested deeper than 64"},
         {"null runs beyond the budget",
          [] {

@@ -13,7 +13,10 @@ namespace nrbf::testing {
 struct Bytes {
     std::vector<std::uint8_t> v;
 
-    Bytes& u8(std::uint8_t b) { v.push_back(b); return *this; }
+    Bytes& u8(std::uint8_t b) {
+        v.push_back(b);
+        return *this;
+    }
     Bytes& i32(std::int32_t x) {
         for (int i = 0; i < 4; ++i) v.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(x) >> (8 * i)));
         return *this;
@@ -28,7 +31,10 @@ struct Bytes {
         v.insert(v.end(), s.begin(), s.end());
         return *this;
     }
-    Bytes& raw(std::initializer_list<std::uint8_t> bytes) { v.insert(v.end(), bytes); return *this; }
+    Bytes& raw(std::initializer_list<std::uint8_t> bytes) {
+        v.insert(v.end(), bytes);
+        return *this;
+    }
     Bytes& header(std::int32_t root = 1) { return u8(0).i32(root).i32(-1).i32(1).i32(0); }
     Bytes& end() { return u8(11); }
 };

@@ -55,22 +55,84 @@ TEST_P(ChooserGrid, LaysTheOtherProfilesOutInRowsAndPages) {
 
 INSTANTIATE_TEST_SUITE_P(
     ByDevice, ChooserGrid,
-    ::testing::Values(
-        GridCase{"PhonePortrait7", 1080, 1920, false, TurnableDisplay::Upright, 7, 3, true, 2,
-                 {"P01", "P02", "P03", "P07"}, {"P04", "P05", "P06"}},
-        GridCase{"PhonePortrait9", 1080, 1920, false, TurnableDisplay::Upright, 9, 3, true, 2,
-                 {"P01", "P02", "P03", "P07", "P08", "P09"}, {"P04", "P05", "P06"}},
-        GridCase{"PhoneLandscape7", 2400, 1080, false, TurnableDisplay::Landscape, 7, 5, false, 2,
-                 {"P01", "P02", "P03", "P04", "P05", "P06", "P07"}, {}},
-        GridCase{"PhoneUpsideDown7", 1080, 1920, false, TurnableDisplay::UpsideDown, 7, 5, false, 2,
-                 {"P01", "P02", "P03", "P04", "P05", "P06", "P07"}, {}},
-        GridCase{"Tablet7", 2560, 1600, true, TurnableDisplay::Landscape, 7, 4, true, 1,
-                 {"P01", "P02", "P03", "P04"}, {"P05", "P06", "P07"}},
-        GridCase{"Tablet9", 2560, 1600, true, TurnableDisplay::Landscape, 9, 4, true, 2,
-                 {"P01", "P02", "P03", "P04", "P09"}, {"P05", "P06", "P07", "P08"}},
-        GridCase{"TabletPortrait9", 2560, 1600, true, TurnableDisplay::Upright, 9, 4, true, 2,
-                 {"P01", "P02", "P03", "P04", "P09"}, {"P05", "P06", "P07", "P08"}},
-        GridCase{"NoOthers", 1080, 1920, false, TurnableDisplay::Upright, 0, 3, true, 0, {}, {}}),
+    ::testing::Values(GridCase{"PhonePortrait7",
+                               1080,
+                               1920,
+                               false,
+                               TurnableDisplay::Upright,
+                               7,
+                               3,
+                               true,
+                               2,
+                               {"P01", "P02", "P03", "P07"},
+                               {"P04", "P05", "P06"}},
+                      GridCase{"PhonePortrait9",
+                               1080,
+                               1920,
+                               false,
+                               TurnableDisplay::Upright,
+                               9,
+                               3,
+                               true,
+                               2,
+                               {"P01", "P02", "P03", "P07", "P08", "P09"},
+                               {"P04", "P05", "P06"}},
+                      GridCase{"PhoneLandscape7",
+                               2400,
+                               1080,
+                               false,
+                               TurnableDisplay::Landscape,
+                               7,
+                               5,
+                               false,
+                               2,
+                               {"P01", "P02", "P03", "P04", "P05", "P06", "P07"},
+                               {}},
+                      GridCase{"PhoneUpsideDown7",
+                               1080,
+                               1920,
+                               false,
+                               TurnableDisplay::UpsideDown,
+                               7,
+                               5,
+                               false,
+                               2,
+                               {"P01", "P02", "P03", "P04", "P05", "P06", "P07"},
+                               {}},
+                      GridCase{"Tablet7",
+                               2560,
+                               1600,
+                               true,
+                               TurnableDisplay::Landscape,
+                               7,
+                               4,
+                               true,
+                               1,
+                               {"P01", "P02", "P03", "P04"},
+                               {"P05", "P06", "P07"}},
+                      GridCase{"Tablet9",
+                               2560,
+                               1600,
+                               true,
+                               TurnableDisplay::Landscape,
+                               9,
+                               4,
+                               true,
+                               2,
+                               {"P01", "P02", "P03", "P04", "P09"},
+                               {"P05", "P06", "P07", "P08"}},
+                      GridCase{"TabletPortrait9",
+                               2560,
+                               1600,
+                               true,
+                               TurnableDisplay::Upright,
+                               9,
+                               4,
+                               true,
+                               2,
+                               {"P01", "P02", "P03", "P04", "P09"},
+                               {"P05", "P06", "P07", "P08"}},
+                      GridCase{"NoOthers", 1080, 1920, false, TurnableDisplay::Upright, 0, 3, true, 0, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChangeProfile, OffersEveryOtherProfileInCaseInsensitiveNameOrder) {
@@ -99,9 +161,9 @@ TEST(ChangeProfile, FiltersByAnyPartOfTheNameInEitherCaseAndScript) {
         const char* text;
         Names shown;
     };
-    for (const Case& c : {Case{"al", {"Alice", "Hal", "Sally"}}, Case{"AL", {"Alice", "Hal", "Sally"}},
-                          Case{"สม", {"สมชาย", "สมศรี"}}, Case{"ศรี", {"สมศรี"}}, Case{"zz", {}},
-                          Case{"", {"Alice", "Bob", "Hal", "Sally", "สมชาย", "สมศรี"}}}) {
+    for (const Case& c :
+         {Case{"al", {"Alice", "Hal", "Sally"}}, Case{"AL", {"Alice", "Hal", "Sally"}}, Case{"สม", {"สมชาย", "สมศรี"}},
+          Case{"ศรี", {"สมศรี"}}, Case{"zz", {}}, Case{"", {"Alice", "Bob", "Hal", "Sally", "สมชาย", "สมศรี"}}}) {
         fx.Search(c.text);
         EXPECT_EQ(fx.Offered(), c.shown) << "search " << c.text;
     }
@@ -199,7 +261,8 @@ TEST(ChangeProfile, TilesThatComeBackAfterATurnWithNoMatchFitTheNewOrientation) 
     fx.Search("");
     ASSERT_EQ(fx.Offered().size(), 7u);
     float width = fx.view->view->Size().x;
-    for (const auto& [id, tile] : fx.chooser->Tiles()) EXPECT_NEAR(tile->Size().x, width / 5 - ChooserFixture::kSpacing, 0.01f);
+    for (const auto& [id, tile] : fx.chooser->Tiles())
+        EXPECT_NEAR(tile->Size().x, width / 5 - ChooserFixture::kSpacing, 0.01f);
     EXPECT_FALSE(fx.row2->IsShown());
 }
 

@@ -50,7 +50,8 @@ protected:
     }
     std::vector<std::string> MemoryProfiles() const {
         std::vector<std::string> out;
-        for (const auto& e : profiles::DataController::list_data) out.push_back(std::to_string(e.key) + ":" + e.value->name.value_or("<null>"));
+        for (const auto& e : profiles::DataController::list_data)
+            out.push_back(std::to_string(e.key) + ":" + e.value->name.value_or("<null>"));
         return out;
     }
     void Create(std::initializer_list<const char*> names) {
@@ -66,7 +67,7 @@ protected:
     }
     static profiles::PlayerRecords Game(const std::string& date) {
         return profiles::PlayerRecords(date, "face_01", 1, 0, std::vector<float>{1.5f}, std::vector<bool>{true},
-                             std::vector<std::string>{"face_01"});
+                                       std::vector<std::string>{"face_01"});
     }
 
     engine::testing::Fixture fixture_;
@@ -150,7 +151,8 @@ TEST_F(DataControllerTest, SortByNameOrdersCaseInsensitivelyAndStablyAndReachesT
     Create({"bob", "Alice", "alice", "Al", "ALICE"});
     profiles::DataController::SortByName();
     EXPECT_EQ(MemoryProfiles(), (std::vector<std::string>{"4:Al", "2:Alice", "3:alice", "5:ALICE", "1:bob"}));
-    EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:bob", "2:Alice", "3:alice", "4:Al", "5:ALICE"}));  // sorting alone does not write
+    EXPECT_EQ(FileProfiles(),
+              (std::vector<std::string>{"1:bob", "2:Alice", "3:alice", "4:Al", "5:ALICE"}));  // sorting alone does not write
 
     profiles::DataController::SetDefaultUser(1);
     profiles::DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
@@ -209,7 +211,8 @@ TEST_F(DataControllerTest, UnreadableFilesLoadAsAnEmptyStoreAndAreKeptAsideBefor
         SCOPED_TRACE(c.name);
         profiles::DataController::ResetForTests();
         for (const auto& e : fs::directory_iterator(fixture_.DataFolder())) fs::remove(e.path());
-        profiles::DataController::list_data.Add(9, std::make_unique<profiles::PlayerData>("stale", "cat"));  // the failed load clears it
+        profiles::DataController::list_data.Add(
+            9, std::make_unique<profiles::PlayerData>("stale", "cat"));  // the failed load clears it
         WriteFileBytes(c.bytes);
         fixture_.ClearLog();
 
@@ -386,7 +389,8 @@ TEST_F(DataControllerTest, AGameWithoutAPlayerIsKeptToldAndGoesToThePlayerChosen
         DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
         DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:05:00"));
         EXPECT_EQ(DataController::GetSaveProblem(), Problem::NoPlayer);
-        EXPECT_TRUE(fixture_.Logged("Cannot save the record: there is no default player; the game is kept until a player is chosen"));
+        EXPECT_TRUE(
+            fixture_.Logged("Cannot save the record: there is no default player; the game is kept until a player is chosen"));
         EXPECT_EQ(FileRecords(File(), 1), 0);
         EXPECT_EQ(FileRecords(File(), 2), 0);
 
@@ -415,7 +419,8 @@ TEST_F(DataControllerTest, AFailedSaveSaysWhyKeepsTheGamesAndTheNextSaveAfterThe
              return fs::create_directory(file);
          },
          [&] { fs::remove(file); }, Problem::NotAFile},
-        {"a read-only folder", [&] { return SetReadOnly(folder, true); }, [&] { SetReadOnly(folder, false); }, Problem::ReadOnly},
+        {"a read-only folder", [&] { return SetReadOnly(folder, true); }, [&] { SetReadOnly(folder, false); },
+         Problem::ReadOnly},
         {"something else",
          [&] {
              full.emplace();
@@ -500,9 +505,9 @@ TEST_F(DataControllerTest, AFullDiskIsToldAndOnceSpaceIsFreedTheNextSaveHoldsEve
 }
 
 TEST_F(DataControllerTest, AFileHidingEntriesOrRecordsIsReadAsDotNetReadsItAndKeptAsideBeforeTheFirstWrite) {
+    using nrbf::Value;
     using profiles::DataController;
     using profiles_testing::MapDocument;
-    using nrbf::Value;
     struct Case {
         const char* name;
         std::function<std::vector<uint8_t>(MapDocument&)> file;
@@ -686,7 +691,8 @@ TEST_F(DataControllerTest, AfterManyGamesInTheBackgroundTheFileHoldsEveryProfile
     Create({"Ann", "Bob", "Cid", "Dee"});
     for (int32_t id = 1; id <= 4; ++id) {
         DataController::SetDefaultUser(id);
-        for (int k = 0; k < 20; ++k) DataController::SaveRecordOfCurrentUser(Game("03/" + std::to_string(10 + k) + "/2024 10:00:00"));
+        for (int k = 0; k < 20; ++k)
+            DataController::SaveRecordOfCurrentUser(Game("03/" + std::to_string(10 + k) + "/2024 10:00:00"));
     }
     DataController::ResetForTests();
     DataController::SetBackgroundWork(true);
@@ -780,7 +786,8 @@ TEST_F(DataControllerTest, ASaveFileReplacedUnderTheRunningGameIsKeptAsideAndThe
         EXPECT_EQ(FileRecords(kept[0], 7), 3) << "the other store is kept whole";
         EXPECT_TRUE(DataController::ChangedFileKeptAside());
         ASSERT_FALSE(fixture_.LogLines().empty());
-        EXPECT_TRUE(fixture_.LogLines()[0].starts_with("The save file was changed by another program")) << fixture_.LogLines()[0];
+        EXPECT_TRUE(fixture_.LogLines()[0].starts_with("The save file was changed by another program"))
+            << fixture_.LogLines()[0];
         EXPECT_EQ(FileRecords(File(), 1), c.file_at_start ? 2 : 1);
 
         // The next games replace the file this run wrote: nothing more is kept aside, and the

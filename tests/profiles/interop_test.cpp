@@ -105,8 +105,8 @@ TEST_F(Interop, MonoReadsEmptyAndEdgeValuedStoresWrittenHere) {
     profiles[0].profile.name = "max";
     profiles[1].id = 1;
     profiles[1].profile.list_records.emplace();
-    profiles[1].profile.list_records->push_back(profiles::PlayerRecords(std::nullopt, "x", -1, 2147483647, std::vector<float>{},
-                                                              std::vector<bool>{}, std::vector<std::string>{}));
+    profiles[1].profile.list_records->push_back(profiles::PlayerRecords(
+        std::nullopt, "x", -1, 2147483647, std::vector<float>{}, std::vector<bool>{}, std::vector<std::string>{}));
     profiles[2].id = -2147483647 - 1;
     profiles[2].profile.avatarName = "";
     for (const auto& store : {std::vector<profiles::SaveFileCodec::Profile>{}, profiles}) {

@@ -30,8 +30,8 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
     void Put(const std::vector<uint8_t>& bytes) {
-        std::ofstream(file_, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(file_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     // Every file in the folder but the save file itself.
     std::vector<fs::path> Others() const {
@@ -51,19 +51,34 @@ TEST_F(KeptAsidePolicyTest, WhatLiesThereDecidesWhetherItIsKeptAside) {
         const char* name;
         const std::vector<uint8_t>* bytes;  // null: no file at the save path
         State before;
-        std::vector<std::string> unread;    // what the load left unread
+        std::vector<std::string> unread;  // what the load left unread
         State after;
         bool kept;
-        std::string logStart;               // empty: nothing logged
+        std::string logStart;  // empty: nothing logged
     };
     const Case cases[] = {
         {"nothing there, never looked at", nullptr, State::Unknown, {}, State::Absent, false, ""},
         {"a store, never looked at", &store, State::Unknown, {}, State::Good, false, ""},
-        {"garbage, never looked at", &garbage, State::Unknown, {}, State::KeptAside, true,
+        {"garbage, never looked at",
+         &garbage,
+         State::Unknown,
+         {},
+         State::KeptAside,
+         true,
          "The unreadable save file was kept as "},
-        {"loaded as unreadable", &garbage, State::Unreadable, {}, State::KeptAside, true,
+        {"loaded as unreadable",
+         &garbage,
+         State::Unreadable,
+         {},
+         State::KeptAside,
+         true,
          "The unreadable save file was kept as "},
-        {"loaded with data left unread", &store, State::Hidden, {"an entry", "a record"}, State::KeptAside, true,
+        {"loaded with data left unread",
+         &store,
+         State::Hidden,
+         {"an entry", "a record"},
+         State::KeptAside,
+         true,
          "The save file holds what this game does not read (an entry; a record); it was kept as "},
         {"kept aside already", &garbage, State::KeptAside, {}, State::KeptAside, false, ""},
         {"written by this run", &store, State::Good, {}, State::Good, false, ""},

@@ -20,7 +20,8 @@ inline nrbf::ClassInfo TypedRecordClass() {
     using nrbf::BinaryType;
     using nrbf::PrimitiveType;
     using nrbf::TypeInfo;
-    return {"PlayerRecords", 0,
+    return {"PlayerRecords",
+            0,
             {"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"},
             {TypeInfo::Of(BinaryType::String), TypeInfo::Of(BinaryType::String), TypeInfo::Primitive(PrimitiveType::Int32),
              TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::PrimitiveArray(PrimitiveType::Single),
@@ -59,8 +60,11 @@ struct MapDocument {
     }
     uint32_t Pair(Value key, Value player) {
         // Members in another order than .NET's, with an unrelated one among them.
-        nrbf::ClassInfo info{"System.Collections.Generic.KeyValuePair`2[" + Int() + "," + PlayerArg() + "]", -1,
-                             {"value", "note", "key"}, {}, false};
+        nrbf::ClassInfo info{"System.Collections.Generic.KeyValuePair`2[" + Int() + "," + PlayerArg() + "]",
+                             -1,
+                             {"value", "note", "key"},
+                             {},
+                             false};
         return doc.AddObject(doc.AddClass(info), std::vector{player, Value::Null(), key}, true);
     }
     uint32_t Player(const char* name, Value list) {
@@ -74,19 +78,28 @@ struct MapDocument {
         return doc.AddObject(doc.AddClass(info), std::vector{Value::Int32(size), Value::Object(a)});
     }
     uint32_t Record(Value img_used) {
-        nrbf::ClassInfo info{"PlayerRecords", lib,
+        nrbf::ClassInfo info{"PlayerRecords",
+                             lib,
                              {"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"},
-                             {}, false};
+                             {},
+                             false};
         return doc.AddObject(doc.AddClass(info), std::vector{Value::Object(doc.AddString("d")), Value::Null(), Value::Int32(1),
-                                                           Value::Int32(2), Value::Null(), Value::Null(), img_used});
+                                                             Value::Int32(2), Value::Null(), Value::Null(), img_used});
     }
     // A record whose member at `index` (in .NET's order) is `value`, every other one well formed.
     uint32_t RecordWith(std::size_t index, Value value) {
-        nrbf::ClassInfo info{"PlayerRecords", lib,
+        nrbf::ClassInfo info{"PlayerRecords",
+                             lib,
                              {"date", "imgInit", "count_correct", "count_incorrect", "timeSpent", "correctAnswer", "imgUsed"},
-                             {}, false};
-        std::vector<Value> members{Value::Object(doc.AddString("d")), Value::Null(), Value::Int32(1), Value::Int32(2),
-                                   Value::Null(), Value::Null(), Value::Null()};
+                             {},
+                             false};
+        std::vector<Value> members{Value::Object(doc.AddString("d")),
+                                   Value::Null(),
+                                   Value::Int32(1),
+                                   Value::Int32(2),
+                                   Value::Null(),
+                                   Value::Null(),
+                                   Value::Null()};
         members.at(index) = value;
         return doc.AddObject(doc.AddClass(info), members);
     }

@@ -17,24 +17,21 @@ TEST(PlayerDataCompareTo, CaseInsensitiveOrdinalOrderOfUtf16Units) {
         int sign;
     };
     const Case cases[] = {
-        {"Alice", "alice", 0},
-        {"Al", "alice", -1},   // a prefix sorts first
-        {"bob", "Alice", 1},
-        {"a_", "A", 1},
-        {"_", "a", 1},          // compared upper-cased: '_' (0x5F) after 'A' (0x41)
-        {"É", "é", 0},          // Latin-1 letters map too
-        {"ÿ", "Ÿ", 0},          // U+00FF maps outside Latin-1, to U+0178
-        {"ı", "I", 1},          // the invariant culture leaves dotless i alone (U+0131 > 'I')
-        {"µ", "Μ", -1},         // and the micro sign (U+00B5 < U+039C)
-        {"ß", "SS", 1},         // simple mapping only: no expansion
-        {"😀", "ｚ", -1},       // UTF-16 order: the high surrogate D83D sorts before U+FF3A
-        {"ก", "ข", -1},
-        {"", "", 0},
-        {"", "a", -1},
+        {"Alice", "alice", 0}, {"Al", "alice", -1},                 // a prefix sorts first
+        {"bob", "Alice", 1},   {"a_", "A", 1},      {"_", "a", 1},  // compared upper-cased: '_' (0x5F) after 'A' (0x41)
+        {"É", "é", 0},                                              // Latin-1 letters map too
+        {"ÿ", "Ÿ", 0},                                              // U+00FF maps outside Latin-1, to U+0178
+        {"ı", "I", 1},    // the invariant culture leaves dotless i alone (U+0131 > 'I')
+        {"µ", "Μ", -1},   // and the micro sign (U+00B5 < U+039C)
+        {"ß", "SS", 1},   // simple mapping only: no expansion
+        {"😀", "ｚ", -1},  // UTF-16 order: the high surrogate D83D sorts before U+FF3A
+        {"ก", "ข", -1},        {"", "", 0},         {"", "a", -1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Sign(profiles::PlayerData(c.a, "").CompareTo(profiles::PlayerData(c.b, ""))), c.sign) << c.a << " vs " << c.b;
-        EXPECT_EQ(Sign(profiles::PlayerData(c.b, "").CompareTo(profiles::PlayerData(c.a, ""))), -c.sign) << c.b << " vs " << c.a;
+        EXPECT_EQ(Sign(profiles::PlayerData(c.a, "").CompareTo(profiles::PlayerData(c.b, ""))), c.sign)
+            << c.a << " vs " << c.b;
+        EXPECT_EQ(Sign(profiles::PlayerData(c.b, "").CompareTo(profiles::PlayerData(c.a, ""))), -c.sign)
+            << c.b << " vs " << c.a;
     }
     profiles::PlayerData unnamed("x", "");
     unnamed.name.reset();
@@ -54,13 +51,15 @@ std::vector<std::string> Dates(const profiles::PlayerData& p) {
 
 TEST(PlayerDataSortRecordsByDate, EarlierFirstWithUnreadableDatesBeforeAllInATextOrder) {
     profiles::PlayerData p("Ann", "cat");
-    for (const char* d : {"03/02/2024 10:00:00", "03/01/2024 18:00:00", "03/01/2024 09:00:00"}) p.list_records->push_back(Dated(d));
+    for (const char* d : {"03/02/2024 10:00:00", "03/01/2024 18:00:00", "03/01/2024 09:00:00"})
+        p.list_records->push_back(Dated(d));
     p.SortRecordsByDate();
     EXPECT_EQ(Dates(p), (std::vector<std::string>{"03/01/2024 09:00:00", "03/01/2024 18:00:00", "03/02/2024 10:00:00"}));
 
     // Forms of earlier files read too; what does not read comes first, the same way every time.
-    const std::vector<std::optional<std::string>> dates{"3/1/2024 9:30:00 PM", "garbage", std::nullopt,
-                                                        "2024-03-01T10:00:00", "13/45/2024 99:00:00", "03/01/2024 20:00:00"};
+    const std::vector<std::optional<std::string>> dates{"3/1/2024 9:30:00 PM", "garbage",
+                                                        std::nullopt,          "2024-03-01T10:00:00",
+                                                        "13/45/2024 99:00:00", "03/01/2024 20:00:00"};
     p.list_records->clear();
     profiles::PlayerData reversed("Ann", "cat");
     for (std::size_t i = 0; i < dates.size(); ++i) {
@@ -69,8 +68,8 @@ TEST(PlayerDataSortRecordsByDate, EarlierFirstWithUnreadableDatesBeforeAllInATex
     }
     p.SortRecordsByDate();
     reversed.SortRecordsByDate();
-    const std::vector<std::string> expected{"<null>", "13/45/2024 99:00:00", "garbage", "2024-03-01T10:00:00",
-                                            "03/01/2024 20:00:00", "3/1/2024 9:30:00 PM"};
+    const std::vector<std::string> expected{
+        "<null>", "13/45/2024 99:00:00", "garbage", "2024-03-01T10:00:00", "03/01/2024 20:00:00", "3/1/2024 9:30:00 PM"};
     EXPECT_EQ(Dates(p), expected);
     EXPECT_EQ(Dates(reversed), expected);
 

@@ -35,16 +35,59 @@ TEST(RoundListTest, BehavesLikeAVectorInsideAndBeyondItsInlineRoom) {
     const std::vector<Steps> cases{
         {"filled within the room", [](Small& l) { Fill(l, 1, 4); }, [](std::vector<int>& v) { Fill(v, 1, 4); }},
         {"filled past the room", [](Small& l) { Fill(l, 1, 9); }, [](std::vector<int>& v) { Fill(v, 1, 9); }},
-        {"grown by resize, then shrunk", [](Small& l) { l.resize(7, 3); l.resize(2); },
-         [](std::vector<int>& v) { v.resize(7, 3); v.resize(2); }},
-        {"an element of its own appended while it grows", [](Small& l) { Fill(l, 5, 4); l.push_back(l[0]); l.push_back(l.back()); },
-         [](std::vector<int>& v) { Fill(v, 5, 4); v.push_back(v[0]); v.push_back(v.back()); }},
-        {"written through [] after moving to the heap", [](Small& l) { Fill(l, 0, 6); l[5] = 50; l.front() = -1; },
-         [](std::vector<int>& v) { Fill(v, 0, 6); v[5] = 50; v.front() = -1; }},
-        {"cleared and filled again", [](Small& l) { Fill(l, 0, 8); l.clear(); Fill(l, 9, 2); },
-         [](std::vector<int>& v) { Fill(v, 0, 8); v.clear(); Fill(v, 9, 2); }},
-        {"popped", [](Small& l) { Fill(l, 0, 5); l.pop_back(); l.pop_back(); },
-         [](std::vector<int>& v) { Fill(v, 0, 5); v.pop_back(); v.pop_back(); }},
+        {"grown by resize, then shrunk",
+         [](Small& l) {
+             l.resize(7, 3);
+             l.resize(2);
+         },
+         [](std::vector<int>& v) {
+             v.resize(7, 3);
+             v.resize(2);
+         }},
+        {"an element of its own appended while it grows",
+         [](Small& l) {
+             Fill(l, 5, 4);
+             l.push_back(l[0]);
+             l.push_back(l.back());
+         },
+         [](std::vector<int>& v) {
+             Fill(v, 5, 4);
+             v.push_back(v[0]);
+             v.push_back(v.back());
+         }},
+        {"written through [] after moving to the heap",
+         [](Small& l) {
+             Fill(l, 0, 6);
+             l[5] = 50;
+             l.front() = -1;
+         },
+         [](std::vector<int>& v) {
+             Fill(v, 0, 6);
+             v[5] = 50;
+             v.front() = -1;
+         }},
+        {"cleared and filled again",
+         [](Small& l) {
+             Fill(l, 0, 8);
+             l.clear();
+             Fill(l, 9, 2);
+         },
+         [](std::vector<int>& v) {
+             Fill(v, 0, 8);
+             v.clear();
+             Fill(v, 9, 2);
+         }},
+        {"popped",
+         [](Small& l) {
+             Fill(l, 0, 5);
+             l.pop_back();
+             l.pop_back();
+         },
+         [](std::vector<int>& v) {
+             Fill(v, 0, 5);
+             v.pop_back();
+             v.pop_back();
+         }},
     };
     for (const auto& c : cases) {
         Small list;
@@ -90,10 +133,13 @@ TEST(RoundListTest, ARecordsListsReadAsTheOptionalVectorsTheyStandFor) {
 
 TEST(RecordTextTest, HoldsNullAndTextsOfAnyLengthAsAnOptionalTextDoes) {
     using profiles::RecordText;
-    const std::vector<std::optional<std::string>> texts{
-        std::nullopt, "", "03/01/2024 10:00:00", std::string(RecordText::kInline, 'x'),
-        std::string(RecordText::kInline + 1, 'y'), "a date another program wrote, far too long to keep inline",
-        std::string("nul\0inside", 10)};
+    const std::vector<std::optional<std::string>> texts{std::nullopt,
+                                                        "",
+                                                        "03/01/2024 10:00:00",
+                                                        std::string(RecordText::kInline, 'x'),
+                                                        std::string(RecordText::kInline + 1, 'y'),
+                                                        "a date another program wrote, far too long to keep inline",
+                                                        std::string("nul\0inside", 10)};
     for (const auto& text : texts) {
         const std::string what = text ? "\"" + *text + "\"" : "null";
         const RecordText t(text);

@@ -92,16 +92,20 @@ TEST(RecordListTest, AChangeToOneListNeverReachesItsCopies) {
          [](std::vector<PlayerRecords>& v) { v.front().date.reset(); }},
         {"replacing the last record through back()", [](RecordList& l) { l.back() = Game(9); },
          [](std::vector<PlayerRecords>& v) { v.back() = Game(9); }},
-        {"appending", [](RecordList& l) { l.push_back(Game(8)); }, [](std::vector<PlayerRecords>& v) { v.push_back(Game(8)); }},
-        {"appending in place",
-         [](RecordList& l) { l.emplace_back("d", "i", 1, 2, std::nullopt, std::nullopt, std::nullopt); },
+        {"appending", [](RecordList& l) { l.push_back(Game(8)); },
+         [](std::vector<PlayerRecords>& v) { v.push_back(Game(8)); }},
+        {"appending in place", [](RecordList& l) { l.emplace_back("d", "i", 1, 2, std::nullopt, std::nullopt, std::nullopt); },
          [](std::vector<PlayerRecords>& v) { v.emplace_back("d", "i", 1, 2, std::nullopt, std::nullopt, std::nullopt); }},
         {"dropping the last", [](RecordList& l) { l.pop_back(); }, [](std::vector<PlayerRecords>& v) { v.pop_back(); }},
         {"clearing", [](RecordList& l) { l.clear(); }, [](std::vector<PlayerRecords>& v) { v.clear(); }},
-        {"reordering", [](RecordList& l) { l.Permute({3, 0, 2, 1}); },
-         [](std::vector<PlayerRecords>& v) { v = {v[3], v[0], v[2], v[1]}; }},
-        {"assigning another list", [](RecordList& l) { l = Games(2); },
-         [](std::vector<PlayerRecords>& v) { v = Games(2); }},
+        {"reordering",
+         [](RecordList& l) {
+             l.Permute({3, 0, 2, 1});
+         },
+         [](std::vector<PlayerRecords>& v) {
+             v = {v[3], v[0], v[2], v[1]};
+         }},
+        {"assigning another list", [](RecordList& l) { l = Games(2); }, [](std::vector<PlayerRecords>& v) { v = Games(2); }},
     };
     for (const Case& c : cases) {
         for (const bool change_the_copy : {false, true}) {

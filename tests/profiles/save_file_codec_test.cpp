@@ -52,9 +52,10 @@ std::string DecodeError(std::span<const uint8_t> bytes) {
 }
 
 profiles::PlayerRecords Record(int n) {
-    return profiles::PlayerRecords("03/0" + std::to_string(1 + n % 9) + "/2024 10:00:00", "face_" + std::to_string(n), n, 20 - n,
-                         std::vector<float>(20, 1.25f * static_cast<float>(n)), std::vector<bool>(20, n % 2 == 0),
-                         std::vector<std::string>(20, "face_" + std::to_string(n % 4)));
+    return profiles::PlayerRecords("03/0" + std::to_string(1 + n % 9) + "/2024 10:00:00", "face_" + std::to_string(n), n,
+                                   20 - n, std::vector<float>(20, 1.25f * static_cast<float>(n)),
+                                   std::vector<bool>(20, n % 2 == 0),
+                                   std::vector<std::string>(20, "face_" + std::to_string(n % 4)));
 }
 
 TEST(SaveFileCodecMono, MonoStoreLoadsWithEveryFieldAndTheSequence) {
@@ -68,7 +69,7 @@ TEST(SaveFileCodecMono, MonoStoreLoadsWithEveryFieldAndTheSequence) {
     ASSERT_TRUE(bob.list_records);
     ASSERT_EQ(bob.list_records->size(), 2u);  // _size 2 of an _items array of 4
     const profiles::PlayerRecords expected("03/02/2024 10:00:00", "f1", 1, 1, std::vector<float>{1.5f, 2.0f},
-                                 std::vector<bool>{true, false}, std::vector<std::string>{"a", "b"});
+                                           std::vector<bool>{true, false}, std::vector<std::string>{"a", "b"});
     EXPECT_EQ((*bob.list_records)[0], expected);
     EXPECT_EQ((*bob.list_records)[1], expected);  // one object in the file, referenced twice
     EXPECT_EQ(profiles[1].profile.name, "x");
@@ -83,12 +84,13 @@ TEST(SaveFileCodecRoundTrip, EveryFieldNullsAndOddFloatsSurvive) {
     profiles[0] = {7, {"สมชาย 😀", "แมว", std::vector<profiles::PlayerRecords>{Record(1), Record(2), Record(1)}}};
     profiles[1] = {2, {std::nullopt, std::nullopt, std::nullopt}};
     profiles[2] = {-5, {"", "", std::vector<profiles::PlayerRecords>{}}};
-    profiles::PlayerRecords odd(std::nullopt, std::nullopt, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
-                      std::vector<float>{std::numeric_limits<float>::quiet_NaN(), -0.0f,
-                                         std::numeric_limits<float>::infinity(), std::numeric_limits<float>::denorm_min(),
-                                         std::bit_cast<float>(0xFFC00001u)},
-                      std::nullopt, profiles::PlayerRecords::Names{"", std::nullopt, "x", std::nullopt});
-    profiles::PlayerRecords empty_arrays("d", "i", 0, 0, std::vector<float>{}, std::vector<bool>{}, std::vector<std::string>{});
+    profiles::PlayerRecords odd(
+        std::nullopt, std::nullopt, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
+        std::vector<float>{std::numeric_limits<float>::quiet_NaN(), -0.0f, std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::denorm_min(), std::bit_cast<float>(0xFFC00001u)},
+        std::nullopt, profiles::PlayerRecords::Names{"", std::nullopt, "x", std::nullopt});
+    profiles::PlayerRecords empty_arrays("d", "i", 0, 0, std::vector<float>{}, std::vector<bool>{},
+                                         std::vector<std::string>{});
     profiles[3] = {2147483647, {"max", "a\"b\\c\n", std::vector<profiles::PlayerRecords>{odd, empty_arrays}}};
 
     const auto bytes = Encode(profiles);
@@ -150,7 +152,8 @@ TEST(SaveFileCodecByName, OtherLibraryMemberOrderAndUnrelatedMembersDoNotMatter)
                                             std::vector{Value::Object(m.doc.AddString("f")), Value::Null()});
     const uint32_t record = m.Record(Value::Object(strings));
     const uint32_t list = m.List({Value::Object(record), Value::Null()}, 1);
-    const uint32_t pairs = m.Pairs({Value::Object(m.Pair(Value::Int32(4), Value::Object(m.Player("p", Value::Object(list)))))});
+    const uint32_t pairs = m.Pairs(
+        {Value::Object(m.Pair(Value::Int32(4), Value::Object(m.Player("p", Value::Object(list)))))});
     const Profiles profiles = Decode(m.Bytes(m.Map(Value::Int32(3), Value::Object(pairs), true)));
     ASSERT_EQ(profiles.size(), 1u);
     EXPECT_EQ(profiles[0].id, 4);
@@ -178,19 +181,25 @@ TEST(SaveFileCodecByName, EntriesAndRecordsTheReaderSkipsAreLeftOutAsDotNetDoesA
              const Value list = Value::Object(m.List({}, 0));
              return m.Bytes(m.Map(Value::Int32(0), Value::Object(m.Pairs({player(m, list), player(m, list)}))));
          },
-         0, 0, {"the player map declares HashSize 0 but holds 2 entries, which are not read"}},
+         0,
+         0,
+         {"the player map declares HashSize 0 but holds 2 entries, which are not read"}},
         {"records past _size",
          [&](MapDocument& m) {
              const Value list = Value::Object(m.List({record(m), record(m), Value::Null(), record(m)}, 1));
              return m.Bytes(m.Map(Value::Int32(3), Value::Object(m.Pairs({player(m, list)}))));
          },
-         1, 1, {"player 1's list_records declares 1 record but holds 2 more past them, which are not read"}},
+         1,
+         1,
+         {"player 1's list_records declares 1 record but holds 2 more past them, which are not read"}},
         {"nulls past _size hide nothing",
          [&](MapDocument& m) {
              const Value list = Value::Object(m.List({record(m), Value::Null(), Value::Null()}, 1));
              return m.Bytes(m.Map(Value::Int32(3), Value::Object(m.Pairs({player(m, list)}))));
          },
-         1, 1, {}},
+         1,
+         1,
+         {}},
     };
     for (const Case& c : cases) {
         MapDocument m;
@@ -230,12 +239,12 @@ TEST(SaveFileCodecErrors, BrokenMapsAreRefusedWithTheReason) {
     const auto player = [](MapDocument& m) { return Value::Object(m.Player("p", Value::Null())); };
     const std::vector<Case> cases = {
         {"no HashSize", [](MapDocument& m) { return m.Map(std::nullopt, std::nullopt); }, "not a map of player ids"},
-        {"HashSize not an Int32", [](MapDocument& m) { return m.Map(Value::Boolean(true), std::nullopt); }, "HashSize is not an Int32"},
+        {"HashSize not an Int32", [](MapDocument& m) { return m.Map(Value::Boolean(true), std::nullopt); },
+         "HashSize is not an Int32"},
         {"negative HashSize", [](MapDocument& m) { return m.Map(Value::Int32(-1), std::nullopt); }, "negative"},
         {"HashSize without pairs", [](MapDocument& m) { return m.Map(Value::Int32(3), std::nullopt); }, "no KeyValuePairs"},
         {"null pairs", [](MapDocument& m) { return m.Map(Value::Int32(3), Value::Null()); }, "not an array"},
-        {"null entry",
-         [](MapDocument& m) { return m.Map(Value::Int32(3), Value::Object(m.Pairs({Value::Null()}))); },
+        {"null entry", [](MapDocument& m) { return m.Map(Value::Int32(3), Value::Object(m.Pairs({Value::Null()}))); },
          "not a KeyValuePair"},
         {"duplicate id",
          [&](MapDocument& m) {
@@ -257,20 +266,23 @@ TEST(SaveFileCodecErrors, BrokenMapsAreRefusedWithTheReason) {
         {"size beyond the array",
          [](MapDocument& m) {
              const Value list = Value::Object(m.List({Value::Null()}, 2));
-             return m.Map(Value::Int32(3), Value::Object(m.Pairs({Value::Object(m.Pair(Value::Int32(1), Value::Object(m.Player("p", list))))})));
+             return m.Map(Value::Int32(3), Value::Object(m.Pairs(
+                                               {Value::Object(m.Pair(Value::Int32(1), Value::Object(m.Player("p", list))))})));
          },
          "holds 2 records in an array of 1"},
         {"null record",
          [](MapDocument& m) {
              const Value list = Value::Object(m.List({Value::Null()}, 1));
-             return m.Map(Value::Int32(3), Value::Object(m.Pairs({Value::Object(m.Pair(Value::Int32(1), Value::Object(m.Player("p", list))))})));
+             return m.Map(Value::Int32(3), Value::Object(m.Pairs(
+                                               {Value::Object(m.Pair(Value::Int32(1), Value::Object(m.Player("p", list))))})));
          },
          "record 0 of player 1 is null"},
         {"imgUsed not an array",
          [](MapDocument& m) {
              const Value record = Value::Object(m.Record(Value::Object(m.doc.AddString("x"))));
              const Value list = Value::Object(m.List({record}, 1));
-             return m.Map(Value::Int32(3), Value::Object(m.Pairs({Value::Object(m.Pair(Value::Int32(1), Value::Object(m.Player("p", list))))})));
+             return m.Map(Value::Int32(3), Value::Object(m.Pairs(
+                                               {Value::Object(m.Pair(Value::Int32(1), Value::Object(m.Player("p", list))))})));
          },
          "imgUsed is not an array of strings"},
     };
@@ -295,7 +307,10 @@ TEST(SaveFileCodecErrors, AWrongMemberOfARecordIsNamedByItsPlayerRecordAndMember
         {3, [](MapDocument&) { return Value::Boolean(true); }, "player 7's record 1's count_incorrect is not an Int32"},
         {4, text, "player 7's record 1's timeSpent is not an array of Single"},
         {5, text, "player 7's record 1's correctAnswer is not an array of Boolean"},
-        {6, [](MapDocument& m) { return Value::Object(m.Pairs({Value::Object(m.doc.AddString("a")), Value::Int32(4)})); },
+        {6,
+         [](MapDocument& m) {
+             return Value::Object(m.Pairs({Value::Object(m.doc.AddString("a")), Value::Int32(4)}));
+         },
          "player 7's record 1's imgUsed's element is not a string"},
     };
     for (const auto& c : cases) {
@@ -303,8 +318,9 @@ TEST(SaveFileCodecErrors, AWrongMemberOfARecordIsNamedByItsPlayerRecordAndMember
         const Value good = Value::Object(m.RecordWith(0, Value::Object(m.doc.AddString("d"))));
         const Value bad = Value::Object(m.RecordWith(c.member, c.value(m)));
         const Value list = Value::Object(m.List({good, bad}, 2));
-        const auto bytes = m.Bytes(m.Map(
-            Value::Int32(3), Value::Object(m.Pairs({Value::Object(m.Pair(Value::Int32(7), Value::Object(m.Player("p", list))))}))));
+        const auto bytes = m.Bytes(
+            m.Map(Value::Int32(3),
+                  Value::Object(m.Pairs({Value::Object(m.Pair(Value::Int32(7), Value::Object(m.Player("p", list))))}))));
         EXPECT_EQ(DecodeError(bytes), c.message);
     }
 }
@@ -339,21 +355,30 @@ TEST(SaveFileCodecErrors, ObjectsSharedBeyondReasonStopTheLoadInsteadOfTheMemory
     const int32_t array_id = 3;
     w.Library(2, "L");
     // Root: a map with one profile whose list holds `records` references to the same record.
-    nrbf::ClassInfo map{"System.Collections.Generic.Dictionary`2[" + corlib + ",[PlayerData, L]]", -1,
-                        {"HashSize", "KeyValuePairs"}, {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Of(BinaryType::Object)}, true};
+    nrbf::ClassInfo map{"System.Collections.Generic.Dictionary`2[" + corlib + ",[PlayerData, L]]",
+                        -1,
+                        {"HashSize", "KeyValuePairs"},
+                        {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Of(BinaryType::Object)},
+                        true};
     w.Class(1, map, std::vector<int32_t>{2});
     w.Int32(3);
     w.ObjectArray(10, 1);
-    nrbf::ClassInfo pair{"System.Collections.Generic.KeyValuePair`2[" + corlib + ",[PlayerData, L]]", -1, {"key", "value"},
-                         {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Of(BinaryType::Object)}, true};
+    nrbf::ClassInfo pair{"System.Collections.Generic.KeyValuePair`2[" + corlib + ",[PlayerData, L]]",
+                         -1,
+                         {"key", "value"},
+                         {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Of(BinaryType::Object)},
+                         true};
     w.Class(-11, pair, std::vector<int32_t>{2});
     w.Int32(1);
     nrbf::ClassInfo player{"PlayerData", 0, {"name", "avatarName", "list_records"}, {}, false};
     w.Class(12, player, std::vector<int32_t>{2});
     w.Null();
     w.Null();
-    nrbf::ClassInfo list{"System.Collections.Generic.List`1[[PlayerRecords, L]]", -1, {"_items", "_size"},
-                         {TypeInfo::Of(BinaryType::Object), TypeInfo::Primitive(PrimitiveType::Int32)}, true};
+    nrbf::ClassInfo list{"System.Collections.Generic.List`1[[PlayerRecords, L]]",
+                         -1,
+                         {"_items", "_size"},
+                         {TypeInfo::Of(BinaryType::Object), TypeInfo::Primitive(PrimitiveType::Int32)},
+                         true};
     w.Class(13, list, std::vector<int32_t>{2});
     w.ObjectArray(14, records);
     w.Class(15, profiles_testing::TypedRecordClass(), std::vector<int32_t>{2});

@@ -30,9 +30,7 @@ std::vector<uint8_t> Fixture(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-std::vector<uint8_t> Encode(const Profiles& profiles) {
-    return SaveFileCodec::Encode(profiles_testing::Entries(profiles));
-}
+std::vector<uint8_t> Encode(const Profiles& profiles) { return SaveFileCodec::Encode(profiles_testing::Entries(profiles)); }
 
 PlayerRecords Game(int n, const std::string& face) {
     return PlayerRecords("12/0" + std::to_string(1 + n % 9) + "/2026 09:3" + std::to_string(n % 10) + ":00", face, n, 10 - n,
@@ -44,7 +42,8 @@ PlayerRecords Game(int n, const std::string& face) {
 // null left null somewhere; names outside ASCII and bytes that are not UTF-8 at all.
 Profiles MixedStore() {
     Profiles store;
-    store.push_back({3, {"Somchai สมชาย", "avatar_1.png", std::vector<PlayerRecords>{Game(1, "face_1_01"), Game(2, "face_1_02")}}});
+    store.push_back(
+        {3, {"Somchai สมชาย", "avatar_1.png", std::vector<PlayerRecords>{Game(1, "face_1_01"), Game(2, "face_1_02")}}});
     store.push_back({-7, {std::nullopt, std::nullopt, std::nullopt}});
     store.push_back({12, {"", "", std::vector<PlayerRecords>{}}});
     PlayerRecords odd(std::nullopt, std::nullopt, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(),
@@ -177,26 +176,38 @@ TEST(SaveFileDirectDecoder, AnArraySharedBeyondReasonIsLeftToTheGeneralDecodersR
     w.Header(1);
     w.Library(2, "L");
     w.Class(1,
-            {"System.Collections.Generic.Dictionary`2[[System.Int32, " + corlib + "]," + player_arg + "]", -1,
+            {"System.Collections.Generic.Dictionary`2[[System.Int32, " + corlib + "]," + player_arg + "]",
+             -1,
              {"Version", "HashSize", "KeyValuePairs"},
-             {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::SystemClass(pair + "[]")},
+             {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Primitive(PrimitiveType::Int32),
+              TypeInfo::SystemClass(pair + "[]")},
              true},
             lib);
     w.Int32(1);
     w.Int32(3);
     w.Reference(3);
     w.ClassArray(3, 1, BinaryType::SystemClass, pair, 0);
-    w.Class(-4, {pair, -1, {"key", "value"}, {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Class("PlayerData", 0)}, true}, lib);
+    w.Class(-4,
+            {pair, -1, {"key", "value"}, {TypeInfo::Primitive(PrimitiveType::Int32), TypeInfo::Class("PlayerData", 0)}, true},
+            lib);
     w.Int32(1);
     w.Reference(5);
     w.Class(5,
-            {"PlayerData", 0, {"name", "avatarName", "list_records"},
-             {TypeInfo::Of(BinaryType::String), TypeInfo::Of(BinaryType::String), TypeInfo::SystemClass(list)}, true},
+            {"PlayerData",
+             0,
+             {"name", "avatarName", "list_records"},
+             {TypeInfo::Of(BinaryType::String), TypeInfo::Of(BinaryType::String), TypeInfo::SystemClass(list)},
+             true},
             lib);
     w.Null();
     w.Null();
     w.Reference(6);
-    w.Class(6, {list, -1, {"_items", "_size"}, {TypeInfo::Class("PlayerRecords[]", 0), TypeInfo::Primitive(PrimitiveType::Int32)}, true},
+    w.Class(6,
+            {list,
+             -1,
+             {"_items", "_size"},
+             {TypeInfo::Class("PlayerRecords[]", 0), TypeInfo::Primitive(PrimitiveType::Int32)},
+             true},
             lib);
     const int32_t records = 200000;
     w.Reference(7);

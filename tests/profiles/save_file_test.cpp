@@ -24,9 +24,8 @@ namespace fs = std::filesystem;
 class SaveFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("facematch-savefile-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("facematch-savefile-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         file_ = dir_ / "playerInfo.dat";
@@ -107,7 +106,8 @@ TEST_F(SaveFileTest, AFileChangedOrBrokenSinceTheLastWriteIsKeptAsideAndNeverBec
         options.check_expected = true;
         options.expected = expected;
         const std::vector<uint8_t> bytes = Bytes(text);
-        return profiles::SaveFile::Write(file_, [&](const profiles::SaveFile::Sink& sink) { sink(bytes); }, options);
+        return profiles::SaveFile::Write(
+            file_, [&](const profiles::SaveFile::Sink& sink) { sink(bytes); }, options);
     };
     const auto kept = [&](const std::string& tag) {
         std::vector<std::string> found;
@@ -144,7 +144,8 @@ TEST_F(SaveFileTest, AFileChangedOrBrokenSinceTheLastWriteIsKeptAsideAndNeverBec
     plain.keep_backup = true;
     plain.loads = loads;
     const std::vector<uint8_t> five = Bytes("good five");
-    const auto fifth = profiles::SaveFile::Write(file_, [&](const profiles::SaveFile::Sink& sink) { sink(five); }, plain);
+    const auto fifth = profiles::SaveFile::Write(
+        file_, [&](const profiles::SaveFile::Sink& sink) { sink(five); }, plain);
     ASSERT_TRUE(fifth.ok);
     EXPECT_TRUE(fifth.unreadable_kept_as);
     EXPECT_EQ(kept("unreadable"), (std::vector<std::string>{"broken"}));
@@ -174,7 +175,8 @@ TEST_F(SaveFileTest, AFileReplacedAtTheLastMomentIsStillKept) {
         options.check_expected = true;
         options.expected = last;
         const std::vector<uint8_t> bytes = Bytes("mine " + std::to_string(i));
-        const auto result = profiles::SaveFile::Write(file_, [&](const profiles::SaveFile::Sink& sink) { sink(bytes); }, options);
+        const auto result = profiles::SaveFile::Write(
+            file_, [&](const profiles::SaveFile::Sink& sink) { sink(bytes); }, options);
         ASSERT_TRUE(result.ok) << result.error;
         last = result.written;
     }
@@ -215,9 +217,7 @@ TEST_F(SaveFileTest, ReadSaysWhyAFileCannotBeRead) {
     EXPECT_NE(error.find("No such file or directory"), std::string::npos);
     EXPECT_FALSE(profiles::SaveFile::Read(dir_, &error));
     EXPECT_NE(error.find("not a regular file"), std::string::npos);
-    {
-        std::ofstream(file_.string()).put('x');
-    }
+    { std::ofstream(file_.string()).put('x'); }
     fs::resize_file(file_, (std::uintmax_t{1} << 30) + 1);  // sparse: costs no disk
     EXPECT_FALSE(profiles::SaveFile::Read(file_, &error));
     EXPECT_NE(error.find("too large for a save file"), std::string::npos) << error;
@@ -227,9 +227,9 @@ TEST_F(SaveFileTest, ReadSaysWhyAFileCannotBeRead) {
 std::vector<uint8_t> StoreAfter(int n) {
     profiles::SavedProfile p{"player", "cat", std::vector<profiles::PlayerRecords>{}};
     for (int i = 0; i < n; ++i) {
-        p.list_records->push_back(profiles::PlayerRecords("game " + std::to_string(i), "face", i, 0,
-                                                std::vector<float>(400, static_cast<float>(i)),
-                                                std::vector<bool>(400, true), std::vector<std::string>(400, "face")));
+        p.list_records->push_back(
+            profiles::PlayerRecords("game " + std::to_string(i), "face", i, 0, std::vector<float>(400, static_cast<float>(i)),
+                                    std::vector<bool>(400, true), std::vector<std::string>(400, "face")));
     }
     const profiles::SaveFileCodec::Entry entry{1, &p};
     return profiles::SaveFileCodec::Encode(std::span(&entry, 1));

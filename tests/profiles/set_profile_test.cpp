@@ -78,8 +78,7 @@ TEST(SetProfile, DeletingTheDefaultPlayerLeadsByWhatIsLeft) {
         int32_t defaultId;
     };
     // 3 profiles leave 2: the chooser; 2 leave 1: it becomes the default; 1 leaves none.
-    for (const Case& c : {Case{3, false, true, false, -1}, Case{2, true, false, false, 1},
-                          Case{1, false, false, true, -1}}) {
+    for (const Case& c : {Case{3, false, true, false, -1}, Case{2, true, false, false, 1}, Case{1, false, false, true, -1}}) {
         PanelFixture fx;
         fx.AddProfiles(c.before);
         fx.menu->SetActive(true);

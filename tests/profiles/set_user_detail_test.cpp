@@ -49,7 +49,11 @@ TEST(SetUserDetail, ShowsTheDefaultPlayerAsItIsWhenShown) {
 TEST(SetUserDetail, ANameIsShownOnOneLineCutToTheBoxWithControlCharactersAsSpaces) {
     profiles::testing::AccountFixture fx;
     Panel p(fx.f);
-    const std::string stored = std::string("Ann\tB\x01\x7f" "C\xc2\x85" "D\n<color=red>E</color>") + std::string(5000, 'x');
+    const std::string stored = std::string(
+                                   "Ann\tB\x01\x7f"
+                                   "C\xc2\x85"
+                                   "D\n<color=red>E</color>") +
+                               std::string(5000, 'x');
     ASSERT_TRUE(profiles::DataController::SaveUsername(stored, "cat"));
     p.ShowAgain();
     const engine::Text& label = *p.detail->lb_username;

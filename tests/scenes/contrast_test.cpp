@@ -16,11 +16,9 @@ TEST(Contrast, TheRatioIsTheUsualOne) {
         uint32_t a, b;
         double ratio;
     } cases[] = {
-        {0xFFFFFF, 0x000000, 21.0},
-        {0xFFFFFF, 0xFFFFFF, 1.0},
-        {0x1B1B1B, 0xD55E00, 4.45},  // ink on the old danger colour
-        {0xFFFFFF, 0x006B4F, 6.53},  // white on the old green
-        {0x56B4E9, 0xFFFFFF, 2.31},  // the old correct bar on white
+        {0xFFFFFF, 0x000000, 21.0}, {0xFFFFFF, 0xFFFFFF, 1.0}, {0x1B1B1B, 0xD55E00, 4.45},  // ink on the old danger colour
+        {0xFFFFFF, 0x006B4F, 6.53},                                                         // white on the old green
+        {0x56B4E9, 0xFFFFFF, 2.31},                                                         // the old correct bar on white
     };
     for (const Case& c : cases) EXPECT_NEAR(Ratio(Color::Hex(c.a), Color::Hex(c.b)), c.ratio, 0.01) << std::hex << c.a;
 }

@@ -88,7 +88,9 @@ TEST(Scenes, FirstRunFromLanguageToTheFirstGame) {
 TEST(Scenes, AnEditedProfileIsShownOnTheMenu) {
     Game g(Options(1080, 1920));
     ASSERT_NO_FATAL_FAILURE(g.FirstPlayerToTheMenu());
-    auto menuName = [&] { return g.Find("canvas_mainMenu/group_player/lb_username")->GetComponent<engine::Text>()->text.Get(); };
+    auto menuName = [&] {
+        return g.Find("canvas_mainMenu/group_player/lb_username")->GetComponent<engine::Text>()->text.Get();
+    };
     ASSERT_EQ(menuName(), "Ada");
 
     // Typed, then left by the back control: nothing changes.
@@ -162,7 +164,8 @@ TEST(Scenes, TheChooserOfAFullCareHomeFitsItsPageRowAndSaysWhenNoOneMatches) {
         Game g(Options(w, h));
         ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage());
         for (int i = 1; i <= 1001; ++i)
-            profiles::DataController::list_data.Add(i, std::make_unique<profiles::PlayerData>("Player " + std::to_string(i), "owl"));
+            profiles::DataController::list_data.Add(i, std::make_unique<profiles::PlayerData>("Player " + std::to_string(i),
+                                                                                              "owl"));
         profiles::DataController::SetDefaultUser(1001);
         shell::GameController::gameController->MoveToNextStage(g.Find("canvas_changeProfile"));
         g.f.RunFrames(2);
@@ -178,7 +181,8 @@ TEST(Scenes, TheChooserOfAFullCareHomeFitsItsPageRowAndSaysWhenNoOneMatches) {
             if (b->IsDestroyed()) continue;
             const engine::Rect r = b->WorldRect();
             EXPECT_TRUE(band.Intersect(r) == r) << "outside the page row";
-            for (const engine::Rect& c : controls) EXPECT_TRUE(c.Intersect(r).w <= 0 || c.Intersect(r).h <= 0) << "over a control";
+            for (const engine::Rect& c : controls)
+                EXPECT_TRUE(c.Intersect(r).w <= 0 || c.Intersect(r).h <= 0) << "over a control";
             numbers.push_back(b->FindChild("label")->GetComponent<engine::Text>()->text);
         }
         ASSERT_GE(numbers.size(), 3u);
@@ -266,9 +270,9 @@ TEST(Scenes, SaveReportSaysInAPopupWhereTheReportWent) {
     Game g(Options(1080, 1920));
     ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage("thai"));
     ASSERT_TRUE(profiles::DataController::SaveUsername("Ada", "cat"));
-    profiles::DataController::SaveRecordOfCurrentUser(profiles::PlayerRecords(
-        "03/04/2026 10:00:00", "face_1_01", 7, 3, std::vector<float>(10, 1.0f), std::vector<bool>(10, true),
-        std::vector<std::string>(10, "face_1_01")));
+    profiles::DataController::SaveRecordOfCurrentUser(
+        profiles::PlayerRecords("03/04/2026 10:00:00", "face_1_01", 7, 3, std::vector<float>(10, 1.0f),
+                                std::vector<bool>(10, true), std::vector<std::string>(10, "face_1_01")));
     shell::GameController::gameController->MoveToNextStage(g.Find("canvas_mainMenu"));
     g.f.Frame();
     g.Press(scenes::main_menu::kOpenResultsPath);
@@ -288,7 +292,8 @@ TEST(Scenes, SaveReportSaysInAPopupWhereTheReportWent) {
     ASSERT_TRUE(g.Shown("canvas_graph/popup_report"));
     EXPECT_EQ(caption->text, "บันทึกรายงาน");
     EXPECT_TRUE(g.Shown("canvas_graph/popup_report/card/group_saved/label_title"));
-    const std::string file = g.Find("canvas_graph/popup_report/card/group_saved/label_file")->GetComponent<engine::Text>()->text;
+    const std::string file =
+        g.Find("canvas_graph/popup_report/card/group_saved/label_file")->GetComponent<engine::Text>()->text;
     EXPECT_EQ(file.rfind("ไฟล์: report-1-", 0), 0u) << file;
     EXPECT_TRUE(std::filesystem::exists(g.f.DataFolder() / file.substr(file.find("report-"))));
     EXPECT_TRUE(g.Shown("canvas_graph/popup_report/card/btn_openReport"));
@@ -370,7 +375,8 @@ TEST(Scenes, TheResultCardSaysSavingUntilTheGameIsInTheFileThenSaved) {
     EXPECT_TRUE(g.Shown(card + "label_saving"));
     EXPECT_FALSE(g.Shown(card + "label_saved"));
     EXPECT_FALSE(g.Shown(card + "group_saveNotice"));
-    EXPECT_EQ(g.Find(card + "label_saving")->GetComponent<engine::Text>()->text, manager->GetLocalizedValue("game1_result_saving"));
+    EXPECT_EQ(g.Find(card + "label_saving")->GetComponent<engine::Text>()->text,
+              manager->GetLocalizedValue("game1_result_saving"));
     // In the card, clear of everything else on it.
     const engine::Rect line = g.Find(card + "label_saving")->WorldRect();
     const engine::Rect cardRect = g.Find("canvas_gamePlay/group_result/card_result")->WorldRect();
@@ -387,7 +393,8 @@ TEST(Scenes, TheResultCardSaysSavingUntilTheGameIsInTheFileThenSaved) {
     }
     EXPECT_TRUE(g.Shown(card + "label_saved"));
     EXPECT_FALSE(g.Shown(card + "label_saving"));
-    EXPECT_EQ(g.Find(card + "label_saved")->GetComponent<engine::Text>()->text, manager->GetLocalizedValue("game1_result_saved"));
+    EXPECT_EQ(g.Find(card + "label_saved")->GetComponent<engine::Text>()->text,
+              manager->GetLocalizedValue("game1_result_saved"));
     profiles::DataController::beforeEncodeForTests = nullptr;
 
     // Another program's store put in place meanwhile is kept aside, and the card says so.
@@ -395,7 +402,8 @@ TEST(Scenes, TheResultCardSaysSavingUntilTheGameIsInTheFileThenSaved) {
         const profiles::SavedProfile other{"Zed", "dog", std::vector<profiles::PlayerRecords>{}};
         const profiles::SaveFileCodec::Entry entry{9, &other};
         ASSERT_TRUE(profiles::SaveFile::Write(profiles::DataController::SavePath(),
-                                              profiles::SaveFileCodec::Encode(std::span(&entry, 1)), false).ok);
+                                              profiles::SaveFileCodec::Encode(std::span(&entry, 1)), false)
+                        .ok);
     }
     g.Press(card + "btn_MoveToNextStage_canvas_mainMenu");
     g.f.Frame();
@@ -416,9 +424,8 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
     struct Size {
         int w, h;
     } sizes[] = {{1920, 1080}, {1080, 1920}, {2400, 1080}, {1080, 2400}, {1280, 800}, {800, 1280}};
-    const char* screens[] = {"canvas_createAccount", "canvas_selectDevice", "canvas_findDevice",
-                             "canvas_mainMenu",      "canvas_gamePlay",     "canvas_graph",
-                             "canvas_editProfile",   "canvas_changeProfile"};
+    const char* screens[] = {"canvas_createAccount", "canvas_selectDevice", "canvas_findDevice",  "canvas_mainMenu",
+                             "canvas_gamePlay",      "canvas_graph",        "canvas_editProfile", "canvas_changeProfile"};
     for (const Size& size : sizes) {
         Game g(Options(size.w, size.h));
         ASSERT_NO_FATAL_FAILURE(g.ChooseLanguage("thai"));
@@ -500,8 +507,8 @@ TEST(Scenes, ControlsFitAndDoNotOverlapAtEverySize) {
                 for (engine::Element* c : controls) {
                     if (c->IsAncestorOf(label) || label->IsAncestorOf(c)) continue;
                     engine::Rect o = c->WorldRect().Intersect(r);
-                    EXPECT_TRUE(o.w < 1 || o.h < 1) << label->Path() << " (\"" << t->PlainText() << "\") lies under "
-                                                    << c->Path();
+                    EXPECT_TRUE(o.w < 1 || o.h < 1)
+                        << label->Path() << " (\"" << t->PlainText() << "\") lies under " << c->Path();
                 }
             }
             if (!layer.empty()) g.Find(layer)->SetActive(false);  // each layer is looked at alone
@@ -614,7 +621,9 @@ TEST(Scenes, Esp32JoypadFromTheFirstStartThroughAGame) {
     }
     EXPECT_TRUE(g.Shown(scenes::game_play::kResultPath));
     ASSERT_NE(profiles::DataController::GetDefaultPlayerData(), nullptr);
-    EXPECT_EQ(profiles::DataController::GetDefaultPlayerData()->list_records.value_or(std::vector<profiles::PlayerRecords>{}).size(), 1u);
+    EXPECT_EQ(
+        profiles::DataController::GetDefaultPlayerData()->list_records.value_or(std::vector<profiles::PlayerRecords>{}).size(),
+        1u);
     g.Press(scenes::game_play::kBackPath);
     EXPECT_EQ(TextOf(g, kStatusPortrait), "Not connected");
 }
@@ -687,19 +696,21 @@ TEST(Scenes, ARefusedBluetoothIsToldAndThePlayerPlaysWithoutAJoypad) {
 
 // Without either string table the game cannot start: one screen says what is missing and where.
 TEST(Scenes, MissingStringTablesShowWhatIsMissingAndWhere) {
-    const std::filesystem::path empty =
-        std::filesystem::temp_directory_path() / ("facematch-empty-assets-" + std::to_string(::getpid()));
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() /
+                                        ("facematch-empty-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(empty);
     struct Case {
         std::filesystem::path root;
         std::string where;
     };
-    const std::string missing = "The game's files are missing: neither localizedText_en.json nor localizedText_th.json was found in ";
+    const std::string missing =
+        "The game's files are missing: neither localizedText_en.json nor localizedText_th.json was found in ";
     const std::string choose = ". Choose the asset folder with --assets DIR.";
-    for (const Case& c : {Case{empty, "the asset folder " + empty.string() + choose},
-                          Case{empty / "absent", "the asset folder " + (empty / "absent").string() + ", which does not exist" + choose},
-                          // A phone's assets are in its package, and there is no --assets to pass.
-                          Case{"", "the game's package. Install the game again."}}) {
+    for (const Case& c :
+         {Case{empty, "the asset folder " + empty.string() + choose},
+          Case{empty / "absent", "the asset folder " + (empty / "absent").string() + ", which does not exist" + choose},
+          // A phone's assets are in its package, and there is no --assets to pass.
+          Case{"", "the game's package. Install the game again."}}) {
         SCOPED_TRACE(c.root.string());
         engine::testing::FixtureOptions o = Options(1080, 1920);
         o.assetRoot = c.root;

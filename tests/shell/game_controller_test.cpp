@@ -34,13 +34,12 @@ TEST(GameController, ClassifiesTheDeviceByDiagonalAndAspect) {
         Device type;
     };
     const Case cases[] = {
-        {2560, 1600, 300, 10.06f, Device::Tablet},  // a large tablet
-        {1600, 2560, 300, 10.06f, Device::Tablet},  // the same held upright
-        {2400, 1080, 400, 6.58f, Device::Phone},    // large, but 2:1 or longer
-        {1080, 2400, 400, 6.58f, Device::Phone},
-        {1024, 600, 170, 6.98f, Device::Tablet},  // a small old tablet
-        {390, 520, 100, 6.5f, Device::Phone},     // exactly 6.5 inches is not above it
-        {1000, 800, 0, kInf, Device::Tablet},     // no density: the aspect alone decides
+        {2560, 1600, 300, 10.06f, Device::Tablet},                                           // a large tablet
+        {1600, 2560, 300, 10.06f, Device::Tablet},                                           // the same held upright
+        {2400, 1080, 400, 6.58f, Device::Phone},                                             // large, but 2:1 or longer
+        {1080, 2400, 400, 6.58f, Device::Phone},   {1024, 600, 170, 6.98f, Device::Tablet},  // a small old tablet
+        {390, 520, 100, 6.5f, Device::Phone},  // exactly 6.5 inches is not above it
+        {1000, 800, 0, kInf, Device::Tablet},  // no density: the aspect alone decides
         {2000, 900, 0, kInf, Device::Phone},
     };
     for (const Case& c : cases) {
@@ -179,7 +178,8 @@ TEST(GameController, OpeningScreenDependsOnTheStoreAndWhetherItHoldsTheDefaultPl
         EXPECT_EQ(DataController::GetDefaultPlayerData() != nullptr, std::string(c.opened) == "canvas_mainMenu");
         if (std::string(c.opened) == "canvas_changeProfile") {
             // No way around the choice: going back from the chooser stays on it.
-            engine::Element* back = nav.AddButton("canvas_changeProfile", "btn_back", [gc = nav.gc] { gc->MoveToPreviousStage(); });
+            engine::Element* back = nav.AddButton("canvas_changeProfile", "btn_back",
+                                                  [gc = nav.gc] { gc->MoveToPreviousStage(); });
             f.Click(back);
             EXPECT_EQ(nav.ShownScreens(), std::vector<std::string>{"canvas_changeProfile"});
         }
@@ -198,9 +198,12 @@ TEST(GameController, TheFirstScreenWaitsForTheStoreReadInTheBackgroundWhileFrame
         profiles::SavedProfile big{"Ann", "cat", std::vector<profiles::PlayerRecords>{}};
         for (int i = 0; i < 50000; ++i)
             big.list_records->emplace_back("03/01/2024 10:00:00", "face_1_01", 5, 5, std::vector<float>(10, 1.5f),
-                                           std::vector<bool>(10, true), std::vector<std::string>(10, "face_1_0" + std::to_string(i % 10)));
+                                           std::vector<bool>(10, true),
+                                           std::vector<std::string>(10, "face_1_0" + std::to_string(i % 10)));
         const profiles::SaveFileCodec::Entry entry{1, &big};
-        ASSERT_TRUE(profiles::SaveFile::Write(DataController::SavePath(), profiles::SaveFileCodec::Encode(std::span(&entry, 1)), false).ok);
+        ASSERT_TRUE(
+            profiles::SaveFile::Write(DataController::SavePath(), profiles::SaveFileCodec::Encode(std::span(&entry, 1)), false)
+                .ok);
     }
     DataController::BeginLoadPlayerData();  // as the start-up scene does
     Navigation nav(f);

@@ -94,15 +94,14 @@ TEST_P(OrientationLayouts, ShowTheVariantAndSpacingOfTheDeviceAsItIsHeld) {
     EXPECT_EQ(d.row->spacing, c.spacing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Held, OrientationLayouts,
-    ::testing::Values(Case{"PhoneUpright", false, Orientation::Portrait, true, 40},
-                      Case{"PhoneUpsideDown", false, Orientation::PortraitUpsideDown, false, 80},
-                      Case{"PhoneLandscapeLeft", false, Orientation::LandscapeLeft, false, 80},
-                      Case{"PhoneLandscapeRight", false, Orientation::LandscapeRight, false, 80},
-                      Case{"TabletUpright", true, Orientation::Portrait, false, 25},
-                      Case{"TabletLandscape", true, Orientation::LandscapeLeft, false, 25}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Held, OrientationLayouts,
+                         ::testing::Values(Case{"PhoneUpright", false, Orientation::Portrait, true, 40},
+                                           Case{"PhoneUpsideDown", false, Orientation::PortraitUpsideDown, false, 80},
+                                           Case{"PhoneLandscapeLeft", false, Orientation::LandscapeLeft, false, 80},
+                                           Case{"PhoneLandscapeRight", false, Orientation::LandscapeRight, false, 80},
+                                           Case{"TabletUpright", true, Orientation::Portrait, false, 25},
+                                           Case{"TabletLandscape", true, Orientation::LandscapeLeft, false, 25}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(OrientationLayouts, APhoneFollowsATurnAndATabletDoesNot) {
     Device phone(false, Orientation::Portrait);

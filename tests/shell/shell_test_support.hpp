@@ -42,7 +42,7 @@ public:
 // of its own; its first frame has not run yet.
 struct Navigation {
     static constexpr std::array<const char*, 9> kScreens{
-        "canvas_createAccount", "canvas_selectDevice", "canvas_findDevice",   "canvas_mainMenu",      "canvas_gamePlay",
+        "canvas_createAccount", "canvas_selectDevice", "canvas_findDevice",  "canvas_mainMenu",     "canvas_gamePlay",
         "canvas_graph",         "canvas_tutorial",     "canvas_editProfile", "canvas_changeProfile"};
 
     explicit Navigation(engine::testing::Fixture& fixture) : f(fixture) {

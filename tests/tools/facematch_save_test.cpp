@@ -120,7 +120,8 @@ TEST_F(FacematchSave, BuildRefusesJsonThatDoesNotFitAndWritesNothing) {
     const std::vector<Case> cases = {
         {"[{\"id\": 1,", "malformed JSON"},
         {"[1e400]", "number overflow parsing '1e400'"},
-        {profile("1", "[" + std::string(record).replace(record.find("\"timeSpent\": []"), 15, "\"timeSpent\": [-1e400]") + "]"),
+        {profile("1",
+                 "[" + std::string(record).replace(record.find("\"timeSpent\": []"), 15, "\"timeSpent\": [-1e400]") + "]"),
          "number overflow"},
         {"{}", "not an array of profiles"},
         {"[{\"id\": 1, \"name\": \"a\", \"avatarName\": \"b\"}]", "lacks the key \"records\""},
@@ -135,9 +136,11 @@ TEST_F(FacematchSave, BuildRefusesJsonThatDoesNotFitAndWritesNothing) {
         {profile("1", "{}"), "records is neither an array nor null"},
         {profile("1", "[" + std::string(record).replace(record.find("\"timeSpent\": []"), 15, "\"timeSpent\": [1e39]") + "]"),
          "beyond the range of a 32-bit float"},
-        {profile("1", "[" + std::string(record).replace(record.find("\"timeSpent\": []"), 15, "\"timeSpent\": [\"fast\"]") + "]"),
+        {profile("1",
+                 "[" + std::string(record).replace(record.find("\"timeSpent\": []"), 15, "\"timeSpent\": [\"fast\"]") + "]"),
          "the text \"fast\", not a number"},
-        {profile("1", "[" + std::string(record).replace(record.find("\"correctAnswer\": []"), 19, "\"correctAnswer\": [1]") + "]"),
+        {profile("1",
+                 "[" + std::string(record).replace(record.find("\"correctAnswer\": []"), 19, "\"correctAnswer\": [1]") + "]"),
          "is not true or false"},
         {profile("1", "[" + std::string(record).replace(record.find("\"imgUsed\": []"), 13, "\"imgUsed\": [7]") + "]"),
          "imgUsed[0] is neither a text nor null"},
@@ -162,10 +165,10 @@ TEST_F(FacematchSave, CheckSaysWhetherTheFileLoadsAndWhatItHolds) {
         std::string file;
         const char* reason;
     };
-    for (const Case& c : {Case{(dir_ / "cut.dat").string(), "not a readable MS-NRBF stream: truncated"},
-                          Case{Fixture("mono_zoo.bin"), "the root object is a Zoo"},
-                          Case{(dir_ / "absent.dat").string(), "No such file or directory"},
-                          Case{dir_.string(), "not a regular file"}}) {
+    for (const Case& c :
+         {Case{(dir_ / "cut.dat").string(), "not a readable MS-NRBF stream: truncated"},
+          Case{Fixture("mono_zoo.bin"), "the root object is a Zoo"},
+          Case{(dir_ / "absent.dat").string(), "No such file or directory"}, Case{dir_.string(), "not a regular file"}}) {
         const auto r = Run({"check", c.file});
         EXPECT_EQ(r.exit_code, 1) << c.file;
         EXPECT_TRUE(r.out.starts_with(c.file + ": does not load: ")) << r.out;
@@ -215,21 +218,23 @@ TEST_F(FacematchSave, CsvCellsThatASpreadsheetWouldRunAsFormulasGetALeadingApost
         const char* name;  // as JSON text
         const char* cell;  // as the CSV holds it
     };
-    for (const Case& c : {Case{"=1+2", "'=1+2"}, Case{"+1", "'+1"}, Case{"-2", "'-2"}, Case{"@SUM(A1)", "'@SUM(A1)"},
-                          Case{"\\t=1", "'\t=1"}, Case{"\\r=1", "'=1"}, Case{"=HYPERLINK(\\\"x\\\",1)", "\"'=HYPERLINK(\"\"x\"\",1)\""},
-                          Case{"a=1", "a=1"}, Case{" =1", "' =1"}, Case{"  \\t +1", "'  \t +1"}, Case{"\u00a0@x", "'\u00a0@x"},
-                          Case{"\uff1d1+2", "'\uff1d1+2"}, Case{"\uff0b1", "'\uff0b1"}, Case{"\uff0d1", "'\uff0d1"},
-                          Case{"\uff20A1", "'\uff20A1"}, Case{"a\uff1d1", "a\uff1d1"}, Case{" a", " a"}, Case{"", ""},
-                          // Control characters but the tab are dropped, then the rest is judged.
-                          Case{"A\\u0000n\\u001b[31mn\\u007f", "An[31mn"}, Case{"\\n=1", "'=1"}, Case{"x\\u0085y", "xy"},
-                          Case{"a\\r\\nb", "ab"}}) {
+    for (const Case& c :
+         {Case{"=1+2", "'=1+2"}, Case{"+1", "'+1"}, Case{"-2", "'-2"}, Case{"@SUM(A1)", "'@SUM(A1)"}, Case{"\\t=1", "'\t=1"},
+          Case{"\\r=1", "'=1"}, Case{"=HYPERLINK(\\\"x\\\",1)", "\"'=HYPERLINK(\"\"x\"\",1)\""}, Case{"a=1", "a=1"},
+          Case{" =1", "' =1"}, Case{"  \\t +1", "'  \t +1"}, Case{"\u00a0@x", "'\u00a0@x"}, Case{"\uff1d1+2", "'\uff1d1+2"},
+          Case{"\uff0b1", "'\uff0b1"}, Case{"\uff0d1", "'\uff0d1"}, Case{"\uff20A1", "'\uff20A1"},
+          Case{"a\uff1d1", "a\uff1d1"}, Case{" a", " a"}, Case{"", ""},
+          // Control characters but the tab are dropped, then the rest is judged.
+          Case{"A\\u0000n\\u001b[31mn\\u007f", "An[31mn"}, Case{"\\n=1", "'=1"}, Case{"x\\u0085y", "xy"},
+          Case{"a\\r\\nb", "ab"}}) {
         SCOPED_TRACE(c.name);
         const std::string json = std::string(R"([{"id": 4, "name": ")") + c.name + R"(", "avatarName": null, "records": [
           {"date": "-d", "imgInit": null, "count_correct": 0, "count_incorrect": 0, "timeSpent": [-0.5], "correctAnswer": [true], "imgUsed": ["=f"]}]}])";
         const auto built = Run({"build", "-", (dir_ / "s.dat").string()}, json);
         ASSERT_EQ(built.exit_code, 0) << built.err;
-        EXPECT_EQ(Run({"csv", (dir_ / "s.dat").string()}).out, std::string("player_id,name,date,round,face,seconds,correct\r\n") +
-                                                                 "4," + c.cell + ",'-d,1,'=f,-0.5,true\r\n");
+        EXPECT_EQ(Run({"csv", (dir_ / "s.dat").string()}).out,
+                  std::string("player_id,name,date,round,face,seconds,correct\r\n") + "4," + c.cell +
+                      ",'-d,1,'=f,-0.5,true\r\n");
         fs::remove(dir_ / "s.dat");
         fs::remove(profiles::SaveFile::BackupPath(dir_ / "s.dat"));
     }
@@ -280,7 +285,8 @@ TEST_F(FacematchSave, RestorePutsTheBackupBackAndKeepsTheFileItReplaces) {
         ASSERT_EQ(restored.exit_code, 0) << c.name << ": " << restored.err;
         EXPECT_EQ(Read(settings), c.after) << c.name;
         if (c.before != c.after) {
-            EXPECT_NE(restored.out.find("the default player is now 3 (bob)"), std::string::npos) << c.name << ": " << restored.out;
+            EXPECT_NE(restored.out.find("the default player is now 3 (bob)"), std::string::npos)
+                << c.name << ": " << restored.out;
         }
     }
 

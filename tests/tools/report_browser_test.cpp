@@ -203,8 +203,9 @@ TEST_P(ReportInABrowser, TheFirstPrintedPageHoldsTheSummaryAndTheFirstChart) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const bool thai = std::string(GetParam()) == "thai";
     const std::string& page = r.out;
-    for (const std::string& part : {std::string(thai ? "คำตอบที่ถูก" : "Right answers"), std::string(thai ? "รายสัปดาห์" : "Week by week"),
-                                   std::string("100 %"), std::string("18")}) {
+    for (const std::string& part :
+         {std::string(thai ? "คำตอบที่ถูก" : "Right answers"), std::string(thai ? "รายสัปดาห์" : "Week by week"),
+          std::string("100 %"), std::string("18")}) {
         EXPECT_NE(page.find(part), std::string::npos) << part << " not on page 1:\n" << page;
     }
     // The first chart whole: its last week's date below it, on the same page.

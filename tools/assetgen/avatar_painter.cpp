@@ -197,7 +197,8 @@ void Fox(const Ctx& c) {
     const Path head = SmoothClosed({{128, 72}, {188, 88}, {222, 150}, {176, 190}, {128, 214}, {80, 190}, {34, 150}, {68, 88}});
     c.Shadow(head);
     c.Shaded(head, fur);
-    const Path cheeks = SmoothClosed({{40, 152}, {84, 150}, {128, 168}, {172, 150}, {216, 152}, {174, 192}, {128, 214}, {82, 192}});
+    const Path cheeks = SmoothClosed(
+        {{40, 152}, {84, 150}, {128, 168}, {172, 150}, {216, 152}, {174, 192}, {128, 214}, {82, 192}});
     c.p.Fill(Intersect(c.Clip(head), c.p.Shape(cheeks)), Colour::Hex(0xFFF4E8));
     Eyes(c, {98, 136}, 9);
     c.Flat(Oval({128, 200}, 12, 8.5), kInk);
@@ -377,7 +378,8 @@ void Monkey(const Ctx& c) {
     const Path head = Oval({128, 140}, 80, 78);
     c.Shadow(head);
     c.Shaded(head, fur);
-    for (int i = -1; i <= 1; ++i) c.Stroke(SmoothOpen({{128 + i * 8.0, 66}, {128 + i * 12.0, 54}, {128 + i * 18.0, 50}}), 7, 6, 3, fur);
+    for (int i = -1; i <= 1; ++i)
+        c.Stroke(SmoothOpen({{128 + i * 8.0, 66}, {128 + i * 12.0, 54}, {128 + i * 18.0, 50}}), 7, 6, 3, fur);
     const Path mask = Path().AddCircle({104, 128}, 31).AddCircle({152, 128}, 31).AddEllipse({128, 170}, 54, 38);
     c.Shaded(mask, face, 0.9);
     Eyes(c, {104, 130}, 8.5);
@@ -393,14 +395,14 @@ struct Entry {
 };
 
 const Entry kAvatars[] = {
-    {"cat", Colour::Hex(0x0072B2), Cat},         {"dog", Colour::Hex(0xF0E442), Dog},
-    {"owl", Colour::Hex(0xCC79A7), Owl},         {"bear", Colour::Hex(0xF5C96B), Bear},
-    {"rabbit", Colour::Hex(0x009E73), Rabbit},   {"fox", Colour::Hex(0xA8D8F4), Fox},
-    {"penguin", Colour::Hex(0xE69F00), Penguin}, {"frog", Colour::Hex(0xEBC6DB), Frog},
-    {"lion", Colour::Hex(0x9ED9C4), Lion},       {"panda", Colour::Hex(0xD55E00), Panda},
+    {"cat", Colour::Hex(0x0072B2), Cat},           {"dog", Colour::Hex(0xF0E442), Dog},
+    {"owl", Colour::Hex(0xCC79A7), Owl},           {"bear", Colour::Hex(0xF5C96B), Bear},
+    {"rabbit", Colour::Hex(0x009E73), Rabbit},     {"fox", Colour::Hex(0xA8D8F4), Fox},
+    {"penguin", Colour::Hex(0xE69F00), Penguin},   {"frog", Colour::Hex(0xEBC6DB), Frog},
+    {"lion", Colour::Hex(0x9ED9C4), Lion},         {"panda", Colour::Hex(0xD55E00), Panda},
     {"elephant", Colour::Hex(0xF7EF9C), Elephant}, {"pig", Colour::Hex(0x56B4E9), Pig},
-    {"mouse", Colour::Hex(0xF2B48C), Mouse},     {"chick", Colour::Hex(0x1F4E79), Chick},
-    {"koala", Colour::Hex(0xF4B6C2), Koala},     {"monkey", Colour::Hex(0xB8A8E2), Monkey},
+    {"mouse", Colour::Hex(0xF2B48C), Mouse},       {"chick", Colour::Hex(0x1F4E79), Chick},
+    {"koala", Colour::Hex(0xF4B6C2), Koala},       {"monkey", Colour::Hex(0xB8A8E2), Monkey},
 };
 
 }  // namespace

@@ -62,10 +62,12 @@ void Canvas::Draw(const Canvas& src, double x, double y, double scale) {
             const double sy0 = (py - y) * inv, sy1 = (py + 1 - y) * inv;
             float acc[4] = {0, 0, 0, 0};
             double wsum = 0.0;
-            for (int sy = std::max(0, static_cast<int>(std::floor(sy0))); sy < std::min(src.h_, static_cast<int>(std::ceil(sy1))); ++sy) {
+            for (int sy = std::max(0, static_cast<int>(std::floor(sy0)));
+                 sy < std::min(src.h_, static_cast<int>(std::ceil(sy1))); ++sy) {
                 const double wy = std::min<double>(sy + 1, sy1) - std::max<double>(sy, sy0);
                 if (wy <= 0) continue;
-                for (int sx = std::max(0, static_cast<int>(std::floor(sx0))); sx < std::min(src.w_, static_cast<int>(std::ceil(sx1))); ++sx) {
+                for (int sx = std::max(0, static_cast<int>(std::floor(sx0)));
+                     sx < std::min(src.w_, static_cast<int>(std::ceil(sx1))); ++sx) {
                     const double wx = std::min<double>(sx + 1, sx1) - std::max<double>(sx, sx0);
                     if (wx <= 0) continue;
                     const float* s = &src.px_[(static_cast<std::size_t>(sy) * src.w_ + sx) * 4];

@@ -73,7 +73,10 @@ Path RoundedPolygon(const std::vector<Vec2>& points, double radius) {
         const Vec2 prev = points[(i + n - 1) % n], cur = points[i], next = points[(i + 1) % n];
         const double a = std::min(radius, Length(prev - cur) * 0.5), b = std::min(radius, Length(next - cur) * 0.5);
         const Vec2 in = cur + Normalized(prev - cur) * a, out = cur + Normalized(next - cur) * b;
-        if (i == 0) p.MoveTo(in); else p.LineTo(in);
+        if (i == 0)
+            p.MoveTo(in);
+        else
+            p.LineTo(in);
         p.QuadTo(cur, out);
     }
     return p.Close();

@@ -40,11 +40,36 @@ Colour LineColour(const FaceParams& f) { return Mix(f.skin.Darker(0.5f), Colour:
 FacePainter::FacePainter(const FaceParams& params) : f_(params) {
     Layout& g = g_;
     switch (f_.shape) {
-        case HeadShape::Round: g.halfWidth = 114; g.jaw = 0.62; g.chinWidth = 0.52; g.chin = 372; break;
-        case HeadShape::Oval: g.halfWidth = 106; g.jaw = 0.50; g.chinWidth = 0.40; g.chin = 382; break;
-        case HeadShape::Square: g.halfWidth = 110; g.jaw = 0.80; g.chinWidth = 0.60; g.chin = 378; break;
-        case HeadShape::Heart: g.halfWidth = 112; g.jaw = 0.36; g.chinWidth = 0.30; g.chin = 380; break;
-        case HeadShape::Long: g.halfWidth = 102; g.jaw = 0.56; g.chinWidth = 0.42; g.chin = 392; break;
+        case HeadShape::Round:
+            g.halfWidth = 114;
+            g.jaw = 0.62;
+            g.chinWidth = 0.52;
+            g.chin = 372;
+            break;
+        case HeadShape::Oval:
+            g.halfWidth = 106;
+            g.jaw = 0.50;
+            g.chinWidth = 0.40;
+            g.chin = 382;
+            break;
+        case HeadShape::Square:
+            g.halfWidth = 110;
+            g.jaw = 0.80;
+            g.chinWidth = 0.60;
+            g.chin = 378;
+            break;
+        case HeadShape::Heart:
+            g.halfWidth = 112;
+            g.jaw = 0.36;
+            g.chinWidth = 0.30;
+            g.chin = 380;
+            break;
+        case HeadShape::Long:
+            g.halfWidth = 102;
+            g.jaw = 0.56;
+            g.chinWidth = 0.42;
+            g.chin = 392;
+            break;
     }
     g.halfWidth *= f_.widthScale;
     if (f_.age == Age::Child) {
@@ -82,17 +107,50 @@ FacePainter::FacePainter(const FaceParams& params) : f_(params) {
     g.earRx *= f_.earSize;
     g.earRy *= f_.earSize;
     switch (f_.hair) {
-        case HairStyle::Buzz: g.hairVolume = 4; g.hairSide = 3; break;
-        case HairStyle::Short: g.hairVolume = 14; g.hairSide = 7; break;
-        case HairStyle::SidePart: g.hairVolume = 20; g.hairSide = 8; break;
-        case HairStyle::Curly: g.hairVolume = 18; g.hairSide = 9; break;
-        case HairStyle::Afro: g.hairVolume = 22; g.hairSide = 10; break;
-        case HairStyle::Long: case HairStyle::LongWavy: g.hairVolume = 14; g.hairSide = 9; break;
-        case HairStyle::Bob: g.hairVolume = 16; g.hairSide = 12; break;
-        case HairStyle::Bun: case HairStyle::Ponytail: case HairStyle::Pigtails:
-            g.hairVolume = 9; g.hairSide = 6; break;
-        case HairStyle::Spiky: g.hairVolume = 20; g.hairSide = 6; break;
-        case HairStyle::Bald: case HairStyle::BaldSides: g.hairVolume = 0; g.hairSide = 0; break;
+        case HairStyle::Buzz:
+            g.hairVolume = 4;
+            g.hairSide = 3;
+            break;
+        case HairStyle::Short:
+            g.hairVolume = 14;
+            g.hairSide = 7;
+            break;
+        case HairStyle::SidePart:
+            g.hairVolume = 20;
+            g.hairSide = 8;
+            break;
+        case HairStyle::Curly:
+            g.hairVolume = 18;
+            g.hairSide = 9;
+            break;
+        case HairStyle::Afro:
+            g.hairVolume = 22;
+            g.hairSide = 10;
+            break;
+        case HairStyle::Long:
+        case HairStyle::LongWavy:
+            g.hairVolume = 14;
+            g.hairSide = 9;
+            break;
+        case HairStyle::Bob:
+            g.hairVolume = 16;
+            g.hairSide = 12;
+            break;
+        case HairStyle::Bun:
+        case HairStyle::Ponytail:
+        case HairStyle::Pigtails:
+            g.hairVolume = 9;
+            g.hairSide = 6;
+            break;
+        case HairStyle::Spiky:
+            g.hairVolume = 20;
+            g.hairSide = 6;
+            break;
+        case HairStyle::Bald:
+        case HairStyle::BaldSides:
+            g.hairVolume = 0;
+            g.hairSide = 0;
+            break;
     }
 }
 
@@ -119,7 +177,8 @@ void FacePainter::Draw(const Painter& p) const {
 void FacePainter::DrawPerson(const Painter& outer) const {
     // The figure is laid out at a comfortable size and then enlarged a little so the
     // face fills a small phone tile.
-    const Painter p = outer.Transformed(Affine::Translate(256, 262) * Affine::Scaling(1.1, 1.1) * Affine::Translate(-256, -262));
+    const Painter p = outer.Transformed(Affine::Translate(256, 262) * Affine::Scaling(1.1, 1.1) *
+                                        Affine::Translate(-256, -262));
     DrawBackHair(p);
     DrawBody(p);
     DrawFrontLocks(p);
@@ -210,8 +269,14 @@ void FacePainter::DrawBackHair(const Painter& p) const {
             break;
         }
         case HairStyle::Ponytail: {
-            back = p.Shape(SmoothClosed({{cx + w - 30, c - 110}, {cx + w + 22, c - 70}, {cx + w + 40, c}, {cx + w + 34, c + 80},
-                                         {cx + w + 14, c + 130}, {cx + w + 2, c + 90}, {cx + w - 8, c + 10}, {cx + w - 30, c - 60}}));
+            back = p.Shape(SmoothClosed({{cx + w - 30, c - 110},
+                                         {cx + w + 22, c - 70},
+                                         {cx + w + 40, c},
+                                         {cx + w + 34, c + 80},
+                                         {cx + w + 14, c + 130},
+                                         {cx + w + 2, c + 90},
+                                         {cx + w - 8, c + 10},
+                                         {cx + w - 30, c - 60}}));
             break;
         }
         case HairStyle::Pigtails: {
@@ -221,8 +286,7 @@ void FacePainter::DrawBackHair(const Painter& p) const {
             back = p.Shape(tails);
             break;
         }
-        default:
-            return;
+        default: return;
     }
     FillHair(p, back, f_.hairColour);
     // Strands give long hair some flow without adding noise.
@@ -251,8 +315,12 @@ void FacePainter::DrawBody(const Painter& p) const {
     const Layout& g = g_;
     const double cx = g.cx, nw = g.neckHalf, ty = g.bodyTop, sw = g.shoulderHalf;
     // Neck, with the chin's shadow falling on it.
-    Path neck = SmoothClosed({{cx - nw, g.cheek + 40}, {cx - nw + 2, ty - 30}, {cx - nw - 6, ty + 40}, {cx + nw + 6, ty + 40},
-                              {cx + nw - 2, ty - 30}, {cx + nw, g.cheek + 40}});
+    Path neck = SmoothClosed({{cx - nw, g.cheek + 40},
+                              {cx - nw + 2, ty - 30},
+                              {cx - nw - 6, ty + 40},
+                              {cx + nw + 6, ty + 40},
+                              {cx + nw - 2, ty - 30},
+                              {cx + nw, g.cheek + 40}});
     const Mask neckMask = p.Shape(neck);
     p.Fill(neckMask, f_.skin.Darker(0.1f));
     const Mask chinShadow = Intersect(neckMask, p.Shift(p.Blur(p.Shape(HeadPath()), 7), 0, 14));
@@ -274,8 +342,12 @@ void FacePainter::DrawBody(const Painter& p) const {
         case Neckline::Hoodie: opening.AddEllipse({cx, ty - 4}, nw + 12, 26); break;
         case Neckline::VNeck:
         case Neckline::Collar:
-            opening = SmoothClosed({{cx - nw - 10, ty - 8}, {cx - nw * 0.45, ty + 22}, {cx, ty + 58}, {cx + nw * 0.45, ty + 22},
-                                    {cx + nw + 10, ty - 8}, {cx, ty - 20}});
+            opening = SmoothClosed({{cx - nw - 10, ty - 8},
+                                    {cx - nw * 0.45, ty + 22},
+                                    {cx, ty + 58},
+                                    {cx + nw * 0.45, ty + 22},
+                                    {cx + nw + 10, ty - 8},
+                                    {cx, ty - 20}});
             break;
         case Neckline::Turtleneck: break;
     }
@@ -306,7 +378,10 @@ void FacePainter::DrawBody(const Painter& p) const {
             break;
         }
         case Neckline::VNeck: {
-            Path edge = SmoothOpen({{cx - nw - 12, ty - 6}, {cx - nw * 0.45, ty + 24}, {cx, ty + 62}, {cx + nw * 0.45, ty + 24},
+            Path edge = SmoothOpen({{cx - nw - 12, ty - 6},
+                                    {cx - nw * 0.45, ty + 24},
+                                    {cx, ty + 62},
+                                    {cx + nw * 0.45, ty + 24},
                                     {cx + nw + 12, ty - 6}});
             p.Fill(Intersect(bodyMask, p.Stroke(edge, 9)), f_.clothingAccent);
             break;
@@ -314,8 +389,11 @@ void FacePainter::DrawBody(const Painter& p) const {
         case Neckline::Collar: {
             const Colour col = f_.clothingAccent;
             for (int s : {-1, 1}) {
-                Path flap = SmoothClosed({{cx + s * (nw + 14), ty - 14}, {cx + s * (nw * 0.3), ty + 18}, {cx + s * 3, ty + 54},
-                                          {cx + s * (nw + 2), ty + 40}, {cx + s * (nw + 26), ty + 18}});
+                Path flap = SmoothClosed({{cx + s * (nw + 14), ty - 14},
+                                          {cx + s * (nw * 0.3), ty + 18},
+                                          {cx + s * 3, ty + 54},
+                                          {cx + s * (nw + 2), ty + 40},
+                                          {cx + s * (nw + 26), ty + 18}});
                 const Mask m = p.Shape(flap);
                 p.Fill(p.Shift(p.Blur(m, 3), s * 2, 4), cloth.Darker(0.4f).WithAlpha(0.4f));
                 p.Fill(m, p.Linear({0, ty - 14}, {0, ty + 54}, col, col.Darker(0.08f)));
@@ -383,8 +461,10 @@ void FacePainter::DrawEars(const Painter& p) const {
         ear.AddEllipse(c, g.earRx, g.earRy, s * 0.12);
         const Mask m = p.Shape(ear);
         p.Fill(m, p.Radial(c, g.earRx * 1.3, g.earRy * 1.2, f_.skin, f_.skin.Darker(0.12f)));
-        Path inner = SmoothOpen({{c.x + s * 1, c.y - g.earRy * 0.62}, {c.x + s * g.earRx * 0.5, c.y - g.earRy * 0.3},
-                                 {c.x + s * g.earRx * 0.45, c.y + g.earRy * 0.3}, {c.x + s * 0, c.y + g.earRy * 0.5}});
+        Path inner = SmoothOpen({{c.x + s * 1, c.y - g.earRy * 0.62},
+                                 {c.x + s * g.earRx * 0.5, c.y - g.earRy * 0.3},
+                                 {c.x + s * g.earRx * 0.45, c.y + g.earRy * 0.3},
+                                 {c.x + s * 0, c.y + g.earRy * 0.5}});
         p.Fill(p.Stroke(inner, 1.5, 4, 1.5), f_.skin.Darker(0.24f).WithAlpha(0.7f));
     }
 }
@@ -409,7 +489,8 @@ void FacePainter::DrawWrinkles(const Painter& p, const Mask& head) const {
     const double cx = g.cx;
     for (int s : {-1, 1}) {
         // Smile folds from the nose wings to the mouth corners.
-        Path fold = SmoothOpen({{cx + s * 22, g.noseY - 6}, {cx + s * (g.mouthHalf + 10), g.mouthY - 14},
+        Path fold = SmoothOpen({{cx + s * 22, g.noseY - 6},
+                                {cx + s * (g.mouthHalf + 10), g.mouthY - 14},
                                 {cx + s * (g.mouthHalf + 9), g.mouthY + 10}});
         p.Fill(Intersect(head, p.Stroke(fold, 0.8, 2.8, 0.6)), line);
         // Crow's feet.
@@ -421,7 +502,8 @@ void FacePainter::DrawWrinkles(const Painter& p, const Mask& head) const {
         }
         // Soft bags under the eyes.
         Path bag = CurveThrough({cx + s * (g.eyeDx - g.eyeRx * 0.7), g.eyeY + g.eyeRy + 6},
-                                {cx + s * g.eyeDx, g.eyeY + g.eyeRy + 10}, {cx + s * (g.eyeDx + g.eyeRx * 0.7), g.eyeY + g.eyeRy + 5});
+                                {cx + s * g.eyeDx, g.eyeY + g.eyeRy + 10},
+                                {cx + s * (g.eyeDx + g.eyeRx * 0.7), g.eyeY + g.eyeRy + 5});
         p.Fill(p.Stroke(bag, 0.5, 2.0, 0.5), line.WithAlpha(0.4f));
     }
     for (int i = 0; i < 2; ++i) {
@@ -491,7 +573,8 @@ void FacePainter::DrawEye(const Painter& p, bool mirrored) const {
         }
     }
     if (f_.age != Age::Child) {
-        Path crease = CurveThrough({ex - rx * 0.6, ey - ry - 4}, {ex + rx * 0.1, ey - ry - 8.5}, {ex + rx * 0.85, ey - ry - 3});
+        Path crease = CurveThrough({ex - rx * 0.6, ey - ry - 4}, {ex + rx * 0.1, ey - ry - 8.5},
+                                   {ex + rx * 0.85, ey - ry - 3});
         p.Fill(p.Stroke(crease, 0.5, 2.2, 0.5), f_.skin.Darker(0.28f).WithAlpha(0.5f));
     }
 }
@@ -505,7 +588,9 @@ void FacePainter::DrawBrow(const Painter& p) const {
         case BrowShape::Straight: brow = CurveThrough({ex - 22, by + 3}, {ex, by}, {ex + 24, by + 1}); break;
         case BrowShape::Arched: brow = CurveThrough({ex - 22, by + 4}, {ex + 2, by - 7}, {ex + 25, by + 3}); break;
         case BrowShape::Angled:
-            brow.MoveTo({ex - 22, by + 3}).QuadTo({ex - 4, by - 4}, {ex + 9, by - 7}).QuadTo({ex + 18, by - 4}, {ex + 25, by + 5});
+            brow.MoveTo({ex - 22, by + 3})
+                .QuadTo({ex - 4, by - 4}, {ex + 9, by - 7})
+                .QuadTo({ex + 18, by - 4}, {ex + 25, by + 5});
             break;
         case BrowShape::Soft: brow = CurveThrough({ex - 22, by + 1}, {ex, by - 4}, {ex + 24, by + 4}); break;
     }
@@ -542,7 +627,8 @@ void FacePainter::DrawNose(const Painter& p) const {
     p.Fill(p.Stroke(bottom, 1.2, 3.6, 1.2), shade.WithAlpha(0.65f));
     if (f_.nose == NoseShape::Wide) {
         for (int sd : {-1, 1}) {
-            Path w = CurveThrough({cx + sd * 12 * s, ny - 16 * s}, {cx + sd * 20 * s, ny - 8 * s}, {cx + sd * 15 * s, ny - 1 * s});
+            Path w = CurveThrough({cx + sd * 12 * s, ny - 16 * s}, {cx + sd * 20 * s, ny - 8 * s},
+                                  {cx + sd * 15 * s, ny - 1 * s});
             p.Fill(p.Stroke(w, 0.6, 2.8, 0.8), shade.WithAlpha(0.55f));
         }
     }
@@ -588,16 +674,29 @@ void FacePainter::DrawMouth(const Painter& p) const {
             p.Fill(Intersect(m, p.Shape(tongue)), kTongue);
             p.Fill(p.Stroke(mouth, 2.6), lip.Darker(0.15f));
             for (int s : {-1, 1}) {
-                Path dimple = CurveThrough({cx + s * (mw - 1), my - 12}, {cx + s * (mw + 5), my - 7}, {cx + s * (mw + 3), my - 1});
+                Path dimple = CurveThrough({cx + s * (mw - 1), my - 12}, {cx + s * (mw + 5), my - 7},
+                                           {cx + s * (mw + 3), my - 1});
                 p.Fill(p.Stroke(dimple, 0.6, 2.2, 0.6), line.WithAlpha(0.55f));
             }
             break;
         }
         case MouthShape::Lips: {
-            Path upper = SmoothClosed({{cx - mw, my - 3}, {cx - mw * 0.45, my - 10}, {cx, my - 7}, {cx + mw * 0.45, my - 10},
-                                       {cx + mw, my - 3}, {cx + mw * 0.5, my + 1}, {cx, my + 2}, {cx - mw * 0.5, my + 1}});
-            Path lower = SmoothClosed({{cx - mw + 2, my - 2}, {cx - mw * 0.5, my + 2}, {cx, my + 3}, {cx + mw * 0.5, my + 2},
-                                       {cx + mw - 2, my - 2}, {cx + mw * 0.5, my + 11}, {cx, my + 14}, {cx - mw * 0.5, my + 11}});
+            Path upper = SmoothClosed({{cx - mw, my - 3},
+                                       {cx - mw * 0.45, my - 10},
+                                       {cx, my - 7},
+                                       {cx + mw * 0.45, my - 10},
+                                       {cx + mw, my - 3},
+                                       {cx + mw * 0.5, my + 1},
+                                       {cx, my + 2},
+                                       {cx - mw * 0.5, my + 1}});
+            Path lower = SmoothClosed({{cx - mw + 2, my - 2},
+                                       {cx - mw * 0.5, my + 2},
+                                       {cx, my + 3},
+                                       {cx + mw * 0.5, my + 2},
+                                       {cx + mw - 2, my - 2},
+                                       {cx + mw * 0.5, my + 11},
+                                       {cx, my + 14},
+                                       {cx - mw * 0.5, my + 11}});
             p.Fill(p.Shape(upper), lip.Darker(0.06f));
             p.Fill(p.Shape(lower), p.Linear({0, my}, {0, my + 14}, lip.Lighter(0.06f), lip.Darker(0.04f)));
             Path sheen;
@@ -656,7 +755,8 @@ Path FacePainter::BeardPath() const {
     pts.push_back(jaw(1.0));
     std::vector<Vec2> left = MirroredReversed(right, cx);
     pts.insert(pts.end(), left.begin(), left.end());
-    const std::vector<Vec2> innerLeft = {{cx - w + 12, c - 26}, {cx - w + 22, c + 16}, {cx - mw - 16, my - 12}, {cx - mw * 0.6, ny + 10}};
+    const std::vector<Vec2> innerLeft = {
+        {cx - w + 12, c - 26}, {cx - w + 22, c + 16}, {cx - mw - 16, my - 12}, {cx - mw * 0.6, ny + 10}};
     pts.insert(pts.end(), innerLeft.begin(), innerLeft.end());
     pts.push_back({cx, ny + 9});
     const std::vector<Vec2> innerRight = MirroredReversed(innerLeft, cx);
@@ -687,9 +787,18 @@ void FacePainter::DrawFacialHair(const Painter& p, const Mask& head, bool mousta
         if (f_.facialHair == FacialHair::Stubble) return;
         // Full and rounded, resting on the upper lip; the ends stop at the mouth corners.
         const double top = std::max(my - 20, ny + 12);
-        Path moustache = SmoothClosed({{cx, top + 2}, {cx + mw * 0.45, top}, {cx + mw * 0.85, top + 5}, {cx + mw + 4, my - 8},
-                                       {cx + mw + 2, my - 2}, {cx + mw * 0.6, my - 4}, {cx, my - 5}, {cx - mw * 0.6, my - 4},
-                                       {cx - mw - 2, my - 2}, {cx - mw - 4, my - 8}, {cx - mw * 0.85, top + 5}, {cx - mw * 0.45, top}});
+        Path moustache = SmoothClosed({{cx, top + 2},
+                                       {cx + mw * 0.45, top},
+                                       {cx + mw * 0.85, top + 5},
+                                       {cx + mw + 4, my - 8},
+                                       {cx + mw + 2, my - 2},
+                                       {cx + mw * 0.6, my - 4},
+                                       {cx, my - 5},
+                                       {cx - mw * 0.6, my - 4},
+                                       {cx - mw - 2, my - 2},
+                                       {cx - mw - 4, my - 8},
+                                       {cx - mw * 0.85, top + 5},
+                                       {cx - mw * 0.45, top}});
         textured(p.Shape(moustache));
         return;
     }
@@ -700,8 +809,12 @@ void FacePainter::DrawFacialHair(const Painter& p, const Mask& head, bool mousta
             textured(Intersect(Union(head, p.Shape(BeardPath())), Subtract(p.Shape(BeardPath()), p.Shape(lipGap))));
             break;
         case FacialHair::Goatee: {
-            Path goatee = SmoothClosed({{cx - mw * 0.42, my + 17}, {cx, my + 15}, {cx + mw * 0.42, my + 17}, {cx + mw * 0.36, b - 12},
-                                        {cx, b - 5}, {cx - mw * 0.36, b - 12}});
+            Path goatee = SmoothClosed({{cx - mw * 0.42, my + 17},
+                                        {cx, my + 15},
+                                        {cx + mw * 0.42, my + 17},
+                                        {cx + mw * 0.36, b - 12},
+                                        {cx, b - 5},
+                                        {cx - mw * 0.36, b - 12}});
             textured(p.Shape(goatee));
             break;
         }
@@ -709,7 +822,8 @@ void FacePainter::DrawFacialHair(const Painter& p, const Mask& head, bool mousta
             const Mask area = Intersect(head, Subtract(p.Shape(BeardPath()), p.Shape(lipGap)));
             p.Fill(p.Blur(area, 2), hair.WithAlpha(0.2f));
             Path dots;
-            for (int i = 0; i < 420; ++i) dots.AddCircle({cx + rng.Uniform(-g.halfWidth, g.halfWidth), rng.Uniform(ny, b + 14)}, 0.9);
+            for (int i = 0; i < 420; ++i)
+                dots.AddCircle({cx + rng.Uniform(-g.halfWidth, g.halfWidth), rng.Uniform(ny, b + 14)}, 0.9);
             p.Fill(Intersect(area, p.Shape(dots)), hair.Darker(0.1f).WithAlpha(0.5f));
             break;
         }
@@ -735,16 +849,31 @@ Path FacePainter::CapPath() const {
     std::vector<Vec2> line;
     switch (f_.hair) {
         case HairStyle::Buzz:
-            line = half({{cx + w - 1, templeY + 10}, {cx + w - 9, templeY - 16}, {cx + w * 0.72, t + 52}, {cx + w * 0.35, t + 44}, {cx, t + 42}});
+            line = half({{cx + w - 1, templeY + 10},
+                         {cx + w - 9, templeY - 16},
+                         {cx + w * 0.72, t + 52},
+                         {cx + w * 0.35, t + 44},
+                         {cx, t + 42}});
             break;
         case HairStyle::Short:
             // A little higher on the parting side, so the cut does not look like a bowl.
-            line = {{cx + w - 1, templeY + 12}, {cx + w - 10, templeY - 14}, {cx + w * 0.72, t + 50}, {cx + w * 0.4, t + 40},
-                    {cx, t + 46}, {cx - w * 0.42, t + 54}, {cx - w * 0.76, t + 60}, {cx - w + 10, templeY - 14}, {cx - w + 1, templeY + 12}};
+            line = {{cx + w - 1, templeY + 12},
+                    {cx + w - 10, templeY - 14},
+                    {cx + w * 0.72, t + 50},
+                    {cx + w * 0.4, t + 40},
+                    {cx, t + 46},
+                    {cx - w * 0.42, t + 54},
+                    {cx - w * 0.76, t + 60},
+                    {cx - w + 10, templeY - 14},
+                    {cx - w + 1, templeY + 12}};
             break;
         case HairStyle::Curly:
         case HairStyle::Afro:
-            line = half({{cx + w - 1, templeY + 12}, {cx + w - 10, templeY - 14}, {cx + w * 0.74, t + 58}, {cx + w * 0.36, t + 50}, {cx, t + 50}});
+            line = half({{cx + w - 1, templeY + 12},
+                         {cx + w - 10, templeY - 14},
+                         {cx + w * 0.74, t + 58},
+                         {cx + w * 0.36, t + 50},
+                         {cx, t + 50}});
             break;
         case HairStyle::Spiky: {
             line = {{cx + w - 1, templeY + 10}, {cx + w - 10, templeY - 16}};
@@ -757,28 +886,43 @@ Path FacePainter::CapPath() const {
             break;
         }
         case HairStyle::SidePart:
-            line = {{cx + w - 1, templeY + 12}, {cx + w - 9, templeY - 16}, {cx + w * 0.72, t + 46}, {cx + w * 0.45, t + 34},
-                    {cx + w * 0.1, t + 48}, {cx - w * 0.35, t + 66}, {cx - w * 0.72, t + 80}, {cx - w + 6, templeY - 6},
-                    {cx - w + 1, templeY + 12}};
+            line = {{cx + w - 1, templeY + 12}, {cx + w - 9, templeY - 16}, {cx + w * 0.72, t + 46},
+                    {cx + w * 0.45, t + 34},    {cx + w * 0.1, t + 48},     {cx - w * 0.35, t + 66},
+                    {cx - w * 0.72, t + 80},    {cx - w + 6, templeY - 6},  {cx - w + 1, templeY + 12}};
             break;
         case HairStyle::Bob:
-            line = half({{cx + w + 4, c - 4}, {cx + w - 6, templeY - 20}, {cx + w - 10, t + 78}, {cx + w * 0.55, t + 76}, {cx, t + 78}});
+            line = half({{cx + w + 4, c - 4},
+                         {cx + w - 6, templeY - 20},
+                         {cx + w - 10, t + 78},
+                         {cx + w * 0.55, t + 76},
+                         {cx, t + 78}});
             break;
         case HairStyle::Pigtails:
-            line = half({{cx + w + 2, templeY + 20}, {cx + w - 8, templeY - 10}, {cx + w * 0.7, t + 62}, {cx + w * 0.4, t + 58},
-                         {cx + w * 0.2, t + 64}, {cx, t + 56}});
+            line = half({{cx + w + 2, templeY + 20},
+                         {cx + w - 8, templeY - 10},
+                         {cx + w * 0.7, t + 62},
+                         {cx + w * 0.4, t + 58},
+                         {cx + w * 0.2, t + 64},
+                         {cx, t + 56}});
             break;
         case HairStyle::Long:
         case HairStyle::LongWavy:
-            line = half({{cx + w + 2, templeY + 30}, {cx + w - 8, templeY - 4}, {cx + w * 0.72, t + 64}, {cx + w * 0.32, t + 40}, {cx, t + 30}});
+            line = half({{cx + w + 2, templeY + 30},
+                         {cx + w - 8, templeY - 4},
+                         {cx + w * 0.72, t + 64},
+                         {cx + w * 0.32, t + 40},
+                         {cx, t + 30}});
             break;
         case HairStyle::Bun:
         case HairStyle::Ponytail:
-            line = half({{cx + w - 1, templeY + 8}, {cx + w - 12, templeY - 26}, {cx + w * 0.66, t + 44}, {cx + w * 0.3, t + 34}, {cx, t + 32}});
+            line = half({{cx + w - 1, templeY + 8},
+                         {cx + w - 12, templeY - 26},
+                         {cx + w * 0.66, t + 44},
+                         {cx + w * 0.3, t + 34},
+                         {cx, t + 32}});
             break;
         case HairStyle::Bald:
-        case HairStyle::BaldSides:
-            return {};
+        case HairStyle::BaldSides: return {};
     }
     pts.insert(pts.end(), line.begin(), line.end());
     return SmoothClosed(pts);
@@ -791,8 +935,12 @@ void FacePainter::DrawFrontHair(const Painter& p, const Mask& head) const {
     if (f_.hair == HairStyle::BaldSides) {
         Path sides;
         for (int s : {-1, 1})
-            sides.AddPath(SmoothClosed({{cx + s * (w - 14), c - 64}, {cx + s * (w + 6), c - 70}, {cx + s * (w + 10), c - 30},
-                                        {cx + s * (w + 4), c + 4}, {cx + s * (w - 6), c - 8}, {cx + s * (w - 10), c - 40}}));
+            sides.AddPath(SmoothClosed({{cx + s * (w - 14), c - 64},
+                                        {cx + s * (w + 6), c - 70},
+                                        {cx + s * (w + 10), c - 30},
+                                        {cx + s * (w + 4), c + 4},
+                                        {cx + s * (w - 6), c - 8},
+                                        {cx + s * (w - 10), c - 40}}));
         hair = p.Shape(sides);
     } else if (f_.hair == HairStyle::Bald) {
         // A gentle shine on the scalp.
@@ -834,7 +982,8 @@ void FacePainter::DrawFrontHair(const Painter& p, const Mask& head) const {
         const Colour strand = f_.hairColour.Darker(0.25f).WithAlpha(0.4f);
         for (int i = -2; i <= 2; ++i) {
             const double x = cx + i * w * 0.28;
-            Path line = SmoothOpen({{cx + i * 8.0, t - g.hairVolume + 10}, {x * 0.6 + cx * 0.4 + i * 6.0, t + 16}, {x, t + 44}});
+            Path line = SmoothOpen(
+                {{cx + i * 8.0, t - g.hairVolume + 10}, {x * 0.6 + cx * 0.4 + i * 6.0, t + 16}, {x, t + 44}});
             p.Fill(Intersect(hair, p.Stroke(line, 0.5, 2.2, 0.5)), strand);
         }
     }
@@ -941,8 +1090,10 @@ void FacePainter::DrawHat(const Painter& p) const {
             Path pom;
             const Vec2 pc{cx, t - 36};
             pom.AddCircle(pc, 20);
-            for (int i = 0; i < 12; ++i) pom.AddCircle({pc.x + 18 * std::cos(i * kPi / 6), pc.y + 18 * std::sin(i * kPi / 6)}, 7);
-            p.Fill(p.Shape(pom), p.Radial(pc + Vec2{-6, -6}, 30, 30, f_.clothingAccent.Lighter(0.2f), f_.clothingAccent.Darker(0.15f)));
+            for (int i = 0; i < 12; ++i)
+                pom.AddCircle({pc.x + 18 * std::cos(i * kPi / 6), pc.y + 18 * std::sin(i * kPi / 6)}, 7);
+            p.Fill(p.Shape(pom),
+                   p.Radial(pc + Vec2{-6, -6}, 30, 30, f_.clothingAccent.Lighter(0.2f), f_.clothingAccent.Darker(0.15f)));
             break;
         }
         case Hat::Cap: {
@@ -952,14 +1103,19 @@ void FacePainter::DrawHat(const Painter& p) const {
             p.Fill(domeMask, p.Radial({cx - 30, t}, w * 1.5, 130, h.Lighter(0.12f), h.Darker(0.14f)));
             Path seams;
             for (int s : {-1, 1})
-                seams.AddPath(StrokeOutline(SmoothOpen({{cx, t - 24}, {cx + s * w * 0.4, t + 2}, {cx + s * w * 0.55, brimY}}), 2.4, 0.05));
+                seams.AddPath(StrokeOutline(SmoothOpen({{cx, t - 24}, {cx + s * w * 0.4, t + 2}, {cx + s * w * 0.55, brimY}}),
+                                            2.4, 0.05));
             seams.AddPath(StrokeOutline(SmoothOpen({{cx, t - 24}, {cx, brimY}}), 2.4, 0.05));
             p.Fill(Intersect(domeMask, p.Shape(seams)), h.Darker(0.25f).WithAlpha(0.6f));
             Path button;
             button.AddCircle({cx, t - 22}, 6);
             p.Fill(p.Shape(button), h.Darker(0.2f));
-            Path brim = SmoothClosed({{cx - w - 12, brimY - 6}, {cx - w * 0.5, brimY + 20}, {cx, brimY + 30}, {cx + w * 0.5, brimY + 20},
-                                      {cx + w + 12, brimY - 6}, {cx, brimY + 4}});
+            Path brim = SmoothClosed({{cx - w - 12, brimY - 6},
+                                      {cx - w * 0.5, brimY + 20},
+                                      {cx, brimY + 30},
+                                      {cx + w * 0.5, brimY + 20},
+                                      {cx + w + 12, brimY - 6},
+                                      {cx, brimY + 4}});
             const Mask brimMask = p.Shape(brim);
             p.Fill(p.Shift(p.Blur(brimMask, 5), 0, 8), Colour::Hex(0x000000, 0.22f));
             p.Fill(brimMask, p.Linear({0, brimY - 6}, {0, brimY + 30}, h.Darker(0.05f), h.Darker(0.22f)));

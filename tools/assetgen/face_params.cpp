@@ -28,18 +28,13 @@ std::vector<std::string> DifferingFeatures(const FaceParams& a, const FaceParams
     check(a.nose != b.nose || a.noseSize != b.noseSize, "nose");
     check(a.mouth != b.mouth || a.mouthWidth != b.mouthWidth, "mouth");
     check(a.earSize != b.earSize, "ears");
-    check(a.glasses != b.glasses || (a.glasses != Glasses::None && !Same(a.glassesColour, b.glassesColour)),
-          "glasses");
+    check(a.glasses != b.glasses || (a.glasses != Glasses::None && !Same(a.glassesColour, b.glassesColour)), "glasses");
     check(a.facialHair != b.facialHair, "facial hair");
-    check(a.earrings != b.earrings || (a.earrings != Earrings::None && !Same(a.earringColour, b.earringColour)),
-          "earrings");
+    check(a.earrings != b.earrings || (a.earrings != Earrings::None && !Same(a.earringColour, b.earringColour)), "earrings");
     check(a.hat != b.hat || (a.hat != Hat::None && !Same(a.hatColour, b.hatColour)), "hat");
-    check(a.neckline != b.neckline || !Same(a.clothing, b.clothing) || !Same(a.clothingAccent, b.clothingAccent),
-          "clothing");
+    check(a.neckline != b.neckline || !Same(a.clothing, b.clothing) || !Same(a.clothingAccent, b.clothingAccent), "clothing");
     check(a.freckles != b.freckles, "freckles");
-    check(a.mole.has_value() != b.mole.has_value() ||
-              (a.mole && (a.mole->x != b.mole->x || a.mole->y != b.mole->y)),
-          "mole");
+    check(a.mole.has_value() != b.mole.has_value() || (a.mole && (a.mole->x != b.mole->x || a.mole->y != b.mole->y)), "mole");
     return out;
 }
 

@@ -14,7 +14,20 @@ namespace assetgen {
 enum class Age { Child, Adult, Elder };
 enum class HeadShape { Round, Oval, Square, Heart, Long };
 enum class HairStyle {
-    Bald, BaldSides, Buzz, Short, SidePart, Curly, Afro, Long, LongWavy, Bob, Bun, Ponytail, Pigtails, Spiky
+    Bald,
+    BaldSides,
+    Buzz,
+    Short,
+    SidePart,
+    Curly,
+    Afro,
+    Long,
+    LongWavy,
+    Bob,
+    Bun,
+    Ponytail,
+    Pigtails,
+    Spiky
 };
 enum class BrowShape { Straight, Arched, Angled, Soft };
 enum class NoseShape { Button, Round, Long, Wide };
@@ -26,12 +39,12 @@ enum class Hat { None, Beanie, Cap, Sunhat };
 enum class Neckline { Crew, VNeck, Collar, Turtleneck, Hoodie };
 
 struct FaceParams {
-    std::string name;          // resource name, stable forever: players' records store it
-    std::uint64_t seed = 1;    // freckle and texture placement
+    std::string name;        // resource name, stable forever: players' records store it
+    std::uint64_t seed = 1;  // freckle and texture placement
 
     Age age = Age::Adult;
     HeadShape shape = HeadShape::Oval;
-    double widthScale = 1.0;   // head width relative to the shape's own
+    double widthScale = 1.0;  // head width relative to the shape's own
     Colour skin;
     Colour background;
 
@@ -39,10 +52,10 @@ struct FaceParams {
     Colour hairColour;
     BrowShape brow = BrowShape::Soft;
     double browThickness = 1.0;
-    double browLift = 0.0;     // design units upwards
+    double browLift = 0.0;  // design units upwards
 
     Colour eyeColour;
-    double eyeSpacing = 0.0;   // design units added to each eye's distance from the middle
+    double eyeSpacing = 0.0;  // design units added to each eye's distance from the middle
     double eyeSize = 1.0;
     bool lashes = false;
 

@@ -50,73 +50,151 @@ std::vector<FaceParams> Stage1() {
     std::vector<FaceParams> s;
     {
         FaceParams f = Base(skin::kPorcelain, hair::kBlonde, eyes::kBlue);
-        f.age = Age::Child; f.shape = HeadShape::Round; f.hair = HairStyle::Pigtails; f.lashes = true;
-        f.mouth = MouthShape::Grin; f.freckles = true; f.clothing = palette::kYellow; f.background = bg::kSky;
-        f.brow = BrowShape::Soft; f.browThickness = 0.8;
+        f.age = Age::Child;
+        f.shape = HeadShape::Round;
+        f.hair = HairStyle::Pigtails;
+        f.lashes = true;
+        f.mouth = MouthShape::Grin;
+        f.freckles = true;
+        f.clothing = palette::kYellow;
+        f.background = bg::kSky;
+        f.brow = BrowShape::Soft;
+        f.browThickness = 0.8;
         s.push_back(f);
     }
     {
         FaceParams f = Base(skin::kDark, hair::kWhite, eyes::kDarkBrown);
-        f.age = Age::Elder; f.shape = HeadShape::Square; f.hair = HairStyle::BaldSides; f.facialHair = FacialHair::Beard;
-        f.glasses = Glasses::Round; f.glassesColour = kGold; f.neckline = Neckline::Collar; f.clothing = palette::kSky;
-        f.background = bg::kOrange; f.brow = BrowShape::Straight; f.browThickness = 1.1; f.nose = NoseShape::Wide;
+        f.age = Age::Elder;
+        f.shape = HeadShape::Square;
+        f.hair = HairStyle::BaldSides;
+        f.facialHair = FacialHair::Beard;
+        f.glasses = Glasses::Round;
+        f.glassesColour = kGold;
+        f.neckline = Neckline::Collar;
+        f.clothing = palette::kSky;
+        f.background = bg::kOrange;
+        f.brow = BrowShape::Straight;
+        f.browThickness = 1.1;
+        f.nose = NoseShape::Wide;
         s.push_back(f);
     }
     {
         FaceParams f = Base(skin::kBrown, hair::kBlack, eyes::kDarkBrown);
-        f.shape = HeadShape::Heart; f.hair = HairStyle::Afro; f.earrings = Earrings::Hoops; f.lashes = true;
-        f.mouth = MouthShape::Lips; f.neckline = Neckline::VNeck; f.clothing = palette::kOrange; f.clothingAccent = Colour::Hex(0xC98A00);
-        f.background = bg::kGreen; f.brow = BrowShape::Arched; f.browThickness = 0.85;
+        f.shape = HeadShape::Heart;
+        f.hair = HairStyle::Afro;
+        f.earrings = Earrings::Hoops;
+        f.lashes = true;
+        f.mouth = MouthShape::Lips;
+        f.neckline = Neckline::VNeck;
+        f.clothing = palette::kOrange;
+        f.clothingAccent = Colour::Hex(0xC98A00);
+        f.background = bg::kGreen;
+        f.brow = BrowShape::Arched;
+        f.browThickness = 0.85;
         s.push_back(f);
     }
     {
         FaceParams f = Base(skin::kWarmLight, hair::kDarkBrown, eyes::kBrown);
-        f.shape = HeadShape::Oval; f.hair = HairStyle::SidePart; f.glasses = Glasses::Square; f.neckline = Neckline::Hoodie;
-        f.clothing = palette::kGreen; f.clothingAccent = kOffWhite; f.background = bg::kYellow; f.brow = BrowShape::Straight;
-        f.browThickness = 1.15; f.nose = NoseShape::Long;
+        f.shape = HeadShape::Oval;
+        f.hair = HairStyle::SidePart;
+        f.glasses = Glasses::Square;
+        f.neckline = Neckline::Hoodie;
+        f.clothing = palette::kGreen;
+        f.clothingAccent = kOffWhite;
+        f.background = bg::kYellow;
+        f.brow = BrowShape::Straight;
+        f.browThickness = 1.15;
+        f.nose = NoseShape::Long;
         s.push_back(f);
     }
     {
         FaceParams f = Base(skin::kLight, hair::kGrey, eyes::kGrey);
-        f.age = Age::Elder; f.shape = HeadShape::Round; f.hair = HairStyle::Bun; f.glasses = Glasses::Oval;
-        f.glassesColour = kFrameRed; f.earrings = Earrings::Studs; f.earringColour = kPearl; f.mouth = MouthShape::Lips;
-        f.neckline = Neckline::VNeck; f.clothing = palette::kPurple; f.clothingAccent = kOffWhite; f.background = bg::kBlue;
-        f.brow = BrowShape::Arched; f.browThickness = 0.8; f.lashes = true;
+        f.age = Age::Elder;
+        f.shape = HeadShape::Round;
+        f.hair = HairStyle::Bun;
+        f.glasses = Glasses::Oval;
+        f.glassesColour = kFrameRed;
+        f.earrings = Earrings::Studs;
+        f.earringColour = kPearl;
+        f.mouth = MouthShape::Lips;
+        f.neckline = Neckline::VNeck;
+        f.clothing = palette::kPurple;
+        f.clothingAccent = kOffWhite;
+        f.background = bg::kBlue;
+        f.brow = BrowShape::Arched;
+        f.browThickness = 0.8;
+        f.lashes = true;
         s.push_back(f);
     }
     {
         FaceParams f = Base(skin::kDeep, hair::kBlack, eyes::kDarkBrown);
-        f.age = Age::Child; f.shape = HeadShape::Round; f.hair = HairStyle::Curly; f.mouth = MouthShape::Grin;
-        f.clothing = palette::kVermillion; f.background = bg::kYellow; f.nose = NoseShape::Round;
+        f.age = Age::Child;
+        f.shape = HeadShape::Round;
+        f.hair = HairStyle::Curly;
+        f.mouth = MouthShape::Grin;
+        f.clothing = palette::kVermillion;
+        f.background = bg::kYellow;
+        f.nose = NoseShape::Round;
         s.push_back(f);
     }
     {
         FaceParams f = Base(skin::kMedium, hair::kBlack, eyes::kBrown);
-        f.shape = HeadShape::Long; f.hair = HairStyle::Bald; f.facialHair = FacialHair::Goatee; f.neckline = Neckline::Collar;
-        f.clothing = kNavy; f.clothingAccent = kOffWhite; f.background = bg::kPurple; f.brow = BrowShape::Angled;
-        f.browThickness = 1.2; f.earSize = 1.1;
+        f.shape = HeadShape::Long;
+        f.hair = HairStyle::Bald;
+        f.facialHair = FacialHair::Goatee;
+        f.neckline = Neckline::Collar;
+        f.clothing = kNavy;
+        f.clothingAccent = kOffWhite;
+        f.background = bg::kPurple;
+        f.brow = BrowShape::Angled;
+        f.browThickness = 1.2;
+        f.earSize = 1.1;
         s.push_back(f);
     }
     {
         FaceParams f = Base(skin::kPorcelain, hair::kGinger, eyes::kGreen);
-        f.shape = HeadShape::Oval; f.hair = HairStyle::LongWavy; f.freckles = true; f.mouth = MouthShape::Lips;
-        f.neckline = Neckline::Turtleneck; f.clothing = palette::kGreen; f.background = bg::kLilac; f.lashes = true;
-        f.brow = BrowShape::Arched; f.browThickness = 0.85;
+        f.shape = HeadShape::Oval;
+        f.hair = HairStyle::LongWavy;
+        f.freckles = true;
+        f.mouth = MouthShape::Lips;
+        f.neckline = Neckline::Turtleneck;
+        f.clothing = palette::kGreen;
+        f.background = bg::kLilac;
+        f.lashes = true;
+        f.brow = BrowShape::Arched;
+        f.browThickness = 0.85;
         s.push_back(f);
     }
     {
         FaceParams f = Base(skin::kTan, hair::kBlack, eyes::kDarkBrown);
-        f.shape = HeadShape::Square; f.hair = HairStyle::Short; f.hat = Hat::Beanie; f.hatColour = palette::kOrange;
-        f.clothingAccent = kOffWhite; f.facialHair = FacialHair::Moustache; f.clothing = palette::kBlue;
-        f.background = bg::kMint; f.brow = BrowShape::Straight; f.browThickness = 1.2;
+        f.shape = HeadShape::Square;
+        f.hair = HairStyle::Short;
+        f.hat = Hat::Beanie;
+        f.hatColour = palette::kOrange;
+        f.clothingAccent = kOffWhite;
+        f.facialHair = FacialHair::Moustache;
+        f.clothing = palette::kBlue;
+        f.background = bg::kMint;
+        f.brow = BrowShape::Straight;
+        f.browThickness = 1.2;
         s.push_back(f);
     }
     {
         FaceParams f = Base(skin::kMedium, hair::kBrown, eyes::kHazel);
-        f.shape = HeadShape::Heart; f.hair = HairStyle::Bob; f.hat = Hat::Sunhat; f.hatColour = kStraw;
-        f.clothingAccent = palette::kVermillion; f.earrings = Earrings::Studs; f.earringColour = kSilver;
-        f.mouth = MouthShape::Grin; f.clothing = palette::kSky; f.neckline = Neckline::VNeck; f.background = bg::kVermillion;
-        f.lashes = true; f.brow = BrowShape::Soft; f.browThickness = 0.85;
+        f.shape = HeadShape::Heart;
+        f.hair = HairStyle::Bob;
+        f.hat = Hat::Sunhat;
+        f.hatColour = kStraw;
+        f.clothingAccent = palette::kVermillion;
+        f.earrings = Earrings::Studs;
+        f.earringColour = kSilver;
+        f.mouth = MouthShape::Grin;
+        f.clothing = palette::kSky;
+        f.neckline = Neckline::VNeck;
+        f.background = bg::kVermillion;
+        f.lashes = true;
+        f.brow = BrowShape::Soft;
+        f.browThickness = 0.85;
         s.push_back(f);
     }
     return s;
@@ -125,8 +203,18 @@ std::vector<FaceParams> Stage1() {
 // Adults of every kind on one background: hair, skin and accessories all change.
 std::vector<FaceParams> Stage2() {
     struct Row {
-        Colour skin; HairStyle hair; Colour hairColour; Colour eyes; Glasses glasses; FacialHair facialHair;
-        Earrings earrings; Neckline neckline; Colour clothing; MouthShape mouth; bool lashes; HeadShape shape;
+        Colour skin;
+        HairStyle hair;
+        Colour hairColour;
+        Colour eyes;
+        Glasses glasses;
+        FacialHair facialHair;
+        Earrings earrings;
+        Neckline neckline;
+        Colour clothing;
+        MouthShape mouth;
+        bool lashes;
+        HeadShape shape;
     };
     const Row rows[] = {
         {skin::kLight, HairStyle::Short, hair::kBrown, eyes::kBlue, Glasses::None, FacialHair::None, Earrings::None,
@@ -153,10 +241,21 @@ std::vector<FaceParams> Stage2() {
     std::vector<FaceParams> s;
     for (const Row& r : rows) {
         FaceParams f = Base(r.skin, r.hair == HairStyle::Bald ? hair::kBlack : r.hairColour, r.eyes);
-        f.hair = r.hair; f.hairColour = r.hairColour; f.glasses = r.glasses; f.facialHair = r.facialHair;
-        f.earrings = r.earrings; f.neckline = r.neckline; f.clothing = r.clothing; f.mouth = r.mouth; f.lashes = r.lashes;
-        f.shape = r.shape; f.background = bg::kSand;
-        if (r.lashes) { f.brow = BrowShape::Arched; f.browThickness = 0.85; }
+        f.hair = r.hair;
+        f.hairColour = r.hairColour;
+        f.glasses = r.glasses;
+        f.facialHair = r.facialHair;
+        f.earrings = r.earrings;
+        f.neckline = r.neckline;
+        f.clothing = r.clothing;
+        f.mouth = r.mouth;
+        f.lashes = r.lashes;
+        f.shape = r.shape;
+        f.background = bg::kSand;
+        if (r.lashes) {
+            f.brow = BrowShape::Arched;
+            f.browThickness = 0.85;
+        }
         if (r.neckline == Neckline::VNeck) f.clothingAccent = r.clothing.Darker(0.15f);
         s.push_back(f);
     }
@@ -169,7 +268,13 @@ std::vector<FaceParams> Stage2() {
 // One skin tone and face shape: hair, glasses, beards, earrings and clothes colour change.
 std::vector<FaceParams> Stage3() {
     struct Row {
-        HairStyle hair; Colour hairColour; Glasses glasses; FacialHair facialHair; Earrings earrings; Colour clothing; bool lashes;
+        HairStyle hair;
+        Colour hairColour;
+        Glasses glasses;
+        FacialHair facialHair;
+        Earrings earrings;
+        Colour clothing;
+        bool lashes;
     };
     const Row rows[] = {
         {HairStyle::Short, hair::kBlack, Glasses::None, FacialHair::None, Earrings::None, palette::kBlue, false},
@@ -186,9 +291,19 @@ std::vector<FaceParams> Stage3() {
     std::vector<FaceParams> s;
     for (const Row& r : rows) {
         FaceParams f = Base(skin::kMedium, r.hairColour, eyes::kBrown);
-        f.hair = r.hair; f.glasses = r.glasses; f.facialHair = r.facialHair; f.earrings = r.earrings; f.clothing = r.clothing;
-        f.lashes = r.lashes; f.shape = HeadShape::Oval; f.background = bg::kMint;
-        if (r.lashes) { f.brow = BrowShape::Arched; f.browThickness = 0.85; f.mouth = MouthShape::Lips; }
+        f.hair = r.hair;
+        f.glasses = r.glasses;
+        f.facialHair = r.facialHair;
+        f.earrings = r.earrings;
+        f.clothing = r.clothing;
+        f.lashes = r.lashes;
+        f.shape = HeadShape::Oval;
+        f.background = bg::kMint;
+        if (r.lashes) {
+            f.brow = BrowShape::Arched;
+            f.browThickness = 0.85;
+            f.mouth = MouthShape::Lips;
+        }
         s.push_back(f);
     }
     return s;
@@ -197,7 +312,11 @@ std::vector<FaceParams> Stage3() {
 // Same skin, face shape and haircut: hair colour, eye colour, glasses, moustache and shirt change.
 std::vector<FaceParams> Stage4() {
     struct Row {
-        Colour hairColour; Colour eyes; Glasses glasses; FacialHair facialHair; Colour clothing;
+        Colour hairColour;
+        Colour eyes;
+        Glasses glasses;
+        FacialHair facialHair;
+        Colour clothing;
     };
     const Row rows[] = {
         {hair::kBrown, eyes::kBlue, Glasses::None, FacialHair::None, palette::kBlue},
@@ -214,8 +333,13 @@ std::vector<FaceParams> Stage4() {
     std::vector<FaceParams> s;
     for (const Row& r : rows) {
         FaceParams f = Base(skin::kLight, r.hairColour, r.eyes);
-        f.hair = HairStyle::Short; f.shape = HeadShape::Round; f.glasses = r.glasses; f.facialHair = r.facialHair;
-        f.clothing = r.clothing; f.background = bg::kLilac; f.brow = BrowShape::Soft;
+        f.hair = HairStyle::Short;
+        f.shape = HeadShape::Round;
+        f.glasses = r.glasses;
+        f.facialHair = r.facialHair;
+        f.clothing = r.clothing;
+        f.background = bg::kLilac;
+        f.brow = BrowShape::Soft;
         s.push_back(f);
     }
     return s;
@@ -224,37 +348,61 @@ std::vector<FaceParams> Stage4() {
 // One woman's look; each face changes one or two features of it.
 std::vector<FaceParams> Stage5() {
     FaceParams base = Base(skin::kTan, hair::kDarkBrown, eyes::kBrown);
-    base.shape = HeadShape::Heart; base.hair = HairStyle::Bob; base.lashes = true; base.brow = BrowShape::Soft;
-    base.browThickness = 0.9; base.neckline = Neckline::VNeck; base.clothing = palette::kPurple;
-    base.clothingAccent = palette::kPurple.Darker(0.15f); base.background = bg::kYellow; base.earringColour = kGold;
+    base.shape = HeadShape::Heart;
+    base.hair = HairStyle::Bob;
+    base.lashes = true;
+    base.brow = BrowShape::Soft;
+    base.browThickness = 0.9;
+    base.neckline = Neckline::VNeck;
+    base.clothing = palette::kPurple;
+    base.clothingAccent = palette::kPurple.Darker(0.15f);
+    base.background = bg::kYellow;
+    base.earringColour = kGold;
     std::vector<FaceParams> s(10, base);
     s[1].glasses = Glasses::Round;
     s[2].earrings = Earrings::Hoops;
-    s[3].brow = BrowShape::Angled; s[3].mouth = MouthShape::Lips;
-    s[4].nose = NoseShape::Round; s[4].mole = Vec2{34, 50};
-    s[5].glasses = Glasses::Oval; s[5].glassesColour = kFrameRed; s[5].earrings = Earrings::Studs;
+    s[3].brow = BrowShape::Angled;
+    s[3].mouth = MouthShape::Lips;
+    s[4].nose = NoseShape::Round;
+    s[4].mole = Vec2{34, 50};
+    s[5].glasses = Glasses::Oval;
+    s[5].glassesColour = kFrameRed;
+    s[5].earrings = Earrings::Studs;
     s[6].mouth = MouthShape::Grin;
-    s[7].brow = BrowShape::Straight; s[7].browThickness = 1.15; s[7].nose = NoseShape::Long;
-    s[8].freckles = true; s[8].earrings = Earrings::Hoops;
-    s[9].glasses = Glasses::Square; s[9].glassesColour = kFrameBrown; s[9].mouth = MouthShape::Lips;
+    s[7].brow = BrowShape::Straight;
+    s[7].browThickness = 1.15;
+    s[7].nose = NoseShape::Long;
+    s[8].freckles = true;
+    s[8].earrings = Earrings::Hoops;
+    s[9].glasses = Glasses::Square;
+    s[9].glassesColour = kFrameBrown;
+    s[9].mouth = MouthShape::Lips;
     return s;
 }
 
 // One man's face; each differs from the others in one or two small features only.
 std::vector<FaceParams> Stage6() {
     FaceParams base = Base(skin::kDark, hair::kBlack, eyes::kDarkBrown);
-    base.shape = HeadShape::Square; base.hair = HairStyle::Short; base.brow = BrowShape::Soft; base.neckline = Neckline::Collar;
-    base.clothing = palette::kSky; base.clothingAccent = kOffWhite; base.background = bg::kGreen;
+    base.shape = HeadShape::Square;
+    base.hair = HairStyle::Short;
+    base.brow = BrowShape::Soft;
+    base.neckline = Neckline::Collar;
+    base.clothing = palette::kSky;
+    base.clothingAccent = kOffWhite;
+    base.background = bg::kGreen;
     std::vector<FaceParams> s(10, base);
     s[1].brow = BrowShape::Arched;
     s[2].eyeSpacing = 6;
     s[3].noseSize = 1.25;
     s[4].mole = Vec2{32, 48};
     s[5].mouthWidth = 1.22;
-    s[6].brow = BrowShape::Arched; s[6].mole = Vec2{-36, 56};
-    s[7].eyeSpacing = -5; s[7].noseSize = 0.85;
+    s[6].brow = BrowShape::Arched;
+    s[6].mole = Vec2{-36, 56};
+    s[7].eyeSpacing = -5;
+    s[7].noseSize = 0.85;
     s[8].browThickness = 1.4;
-    s[9].earSize = 1.22; s[9].mouthWidth = 0.84;
+    s[9].earSize = 1.22;
+    s[9].mouthWidth = 0.84;
     return s;
 }
 

@@ -105,8 +105,8 @@ void Question(const Painter& p) {
 void Pencil(const Painter& p) {
     const Affine r = Affine::RotationAbout(-kPi / 4, {64, 64});
     Path pencil;
-    pencil.AddRoundedRect(90, 49, 24, 30, 7);            // eraser
-    pencil.AddRoundedRect(38, 49, 46, 30, 3);            // body
+    pencil.AddRoundedRect(90, 49, 24, 30, 7);                           // eraser
+    pencil.AddRoundedRect(38, 49, 46, 30, 3);                           // body
     pencil.AddPath(RoundedPolygon({{33, 49}, {33, 79}, {10, 64}}, 4));  // tip
     p.Fill(pencil.Transformed(r), kWhite);
 }
@@ -186,13 +186,27 @@ struct Entry {
 };
 
 const Entry kIcons[] = {
-    {"icon_back", Back},         {"icon_check", Check},       {"icon_cross", Cross},
-    {"icon_equals", Equals},     {"icon_not_equals", NotEquals}, {"icon_play", Play},
-    {"icon_gear", Gear},         {"icon_chart", Chart},       {"icon_person", Person},
-    {"icon_people", People},     {"icon_bluetooth", Bluetooth}, {"icon_globe", Globe},
-    {"icon_question", Question}, {"icon_pencil", Pencil},     {"icon_trash", Trash},
-    {"icon_search", Search},     {"icon_plus", Plus},         {"icon_star", Star},
-    {"icon_trophy", Trophy},     {"icon_document", Document}, {"icon_sprout", Sprout},
+    {"icon_back", Back},
+    {"icon_check", Check},
+    {"icon_cross", Cross},
+    {"icon_equals", Equals},
+    {"icon_not_equals", NotEquals},
+    {"icon_play", Play},
+    {"icon_gear", Gear},
+    {"icon_chart", Chart},
+    {"icon_person", Person},
+    {"icon_people", People},
+    {"icon_bluetooth", Bluetooth},
+    {"icon_globe", Globe},
+    {"icon_question", Question},
+    {"icon_pencil", Pencil},
+    {"icon_trash", Trash},
+    {"icon_search", Search},
+    {"icon_plus", Plus},
+    {"icon_star", Star},
+    {"icon_trophy", Trophy},
+    {"icon_document", Document},
+    {"icon_sprout", Sprout},
 };
 
 void Mark(const Painter& p, Colour disc, bool same) {
@@ -201,7 +215,10 @@ void Mark(const Painter& p, Colour disc, bool same) {
     p.Fill(circle, p.Radial({104, 96}, 150, 150, disc.Lighter(0.12f), disc.Darker(0.1f)));
     p.Fill(p.Stroke(circle, 8), disc.Darker(0.18f));
     const Painter big = p.Transformed(Affine::Translate(38, 34) * Affine::Scaling(1.4, 1.4));
-    if (same) Check(big); else Cross(big);
+    if (same)
+        Check(big);
+    else
+        Cross(big);
     // The badge repeats the answer button's sign, so mark and button read as one idea.
     const Path badge = Path().AddCircle({204, 204}, 44);
     p.Fill(p.Shift(p.Blur(p.Shape(badge), 4), 0, 4), Colour::Hex(0x000000, 0.2f));

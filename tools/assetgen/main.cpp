@@ -131,7 +131,10 @@ bool WriteSheet(const std::string& out, int cell, int columns, const std::vector
         std::vector<Polyline> squares;
         for (int cy = 0; cy < cell; cy += 16)
             for (int cx = (cy / 16) % 2 * 16; cx < cell; cx += 32)
-                squares.push_back({{double(cx), double(cy)}, {double(cx + 16), double(cy)}, {double(cx + 16), double(cy + 16)}, {double(cx), double(cy + 16)}});
+                squares.push_back({{double(cx), double(cy)},
+                                   {double(cx + 16), double(cy)},
+                                   {double(cx + 16), double(cy + 16)},
+                                   {double(cx), double(cy + 16)}});
         back.Fill(Mask::Fill(squares, cell, cell), Colour::Hex(0x959BA3));
         sheet.Draw(back, x, y, 1.0);
         const double scale = static_cast<double>(cell) / std::max(pic->Width(), pic->Height());

@@ -7,7 +7,12 @@
 namespace assetgen {
 
 Mask::Mask(int canvasW, int canvasH, int x0, int y0, int w, int h)
-    : cw_(canvasW), ch_(canvasH), x0_(x0), y0_(y0), w_(std::max(w, 0)), h_(std::max(h, 0)),
+    : cw_(canvasW),
+      ch_(canvasH),
+      x0_(x0),
+      y0_(y0),
+      w_(std::max(w, 0)),
+      h_(std::max(h, 0)),
       v_(static_cast<std::size_t>(w_) * h_, 0.0f) {}
 
 Mask Mask::Full(int canvasW, int canvasH) {

@@ -18,8 +18,7 @@ public:
 
     // Fills device-space polylines with 16 sub-scanlines per pixel and exact
     // horizontal coverage, so edges are smooth at any angle.
-    static Mask Fill(const std::vector<Polyline>& polys, int canvasW, int canvasH,
-                     FillRule rule = FillRule::NonZero);
+    static Mask Fill(const std::vector<Polyline>& polys, int canvasW, int canvasH, FillRule rule = FillRule::NonZero);
     static Mask Full(int canvasW, int canvasH);
 
     float At(int x, int y) const {

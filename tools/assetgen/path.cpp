@@ -110,8 +110,7 @@ std::vector<std::pair<Polyline, bool>> Path::FlattenWithClosure(double tolerance
                 const int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75 * dd / tolerance))), 1, 2000);
                 for (int i = 1; i <= n; ++i) {
                     const double t = static_cast<double>(i) / n, u = 1.0 - t;
-                    line.push_back(cur * (u * u * u) + g.c1 * (3 * u * u * t) + g.c2 * (3 * u * t * t) +
-                                   g.p * (t * t * t));
+                    line.push_back(cur * (u * u * u) + g.c1 * (3 * u * u * t) + g.c2 * (3 * u * t * t) + g.p * (t * t * t));
                 }
             }
             cur = g.p;
@@ -159,8 +158,7 @@ void AddDisc(Path& out, Vec2 c, double r, double tolerance) {
 
 }  // namespace
 
-Path StrokeOutline(const Path& centre, double startWidth, double midWidth, double endWidth,
-                   double tolerance) {
+Path StrokeOutline(const Path& centre, double startWidth, double midWidth, double endWidth, double tolerance) {
     Path out;
     for (auto& [line, closed] : centre.FlattenWithClosure(tolerance)) {
         Polyline pts;

@@ -50,8 +50,7 @@ private:
 // Outline of a stroke along the centre line with round caps and joins, as disjoint pieces
 // that all wind the same way, so a non-zero fill gives their union. Width may taper:
 // it runs from startWidth over midWidth (at the middle of the length) to endWidth.
-Path StrokeOutline(const Path& centre, double startWidth, double midWidth, double endWidth,
-                   double tolerance);
+Path StrokeOutline(const Path& centre, double startWidth, double midWidth, double endWidth, double tolerance);
 inline Path StrokeOutline(const Path& centre, double width, double tolerance) {
     return StrokeOutline(centre, width, width, width, tolerance);
 }

@@ -187,8 +187,11 @@ std::vector<float> BigClapSound() {
 }
 
 std::vector<SoundEffect> AllSounds() {
-    return {{"countdown", CountdownSound()}, {"correct", CorrectSound()},     {"wrong", WrongSound()},
-            {"clap_small", SmallClapSound()}, {"clap_big", BigClapSound()}};
+    return {{"countdown", CountdownSound()},
+            {"correct", CorrectSound()},
+            {"wrong", WrongSound()},
+            {"clap_small", SmallClapSound()},
+            {"clap_big", BigClapSound()}};
 }
 
 }  // namespace assetgen

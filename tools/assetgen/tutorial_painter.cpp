@@ -75,7 +75,10 @@ void ComparePage(Canvas& c, bool same) {
     const double markSize = 250;
     const Painter mark = p.Transformed(Affine::Translate(b.x + s - markSize * 0.62, b.y + s - markSize * 0.62) *
                                        Affine::Scaling(markSize / 256, markSize / 256));
-    if (same) IconPainter::DrawSameMark(mark); else IconPainter::DrawDifferentMark(mark);
+    if (same)
+        IconPainter::DrawSameMark(mark);
+    else
+        IconPainter::DrawDifferentMark(mark);
 }
 
 void AnswerButton(const Painter& p, Box b, Colour colour, bool crossed) {

@@ -46,7 +46,8 @@ bool MayWriteIn(const fs::path& folder, std::string& why) {
     if (force) return true;
     std::string error;
     const auto outcome = profiles::DataFolderLock::Take(folder.empty() ? fs::path(".") : folder, folder_lock, &error);
-    if (outcome != profiles::DataFolderLock::Outcome::HeldByAnother) return true;  // a folder that cannot be locked fails its write anyway
+    if (outcome != profiles::DataFolderLock::Outcome::HeldByAnother)
+        return true;  // a folder that cannot be locked fails its write anyway
     why = (folder.empty() ? std::string(".") : folder.string()) + ": " + profiles::DataFolderLock::kHeldByAnother +
           "; nothing written. Close the game first, or add --force to write anyway";
     return false;
@@ -169,7 +170,9 @@ int PointDefaultPlayerInto(const fs::path& folder, const std::vector<profiles::S
         std::cout << "the default player is now " << newest->id << " (" << newest->profile.name.value_or("") << ")\n";
     }
     const std::string text = doc.dump(2) + "\n";
-    const auto written = profiles::SaveFile::Write(settings, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), false);
+    const auto written = profiles::SaveFile::Write(settings,
+                                                   std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                                                   false);
     if (!written.ok) return Error("restored, but the default player was not set: " + written.error);
     return 0;
 }

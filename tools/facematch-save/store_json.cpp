@@ -140,10 +140,11 @@ profiles::PlayerRecords ReadRecord(const json& r, const std::string& what) {
     record.count_correct = Int(r["count_correct"], what + ".count_correct");
     record.count_incorrect = Int(r["count_incorrect"], what + ".count_incorrect");
     record.timeSpent = ReadList<float>(r["timeSpent"], what + ".timeSpent", ReadFloat);
-    record.correctAnswer = ReadList<bool>(r["correctAnswer"], what + ".correctAnswer", [](const json& b, const std::string& w) {
-        if (!b.is_boolean()) Fail(w + " is not true or false");
-        return b.get<bool>();
-    });
+    record.correctAnswer = ReadList<bool>(r["correctAnswer"], what + ".correctAnswer",
+                                          [](const json& b, const std::string& w) {
+                                              if (!b.is_boolean()) Fail(w + " is not true or false");
+                                              return b.get<bool>();
+                                          });
     record.imgUsed = ReadList<profiles::FaceName>(r["imgUsed"], what + ".imgUsed", OptionalText);
     return record;
 }

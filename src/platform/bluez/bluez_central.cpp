@@ -84,7 +84,10 @@ void BluezCentral::Failed(const char* what) noexcept {
         for (auto& [path, link] : links) {
             try {
                 if (bus_)
-                    Proxy(path).callMethodAsync("Disconnect").onInterface(kDevice).withTimeout(kCallTimeout)
+                    Proxy(path)
+                        .callMethodAsync("Disconnect")
+                        .onInterface(kDevice)
+                        .withTimeout(kCallTimeout)
                         .uponReplyInvoke([](const sdbus::Error*) {});
             } catch (...) {
             }
@@ -172,8 +175,7 @@ void BluezCentral::ScanForPeripherals(const engine::BleScanOptions& options, Dis
                                       AdvertisingCallback advertised, AddressCallback lost) {
     uint64_t id = NextScan();
     SetScanRunning(true);
-    Post([this, id, options, discovered = std::move(discovered), advertised = std::move(advertised),
-          lost = std::move(lost)] {
+    Post([this, id, options, discovered = std::move(discovered), advertised = std::move(advertised), lost = std::move(lost)] {
         if (!bus_ || adapter_.empty()) {
             Log("Scan refused: the service is not initialized");
             return;
@@ -360,8 +362,8 @@ void BluezCentral::ReadCharacteristic(const std::string& address, const std::str
 }
 
 void BluezCentral::WriteCharacteristic(const std::string& address, const std::string& service,
-                                       const std::string& characteristic, const engine::BleBytes& data,
-                                       bool withResponse, WrittenCallback written) {
+                                       const std::string& characteristic, const engine::BleBytes& data, bool withResponse,
+                                       WrittenCallback written) {
     Post([this, address, service, characteristic, data, withResponse, written = std::move(written)] {
         std::string path = CharacteristicPath(address, service, characteristic);
         if (path.empty()) {
@@ -717,10 +719,10 @@ void BluezCentral::Seen(const std::string& path, bool advertisement) {
     if (!advertisement || !advertised_ || !dev.hasRssi) return;
     engine::BleBytes data = scanOptions_.rssiOnly ? engine::BleBytes{} : dev.manufacturerData;
     Clip(data);
-    DeliverReport(dev.address, [this, id = scanId_, cb = advertised_, a = dev.address, n = dev.name, r = dev.rssi,
-                                 d = std::move(data)] {
-        if (ScanIsCurrent(id)) cb(a, n, r, d);
-    });
+    DeliverReport(dev.address,
+                  [this, id = scanId_, cb = advertised_, a = dev.address, n = dev.name, r = dev.rssi, d = std::move(data)] {
+                      if (ScanIsCurrent(id)) cb(a, n, r, d);
+                  });
 }
 
 void BluezCentral::ReportKnown() {

@@ -37,14 +37,12 @@ public:
     void StopScan() override;
     void ConnectToPeripheral(const std::string& address, engine::BleConnectCallbacks callbacks) override;
     void DisconnectPeripheral(const std::string& address, AddressCallback disconnected) override;
-    void SubscribeCharacteristic(const std::string& address, const std::string& service,
-                                 const std::string& characteristic, SubscribedCallback subscribed,
-                                 DataCallback data) override;
+    void SubscribeCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic,
+                                 SubscribedCallback subscribed, DataCallback data) override;
     void ReadCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic,
                             ValueCallback value) override;
-    void WriteCharacteristic(const std::string& address, const std::string& service,
-                             const std::string& characteristic, const engine::BleBytes& data, bool withResponse,
-                             WrittenCallback written) override;
+    void WriteCharacteristic(const std::string& address, const std::string& service, const std::string& characteristic,
+                             const engine::BleBytes& data, bool withResponse, WrittenCallback written) override;
 
 private:
     struct Device {

@@ -11,11 +11,11 @@ struct SdlHostConfig {
     int screenHeight = 0;
     float dpi = 0.0f;  // 0: what the display reports
     bool fullscreen = false;
-    bool headless = false;              // no window on the display and no sound device
-    std::filesystem::path screenshot;   // write a PNG after `frames` frames, then stop
+    bool headless = false;             // no window on the display and no sound device
+    std::filesystem::path screenshot;  // write a PNG after `frames` frames, then stop
     int frames = 30;
-    std::filesystem::path dataDir;  // empty: the platform's per-user data folder
-    std::filesystem::path assets;   // empty: found beside the program or in the build tree
+    std::filesystem::path dataDir;   // empty: the platform's per-user data folder
+    std::filesystem::path assets;    // empty: found beside the program or in the build tree
     std::filesystem::path frameLog;  // one line per frame: its number, start, work time, drawn
 };
 

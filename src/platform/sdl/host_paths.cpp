@@ -4,8 +4,6 @@
 
 namespace platform {
 
-std::filesystem::path PackageDataFolder(const std::filesystem::path& prefPath) {
-    return prefPath / kPackageDataFolder;
-}
+std::filesystem::path PackageDataFolder(const std::filesystem::path& prefPath) { return prefPath / kPackageDataFolder; }
 
 }  // namespace platform

@@ -14,7 +14,8 @@ namespace {
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, SDL_Surface* pixels, bool readable) {
     if (!pixels) return nullptr;
     if (!readable || pixels->format->format != SDL_PIXELFORMAT_ARGB8888) return SDL_CreateTextureFromSurface(renderer, pixels);
-    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels->w, pixels->h);
+    SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixels->w,
+                                         pixels->h);
     if (tex && SDL_UpdateTexture(tex, nullptr, pixels->pixels, pixels->pitch) != 0) {
         SDL_DestroyTexture(tex);
         tex = nullptr;
@@ -156,7 +157,9 @@ uint32_t PictureCache::SolidColour(Picture& picture, const SDL_Rect& s) {
     uint32_t colour = 0;
     LockedPixels locked(picture.texture);
     if (SDL_Surface* p = locked.Surface(); p && s.x >= 0 && s.y >= 0 && s.x + s.w <= p->w && s.y + s.h <= p->h) {
-        auto row = [p](int y) { return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(p->pixels) + y * p->pitch); };
+        auto row = [p](int y) {
+            return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(p->pixels) + y * p->pitch);
+        };
         colour = row(s.y)[s.x];
         for (int y = s.y; y < s.y + s.h && colour; ++y)
             for (int x = s.x; x < s.x + s.w; ++x)
@@ -179,7 +182,8 @@ PictureCache::Piece& PictureCache::Stretched(Picture& picture, const SDL_Rect& s
     if (!fresh && !piece.texture && piece.lastUsed + 1 == frame && pieceBytes_ + bytes <= kPieceBudget) {
         // The same stretch SDL makes into its scratch surface, once.
         LockedPixels locked(picture.texture);
-        SDL_Surface* out = locked.Surface() ? SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+        SDL_Surface* out = locked.Surface() ? SDL_CreateRGBSurfaceWithFormat(0, d.w, d.h, 32, SDL_PIXELFORMAT_ARGB8888)
+                                            : nullptr;
         if (out && SDL_SoftStretchLinear(locked.Surface(), &s, out, nullptr) == 0)
             piece.texture = SDL_CreateTextureFromSurface(renderer_, out);
         if (piece.texture) {

@@ -26,7 +26,9 @@ public:
 private:
     Mix_Chunk* Chunk(const engine::AudioClip& clip);
     // A playback id holds the channel and a count of uses of that channel.
-    static uint64_t Id(int channel, uint32_t use) { return (static_cast<uint64_t>(use) << 16) | static_cast<uint64_t>(channel + 1); }
+    static uint64_t Id(int channel, uint32_t use) {
+        return (static_cast<uint64_t>(use) << 16) | static_cast<uint64_t>(channel + 1);
+    }
     bool Current(uint64_t id, int& channel) const;
     engine::AssetFiles& files_;
     bool open_ = false;

@@ -16,11 +16,12 @@ bool IsPasteChord(SDL_Keycode key, Uint16 mod) {
 namespace {
 engine::Key MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<engine::Key>(static_cast<int>(engine::Key::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9)
-        return static_cast<engine::Key>(static_cast<int>(engine::Key::Num0) + (k - SDLK_0));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<engine::Key>(static_cast<int>(engine::Key::Num0) + (k - SDLK_0));
     switch (k) {
-        case SDLK_RETURN: case SDLK_KP_ENTER: return engine::Key::Return;
-        case SDLK_ESCAPE: case SDLK_AC_BACK: return engine::Key::Escape;  // a phone's Back too
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return engine::Key::Return;
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return engine::Key::Escape;  // a phone's Back too
         case SDLK_BACKSPACE: return engine::Key::Backspace;
         case SDLK_DELETE: return engine::Key::Delete;
         case SDLK_TAB: return engine::Key::Tab;
@@ -84,8 +85,9 @@ void SdlHost::PumpEvents(bool& quit) {
                 if (down) finger_ = e.tfinger.fingerId;
                 if (e.type == SDL_FINGERUP) finger_.reset();
                 engine::Vec2 area = PointerArea();
-                in.PushPointer(down ? engine::PointerAction::Down
-                                    : e.type == SDL_FINGERUP ? engine::PointerAction::Up : engine::PointerAction::Move,
+                in.PushPointer(down                     ? engine::PointerAction::Down
+                               : e.type == SDL_FINGERUP ? engine::PointerAction::Up
+                                                        : engine::PointerAction::Move,
                                {e.tfinger.x * area.x, e.tfinger.y * area.y});
                 break;
             }
@@ -143,8 +145,7 @@ void SdlHost::FollowWindowShape() {
     std::swap(options_.screenWidth, options_.screenHeight);
     SDL_RenderSetLogicalSize(sdlRenderer_, options_.screenWidth, options_.screenHeight);
     display_->SetFixedSize(options_.screenWidth, options_.screenHeight);
-    engine::Log("The screen turned to " + std::to_string(options_.screenWidth) + "x" +
-                std::to_string(options_.screenHeight));
+    engine::Log("The screen turned to " + std::to_string(options_.screenWidth) + "x" + std::to_string(options_.screenHeight));
 }
 
 }  // namespace platform

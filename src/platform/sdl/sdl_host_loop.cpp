@@ -107,7 +107,10 @@ int SdlHost::Run() {
         uint64_t end = SDL_GetPerformanceCounter();
         if (frameLog) {
             std::fprintf(frameLog, "%llu\t%.3f\t%.3f\t%d\n", static_cast<unsigned long long>(engine_->FrameCount()),
-                         seconds(createdAt_, now) * 1000.0, seconds(now, end) * 1000.0, onlyChanges ? 2 : drawn ? 1 : 0);
+                         seconds(createdAt_, now) * 1000.0, seconds(now, end) * 1000.0,
+                         onlyChanges ? 2
+                         : drawn     ? 1
+                                     : 0);
             std::fflush(frameLog);
         }
         if (fixedStep || quit) continue;

@@ -155,8 +155,9 @@ bool SdlRenderer::SetClip(const SDL_Rect* clip) {
 }
 
 bool SdlRenderer::Visible(const SDL_FRect& r, float growX, float growY) const {
-    return r.x - growX < static_cast<float>(sdlClip_.x + sdlClip_.w) && r.y - growY < static_cast<float>(sdlClip_.y + sdlClip_.h) &&
-           r.x + r.w + growX > static_cast<float>(sdlClip_.x) && r.y + r.h + growY > static_cast<float>(sdlClip_.y);
+    return r.x - growX < static_cast<float>(sdlClip_.x + sdlClip_.w) &&
+           r.y - growY < static_cast<float>(sdlClip_.y + sdlClip_.h) && r.x + r.w + growX > static_cast<float>(sdlClip_.x) &&
+           r.y + r.h + growY > static_cast<float>(sdlClip_.y);
 }
 
 void SdlRenderer::NoteClipSensitive(const SDL_FRect& d) {
@@ -221,7 +222,8 @@ void SdlRenderer::Prepare(const engine::Component& c, const SDL_FRect& box, floa
             dst.w = static_cast<float>(tw) * s;
             dst.h = static_cast<float>(th) * s;
         }
-        const bool whole = img->type == engine::ImageType::Simple || (img->type == engine::ImageType::Sliced && img->sliceBorder <= 0);
+        const bool whole = img->type == engine::ImageType::Simple ||
+                           (img->type == engine::ImageType::Sliced && img->sliceBorder <= 0);
         const int dw = static_cast<int>(std::lround(dst.w)), dh = static_cast<int>(std::lround(dst.h));
         const size_t before = pictures_.PictureBytes();
         if (whole && tw > 0 && th > 0 && dw >= 1 && dh >= 1 && (tw > dw * 5 / 4 || th > dh * 5 / 4))
@@ -271,8 +273,8 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
     SDL_Rect own;
     const SDL_Rect* childClip = clip;
     if (e.clipChildren) {
-        own = {static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)),
-               static_cast<int>(std::ceil(dst.w)), static_cast<int>(std::ceil(dst.h))};
+        own = {static_cast<int>(std::floor(dst.x)), static_cast<int>(std::floor(dst.y)), static_cast<int>(std::ceil(dst.w)),
+               static_cast<int>(std::ceil(dst.h))};
         if (clip) {
             SDL_Rect both;
             if (!SDL_IntersectRect(clip, &own, &both)) both = {own.x, own.y, 0, 0};
@@ -289,7 +291,8 @@ void SdlRenderer::DrawElement(engine::Element& e, const engine::Transform2D& par
     clip_ = clip;
 }
 
-void SdlRenderer::DrawPiece(PictureCache::Picture& picture, const SDL_Rect& s, const SDL_Rect& d, SDL_Color c, bool solidAsFill) {
+void SdlRenderer::DrawPiece(PictureCache::Picture& picture, const SDL_Rect& s, const SDL_Rect& d, SDL_Color c,
+                            bool solidAsFill) {
     SDL_Texture* tex = picture.texture;
     if (solidAsFill && c.a == 255) {
         if (uint32_t solid = pictures_.SolidColour(picture, s)) {
@@ -349,8 +352,8 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
         // leaves nothing of the clear.
         const bool plainFill = (!img.sprite || img.sprite->file.empty()) && img.type != engine::ImageType::Filled;
         const int x = static_cast<int>(box.x), y = static_cast<int>(box.y);
-        if (plainFill && c.a == 255 && !clip_ && unscaledOutput_ && x <= 0 && y <= 0 &&
-            x + static_cast<int>(box.w) >= outW_ && y + static_cast<int>(box.h) >= outH_)
+        if (plainFill && c.a == 255 && !clip_ && unscaledOutput_ && x <= 0 && y <= 0 && x + static_cast<int>(box.w) >= outW_ &&
+            y + static_cast<int>(box.h) >= outH_)
             clearPending_ = false;
         else
             ClearIfPending();
@@ -487,7 +490,8 @@ void SdlRenderer::DrawImage(const engine::Image& img, const SDL_FRect& box) {
         // The renderer cuts the rectangle to whole pixels so (SDL_RenderCopyF clips it only
         // when it lies wholly off the output).
         SDL_Rect d{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w), static_cast<int>(dst.h)};
-        if (d.w > 0 && d.h > 0 && d.x < outW_ && d.y < outH_ && d.x + d.w > 0 && d.y + d.h > 0) DrawPiece(*readable, s, d, c, false);
+        if (d.w > 0 && d.h > 0 && d.x < outW_ && d.y < outH_ && d.x + d.w > 0 && d.y + d.h > 0)
+            DrawPiece(*readable, s, d, c, false);
         return;
     }
     if (static_cast<float>(s.w) != dst.w || static_cast<float>(s.h) != dst.h || dst.x != std::floor(dst.x) ||
@@ -502,7 +506,8 @@ bool SdlRenderer::TextVisible(const engine::Text& text, const SDL_FRect& dst, fl
     constexpr float kUnbounded = 1e9f;
     const bool oneLine = text.ellipsis || (!text.wrap && text.text.find('\n') == std::string::npos);
     const float growX = text.wrap || text.ellipsis ? 4.0f : kUnbounded;
-    const float growY = oneLine ? 3.0f * std::max(text.fontSize.Get(), 1.0f) * scale * std::max(text.lineSpacing.Get(), 1.0f) + 4.0f
+    const float growY = oneLine ? 3.0f * std::max(text.fontSize.Get(), 1.0f) * scale * std::max(text.lineSpacing.Get(), 1.0f) +
+                                      4.0f
                                 : kUnbounded;
     return Visible(dst, growX, growY);
 }
@@ -522,14 +527,26 @@ void SdlRenderer::DrawText(const engine::Text& text, const SDL_FRect& dst, float
     if (!t) return;
     float ax = 0.5f, ay = 0.5f;
     switch (text.alignment) {
-        case engine::TextAlign::TopLeft: ax = 0; ay = 0; break;
+        case engine::TextAlign::TopLeft:
+            ax = 0;
+            ay = 0;
+            break;
         case engine::TextAlign::Top: ay = 0; break;
-        case engine::TextAlign::TopRight: ax = 1; ay = 0; break;
+        case engine::TextAlign::TopRight:
+            ax = 1;
+            ay = 0;
+            break;
         case engine::TextAlign::Left: ax = 0; break;
         case engine::TextAlign::Right: ax = 1; break;
-        case engine::TextAlign::BottomLeft: ax = 0; ay = 1; break;
+        case engine::TextAlign::BottomLeft:
+            ax = 0;
+            ay = 1;
+            break;
         case engine::TextAlign::Bottom: ay = 1; break;
-        case engine::TextAlign::BottomRight: ax = 1; ay = 1; break;
+        case engine::TextAlign::BottomRight:
+            ax = 1;
+            ay = 1;
+            break;
         default: break;
     }
     SDL_FRect at{std::round(dst.x + (dst.w - static_cast<float>(t->w)) * ax),

@@ -80,8 +80,8 @@ private:
     // where the rectangle being drawn again cuts it, the whole screen must be drawn instead.
     void NoteClipSensitive(const SDL_FRect& d);
     void NoteClipSensitive(const SDL_Rect& d) {
-        NoteClipSensitive(SDL_FRect{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w),
-                                    static_cast<float>(d.h)});
+        NoteClipSensitive(
+            SDL_FRect{static_cast<float>(d.x), static_cast<float>(d.y), static_cast<float>(d.w), static_cast<float>(d.h)});
     }
     // Whether a label drawn in `dst` can show inside SDL's clip.
     bool TextVisible(const engine::Text& text, const SDL_FRect& dst, float scale) const;

@@ -45,7 +45,7 @@ private:
         uint64_t lastUse = 0;
     };
     std::shared_ptr<SDL_Surface> Decode(const std::string& file);  // Surface, which may throw
-    void EvictOver(size_t budget);  // with the lock held
+    void EvictOver(size_t budget);                                 // with the lock held
     mutable std::mutex surfacesMutex_;
     std::map<std::string, Decoded> surfaces_;
     size_t bytes_ = 0;

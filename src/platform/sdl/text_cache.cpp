@@ -18,17 +18,17 @@ TextCache::~TextCache() {
     for (auto& [k, t] : texts_) SDL_DestroyTexture(t.texture);
 }
 
-TextCache::TextTexture* TextCache::Get(const engine::Text& text, float scale, float boxW, float boxH, uint64_t draw, bool& made) {
+TextCache::TextTexture* TextCache::Get(const engine::Text& text, float scale, float boxW, float boxH, uint64_t draw,
+                                       bool& made) {
     made = false;
     auto runs = text.Runs();
     std::string plain;
     for (const auto& r : runs) plain += r.text;
     float size = text.fontSize * scale;
     std::string key = std::to_string(std::lround(size)) + "|" + std::to_string(static_cast<int>(boxW)) + "|" +
-                      std::to_string(static_cast<int>(text.shrinkToFit || (text.ellipsis && text.wrap) ? boxH : 0)) + "|" + (text.bold ? "b" : "r") +
-                      (text.wrap ? "w" : "n") + (text.ellipsis ? "e" : "") +
-                      std::to_string(static_cast<int>(text.alignment.Get())) + "|" +
-                      std::to_string(text.lineSpacing) + "|";
+                      std::to_string(static_cast<int>(text.shrinkToFit || (text.ellipsis && text.wrap) ? boxH : 0)) + "|" +
+                      (text.bold ? "b" : "r") + (text.wrap ? "w" : "n") + (text.ellipsis ? "e" : "") +
+                      std::to_string(static_cast<int>(text.alignment.Get())) + "|" + std::to_string(text.lineSpacing) + "|";
     for (const auto& r : runs) {
         SDL_Color c = ToSdl(r.color);
         key += std::to_string((c.r << 24) | (c.g << 16) | (c.b << 8) | c.a) + ":" + r.text + "\x1f";
@@ -106,8 +106,7 @@ TextCache::TextTexture* TextCache::Get(const engine::Text& text, float scale, fl
             break;
         }
         bool cutWord = false;
-        lines = text.wrap ? WrapRanges(plain, std::max(1.0f, boxW), measure, &cutWord)
-                          : WrapRanges(plain, 1e9f, measure);
+        lines = text.wrap ? WrapRanges(plain, std::max(1.0f, boxW), measure, &cutWord) : WrapRanges(plain, 1e9f, measure);
         float height = static_cast<float>(lines.size()) * static_cast<float>(TTF_FontLineSkip(font)) * text.lineSpacing;
         float widest = 0;
         for (auto [b, e] : lines) widest = std::max(widest, measure(plain.substr(b, e - b)));
@@ -162,8 +161,12 @@ TextCache::TextTexture* TextCache::Get(const engine::Text& text, float scale, fl
     SDL_FillRect(all, nullptr, SDL_MapRGBA(all->format, 0, 0, 0, 0));
     float ax = 0.5f;
     switch (text.alignment) {
-        case engine::TextAlign::TopLeft: case engine::TextAlign::Left: case engine::TextAlign::BottomLeft: ax = 0; break;
-        case engine::TextAlign::TopRight: case engine::TextAlign::Right: case engine::TextAlign::BottomRight: ax = 1; break;
+        case engine::TextAlign::TopLeft:
+        case engine::TextAlign::Left:
+        case engine::TextAlign::BottomLeft: ax = 0; break;
+        case engine::TextAlign::TopRight:
+        case engine::TextAlign::Right:
+        case engine::TextAlign::BottomRight: ax = 1; break;
         default: break;
     }
     TextTexture out;

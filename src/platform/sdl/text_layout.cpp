@@ -119,8 +119,7 @@ void WrapParagraph(const std::string& text, size_t pBegin, size_t pEnd, float ma
 }  // namespace
 
 std::vector<std::pair<size_t, size_t>> WrapRanges(const std::string& text, float maxWidth,
-                                                  const std::function<float(const std::string&)>& measure,
-                                                  bool* cutWord) {
+                                                  const std::function<float(const std::string&)>& measure, bool* cutWord) {
     std::vector<Range> lines;
     bool cut = false;
     size_t start = 0;

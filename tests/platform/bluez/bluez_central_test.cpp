@@ -61,7 +61,8 @@ struct Central {
     }
     std::string Initialize() {
         std::string result;
-        ble.Initialize(true, false, [&] { result = "ready"; }, [&](const std::string& e) { result = e; });
+        ble.Initialize(
+            true, false, [&] { result = "ready"; }, [&](const std::string& e) { result = e; });
         FramesUntil([&] { return !result.empty(); });
         return result;
     }
@@ -82,15 +83,14 @@ struct Central {
         ASSERT_EQ(Initialize(), "ready");
         ble.ConnectToPeripheral(address, Record());
         ASSERT_TRUE(FramesUntil([&] { return Has("char " + kRx) && Has("char " + kTx); })) << Dump();
-        ble.SubscribeCharacteristic(address, kService, kTx, [this](const std::string&, const std::string&) {
-            Note("subscribed");
-        }, Data());
+        ble.SubscribeCharacteristic(
+            address, kService, kTx, [this](const std::string&, const std::string&) { Note("subscribed"); }, Data());
         ASSERT_TRUE(FramesUntilEvent("subscribed")) << Dump();
     }
     // The fake needs the joypads in the adapter's tree: a scan puts them there.
     void ScanUntilFound(const std::string& address) {
-        ble.ScanForPeripherals({}, [this](const std::string& a, const std::string& n) { Note("found " + n + " " + a); },
-                               nullptr);
+        ble.ScanForPeripherals(
+            {}, [this](const std::string& a, const std::string& n) { Note("found " + n + " " + a); }, nullptr);
         ASSERT_TRUE(FramesUntil([&] {
             for (auto& e : events)
                 if (e.find(address) != std::string::npos) return true;
@@ -114,7 +114,7 @@ struct Central {
     }
 };
 
-#define START_FAKE(fake, ...)                   \
+#define START_FAKE(fake, ...)                      \
     FakeBluez fake(FakeBluezOptions{__VA_ARGS__}); \
     ASSERT_TRUE(fake.Ok()) << fake.Error()
 }  // namespace
@@ -124,10 +124,11 @@ TEST(BluezCentral, ScanFindsBothJoypadsWithTheirAdvertising) {
     Central c(fake.Address());
     ASSERT_EQ(c.Initialize(), "ready");
     std::vector<std::string> adverts;
-    c.ble.ScanForPeripherals({}, [&](const std::string& a, const std::string& n) { c.Note(n + " " + a); },
-                             [&](const std::string& a, const std::string&, int rssi, const BleBytes& d) {
-                                 adverts.push_back(a + " " + std::to_string(rssi) + " " + std::to_string(d.size()));
-                             });
+    c.ble.ScanForPeripherals(
+        {}, [&](const std::string& a, const std::string& n) { c.Note(n + " " + a); },
+        [&](const std::string& a, const std::string&, int rssi, const BleBytes& d) {
+            adverts.push_back(a + " " + std::to_string(rssi) + " " + std::to_string(d.size()));
+        });
     std::string esp = std::string("Vesper Joypad ") + FakeBluez::kEsp32;
     std::string nordic = std::string("Vesper-01 ") + FakeBluez::kNordic;
     ASSERT_TRUE(c.FramesUntil([&] { return c.Has(esp) && c.Has(nordic); })) << c.Dump();
@@ -138,7 +139,8 @@ TEST(BluezCentral, ScanFindsBothJoypadsWithTheirAdvertising) {
     c.ble.StopScan();
     // A second scan clears the list: both are reported again.
     c.events.clear();
-    c.ble.ScanForPeripherals({}, [&](const std::string& a, const std::string& n) { c.Note(n + " " + a); }, nullptr);
+    c.ble.ScanForPeripherals(
+        {}, [&](const std::string& a, const std::string& n) { c.Note(n + " " + a); }, nullptr);
     EXPECT_TRUE(c.FramesUntil([&] { return c.Has(esp) && c.Has(nordic); })) << c.Dump();
 }
 
@@ -153,7 +155,8 @@ TEST(BluezCentral, ConnectSubscribeAndMessagesArriveInOrder) {
     std::vector<std::string> tail(c.events.end() - 5, c.events.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"data Version 1.4.2", "data T", "data F", "data F", "data T"}));
     std::string read;
-    c.ble.ReadCharacteristic(FakeBluez::kEsp32, kService, kTx, [&](const std::string&, const BleBytes& v) { read = Text(v) + "!"; });
+    c.ble.ReadCharacteristic(FakeBluez::kEsp32, kService, kTx,
+                             [&](const std::string&, const BleBytes& v) { read = Text(v) + "!"; });
     EXPECT_TRUE(c.FramesUntil([&] { return !read.empty(); }));
     EXPECT_EQ(read, "T!");
     fake.Press(FakeBluez::kEsp32, "end");
@@ -177,9 +180,8 @@ TEST(BluezCentral, WriteWithResponseIsConfirmedAndCAEndsTheLink) {
     START_FAKE(fake);
     Central c(fake.Address());
     ASSERT_NO_FATAL_FAILURE(c.Link(FakeBluez::kEsp32));
-    c.ble.WriteCharacteristic(FakeBluez::kEsp32, kService, kRx, {1}, true, [&](const std::string& ch) {
-        c.Note("written " + BleCentral::FullUuid(ch));
-    });
+    c.ble.WriteCharacteristic(FakeBluez::kEsp32, kService, kRx, {1}, true,
+                              [&](const std::string& ch) { c.Note("written " + BleCentral::FullUuid(ch)); });
     ASSERT_TRUE(c.FramesUntilEvent("written " + kRx)) << c.Dump();
     EXPECT_EQ(fake.Writes(FakeBluez::kEsp32), (std::vector<std::vector<uint8_t>>{{1}}));
     c.events.clear();
@@ -280,8 +282,8 @@ TEST(BluezCentral, AFailingStepOnTheWorkerEndsTheLinkAndTheCentralGoesOn) {
         auto armed = std::make_shared<std::atomic<bool>>(k.inTheCall);
         bool again = false;
         size_t logged = c.ble.LogLines().size();
-        c.ble.SubscribeCharacteristic(joypad, kService, kTx, [&](auto&, auto&) { again = true; },
-                                      ThrowsWhenCopied(armed));
+        c.ble.SubscribeCharacteristic(
+            joypad, kService, kTx, [&](auto&, auto&) { again = true; }, ThrowsWhenCopied(armed));
         if (!k.inTheCall) {
             ASSERT_TRUE(c.FramesUntil([&] { return again; })) << c.Dump();
             *armed = true;
@@ -305,8 +307,9 @@ TEST(BluezCentral, GarbageNotificationsLongBinaryEmptyAndAFlood) {
     ASSERT_NO_FATAL_FAILURE(c.Link(FakeBluez::kNordic));
     std::vector<BleBytes> got;
     bool again = false;
-    c.ble.SubscribeCharacteristic(FakeBluez::kNordic, kService, kTx, [&](auto&, auto&) { again = true; },
-                                  [&](const std::string&, const std::string&, const BleBytes& b) { got.push_back(b); });
+    c.ble.SubscribeCharacteristic(
+        FakeBluez::kNordic, kService, kTx, [&](auto&, auto&) { again = true; },
+        [&](const std::string&, const std::string&, const BleBytes& b) { got.push_back(b); });
     ASSERT_TRUE(c.FramesUntil([&] { return again; }));
     fake.NotifyBytes(FakeBluez::kNordic, BleBytes(600, 'x'));
     fake.NotifyBytes(FakeBluez::kNordic, {});
@@ -343,13 +346,14 @@ TEST(BluezCentral, AdvertisementReportsWaitOnePerPeripheral) {
     Central c(fake.Address());
     ASSERT_EQ(c.Initialize(), "ready");
     std::vector<std::string> reports;
-    c.ble.ScanForPeripherals({}, [&](const std::string& a, const std::string&) { c.Note("found " + a); },
-                             [&](const std::string& a, const std::string&, int rssi, const BleBytes&) {
-                                 reports.push_back(a + " " + std::to_string(rssi));
-                             });
-    ASSERT_TRUE(c.FramesUntil([&] { return c.Has(std::string("found ") + FakeBluez::kEsp32) &&
-                                           c.Has(std::string("found ") + FakeBluez::kNordic); }))
-        << c.Dump();
+    c.ble.ScanForPeripherals(
+        {}, [&](const std::string& a, const std::string&) { c.Note("found " + a); },
+        [&](const std::string& a, const std::string&, int rssi, const BleBytes&) {
+            reports.push_back(a + " " + std::to_string(rssi));
+        });
+    ASSERT_TRUE(c.FramesUntil([&] {
+        return c.Has(std::string("found ") + FakeBluez::kEsp32) && c.Has(std::string("found ") + FakeBluez::kNordic);
+    })) << c.Dump();
     c.Subscribe(FakeBluez::kNordic);  // the scan goes on
     reports.clear();
     // The main thread stalls: 500 reports of each joypad come. A write the joypad refuses is
@@ -368,8 +372,8 @@ TEST(BluezCentral, AdvertisementReportsWaitOnePerPeripheral) {
     EXPECT_LE(c.ble.Queue().Pending(), 2u) << "one report per joypad";
     c.ble.DeliverCallbacks();
     std::sort(reports.begin(), reports.end());
-    EXPECT_EQ(reports, (std::vector<std::string>{std::string(FakeBluez::kEsp32) + " -89",
-                                                 std::string(FakeBluez::kNordic) + " -89"}))
+    EXPECT_EQ(reports,
+              (std::vector<std::string>{std::string(FakeBluez::kEsp32) + " -89", std::string(FakeBluez::kNordic) + " -89"}))
         << "the newest report of each";
 }
 
@@ -380,7 +384,9 @@ TEST(BluezCentral, InitializeErrorsSayWhatIsMissing) {
         std::string busOverride;
         std::string error;
     } cases[] = {
-        {"no bus", {false, false, 0.0}, "unix:path=/nonexistent/facematch/bus",
+        {"no bus",
+         {false, false, 0.0},
+         "unix:path=/nonexistent/facematch/bus",
          "Cannot reach the D-Bus at unix:path=/nonexistent/facematch/bus"},
         {"no BlueZ", {false, false, 0.0}, "", "BlueZ is not running (no org.bluez on the bus)"},
         {"no adapter", {true, false, 0.0}, "", "No Bluetooth adapter"},
@@ -405,7 +411,8 @@ TEST(BluezCentral, ThePlatformsCentralIsBluezOnTheGivenBus) {
     std::unique_ptr<engine::BleCentral> ble = platform::MakeBleCentral({bus});
     ASSERT_NE(dynamic_cast<platform::BluezCentral*>(ble.get()), nullptr);
     std::string error;
-    ble->Initialize(true, false, [] {}, [&](const std::string& e) { error = e; });
+    ble->Initialize(
+        true, false, [] {}, [&](const std::string& e) { error = e; });
     for (auto end = std::chrono::steady_clock::now() + 5s; error.empty() && std::chrono::steady_clock::now() < end;) {
         ble->DeliverCallbacks();
         std::this_thread::sleep_for(5ms);

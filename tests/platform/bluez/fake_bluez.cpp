@@ -92,8 +92,7 @@ FakeBluez::FakeBluez(FakeBluezOptions options) {
     } else {
         argv.insert(argv.end(), {std::string(FACEMATCH_SOURCE_DIR) + "/tests/platform/bluez/fake_bluez.py", "-p", params});
     }
-    mock_ = Spawn(argv,
-                  {"DBUS_SYSTEM_BUS_ADDRESS=" + address_, "DBUS_SESSION_BUS_ADDRESS=" + address_},
+    mock_ = Spawn(argv, {"DBUS_SYSTEM_BUS_ADDRESS=" + address_, "DBUS_SESSION_BUS_ADDRESS=" + address_},
                   dir_ / "fake-bluez.log");
     if (mock_ < 0) {
         error_ = "cannot start the fake BlueZ";
@@ -102,7 +101,9 @@ FakeBluez::FakeBluez(FakeBluezOptions options) {
     auto dbus = sdbus::createProxy(*bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus");
     for (int i = 0; i < 1000; ++i) {
         bool owned = false;
-        dbus->callMethod("NameHasOwner").onInterface("org.freedesktop.DBus").withArguments(std::string("org.bluez"))
+        dbus->callMethod("NameHasOwner")
+            .onInterface("org.freedesktop.DBus")
+            .withArguments(std::string("org.bluez"))
             .storeResultsTo(owned);
         if (owned) return;
         if (::waitpid(mock_, nullptr, WNOHANG) == mock_) {

@@ -42,7 +42,8 @@ TEST(StockBluez, DevicesKnownBeforeTheScanAreReportedWhenItStarts) {
     stock.StockConnectDevice("hci0", kLeftConnected);
     platform::BluezCentral ble(stock.Address());
     std::string state;
-    ble.Initialize(true, false, [&] { state = "ready"; }, [&](const std::string& e) { state = e; });
+    ble.Initialize(
+        true, false, [&] { state = "ready"; }, [&](const std::string& e) { state = e; });
     auto until = [&](const std::function<bool()>& done) {
         for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
             ble.DeliverCallbacks();
@@ -57,7 +58,8 @@ TEST(StockBluez, DevicesKnownBeforeTheScanAreReportedWhenItStarts) {
     std::this_thread::sleep_for(200ms);
     ble.DeliverCallbacks();
     std::set<std::string> found;
-    ble.ScanForPeripherals({}, [&](const std::string& a, const std::string& n) { found.insert(n + " " + a); }, nullptr);
+    ble.ScanForPeripherals(
+        {}, [&](const std::string& a, const std::string& n) { found.insert(n + " " + a); }, nullptr);
     EXPECT_TRUE(until([&] { return found.size() == 3; }));
     EXPECT_EQ(found, (std::set<std::string>{std::string("Vesper-11 ") + kKnown, std::string("Vesper-12 ") + kLater,
                                             std::string("Vesper-13 ") + kLeftConnected}));
@@ -78,7 +80,9 @@ TEST(StockBluez, ADeviceWithoutTheJoypadServiceEndsWithThePanelThatSaysSo) {
     // Its services never resolve: ten seconds of game time later it is let go.
     rig.f.Advance(9.0f);
     EXPECT_EQ(rig.Telling(), "");
-    EXPECT_TRUE(FramesUntil(rig.f, [&] { return rig.Telling() == "notJoypad"; }, 10s)) << rig.Shown();
+    EXPECT_TRUE(FramesUntil(
+        rig.f, [&] { return rig.Telling() == "notJoypad"; }, 10s))
+        << rig.Shown();
     EXPECT_FALSE(rig.link->IsConnecting());
     EXPECT_FALSE(rig.warning->ActiveSelf());
     EXPECT_TRUE(rig.f.Logged(std::string("No joypad service on ") + kKnown));

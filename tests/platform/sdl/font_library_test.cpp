@@ -50,10 +50,18 @@ TEST_F(FontLibraryTest, ASizeAskedForAfterOthersDrawsAsAFontOpenedAtThatSize) {
     };
     // Sizes in the order a shrinking label and its neighbours ask for them, back and forth.
     const std::vector<Case> cases = {
-        {43, false, "Loading: 45.60 %"}, {23, false, "Change profile"}, {21, false, "Change profile"},
-        {17, false, "Change profile"},   {56, true, "Choose a stage"},  {35, true, "Stage 1"},
-        {26, true, "Stage 1"},           {43, false, "Player 1"},       {29, false, "เลือกภาษาที่ต้องการ น้ำ"},
-        {12, true, "ภาษาไทย 2563"},      {600, false, "A"},             {23, false, "Profile"},
+        {43, false, "Loading: 45.60 %"},
+        {23, false, "Change profile"},
+        {21, false, "Change profile"},
+        {17, false, "Change profile"},
+        {56, true, "Choose a stage"},
+        {35, true, "Stage 1"},
+        {26, true, "Stage 1"},
+        {43, false, "Player 1"},
+        {29, false, "เลือกภาษาที่ต้องการ น้ำ"},
+        {12, true, "ภาษาไทย 2563"},
+        {600, false, "A"},
+        {23, false, "Profile"},
     };
     for (const Case& c : cases) {
         const bool thai = platform::HasThai(c.text);
@@ -66,8 +74,8 @@ TEST_F(FontLibraryTest, ASizeAskedForAfterOthersDrawsAsAFontOpenedAtThatSize) {
         const Drawn want = Draw(fresh, c.text, thai);
         TTF_CloseFont(fresh);
         EXPECT_GT(want.w, 0) << c.text;
-        EXPECT_TRUE(got == want) << c.size << (c.bold ? " bold " : " regular ") << c.text << ": " << got.w << "x"
-                                 << got.h << " against " << want.w << "x" << want.h;
+        EXPECT_TRUE(got == want) << c.size << (c.bold ? " bold " : " regular ") << c.text << ": " << got.w << "x" << got.h
+                                 << " against " << want.w << "x" << want.h;
     }
 }
 

@@ -15,7 +15,7 @@ constexpr double kFrame = FrameClock::kFrameInterval;
 struct Loop {
     double now = 0.0;
     FrameClock clock{0.0};
-    double game = 0.0;     // the game time the frames were given
+    double game = 0.0;      // the game time the frames were given
     double lastTick = 0.0;  // when the last frame's time was taken
 
     // `pumped` is how long reading the events took, `resumed` whether they held the foreground event.

@@ -57,12 +57,11 @@ protected:
             return 0xFF000000u | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 4) << 8 | 0x40u;
         });
         // Translucent in places.
-        picture("ghost", 100, 80, [](int x, int y) {
-            return static_cast<uint32_t>((x * 2 + y) % 256) << 24 | 0x2080C0u;
-        });
+        picture("ghost", 100, 80, [](int x, int y) { return static_cast<uint32_t>((x * 2 + y) % 256) << 24 | 0x2080C0u; });
         // Large ones, to push the others out of the picture budget.
         for (int i = 0; i < kBigPictures; ++i)
-            picture("big" + std::to_string(i), 1024, 1024, [i](int, int) { return 0xFF000000u | static_cast<uint32_t>(i * 0x101010); });
+            picture("big" + std::to_string(i), 1024, 1024,
+                    [i](int, int) { return 0xFF000000u | static_cast<uint32_t>(i * 0x101010); });
         index.close();
         platform::SdlHostConfig o = sdltest::HalfScaleConfig(root_ / "data");
         o.assets = root_ / "assets";
@@ -222,7 +221,7 @@ TEST(ClearUnderAPage, TheBackgroundShowsExactlyWhereNoOpaquePageCoversIt) {
     struct Case {
         const char* name;
         bool hasPage;
-        Rect rect;       // canvas units; 2 to a pixel
+        Rect rect;  // canvas units; 2 to a pixel
         float opacity;
         Pixel topLeft, bottomRight;
     };
@@ -323,7 +322,12 @@ TEST_F(DrawnChanges, OnlyTheChangedRectanglesAreDrawnAndThePictureIsTheWholeDraw
         {"a timer's text on a panel", [&] { timer->text = "12.34"; }, true},
         {"a shorter text over a longer one", [&] { timer->text = "1"; }, true},
         {"a label's colour", [&] { timer->color = Color::Hex(0xD55E00); }, true},
-        {"two labels far apart", [&] { timer->text = "2.5"; clipped->text = "cut"; }, true},
+        {"two labels far apart",
+         [&] {
+             timer->text = "2.5";
+             clipped->text = "cut";
+         },
+         true},
         {"a label wider than its box made shorter", [&] { wide->text = "short"; }, true},
         {"a label on a picture drawn larger", [&] { overPicture->text = "changed"; }, true},
         {"a picture's tint", [&] { tinted->color = Color::Hex(0x009E73); }, true},

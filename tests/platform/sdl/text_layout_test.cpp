@@ -83,7 +83,7 @@ TEST(TextLayout, FitLinesKeepsAWholeTextThatFitsAndCutsTheRestInTheMiddle) {
     const std::vector<Case> cases = {
         {"Ada", 10, 2, {"Ada"}, false},
         {"Ada Lovelace", 8, 2, {"Ada", "Lovelace"}, false},  // two lines: the whole name
-        {"Ada Lovelace", 8, 1, {"Ada L\u2026ce"}, true},  // the last word is too long: its end
+        {"Ada Lovelace", 8, 1, {"Ada L\u2026ce"}, true},     // the last word is too long: its end
         // Past two lines: the start of what is left, then the last word.
         {"Somsri Wongsawat Jaidee A", 10, 2, {"Somsri", "Wongsaw\u2026 A"}, true},
         {"Somsri Wongsawat Jaidee B", 10, 2, {"Somsri", "Wongsaw\u2026 B"}, true},

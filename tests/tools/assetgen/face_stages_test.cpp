@@ -50,8 +50,8 @@ TEST(StageFaces, EachStageSharesMoreFeaturesThanTheOneBefore) {
 }
 
 TEST(StageFaces, LastStageChangesOnlySmallFeatures) {
-    const std::set<std::string> big = {"age", "head shape", "skin", "background", "hair style", "hair colour", "clothing", "hat",
-                                       "glasses", "facial hair"};
+    const std::set<std::string> big = {"age",         "head shape", "skin", "background", "hair style",
+                                       "hair colour", "clothing",   "hat",  "glasses",    "facial hair"};
     const std::vector<FaceParams> faces = StageFaces(kStageCount);
     for (std::size_t i = 0; i < faces.size(); ++i)
         for (std::size_t j = i + 1; j < faces.size(); ++j) {

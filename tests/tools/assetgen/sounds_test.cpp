@@ -40,8 +40,8 @@ TEST(Sounds, LengthsFitTheirUse) {
     const struct {
         const char* name;
         double min, max;
-    } cases[] = {{"countdown", 5.2, 6.0}, {"correct", 0.3, 1.2}, {"wrong", 0.3, 1.0},
-                 {"clap_small", 1.2, 2.0}, {"clap_big", 2.5, 3.6}};
+    } cases[] = {
+        {"countdown", 5.2, 6.0}, {"correct", 0.3, 1.2}, {"wrong", 0.3, 1.0}, {"clap_small", 1.2, 2.0}, {"clap_big", 2.5, 3.6}};
     const std::vector<SoundEffect> all = AllSounds();
     ASSERT_EQ(all.size(), std::size(cases));
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -71,12 +71,12 @@ TEST(WavFile, HeaderDescribesMono16BitAt44k) {
     auto u32 = [&](std::size_t at) { return static_cast<unsigned>(u16(at)) | (static_cast<unsigned>(u16(at + 2)) << 16); };
     EXPECT_EQ(std::string(b.begin(), b.begin() + 4), "RIFF");
     EXPECT_EQ(u32(4), 36u + 8u);
-    EXPECT_EQ(u16(20), 1);       // PCM
-    EXPECT_EQ(u16(22), 1);       // mono
+    EXPECT_EQ(u16(20), 1);  // PCM
+    EXPECT_EQ(u16(22), 1);  // mono
     EXPECT_EQ(u32(24), 44100u);
     EXPECT_EQ(u16(34), 16);
     EXPECT_EQ(u32(40), 8u);
-    EXPECT_EQ(u16(46), 16384);   // 0.5 rounds to half scale
+    EXPECT_EQ(u16(46), 16384);  // 0.5 rounds to half scale
     EXPECT_EQ(u16(48), 0x10000 - 16384);
     EXPECT_EQ(u16(50), 32767);
 }
