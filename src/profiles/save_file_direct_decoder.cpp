@@ -14,6 +14,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "nrbf/types.hpp"
@@ -35,7 +36,8 @@ struct Leave {};
 [[noreturn]] void LeaveIt() { throw Leave{}; }
 
 // What an object is, beyond the classes' kinds.
-enum class Shape : uint8_t { Object, String, Singles, Booleans, Names, Objects };
+// None: no object of that id yet; Awaited: none yet, but the face names a record awaits.
+enum class Shape : uint8_t { None, Awaited, Object, String, Singles, Booleans, Names, Objects };
 
 // A member's or an element's value: null, an Int32, or a reference by object id.
 struct Val {
@@ -44,11 +46,14 @@ struct Val {
     int32_t x = 0;
 };
 
+// An entry of the tables of object ids: 8 bytes an id.
 struct Obj {
-    Shape shape = Shape::Object;
+    Shape shape = Shape::None;
     Kind kind = Kind::Other;  // Shape::Object
-    uint32_t at = 0;          // Object: first slot in vals_; String, Singles, Booleans: span; Names, Objects: span
+    uint32_t at = 0;          // Object: first slot in vals_ (a record: its index); String, Singles, Booleans, Names,
+                              // Objects: span or list; Awaited: the record
 };
+static_assert(sizeof(Obj) == 8);
 
 // Where an object's bytes or elements are: in the input (strings, primitive arrays) or in elems_.
 struct Span {
@@ -61,23 +66,17 @@ struct MemberType {
     PrimitiveType primitive = PrimitiveType::None;
 };
 
-// In the table of object ids: no object yet, but the face names a record awaits.
-constexpr uint32_t kAwaited = uint32_t{1} << 31;
-
-// What a record made as it was read waits for: its arrays.
+// What a record made as it was read waits for: its arrays, by id (0 for null).
 struct Recorded {
-    std::array<int32_t, 3> arrays{};  // ids of timeSpent, correctAnswer and imgUsed; 0 for null
-    uint64_t cost = 0;                // what its texts cost a copy
-    bool joined = false;
+    std::array<int32_t, 3> arrays{};  // timeSpent, correctAnswer and imgUsed
 };
 
 // A list of face names, with what a copy of it costs. The names are read straight into the
 // record that awaited them, or, when none did, kept aside until a record takes them.
 struct Names {
     uint64_t cost = 0;
-    uint32_t record = 0;  // 1 + the index of the record holding them; 0: aside
+    uint32_t record = 0;  // 1 + the index of the record holding them; 0: still aside
     uint32_t aside = 0;   // their index in the names set aside
-    const PlayerRecords::Names* taken_by = nullptr;
 };
 
 struct ClassDesc {
@@ -100,7 +99,6 @@ public:
         const std::size_t size = Remaining();
         // A record of ten rounds takes about 200 bytes: room for the usual shapes up front
         // spares the copies of growing, and pages never reached are never touched.
-        objs_.reserve(size / 32);
         vals_.reserve(size / 16);
         elems_.reserve(size / 16);
         spans_.reserve(size / 32);
@@ -185,7 +183,7 @@ private:
     }
 
     // --- objects by id ---
-    std::vector<uint32_t>& TableOf(int32_t id) { return id > 0 ? positive_ : negative_; }
+    std::vector<Obj>& TableOf(int32_t id) { return id > 0 ? positive_ : negative_; }
     static std::size_t IndexOf(int32_t id) {
         return id > 0 ? static_cast<std::size_t>(id) - 1 : static_cast<std::size_t>(-int64_t{id}) - 1;
     }
@@ -197,33 +195,34 @@ private:
         auto& table = TableOf(id);
         // Grown to the id and no further (the vector's capacity grows in steps of its own):
         // ids come in order, and entries never reached are pages never touched.
-        if (table.size() <= index) table.resize(index + 1, 0);
-        if (table[index] != 0 && (table[index] & kAwaited) == 0) LeaveIt();
-        objs_.push_back(obj);
-        table[index] = static_cast<uint32_t>(objs_.size());
+        if (table.size() <= index) table.resize(index + 1);
+        if (table[index].shape != Shape::None && table[index].shape != Shape::Awaited) LeaveIt();
+        table[index] = obj;
     }
     const Obj* Find(int32_t id) const {
         if (id == 0) return nullptr;
         const auto& table = id > 0 ? positive_ : negative_;
         const std::size_t index = IndexOf(id);
-        if (index >= table.size() || table[index] == 0 || (table[index] & kAwaited) != 0) return nullptr;
-        return &objs_[table[index] - 1];
+        if (index >= table.size()) return nullptr;
+        const Obj& o = table[index];
+        return o.shape == Shape::None || o.shape == Shape::Awaited ? nullptr : &o;
     }
     // Marks an object not yet read as the face names record `record` awaits; an object
     // awaited already stays the first record's.
     void Await(int32_t id, std::size_t record) {
-        if (id <= 0 || record >= kAwaited) return;
+        if (id <= 0 || record > std::numeric_limits<uint32_t>::max()) return;
         const std::size_t index = IndexOf(id);
         if (index >= static_cast<std::size_t>(end_ - begin_)) return;
-        if (positive_.size() <= index) positive_.resize(index + 1, 0);
-        if (positive_[index] == 0) positive_[index] = kAwaited | static_cast<uint32_t>(record);
+        if (positive_.size() <= index) positive_.resize(index + 1);
+        if (positive_[index].shape == Shape::None)
+            positive_[index] = {Shape::Awaited, Kind::Other, static_cast<uint32_t>(record)};
     }
     // The record awaiting object `id`, when one does.
     std::optional<std::size_t> AwaitedBy(int32_t id) const {
         if (id <= 0) return std::nullopt;
         const std::size_t index = IndexOf(id);
-        if (index >= positive_.size() || (positive_[index] & kAwaited) == 0) return std::nullopt;
-        return positive_[index] & ~kAwaited;
+        if (index >= positive_.size() || positive_[index].shape != Shape::Awaited) return std::nullopt;
+        return positive_[index].at;
     }
     Val Reference(int32_t id) {
         if (Find(id) == nullptr) pending_.push_back(id);
@@ -428,12 +427,8 @@ private:
     uint32_t MakeRecord(const std::array<Val, saved::kMaxMembers>& v) {
         Recorded r;
         PlayerRecords& out = made_.emplace_back();
-        r.cost = 64;
-        out.date = EarlierText(v[slot::kDate], r.cost);
-        if (v[slot::kImgInit].tag != Val::Null) {
-            out.imgInit = SharedName(EarlierString(v[slot::kImgInit]));
-            r.cost += uint64_t{out.imgInit->size()} + 16;
-        }
+        out.date = EarlierText(v[slot::kDate]);
+        if (v[slot::kImgInit].tag != Val::Null) out.imgInit = SharedName(EarlierString(v[slot::kImgInit]));
         out.count_correct = Int(v[slot::kCountCorrect]);
         out.count_incorrect = Int(v[slot::kCountIncorrect]);
         for (std::size_t a = 0; a < 3; ++a) {
@@ -445,13 +440,11 @@ private:
         records_.push_back(std::move(r));
         return static_cast<uint32_t>(records_.size() - 1);
     }
-    RecordText EarlierText(const Val& v, uint64_t& cost) {
+    RecordText EarlierText(const Val& v) {
         if (v.tag == Val::Null) return std::nullopt;
         const uint32_t span = EarlierString(v);
         const std::string_view raw = Bytes(spans_[span]);
-        RecordText text = Ascii(raw) ? RecordText(raw) : RecordText(Repaired(span));
-        cost += uint64_t{(*text).size()} + 16;
-        return text;
+        return Ascii(raw) ? RecordText(raw) : RecordText(Repaired(span));
     }
     // The span of a string recorded before this point.
     uint32_t EarlierString(const Val& v) const {
@@ -494,7 +487,6 @@ private:
     }
     // One FaceName for every use of a string of the file.
     const FaceName& SharedName(uint32_t span) {
-        if (names_.size() <= span) names_.resize(spans_.size());
         FaceName& name = names_[span];
         if (!name) name = FaceName(Repaired(span));
         return name;
@@ -567,6 +559,7 @@ private:
         // The records stay where they were made, all in one block that lives while any list
         // holds one of them: no allocation of their own, and none to free one by one.
         block_ = std::make_shared<std::vector<PlayerRecords>>(std::move(made_));
+        joined_.assign(block_->size(), false);
         const Obj& root = Object({Val::Ref, root_id_}, Kind::Dictionary);
         const int32_t hash_size = Int(Slot(root, slot::kHashSize));
         // An empty map, and one whose entries .NET would not read, are the general decoder's.
@@ -617,8 +610,12 @@ private:
     // A record where a list holds it, its arrays joined on its first use; every use costs what
     // a copy of it would.
     std::shared_ptr<PlayerRecords> Record(const Obj& o) {
-        Recorded& r = records_[o.at];
-        uint64_t cost = r.cost;
+        const Recorded& r = records_[o.at];
+        const PlayerRecords& made = (*block_)[o.at];
+        // What its texts cost a copy.
+        uint64_t cost = 64;
+        if (made.date) cost += uint64_t{(*made.date).size()} + 16;
+        if (made.imgInit) cost += uint64_t{made.imgInit->size()} + 16;
         const Obj* spent = Array({r.arrays[0] ? Val::Ref : Val::Null, r.arrays[0]}, Shape::Singles);
         const Obj* answers = Array({r.arrays[1] ? Val::Ref : Val::Null, r.arrays[1]}, Shape::Booleans);
         const Obj* used = Array({r.arrays[2] ? Val::Ref : Val::Null, r.arrays[2]}, Shape::Names);
@@ -627,8 +624,8 @@ private:
         if (used) cost += name_arrays_[used->at].cost;
         Spend(cost);
         std::shared_ptr<PlayerRecords> record(block_, &(*block_)[o.at]);
-        if (r.joined) return record;
-        r.joined = true;
+        if (joined_[o.at]) return record;
+        joined_[o.at] = true;
         PlayerRecords& out = *record;
         if (spent) {
             const Span s = spans_[spent->at];
@@ -654,11 +651,10 @@ private:
             // to use names set aside takes them; any other gets a copy.
             if (names.record != 0) {
                 if (names.record - 1 != o.at) out.imgUsed = (*block_)[names.record - 1].imgUsed;
-            } else if (names.taken_by) {
-                out.imgUsed = *names.taken_by;
             } else {
                 out.imgUsed = std::move(aside_[names.aside]);
-                names.taken_by = &*out.imgUsed;
+                aside_[names.aside] = {};
+                names.record = o.at + 1;
             }
         }
         return record;
@@ -672,15 +668,15 @@ private:
     int32_t root_id_ = 0;
     std::vector<int32_t> libraries_;
     std::vector<ClassDesc> classes_;
-    std::vector<Obj> objs_;
-    std::vector<uint32_t> positive_;  // object id - 1 → objs_ index + 1
-    std::vector<uint32_t> negative_;  // -id - 1 → objs_ index + 1, for objects recorded inline
-    std::vector<Val> vals_;           // the members of class objects, by slot
-    std::vector<Val> elems_;          // the elements of arrays of strings and of classes
+    std::vector<Obj> positive_;  // by object id - 1
+    std::vector<Obj> negative_;  // by -id - 1, for objects recorded inline
+    std::vector<Val> vals_;      // the members of class objects, by slot
+    std::vector<Val> elems_;     // the elements of arrays of strings and of classes
     std::vector<Span> spans_;
-    std::vector<int32_t> pending_;  // references met before their objects
-    std::vector<FaceName> names_;   // by span of the string
+    std::vector<int32_t> pending_;                  // references met before their objects
+    std::unordered_map<uint32_t, FaceName> names_;  // by span of the string, for the strings used as names
     std::vector<Recorded> records_;
+    std::vector<bool> joined_;                           // by records_ index: its arrays are in it
     std::vector<PlayerRecords> made_;                    // by records_ index, until the walk
     std::shared_ptr<std::vector<PlayerRecords>> block_;  // made_, from the walk on
     std::vector<Names> name_arrays_;
