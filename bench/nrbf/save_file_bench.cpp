@@ -131,22 +131,27 @@ int ReadOnce(const char* file, bool decode) {
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
     const auto start = Clock::now();
-    auto read = profiles::SaveFile::Read(file);
-    if (!read) return 1;
     std::size_t records = 0;
+    std::size_t bytes = 0;
     uint64_t sum = 0;
     if (decode) {
-        auto back = profiles::SaveFileCodec::Decode(*read);
+        // As the game reads its store: in pieces, never the whole file in memory.
+        std::optional<profiles::SaveFile::FileIdentity> identity;
+        auto back = profiles::SaveFileCodec::Load(file, nullptr, nullptr, &identity);
         if (!back) return 1;
+        bytes = identity ? static_cast<std::size_t>(identity->size) : 0;
         for (const auto& p : *back) records += p.profile.list_records ? p.profile.list_records->size() : 0;
     } else {
+        auto read = profiles::SaveFile::Read(file);
+        if (!read) return 1;
+        bytes = read->size();
         for (uint8_t b : *read) sum += b;
     }
     const double ms = Ms(start);
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     std::printf("%s_ms %.2f\n", decode ? "read" : "touch", ms);
-    std::printf("bytes %zu\n", read->size());
+    std::printf("bytes %zu\n", bytes);
     std::printf("records %zu\n", records);
     std::printf("checksum %llu\n", static_cast<unsigned long long>(sum));
     std::printf("minor_faults %ld\n", after.ru_minflt - before.ru_minflt);
@@ -182,8 +187,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < warmup + runs; ++i) {
         const bool timed = i >= warmup;
         auto start = Clock::now();
-        auto read = profiles::SaveFile::Read(file);
-        auto back = read ? profiles::SaveFileCodec::Decode(*read) : std::nullopt;
+        auto back = profiles::SaveFileCodec::Load(file);
         double r = Ms(start);
         records = 0;
         if (back)

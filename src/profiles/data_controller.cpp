@@ -110,13 +110,8 @@ struct DataController::LoadResult {
         std::error_code ec;
         exists = fs::exists(path, ec);
         if (!exists) return;
-        SaveFile::FileIdentity read;
-        {  // the file's bytes go as soon as they are decoded, before the copies are made
-            const auto bytes = SaveFile::Read(path, &error, &read);
-            // A file too large or of the wrong kind is still the one this run found there.
-            identity = bytes ? std::optional(read) : SaveFile::Identify(path);
-            profiles = bytes ? SaveFileCodec::Decode(*bytes, &error, &unread) : std::nullopt;
-        }
+        // A file too large or of the wrong kind is still the one this run found there.
+        profiles = SaveFileCodec::Load(path, &error, &unread, &identity);
         if (!profiles) return;
         copies.reserve(profiles->size());
         for (const auto& p : *profiles) copies.push_back(std::make_shared<const SavedProfile>(p.profile));

@@ -234,6 +234,34 @@ std::optional<std::vector<uint8_t>> SaveFile::Read(const fs::path& file, std::st
     return bytes;
 }
 
+SaveFile::Pieces::~Pieces() { ::close(fd_); }
+
+std::size_t SaveFile::Pieces::Read(uint8_t* into, std::size_t n) {
+    for (;;) {
+        const ssize_t got = ::read(fd_, into, n);
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno == EINTR) continue;
+        failed_ = true;
+        return 0;
+    }
+}
+
+bool SaveFile::Pieces::Unchanged() const {
+    struct stat st {};
+    return !failed_ && ::fstat(fd_, &st) == 0 && IdentityOf(st) == identity_;
+}
+
+std::unique_ptr<SaveFile::Pieces> SaveFile::OpenPieces(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxSize) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::make_unique<Pieces>(fd, IdentityOf(st));
+}
+
 SaveFile::WriteResult SaveFile::Write(const fs::path& file, std::span<const uint8_t> bytes, bool keep_backup) {
     return Write(
         file, [&](const Sink& sink) { sink(bytes); }, keep_backup);

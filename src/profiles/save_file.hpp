@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,6 +58,28 @@ public:
     // `identity`, when given, is that of the file read (taken from the open file).
     static std::optional<std::vector<uint8_t>> Read(const std::filesystem::path& file, std::string* error = nullptr,
                                                     FileIdentity* identity = nullptr);
+
+    // A regular file open for reading piece by piece, in order.
+    class Pieces {
+    public:
+        explicit Pieces(int fd, const FileIdentity& identity) : fd_(fd), identity_(identity) {}
+        Pieces(const Pieces&) = delete;
+        Pieces& operator=(const Pieces&) = delete;
+        ~Pieces();
+        // Its identity when it was opened; its size then is `identity().size`.
+        const FileIdentity& identity() const { return identity_; }
+        // Up to `n` bytes read on into `into`; how many (0 at its end or when a read fails).
+        std::size_t Read(uint8_t* into, std::size_t n);
+        // Whether it still has the size and time it had when it was opened, and no read failed.
+        bool Unchanged() const;
+
+    private:
+        int fd_;
+        FileIdentity identity_;
+        bool failed_ = false;
+    };
+    // `file` open for Pieces; null when Read would fail (Read then says why).
+    static std::unique_ptr<Pieces> OpenPieces(const std::filesystem::path& file);
 
     // Writes a temporary file in the same folder, flushes it to disk, keeps the current file
     // (when there is one and `keep_backup`) as the backup, renames the temporary file over

@@ -612,6 +612,34 @@ std::optional<std::vector<SaveFileCodec::Profile>> SaveFileCodec::Decode(std::sp
     return DecodeGeneral(bytes, error, unread);
 }
 
+std::optional<std::vector<SaveFileCodec::Profile>> SaveFileCodec::Load(const std::filesystem::path& file, std::string* error,
+                                                                       std::vector<std::string>* unread,
+                                                                       std::optional<SaveFile::FileIdentity>* identity) {
+    for (int attempt = 0;; ++attempt) {
+        const auto pieces = SaveFile::OpenPieces(file);
+        if (!pieces) break;
+        auto profiles = SaveFileDirectDecoder::Decode(static_cast<uint64_t>(pieces->identity().size),
+                                                      [&](uint8_t* into, std::size_t n) { return pieces->Read(into, n); });
+        if (pieces->Unchanged()) {
+            // Not in the usual layout, or a read failed: the whole file, read again, says.
+            if (!profiles) break;
+            if (identity) *identity = pieces->identity();
+            if (unread) unread->clear();
+            return profiles;
+        }
+        if (attempt == 1) {
+            if (error) *error = "the file changed while it was read: " + file.string();
+            if (identity) *identity = SaveFile::Identify(file);
+            return std::nullopt;
+        }
+    }
+    SaveFile::FileIdentity read;
+    const auto bytes = SaveFile::Read(file, error, &read);
+    if (identity) *identity = bytes ? std::optional(read) : SaveFile::Identify(file);
+    if (!bytes) return std::nullopt;
+    return Decode(*bytes, error, unread);
+}
+
 std::optional<std::vector<SaveFileCodec::Profile>> SaveFileCodec::DecodeGeneral(std::span<const uint8_t> bytes,
                                                                                 std::string* error,
                                                                                 std::vector<std::string>* unread) {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "profiles/save_file.hpp"
 #include "profiles/saved_profile.hpp"
 
 namespace profiles {
@@ -42,6 +43,14 @@ public:
     // _size are left out, and `unread` says what was left out (empty when nothing was).
     static std::optional<std::vector<Profile>> Decode(std::span<const uint8_t> bytes, std::string* error = nullptr,
                                                       std::vector<std::string>* unread = nullptr);
+    // The profiles of the save file at `file`, read as Decode reads its bytes. A file in the
+    // usual layout is decoded while it is read, in pieces, never whole in memory; any other is
+    // read again, whole, for the general decoder. A file that changes while it is read is read
+    // once more, and refused if it changes again. `identity`: that of the file read, or else of
+    // whatever is at `file`.
+    static std::optional<std::vector<Profile>> Load(const std::filesystem::path& file, std::string* error = nullptr,
+                                                    std::vector<std::string>* unread = nullptr,
+                                                    std::optional<SaveFile::FileIdentity>* identity = nullptr);
     // The same, always through the general object tree. Decode reads a file in the usual
     // layout in one pass and leaves the rest to this; both give the same answer.
     static std::optional<std::vector<Profile>> DecodeGeneral(std::span<const uint8_t> bytes, std::string* error = nullptr,

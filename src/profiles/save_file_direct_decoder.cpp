@@ -51,15 +51,25 @@ struct Obj {
     Shape shape = Shape::None;
     Kind kind = Kind::Other;  // Shape::Object
     uint32_t at = 0;          // Object: first slot in vals_ (a record: its index); String, Singles, Booleans, Names,
-                              // Objects: span or list; Awaited: the record
+                              // Objects: span or list; Singles, Booleans: see kInRecord; Awaited: the record
 };
 static_assert(sizeof(Obj) == 8);
 
-// Where an object's bytes or elements are: in the input (strings, primitive arrays) or in elems_.
+// Where an object's bytes or elements are: in texts_ (strings, primitive arrays read before the
+// record that holds them) or in elems_.
 struct Span {
     uint32_t offset = 0;
     uint32_t count = 0;
 };
+
+// A primitive array no record awaited, kept in texts_.
+struct Primitives {
+    uint32_t offset = 0;
+    uint32_t count = 0;
+};
+// In the entry of a primitive array read straight into the record that awaited it: the
+// record's index, with this bit.
+constexpr uint32_t kInRecord = uint32_t{1} << 31;
 
 struct MemberType {
     BinaryType binary = BinaryType::Object;
@@ -86,17 +96,26 @@ struct ClassDesc {
     std::vector<int8_t> slot_of;  // per member: its slot in the kind's members, or -1
 };
 
+// The input is read in pieces into one buffer (or, given whole, read where it is): texts and
+// arrays are copied out as they are read, so the bytes read are never needed again.
 class Pass {
 public:
     explicit Pass(std::span<const uint8_t> bytes)
-        : begin_(bytes.data()),
-          p_(bytes.data()),
+        : p_(bytes.data()),
           end_(bytes.data() + bytes.size()),
+          size_(bytes.size()),
           null_runs_left_((uint64_t{1} << 16) + uint64_t{bytes.size()} * 16),
           budget_(uint64_t{bytes.size()} * 32 + (uint64_t{64} << 20)) {}
+    Pass(uint64_t size, const SaveFileDirectDecoder::Pull& pull)
+        : pull_(&pull),
+          size_(size),
+          unread_(size),
+          null_runs_left_((uint64_t{1} << 16) + size * 16),
+          budget_(size * 32 + (uint64_t{64} << 20)) {}
 
     std::vector<SaveFileCodec::Profile> Run() {
-        const std::size_t size = Remaining();
+        const std::size_t size = static_cast<std::size_t>(size_);
+        texts_.reserve(size / 8);
         // A record of ten rounds takes about 200 bytes: room for the usual shapes up front
         // spares the copies of growing, and pages never reached are never touched.
         vals_.reserve(size / 16);
@@ -121,14 +140,43 @@ public:
             if (Find(id) == nullptr) LeaveIt();
         }
         pending_ = {};
+        buffer_ = {};
         return Profiles();
     }
 
 private:
     // --- reading the input ---
     std::size_t Remaining() const { return static_cast<std::size_t>(end_ - p_); }
-    void Need(uint64_t n) const {
-        if (Remaining() < n) LeaveIt();
+    // What is left of the input: in the buffer and still to read.
+    uint64_t Left() const { return Remaining() + unread_; }
+    void Need(uint64_t n) {
+        if (Remaining() < n) Refill(n);
+    }
+    // Keeps what is left in the buffer and reads on, as far as the buffer holds; it grows only
+    // for a text or an array longer than it.
+    void Refill(uint64_t n) {
+        if (!pull_ || n > Left()) LeaveIt();
+        const std::size_t kept = Remaining();
+        const std::size_t room = std::max(static_cast<std::size_t>(n), kChunk);
+        if (buffer_.size() < room) {
+            std::vector<uint8_t> bigger(room);
+            if (kept != 0) std::memcpy(bigger.data(), p_, kept);
+            buffer_.swap(bigger);
+        } else if (kept != 0) {
+            std::memmove(buffer_.data(), p_, kept);
+        }
+        uint8_t* const begin = buffer_.data();
+        uint8_t* fill = begin + kept;
+        uint8_t* const stop = begin + kept + static_cast<std::size_t>(std::min<uint64_t>(buffer_.size() - kept, unread_));
+        while (fill < stop) {
+            const std::size_t got = (*pull_)(fill, static_cast<std::size_t>(stop - fill));
+            // Shorter than it was when it was opened: the file changed while it was read.
+            if (got == 0 || got > static_cast<std::size_t>(stop - fill)) LeaveIt();
+            fill += got;
+            unread_ -= got;
+        }
+        p_ = begin;
+        end_ = fill;
     }
     uint8_t U8() {
         Need(1);
@@ -161,7 +209,13 @@ private:
         p_ += length;
         return s;
     }
-    uint32_t Offset() const { return static_cast<uint32_t>(p_ - begin_); }
+    // A copy of `bytes` in texts_; where it starts.
+    uint32_t Keep(const void* bytes, std::size_t n) {
+        const std::size_t at = texts_.size();
+        if (at + n > std::numeric_limits<uint32_t>::max()) LeaveIt();
+        texts_.append(static_cast<const char*>(bytes), n);
+        return static_cast<uint32_t>(at);
+    }
 
     void Header() {
         if (U8() != static_cast<uint8_t>(RecordType::SerializedStreamHeader)) LeaveIt();
@@ -191,7 +245,7 @@ private:
         if (id == 0) LeaveIt();
         const std::size_t index = IndexOf(id);
         // Ids are counted up from 1 in a usual file: a sparse one goes to the general decoder.
-        if (index >= static_cast<std::size_t>(end_ - begin_)) LeaveIt();
+        if (index >= size_) LeaveIt();
         auto& table = TableOf(id);
         // Grown to the id and no further (the vector's capacity grows in steps of its own):
         // ids come in order, and entries never reached are pages never touched.
@@ -212,7 +266,7 @@ private:
     void Await(int32_t id, std::size_t record) {
         if (id <= 0 || record > std::numeric_limits<uint32_t>::max()) return;
         const std::size_t index = IndexOf(id);
-        if (index >= static_cast<std::size_t>(end_ - begin_)) return;
+        if (index >= size_) return;
         if (positive_.size() <= index) positive_.resize(index + 1);
         if (positive_[index].shape == Shape::None)
             positive_[index] = {Shape::Awaited, Kind::Other, static_cast<uint32_t>(record)};
@@ -233,8 +287,7 @@ private:
     int32_t String() {
         const int32_t id = I32();
         const std::string_view raw = Raw();
-        spans_.push_back(
-            {static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(raw.data()) - begin_), static_cast<uint32_t>(raw.size())});
+        spans_.push_back({Keep(raw.data(), raw.size()), static_cast<uint32_t>(raw.size())});
         Register(id, {Shape::String, Kind::Other, static_cast<uint32_t>(spans_.size() - 1)});
         return id;
     }
@@ -339,8 +392,8 @@ private:
         std::string name;
         nrbf::AppendValidUtf8(name, Raw());
         const int32_t count = Count();
-        if (static_cast<std::size_t>(count) > Remaining()) LeaveIt();
-        std::vector<std::string_view> names(static_cast<std::size_t>(count));
+        if (static_cast<uint64_t>(count) > Left()) LeaveIt();
+        std::vector<std::string> names(static_cast<std::size_t>(count));
         for (auto& n : names) n = Raw();
         Need(static_cast<std::size_t>(count));
         desc.members.resize(static_cast<std::size_t>(count));
@@ -399,9 +452,26 @@ private:
             LeaveIt();
         }
         Need(bytes);
-        spans_.push_back({Offset(), static_cast<uint32_t>(length)});
+        const auto n = static_cast<uint32_t>(length);
+        uint32_t at = 0;
+        const auto awaited = AwaitedBy(id);
+        const std::size_t a = shape == Shape::Singles ? 0 : 1;
+        if (awaited && records_[*awaited].arrays[a] == id) {
+            // The record it belongs to is waiting for it: straight in.
+            PlayerRecords& out = made_[*awaited];
+            if (shape == Shape::Singles) {
+                Singles(out.timeSpent.emplace(n), p_);
+            } else {
+                auto& values = out.correctAnswer.emplace(n);
+                for (uint32_t i = 0; i < n; ++i) values[i] = p_[i] != 0;
+            }
+            at = kInRecord | static_cast<uint32_t>(*awaited);
+        } else {
+            at = static_cast<uint32_t>(primitives_.size());
+            primitives_.push_back({Keep(p_, static_cast<std::size_t>(bytes)), n});
+        }
         p_ += bytes;
-        Register(id, {shape, Kind::Other, static_cast<uint32_t>(spans_.size() - 1)});
+        Register(id, {shape, Kind::Other, at});
     }
 
     // A one-dimensional array of classes: the map's entries or a list's records.
@@ -425,6 +495,7 @@ private:
     // A record as soon as it is read: its texts are recorded before it in the usual layout,
     // its arrays after it, and the walk joins them.
     uint32_t MakeRecord(const std::array<Val, saved::kMaxMembers>& v) {
+        if (records_.size() >= kInRecord) LeaveIt();
         Recorded r;
         PlayerRecords& out = made_.emplace_back();
         out.date = EarlierText(v[slot::kDate]);
@@ -436,8 +507,10 @@ private:
             if (array.tag == Val::Int) LeaveIt();
             r.arrays[a] = array.tag == Val::Ref ? array.x : 0;
         }
-        if (r.arrays[2] != 0 && Find(r.arrays[2]) == nullptr) Await(r.arrays[2], records_.size());
-        records_.push_back(std::move(r));
+        records_.push_back(r);
+        for (const int32_t array : r.arrays) {
+            if (array != 0 && Find(array) == nullptr) Await(array, records_.size() - 1);
+        }
         return static_cast<uint32_t>(records_.size() - 1);
     }
     RecordText EarlierText(const Val& v) {
@@ -459,20 +532,24 @@ private:
         const auto n = static_cast<std::size_t>(length);
         Names names;
         const auto awaited = AwaitedBy(id);
-        PlayerRecords::Names* into = nullptr;
         if (awaited && records_[*awaited].arrays[2] == id) {
             names.record = static_cast<uint32_t>(*awaited + 1);
-            into = &made_[*awaited].imgUsed.emplace();
+            made_[*awaited].imgUsed.emplace();
         } else {
             names.aside = static_cast<uint32_t>(aside_.size());
-            into = &aside_.emplace_back();
+            aside_.emplace_back();
         }
-        into->reserve(std::min(n, Remaining()));
+        // Where they go, found again for each name: a value may be an object that adds a record.
+        const auto into_names = [&]() -> PlayerRecords::Names& {
+            return names.record != 0 ? *made_[names.record - 1].imgUsed : aside_[names.aside];
+        };
+        into_names().reserve(static_cast<std::size_t>(std::min<uint64_t>(n, Left())));
         names.cost = uint64_t{n} * 32 + 16;
         std::size_t read = 0;
         while (read < n) {
             std::size_t run = 1;
             const Val v = Value(depth, &run, n - read);
+            PlayerRecords::Names* into = &into_names();
             if (v.tag == Val::Null) {
                 into->resize(into->size() + run);
             } else {
@@ -534,7 +611,19 @@ private:
         if (v.tag != Val::Int) LeaveIt();
         return v.x;
     }
-    std::string_view Bytes(const Span& s) const { return {reinterpret_cast<const char*>(begin_ + s.offset), s.count}; }
+    std::string_view Bytes(const Span& s) const { return {texts_.data() + s.offset, s.count}; }
+    // Floats as the file holds them, little-endian.
+    static void Singles(PlayerRecords::Times& values, const uint8_t* from) {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (values.size() != 0) std::memcpy(values.data(), from, values.size() * sizeof(float));
+        } else {
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                uint32_t bits = 0;
+                for (uint32_t b = 0; b < 4; ++b) bits |= uint32_t{from[4 * i + b]} << (8 * b);
+                values[i] = std::bit_cast<float>(bits);
+            }
+        }
+    }
 
     static bool Ascii(std::string_view raw) {
         return std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -619,31 +708,40 @@ private:
         const Obj* spent = Array({r.arrays[0] ? Val::Ref : Val::Null, r.arrays[0]}, Shape::Singles);
         const Obj* answers = Array({r.arrays[1] ? Val::Ref : Val::Null, r.arrays[1]}, Shape::Booleans);
         const Obj* used = Array({r.arrays[2] ? Val::Ref : Val::Null, r.arrays[2]}, Shape::Names);
-        if (spent) cost += uint64_t{spans_[spent->at].count} * sizeof(float) + 16;
-        if (answers) cost += uint64_t{spans_[answers->at].count} + 16;
+        const auto holder = [&](const Obj* array) -> const PlayerRecords& { return (*block_)[array->at & ~kInRecord]; };
+        if (spent) {
+            const std::size_t n = spent->at & kInRecord ? holder(spent).timeSpent->size() : primitives_[spent->at].count;
+            cost += uint64_t{n} * sizeof(float) + 16;
+        }
+        if (answers) {
+            const std::size_t n = answers->at & kInRecord ? holder(answers).correctAnswer->size()
+                                                          : primitives_[answers->at].count;
+            cost += uint64_t{n} + 16;
+        }
         if (used) cost += name_arrays_[used->at].cost;
         Spend(cost);
         std::shared_ptr<PlayerRecords> record(block_, &(*block_)[o.at]);
         if (joined_[o.at]) return record;
         joined_[o.at] = true;
         PlayerRecords& out = *record;
+        // An array read into the record that awaited it is there already; any other record
+        // using it gets a copy.
         if (spent) {
-            const Span s = spans_[spent->at];
-            auto& values = out.timeSpent.emplace(s.count);
-            if constexpr (std::endian::native == std::endian::little) {
-                if (s.count != 0) std::memcpy(values.data(), begin_ + s.offset, std::size_t{s.count} * 4);
-            } else {
-                for (uint32_t i = 0; i < s.count; ++i) {
-                    uint32_t bits = 0;
-                    for (uint32_t b = 0; b < 4; ++b) bits |= uint32_t{begin_[s.offset + 4 * i + b]} << (8 * b);
-                    values[i] = std::bit_cast<float>(bits);
-                }
+            if ((spent->at & kInRecord) == 0) {
+                const Primitives& s = primitives_[spent->at];
+                Singles(out.timeSpent.emplace(s.count), reinterpret_cast<const uint8_t*>(texts_.data()) + s.offset);
+            } else if ((spent->at & ~kInRecord) != o.at) {
+                out.timeSpent = holder(spent).timeSpent;
             }
         }
         if (answers) {
-            const Span s = spans_[answers->at];
-            auto& values = out.correctAnswer.emplace(s.count);
-            for (uint32_t i = 0; i < s.count; ++i) values[i] = begin_[s.offset + i] != 0;
+            if ((answers->at & kInRecord) == 0) {
+                const Primitives& s = primitives_[answers->at];
+                auto& values = out.correctAnswer.emplace(s.count);
+                for (uint32_t i = 0; i < s.count; ++i) values[i] = texts_[s.offset + i] != 0;
+            } else if ((answers->at & ~kInRecord) != o.at) {
+                out.correctAnswer = holder(answers).correctAnswer;
+            }
         }
         if (used) {
             Names& names = name_arrays_[used->at];
@@ -660,9 +758,14 @@ private:
         return record;
     }
 
-    const uint8_t* begin_;
-    const uint8_t* p_;
-    const uint8_t* end_;
+    static constexpr std::size_t kChunk = std::size_t{512} << 10;
+    const SaveFileDirectDecoder::Pull* pull_ = nullptr;  // null: the input was given whole
+    std::vector<uint8_t> buffer_;                        // the piece being read
+    const uint8_t* p_ = nullptr;
+    const uint8_t* end_ = nullptr;
+    uint64_t size_;
+    uint64_t unread_ = 0;  // bytes of the input not yet in the buffer
+    std::string texts_;    // the bytes of strings, and of primitive arrays no record awaited
     uint64_t null_runs_left_;
     uint64_t budget_;
     int32_t root_id_ = 0;
@@ -680,6 +783,7 @@ private:
     std::vector<PlayerRecords> made_;                    // by records_ index, until the walk
     std::shared_ptr<std::vector<PlayerRecords>> block_;  // made_, from the walk on
     std::vector<Names> name_arrays_;
+    std::vector<Primitives> primitives_;
     std::vector<PlayerRecords::Names> aside_;  // face names no record awaited when read
 };
 
@@ -690,6 +794,17 @@ std::optional<std::vector<SaveFileCodec::Profile>> SaveFileDirectDecoder::Decode
     if (bytes.size() > (std::size_t{1} << 30)) return std::nullopt;
     try {
         return Pass(bytes).Run();
+    } catch (const Leave&) {
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<SaveFileCodec::Profile>> SaveFileDirectDecoder::Decode(uint64_t size, const Pull& pull) {
+    if (size > (uint64_t{1} << 30)) return std::nullopt;
+    try {
+        return Pass(size, pull).Run();
     } catch (const Leave&) {
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
