@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -83,10 +84,9 @@ TEST(SaveFileDirectDecoder, ReadsOurFilesAndDotNetsAsTheGeneralDecoderDoes) {
     EXPECT_EQ(&*(*games[0].imgUsed)[0], &*(*games[0].imgUsed)[2]);
 }
 
-// A store of many players and games, of the usual ten rounds and of more (past what a record
-// keeps inline), with nulls among the lists and the names: read back, it is the store that was
-// written, and written again, the very same bytes.
-TEST(SaveFileDirectDecoder, ABigStoreReadsBackAsWrittenAndWritesTheSameBytes) {
+// Many players and games, of the usual ten rounds and of more (past what a record keeps
+// inline), with nulls among the lists and the names.
+Profiles BigStore() {
     Profiles store;
     for (int p = 0; p < 40; ++p) {
         std::vector<PlayerRecords> games;
@@ -116,6 +116,12 @@ TEST(SaveFileDirectDecoder, ABigStoreReadsBackAsWrittenAndWritesTheSameBytes) {
         }
         store.push_back({p + 1, {"player " + std::to_string(p), "avatar_" + std::to_string(p % 16), std::move(games)}});
     }
+    return store;
+}
+
+// Read back, a big store is the store that was written, and written again, the very same bytes.
+TEST(SaveFileDirectDecoder, ABigStoreReadsBackAsWrittenAndWritesTheSameBytes) {
+    const Profiles store = BigStore();
     const auto bytes = Encode(store);
     const auto direct = SaveFileDirectDecoder::Decode(bytes);
     ASSERT_TRUE(direct) << "the usual layout is read in one pass";
@@ -237,6 +243,57 @@ TEST(SaveFileDirectDecoder, AnArraySharedBeyondReasonIsLeftToTheGeneralDecodersR
     std::string error;
     EXPECT_FALSE(SaveFileCodec::Decode(bytes, &error));
     EXPECT_NE(error.find("refers to its objects more often than a store could"), std::string::npos) << error;
+}
+
+// Hands the input over in pieces of `piece` bytes at most, and none after `stop` bytes.
+SaveFileDirectDecoder::Pull Pieces(std::span<const uint8_t> bytes, std::size_t piece, std::size_t stop) {
+    return [bytes, piece, stop, at = std::size_t{0}](uint8_t* into, std::size_t n) mutable {
+        const std::size_t give = std::min({n, piece, std::min(stop, bytes.size()) - std::min(at, stop)});
+        std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), give, into);
+        at += give;
+        return give;
+    };
+}
+
+// Read in pieces of any size, every file is what it is read whole: texts and arrays that cross
+// from one piece to the next, a name and an array longer than the decoder's buffer, arrays met
+// before the record they belong to (.NET's file).
+TEST(SaveFileDirectDecoder, AFileReadInPiecesIsTheFileReadWhole) {
+    Profiles big = BigStore();
+    PlayerRecords marathon = Game(5, "face_3_03");
+    marathon.timeSpent = std::vector<float>(300'000, 2.5f);
+    marathon.correctAnswer = std::vector<bool>(900'000, true);
+    big.push_back({99, {std::string(700'000, 'n'), "avatar_1.png", std::vector<PlayerRecords>{marathon, Game(6, "x")}}});
+    const std::vector<std::pair<const char*, std::vector<uint8_t>>> files{
+        {"a store of every kind of field", Encode(MixedStore())},
+        {"written by .NET's formatter", Fixture("mono_store.bin")},
+        {"a big store with long texts and arrays", Encode(big)},
+    };
+    for (const auto& [name, bytes] : files) {
+        const auto whole = SaveFileDirectDecoder::Decode(bytes);
+        ASSERT_TRUE(whole) << name;
+        const std::string expected = CanonicalStore(*whole);
+        for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{4096}, bytes.size()}) {
+            if (piece == 1 && bytes.size() > 100'000) continue;
+            const auto read = SaveFileDirectDecoder::Decode(bytes.size(), Pieces(bytes, piece, bytes.size()));
+            ASSERT_TRUE(read) << name << " in pieces of " << piece;
+            EXPECT_EQ(CanonicalStore(*read), expected) << name << " in pieces of " << piece;
+        }
+    }
+}
+
+// A file that ends before the size it had when it was opened, anywhere (it changed while it
+// was read), is refused, never read beyond; so is a reader that hands over more than asked.
+TEST(SaveFileDirectDecoder, AFileShorterThanItsSizeIsRefused) {
+    const auto bytes = Encode(MixedStore());
+    for (const std::size_t stop : {std::size_t{0}, std::size_t{1}, std::size_t{17}, bytes.size() / 2, bytes.size() - 1}) {
+        EXPECT_FALSE(SaveFileDirectDecoder::Decode(bytes.size(), Pieces(bytes, 5, stop))) << "ends after " << stop;
+    }
+    const auto too_much = [&](uint8_t* into, std::size_t n) {
+        std::copy_n(bytes.begin(), std::min(n, bytes.size()), into);
+        return n + 1;
+    };
+    EXPECT_FALSE(SaveFileDirectDecoder::Decode(bytes.size(), too_much));
 }
 
 }  // namespace

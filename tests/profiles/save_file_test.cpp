@@ -14,6 +14,7 @@
 #include <random>
 #include <thread>
 
+#include "canonical_store.hpp"
 #include "no_free_descriptors.hpp"
 #include "profiles/save_file_codec.hpp"
 
@@ -224,6 +225,48 @@ TEST_F(SaveFileTest, ReadSaysWhyAFileCannotBeRead) {
 }
 
 // The store after `n` games: one profile whose records are games 0 to n - 1.
+std::vector<uint8_t> StoreAfter(int n);
+
+// What Load says of a file is what Decode says of its bytes, read whole: the usual layout
+// (read in pieces), a foreign one and a damaged one (read again, whole, for the general
+// decoder), and what cannot be read at all; the identity is that of the file found.
+TEST_F(SaveFileTest, LoadSaysOfAFileWhatDecodeSaysOfItsBytes) {
+    const auto fixture = [](const char* name) {
+        std::ifstream in(std::string(FACEMATCH_SOURCE_DIR) + "/tests/nrbf/data/" + name, std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto usual = StoreAfter(3);
+    const std::vector<std::pair<const char*, std::optional<std::vector<uint8_t>>>> cases{
+        {"the game's own store", std::optional(usual)},
+        {"written by .NET's formatter", fixture("mono_store.bin")},
+        {"classes the game does not know", fixture("mono_zoo.bin")},
+        {"cut short", std::vector<uint8_t>(usual.begin(), usual.begin() + static_cast<std::ptrdiff_t>(usual.size() / 2))},
+        {"no file at all", std::nullopt},
+    };
+    for (const auto& [name, bytes] : cases) {
+        fs::remove(file_);
+        if (bytes) {
+            ASSERT_TRUE(profiles::SaveFile::Write(file_, *bytes, false).ok) << name;
+        }
+        std::string expected_error;
+        std::vector<std::string> expected_unread;
+        const auto read = profiles::SaveFile::Read(file_, &expected_error);
+        const auto expected = read ? profiles::SaveFileCodec::Decode(*read, &expected_error, &expected_unread) : std::nullopt;
+        std::string error;
+        std::vector<std::string> unread{"left from before"};
+        std::optional<profiles::SaveFile::FileIdentity> identity;
+        const auto loaded = profiles::SaveFileCodec::Load(file_, &error, &unread, &identity);
+        ASSERT_EQ(loaded.has_value(), expected.has_value()) << name << ": " << error;
+        if (loaded) {
+            EXPECT_EQ(profiles_testing::CanonicalStore(*loaded), profiles_testing::CanonicalStore(*expected)) << name;
+            EXPECT_EQ(unread, expected_unread) << name;
+        } else {
+            EXPECT_EQ(error, expected_error) << name;
+        }
+        EXPECT_EQ(identity, profiles::SaveFile::Identify(file_)) << name;
+    }
+}
+
 std::vector<uint8_t> StoreAfter(int n) {
     profiles::SavedProfile p{"player", "cat", std::vector<profiles::PlayerRecords>{}};
     for (int i = 0; i < n; ++i) {
@@ -233,6 +276,37 @@ std::vector<uint8_t> StoreAfter(int n) {
     }
     const profiles::SaveFileCodec::Entry entry{1, &p};
     return profiles::SaveFileCodec::Encode(std::span(&entry, 1));
+}
+
+// Another program rewrites the file in place, over and over, between a longer and a shorter
+// store, while it is loaded: the load meets it cut short, grown and half rewritten. Each load
+// gives a store or says why it gives none; none crashes or reads past what it was handed.
+TEST_F(SaveFileTest, AFileRewrittenWhileItIsLoadedGivesAStoreOrAReason) {
+    const std::vector<uint8_t> stores[2] = {StoreAfter(40), StoreAfter(20)};
+    ASSERT_TRUE(profiles::SaveFile::Write(file_, stores[0], false).ok);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (std::size_t n = 0; !done; ++n) {
+            std::ofstream out(file_.string(), std::ios::binary | std::ios::trunc);
+            const auto& bytes = stores[n % 2];
+            for (std::size_t at = 0; at < bytes.size(); at += 4096) {
+                out.write(reinterpret_cast<const char*>(bytes.data() + at),
+                          static_cast<std::streamsize>(std::min<std::size_t>(4096, bytes.size() - at)));
+                out.flush();
+            }
+        }
+    });
+    for (int i = 0; i < 200; ++i) {
+        std::string error;
+        const auto loaded = profiles::SaveFileCodec::Load(file_, &error);
+        if (loaded) {
+            EXPECT_EQ(loaded->size(), 1u) << "load " << i;
+        } else {
+            EXPECT_FALSE(error.empty()) << "load " << i;
+        }
+    }
+    done = true;
+    writer.join();
 }
 
 // The number of games in a loadable store of StoreAfter's shape, or -1.
