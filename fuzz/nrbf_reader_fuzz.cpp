@@ -1,4 +1,5 @@
 // libFuzzer target: the MS-NRBF reader and the save-file codec on arbitrary bytes.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -25,7 +26,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The one-pass decoder reads nothing the general decoder reads otherwise: the same store,
     // byte for byte once written, and nothing left out.
-    if (const auto direct = profiles::SaveFileDirectDecoder::Decode(input)) {
+    const auto direct = profiles::SaveFileDirectDecoder::Decode(input);
+    // Read in small pieces, the same bytes give the same answer as read whole.
+    std::size_t at = 0;
+    const std::size_t piece = size % 5 + 1;
+    const auto pieces = profiles::SaveFileDirectDecoder::Decode(size, [&](uint8_t* into, std::size_t n) {
+        const std::size_t give = std::min({n, piece, size - at});
+        std::copy_n(data + at, give, into);
+        at += give;
+        return give;
+    });
+    if (pieces.has_value() != direct.has_value()) std::abort();
+    if (direct) {
+        std::vector<profiles::SaveFileCodec::Entry> a, b;
+        for (const auto& p : *direct) a.push_back({p.id, &p.profile});
+        for (const auto& p : *pieces) b.push_back({p.id, &p.profile});
+        if (profiles::SaveFileCodec::Encode(a) != profiles::SaveFileCodec::Encode(b)) std::abort();
+    }
+    if (direct) {
         std::vector<std::string> unread;
         const auto general = profiles::SaveFileCodec::DecodeGeneral(input, nullptr, &unread);
         if (!general || !unread.empty()) std::abort();

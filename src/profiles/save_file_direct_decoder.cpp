@@ -48,8 +48,11 @@ struct Val {
 
 // An entry of the tables of object ids: 8 bytes an id.
 struct Obj {
+    Obj() = default;
+    Obj(Shape s, Kind k, uint32_t a) : shape(s), kind(k), at(a) {}
     Shape shape = Shape::None;
     Kind kind = Kind::Other;  // Shape::Object
+    uint16_t face = 0;        // String: 1 + its index in faces_ once it is a face name; 0: not yet
     uint32_t at = 0;          // Object: first slot in vals_ (a record: its index); String, Singles, Booleans, Names,
                               // Objects: span or list; Singles, Booleans: see kInRecord; Awaited: the record
 };
@@ -253,12 +256,13 @@ private:
         if (table[index].shape != Shape::None && table[index].shape != Shape::Awaited) LeaveIt();
         table[index] = obj;
     }
-    const Obj* Find(int32_t id) const {
+    const Obj* Find(int32_t id) const { return const_cast<Pass*>(this)->Find(id); }
+    Obj* Find(int32_t id) {
         if (id == 0) return nullptr;
-        const auto& table = id > 0 ? positive_ : negative_;
+        auto& table = TableOf(id);
         const std::size_t index = IndexOf(id);
         if (index >= table.size()) return nullptr;
-        const Obj& o = table[index];
+        Obj& o = table[index];
         return o.shape == Shape::None || o.shape == Shape::Awaited ? nullptr : &o;
     }
     // Marks an object not yet read as the face names record `record` awaits; an object
@@ -499,7 +503,7 @@ private:
         Recorded r;
         PlayerRecords& out = made_.emplace_back();
         out.date = EarlierText(v[slot::kDate]);
-        if (v[slot::kImgInit].tag != Val::Null) out.imgInit = SharedName(EarlierString(v[slot::kImgInit]));
+        if (v[slot::kImgInit].tag != Val::Null) out.imgInit = SharedName(v[slot::kImgInit]);
         out.count_correct = Int(v[slot::kCountCorrect]);
         out.count_incorrect = Int(v[slot::kCountIncorrect]);
         for (std::size_t a = 0; a < 3; ++a) {
@@ -553,7 +557,7 @@ private:
             if (v.tag == Val::Null) {
                 into->resize(into->size() + run);
             } else {
-                const FaceName& name = SharedName(EarlierString(v));
+                const FaceName& name = SharedName(v);
                 names.cost += uint64_t{name->size()} + 16;
                 into->push_back(name);
             }
@@ -563,7 +567,16 @@ private:
         Register(id, {Shape::Names, Kind::Other, static_cast<uint32_t>(name_arrays_.size() - 1)});
     }
     // One FaceName for every use of a string of the file.
-    const FaceName& SharedName(uint32_t span) {
+    const FaceName& SharedName(const Val& v) {
+        Obj* o = v.tag == Val::Ref ? Find(v.x) : nullptr;
+        if (!o || o->shape != Shape::String) LeaveIt();
+        const uint32_t span = o->at;
+        if (o->face != 0) return faces_[o->face - 1u];
+        if (faces_.size() < std::numeric_limits<uint16_t>::max()) {
+            faces_.emplace_back(Repaired(span));
+            o->face = static_cast<uint16_t>(faces_.size());
+            return faces_.back();
+        }
         FaceName& name = names_[span];
         if (!name) name = FaceName(Repaired(span));
         return name;
@@ -777,7 +790,8 @@ private:
     std::vector<Val> elems_;     // the elements of arrays of strings and of classes
     std::vector<Span> spans_;
     std::vector<int32_t> pending_;                  // references met before their objects
-    std::unordered_map<uint32_t, FaceName> names_;  // by span of the string, for the strings used as names
+    std::vector<FaceName> faces_;                   // the strings used as face names, the first 65,535
+    std::unordered_map<uint32_t, FaceName> names_;  // by span of the string, any others
     std::vector<Recorded> records_;
     std::vector<bool> joined_;                           // by records_ index: its arrays are in it
     std::vector<PlayerRecords> made_;                    // by records_ index, until the walk
