@@ -214,7 +214,9 @@ bool SdlRenderer::Visible(const SDL_FRect& r, float growX, float growY) const {
 }
 
 void SdlRenderer::NoteClipSensitive(const SDL_FRect& d) {
-    if (!redrawn_ || cutDiffers_) return;
+    // OpenGL and GLES cut a step with a scissor, leaving each pixel it draws as it was: only
+    // the software renderer stretches what is left of a cut step anew.
+    if (!redrawn_ || cutDiffers_ || !software_) return;
     const SDL_Rect px = OuterPixels(d, 0);
     SDL_Rect seen;
     // Only where the rectangle drawn again cuts it; a whole draw cuts it at the element's clip too.
