@@ -47,7 +47,20 @@ KeptAsidePolicy::Result KeptAsidePolicy::Apply(const fs::path& path, const std::
         errno = 0;
         const auto aside = SaveFile::CopyAside(path, unreadable ? "unreadable" : "hidden-data", &error);
         if (!aside) {
-            kept.error_number = errno;
+            const int failure = errno;
+            std::error_code gone;
+            if (fs::symlink_status(path, gone).type() == fs::file_type::not_found) {
+                // Deleted by another program since it was looked at: there is nothing left to
+                // keep and nothing to overwrite. From here on the path counts as empty, so a
+                // file that appears there before the write is one nobody expected, kept aside.
+                log.push_back("The save file to be kept aside is gone, so there is nothing to keep; it is written anew: " +
+                              path.string());
+                state = FileState::Absent;
+                identityKnown = true;
+                identity.reset();
+                return kept;
+            }
+            kept.error_number = failure;
             kept.replace = false;
             log.push_back(std::string(unreadable ? "Cannot keep the unreadable save file aside"
                                                  : "Cannot keep the save file with unread data aside") +

@@ -29,7 +29,8 @@ public:
     // Brings what the write knows of the file at `path` up to date: a file not looked at yet
     // this run (Unknown) is read to find its state and identity (`identityKnown`, `identity`);
     // `unread` is what the file this run loaded holds that it did not read. Then keeps an
-    // Unreadable or Hidden file aside. Log lines for the player go to `log`.
+    // Unreadable or Hidden file aside. One deleted since it was looked at leaves the path
+    // Absent (with no identity), so the write goes ahead. Log lines for the player go to `log`.
     static Result Apply(const std::filesystem::path& path, const std::vector<std::string>& unread, FileState& state,
                         bool& identityKnown, std::optional<SaveFile::FileIdentity>& identity, std::vector<std::string>& log);
 };

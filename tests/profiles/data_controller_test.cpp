@@ -559,6 +559,57 @@ TEST_F(DataControllerTest, AFileHidingEntriesOrRecordsIsReadAsDotNetReadsItAndKe
     }
 }
 
+TEST_F(DataControllerTest, AFileToKeepAsideThatAnotherProgramDeletedLeavesNothingToKeepAndEveryGameIsWritten) {
+    using profiles::DataController;
+    using profiles_testing::MapDocument;
+    struct Case {
+        const char* name;
+        std::function<std::vector<uint8_t>(MapDocument&)> file;
+    };
+    const std::vector<Case> cases{
+        {"loaded as unreadable",
+         [](MapDocument&) {
+             return std::vector<uint8_t>{'n', 'o', 'p', 'e'};
+         }},
+        {"loaded with a profile left unread",
+         [](MapDocument& m) {
+             const auto list = nrbf::Value::Object(m.List({}, 0));
+             const auto pair = nrbf::Value::Object(m.Pair(nrbf::Value::Int32(1), nrbf::Value::Object(m.Player("Ann", list))));
+             return m.Bytes(m.Map(nrbf::Value::Int32(0), nrbf::Value::Object(m.Pairs({pair}))));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataController::ResetForTests();
+        for (const auto& e : fs::directory_iterator(fixture_.DataFolder())) fs::remove(e.path());
+        MapDocument m;
+        WriteFileBytes(c.file(m));
+        DataController::LoadPlayerData();
+        ASSERT_TRUE(DataController::list_data.Empty());
+        fs::remove(File());  // a clean-up tool, or the player, between the load and the first save
+
+        fixture_.ClearLog();
+        ASSERT_TRUE(DataController::SaveUsername("Bo", "cat"));
+        ASSERT_EQ(fixture_.LogLines().size(), 1u);
+        EXPECT_EQ(fixture_.LogLines()[0],
+                  "The save file to be kept aside is gone, so there is nothing to keep; it is written anew: " +
+                      File().string());
+        EXPECT_EQ(FileProfiles(), (std::vector<std::string>{"1:Bo"}));
+        EXPECT_EQ(DataController::GetSaveProblem(), DataController::SaveProblem::None);
+
+        // The later games of the run reach the file too, with nothing more kept or logged.
+        fixture_.ClearLog();
+        DataController::SaveRecordOfCurrentUser(Game("03/01/2024 10:00:00"));
+        EXPECT_TRUE(fixture_.LogLines().empty()) << fixture_.LogLines().front();
+        EXPECT_EQ(FileRecords(File(), 1), 1);
+        // Nothing was kept aside; the backup is the file this run wrote first.
+        for (const auto& e : fs::directory_iterator(fixture_.DataFolder())) {
+            if (e.path() == File()) continue;
+            EXPECT_EQ(e.path(), profiles::SaveFile::BackupPath(File()));
+        }
+    }
+}
+
 TEST_F(DataControllerTest, BackgroundWritesTakeChangesMadeMeanwhileAndReportOnTheMainThreadInOrder) {
     using profiles::DataController;
     Create({"Ann"});

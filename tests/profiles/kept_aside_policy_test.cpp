@@ -116,6 +116,72 @@ TEST_F(KeptAsidePolicyTest, WhatLiesThereDecidesWhetherItIsKeptAside) {
     }
 }
 
+TEST_F(KeptAsidePolicyTest, WhatLiesAtThePathWhenTheFirstWriteComesDecidesWhatIsKept) {
+    // The run loaded a file it must keep aside; by the time of the first write another program
+    // may have left it, deleted it or put another one in its place.
+    const std::vector<uint8_t> loaded = {'o', 'l', 'd'};
+    const std::vector<uint8_t> other = {'o', 't', 'h', 'e', 'r'};
+    enum class AtWrite { TheLoadedFile, Nothing, AnotherFile };
+    struct Case {
+        const char* name;
+        State before;
+        AtWrite there;
+        State after;
+        bool kept;
+        std::string logStart;
+    };
+    const std::string gone = "The save file to be kept aside is gone, so there is nothing to keep; it is written anew: ";
+    const Case cases[] = {
+        {"unreadable, still there", State::Unreadable, AtWrite::TheLoadedFile, State::KeptAside, true,
+         "The unreadable save file was kept as "},
+        {"unreadable, deleted", State::Unreadable, AtWrite::Nothing, State::Absent, false, gone},
+        {"unreadable, replaced", State::Unreadable, AtWrite::AnotherFile, State::KeptAside, true,
+         "The unreadable save file was kept as "},
+        {"data left unread, deleted", State::Hidden, AtWrite::Nothing, State::Absent, false, gone},
+        {"data left unread, replaced", State::Hidden, AtWrite::AnotherFile, State::KeptAside, true,
+         "The save file holds what this game does not read (a record); it was kept as "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        Put(loaded);
+        const auto identityAtLoad = profiles::SaveFile::Identify(file_);
+        ASSERT_TRUE(identityAtLoad);
+        if (c.there != AtWrite::TheLoadedFile) fs::remove(file_);
+        if (c.there == AtWrite::AnotherFile) Put(other);
+
+        State state = c.before;
+        bool identityKnown = true;
+        std::optional<profiles::SaveFile::FileIdentity> identity = identityAtLoad;
+        std::vector<std::string> log;
+        const std::vector<std::string> unread = c.before == State::Hidden ? std::vector<std::string>{"a record"}
+                                                                          : std::vector<std::string>{};
+        const auto result = KeptAsidePolicy::Apply(file_, unread, state, identityKnown, identity, log);
+        EXPECT_TRUE(result.replace);
+        EXPECT_EQ(state, c.after);
+        EXPECT_EQ(result.kept, c.kept);
+        EXPECT_TRUE(identityKnown);
+        ASSERT_EQ(log.size(), 1u);
+        const auto others = Others();
+        if (c.there == AtWrite::Nothing) {
+            // Nothing to keep: a file that turns up before the write is not the one loaded.
+            EXPECT_EQ(log[0], c.logStart + file_.string());
+            EXPECT_FALSE(identity.has_value());
+            EXPECT_TRUE(others.empty());
+            EXPECT_FALSE(fs::exists(file_));
+            continue;
+        }
+        // Whatever lies there is kept; the write still compares it with the file loaded.
+        EXPECT_EQ(identity, identityAtLoad);
+        ASSERT_EQ(others.size(), 1u);
+        EXPECT_EQ(log[0], c.logStart + others[0].string());
+        const auto& bytes = c.there == AtWrite::AnotherFile ? other : loaded;
+        EXPECT_EQ(profiles::SaveFile::Read(others[0]), bytes);
+        EXPECT_EQ(profiles::SaveFile::Read(file_), bytes);
+    }
+}
+
 TEST_F(KeptAsidePolicyTest, AFileThatCannotBeKeptAsideIsNotToBeReplacedAndTheReasonIsGiven) {
     // A save file whose name leaves no room for the tag of a second name: no copy can be made,
     // even as root.

@@ -46,18 +46,30 @@ public:
         engine::Element* e = Find(path);
         return e && e->IsShown();
     }
-    // Runs frames until the main scene has replaced the start-up scene; its pictures are
-    // prepared on a worker thread, so this waits in real time too.
-    bool WaitForMainScene() {
-        for (int i = 0; i < 5000; ++i) {
+    // Runs frames until `done` holds, for work on another thread (a write, pictures being
+    // prepared): true once it does, false after a minute of real time. The limit is in time,
+    // not in frames, so that a machine busy with other work does not run out of frames first.
+    template <class Done>
+    bool FrameUntil(Done done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            if (f.GetEngine().Scenes().Current()->Name() == scenes::kMainScene) {
-                f.RunFrames(2);
-                return true;
-            }
             f.Frame();
         }
-        return false;
+        return true;
+    }
+    // Runs frames until the main scene has replaced the start-up scene and the store read in
+    // the background is in: a change made before would be overwritten by the read, and the
+    // file written meanwhile taken for another program's.
+    bool WaitForMainScene() {
+        if (!FrameUntil([&] {
+                return f.GetEngine().Scenes().Current()->Name() == scenes::kMainScene &&
+                       !profiles::DataController::IsLoadingPlayerData();
+            }))
+            return false;
+        f.RunFrames(2);  // the first screen opens with the store
+        return true;
     }
     void Press(const std::string& path) {
         engine::Element* e = Find(path);

@@ -285,10 +285,7 @@ TEST(Scenes, SaveReportSaysInAPopupWhereTheReportWent) {
     g.Press(button);
     auto* caption = g.Find(button + "/label")->GetComponent<engine::Text>();
     bool sawMaking = caption->text == "กำลังจัดทำรายงาน…";
-    for (int i = 0; i < 2000 && !g.Shown("canvas_graph/popup_report"); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        g.f.Frame();
-    }
+    g.FrameUntil([&] { return g.Shown("canvas_graph/popup_report"); });
     EXPECT_TRUE(sawMaking) << caption->text;
     ASSERT_TRUE(g.Shown("canvas_graph/popup_report"));
     EXPECT_EQ(caption->text, "บันทึกรายงาน");
@@ -328,10 +325,7 @@ TEST(Scenes, AGameThatCannotBeSavedSaysWhyOnTheResultScreenAndIsWrittenLater) {
         ASSERT_NO_FATAL_FAILURE(g.PlayStageOne());
         const std::string notice = "canvas_gamePlay/group_result/card_result/group_saveNotice";
         // A write on the worker's thread reports back within a few frames.
-        for (int i = 0; i < 2000 && !g.Shown(notice); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            g.f.Frame();
-        }
+        g.FrameUntil([&] { return g.Shown(notice); });
         ASSERT_TRUE(g.Shown(notice));
         EXPECT_TRUE(g.Shown(notice + "/lb_notAFile"));
         EXPECT_FALSE(g.Shown(notice + "/lb_readOnly"));
@@ -388,10 +382,7 @@ TEST(Scenes, TheResultCardSaysSavingUntilTheGameIsInTheFileThenSaved) {
         EXPECT_TRUE(o.w <= 0 || o.h <= 0) << other;
     }
     hold.unlock();
-    for (int i = 0; i < 2000 && !g.Shown(card + "label_saved"); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        g.f.Frame();
-    }
+    g.FrameUntil([&] { return g.Shown(card + "label_saved"); });
     EXPECT_TRUE(g.Shown(card + "label_saved"));
     EXPECT_FALSE(g.Shown(card + "label_saving"));
     EXPECT_EQ(g.Find(card + "label_saved")->GetComponent<engine::Text>()->text,
@@ -409,10 +400,7 @@ TEST(Scenes, TheResultCardSaysSavingUntilTheGameIsInTheFileThenSaved) {
     g.Press(card + "btn_MoveToNextStage_canvas_mainMenu");
     g.f.Frame();
     ASSERT_NO_FATAL_FAILURE(g.PlayStageOne());
-    for (int i = 0; i < 2000 && !g.Shown(card + "group_saveNotice/lb_changedKeptAside"); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        g.f.Frame();
-    }
+    g.FrameUntil([&] { return g.Shown(card + "group_saveNotice/lb_changedKeptAside"); });
     EXPECT_TRUE(g.Shown(card + "group_saveNotice/lb_changedKeptAside"));
     EXPECT_FALSE(g.Shown(card + "label_saved")) << "the notice says it is saved, in its own words";
     profiles::DataController::FinishWrites();

@@ -70,7 +70,9 @@ auto BluezCentral::Guarded(F f) {
     return Handler<decltype(&F::operator())>::Wrap(std::move(f), [this](const char* what) { Failed(what); });
 }
 
-// A step of the worker threw: its links are ended as if lost, and the log gets one line.
+// A step of the worker threw: its links are ended as if lost, and the log gets one line. Each
+// is reported disconnected once BlueZ has answered its Disconnect, as DisconnectPeripheral
+// does: a connect asked for on that report is never ended by the disconnection still under way.
 void BluezCentral::Failed(const char* what) noexcept {
     try {
         Log(std::string("A Bluetooth step failed (") + what + "); every link was ended");
@@ -82,16 +84,24 @@ void BluezCentral::Failed(const char* what) noexcept {
         subscriptions_.clear();
         reads_.clear();
         for (auto& [path, link] : links) {
+            const auto report = [this, cb = link.callbacks.disconnected, a = link.address]() noexcept {
+                try {
+                    if (cb) Deliver([cb, a] { cb(a); });
+                } catch (...) {
+                }
+            };
             try {
-                if (bus_)
+                if (bus_) {
                     Proxy(path)
                         .callMethodAsync("Disconnect")
                         .onInterface(kDevice)
                         .withTimeout(kCallTimeout)
-                        .uponReplyInvoke([](const sdbus::Error*) {});
+                        .uponReplyInvoke([report](const sdbus::Error*) { report(); });
+                    continue;
+                }
             } catch (...) {
             }
-            if (auto cb = link.callbacks.disconnected) Deliver([cb, a = link.address] { cb(a); });
+            report();
         }
     } catch (...) {
     }

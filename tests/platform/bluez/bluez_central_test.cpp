@@ -46,9 +46,10 @@ struct Central {
         if (std::this_thread::get_id() != mainThread) offThread = true;
         events.push_back(std::move(e));
     }
-    // Runs frames until `done` holds or 5 s passed.
+    // Runs frames until `done` holds or 20 s passed (the fake BlueZ is a script: on a busy
+    // machine its answers take a while).
     bool FramesUntil(const std::function<bool()>& done) {
-        for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
+        for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
             ble.DeliverCallbacks();
             if (done()) return true;
             std::this_thread::sleep_for(5ms);
