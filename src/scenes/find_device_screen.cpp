@@ -93,6 +93,7 @@ StatePanel BluetoothProblemPanel(engine::Element* parent, JoypadRoutes& r, joypa
             r.LeaveSearch();
             toMenu();
         });
+    LetCaptionWrap(p.buttons.back());  // half a portrait card is too narrow for it on one line
     return p;
 }
 
