@@ -401,36 +401,8 @@ void GraphController2::AddBarToBarGroup(engine::Element* barGroup, float avgCorr
     barGroup->SetSize(barGroup->Size() + engine::Vec2{bar->element()->Size().x, 0.0f});
 }
 
-namespace {
-// How far a count's box reaches past its part of the bar, towards the other part, so that a
-// thin part still holds a line of its count's text.
-float ValueLabelGrowth(const engine::Text& label, float fraction) {
-    const engine::Element* part = label.element();
-    const float barHeight = part->Parent() ? part->Parent()->Size().y : 0.0f;
-    const float line = label.fontSize * 1.25f;
-    return std::max(0.0f, line - fraction * barHeight);
-}
-}  // namespace
-
 void GraphController2::PlaceValueLabels(Bar* bar, float c, float i) {
-    const float x = const_barHeight ? const_barHeight->OffsetMax().x : 0.0f;
-    // Layout units grow downwards: the correct label covers the lower c of the bar, the
-    // incorrect one the upper i, each reaching one unit above its box.
-    if (bar->label_score_correct) {
-        engine::Element* l = bar->label_score_correct->element();
-        l->SetAnchors({0.0f, 1.0f - c}, {1.0f, 1.0f});
-        l->SetOffsetMin({x, -1.0f - ValueLabelGrowth(*bar->label_score_correct, c)});
-        l->SetOffsetMax({x, 0.0f});
-        // A part of no height has no room for its count: the other part's count says it all.
-        l->SetActive(c > 0.0f);
-    }
-    if (bar->label_score_incorrect) {
-        engine::Element* l = bar->label_score_incorrect->element();
-        l->SetAnchors({0.0f, 0.0f}, {1.0f, i});
-        l->SetOffsetMin({x, -1.0f});
-        l->SetOffsetMax({x, ValueLabelGrowth(*bar->label_score_incorrect, i)});
-        l->SetActive(i > 0.0f);
-    }
+    bar->PlaceValueLabels(c, i, const_barHeight ? const_barHeight->OffsetMax().x : 0.0f);
 }
 
 void GraphController2::RemoveAllBarObject() {

@@ -307,6 +307,7 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     engine::Element* nLastButton = nordicLink->lb_lastButton->element();
     AddButton(nConnected, "btn_ClickToCancelConnectedDevice", ButtonLook::Secondary, "joypad_btn_forget", "trash")
         ->AddListener([nordic] { nordic->ClickToCancelConnectedDevice(); });
+    LetCaptionWrap(nConnected.buttons.back());
     AddButton(nConnected, "btn_MoveToNextStage_canvas_mainMenu", ButtonLook::Primary, "joypad_btn_done", "check")
         ->AddListener(toMenu);
 
@@ -338,6 +339,7 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     nNotFoundName->AddComponent<joypad::RememberedJoypadLabel>();
     AddButton(nNotFound, "btn_ClickToSearchOthers", ButtonLook::Primary, "joypad_btn_searchOthers", "search")
         ->AddListener([nordic] { nordic->ClickToSearchOthers(); });
+    LetCaptionWrap(nNotFound.buttons.back());
     AddButton(nNotFound, "btn_ClickToCancelConnectedDevice", ButtonLook::Secondary, "joypad_btn_forgetIt", "trash")
         ->AddListener([nordic] {
             nordic->ClickToCancelConnectedDevice();
