@@ -1,6 +1,8 @@
 // The table of joypad kinds. A kind is added here, with its link and connection controller.
 #include "joypad/joypad_kind.hpp"
 
+#include <vector>
+
 #include "engine/component.hpp"
 #include "game/game_logit.hpp"
 #include "joypad/device_controller.hpp"
@@ -15,8 +17,8 @@ JoypadScreen* Esp32() { return DeviceController_ESP32::deviceController; }
 
 // In the order of JoypadKind: a row's place is its kind's Index.
 constexpr std::array<JoypadKindInfo, kJoypadKindCount> kKinds{{
-    {JoypadKind::Nordic, "Nordic", "nordic", "group_nordic", "joypad_nordic", "A", "S", true, false, &Nordic},
     {JoypadKind::ESP32, "ESP32", "esp32", "group_esp32", "joypad_esp32", "T", "F", false, true, &Esp32},
+    {JoypadKind::Nordic, "Nordic", "nordic", "group_nordic", "joypad_nordic", "A", "S", true, false, &Nordic},
 }};
 
 constexpr bool EveryRowInItsPlace() {
@@ -26,11 +28,27 @@ constexpr bool EveryRowInItsPlace() {
 }
 static_assert(EveryRowInItsPlace(), "each joypad kind needs its row, in the order of JoypadKind");
 
+// The shipped rows, then any a test added.
+std::vector<JoypadKindInfo>& Table() {
+    static std::vector<JoypadKindInfo> rows(kKinds.begin(), kKinds.end());
+    return rows;
+}
+
 }  // namespace
 
-std::span<const JoypadKindInfo> JoypadKinds() { return kKinds; }
+std::span<const JoypadKindInfo> JoypadKinds() { return Table(); }
 
-const JoypadKindInfo& Describe(JoypadKind kind) { return kKinds[Index(kind)]; }
+const JoypadKindInfo& Describe(JoypadKind kind) { return Table().at(Index(kind)); }
+
+ScopedJoypadKind::ScopedJoypadKind(JoypadKindInfo row) : kind_(static_cast<JoypadKind>(Table().size())) {
+    row.kind = kind_;
+    Table().push_back(row);
+}
+
+ScopedJoypadKind::~ScopedJoypadKind() {
+    std::vector<JoypadKindInfo>& rows = Table();
+    if (!rows.empty() && rows.back().kind == kind_) rows.pop_back();
+}
 
 JoypadScreen* RegisteredScreen(JoypadKind kind) { return Describe(kind).registered(); }
 

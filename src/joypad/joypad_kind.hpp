@@ -16,8 +16,9 @@ class GameLogit;
 
 namespace joypad {
 
-enum class JoypadKind { Nordic, ESP32 };
-// A position per kind, for arrays indexed by kind.
+// In the order the screens show them: the first kind's offer comes first.
+enum class JoypadKind { ESP32, Nordic };
+// How many kinds the game ships with; a test may add a row of its own (ScopedJoypadKind).
 constexpr size_t kJoypadKindCount = 2;
 constexpr size_t Index(JoypadKind kind) { return static_cast<size_t>(kind); }
 
@@ -48,7 +49,8 @@ struct JoypadKindInfo {
     JoypadScreen* (*registered)();     // the kind's controller in the running scene, or null
 };
 
-// Every kind, in the order of JoypadKind.
+// Every kind, in the order of JoypadKind; the screens build one offer, one search half and one
+// wiring of the status cards per row, in this order.
 std::span<const JoypadKindInfo> JoypadKinds();
 const JoypadKindInfo& Describe(JoypadKind kind);
 // The registered controller of a kind, or null.
@@ -60,5 +62,19 @@ JoypadButton DecodeAnswer(JoypadKind kind, std::string_view message);
 // Hands the answer in `message` to the face game, when its element is itself active: the two
 // letters answer, other text asks for a restart where the kind does that, else nothing is sent.
 void SendAnswer(JoypadKind kind, std::string_view message, game::GameLogit* game);
+
+// Adds a row at the end of the table while it lives (a kind tried out before it ships). Its kind
+// is the next value after the last row's; `row.kind` is set to it. The row's texts must outlive it.
+class ScopedJoypadKind {
+public:
+    explicit ScopedJoypadKind(JoypadKindInfo row);
+    ~ScopedJoypadKind();
+    ScopedJoypadKind(const ScopedJoypadKind&) = delete;
+    ScopedJoypadKind& operator=(const ScopedJoypadKind&) = delete;
+    JoypadKind kind() const { return kind_; }
+
+private:
+    JoypadKind kind_;
+};
 
 }  // namespace joypad

@@ -3,7 +3,6 @@
 // the menu's status buttons, and the kind they follow.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <vector>
 
@@ -20,11 +19,13 @@ class CentralScript;
 class SetMainMenu;
 
 struct JoypadRoutes {
+    JoypadRoutes() : groups(JoypadKinds().size()), screens(JoypadKinds().size()) {}
+
     engine::Element* canvas_findDevice = nullptr;
     engine::Element* canvas_mainMenu = nullptr;
     // Per kind (Index(kind)): its half of the search screen and its connection controller.
-    std::array<engine::Element*, kJoypadKindCount> groups{};
-    std::array<JoypadScreen*, kJoypadKindCount> screens{};
+    std::vector<engine::Element*> groups;
+    std::vector<JoypadScreen*> screens;
     // The kinds' own pieces, for the screens that show their panels.
     StartingExample* esp32Link = nullptr;
     DeviceController_ESP32* esp32 = nullptr;
@@ -45,8 +46,10 @@ struct JoypadRoutes {
     void Choose(JoypadKind kind);
     // The chosen kind looks for its joypad again, wherever the player is.
     void SearchAgain();
-    JoypadScreen* Screen(JoypadKind kind) const { return screens[Index(kind)]; }
-    engine::Element* Group(JoypadKind kind) const { return groups[Index(kind)]; }
+    JoypadScreen* Screen(JoypadKind kind) const { return Index(kind) < screens.size() ? screens[Index(kind)] : nullptr; }
+    engine::Element* Group(JoypadKind kind) const { return Index(kind) < groups.size() ? groups[Index(kind)] : nullptr; }
+    void SetScreen(JoypadKind kind, JoypadScreen* screen);
+    void SetGroup(JoypadKind kind, engine::Element* group);
 };
 
 }  // namespace joypad

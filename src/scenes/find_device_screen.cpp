@@ -159,66 +159,25 @@ engine::Element* ScanEntry(engine::Element* parent) {
     return e;
 }
 
-}  // namespace
+// --- the ESP32 joypad: it is found and connected by itself ---
 
-void BuildJoypadLinks(engine::Element& root, MainScreens& s) {
+void Esp32Links(engine::Element& link, MainScreens& s) {
     JoypadRoutes& r = *s.joypad;
-    using joypad::JoypadKind;
-    engine::Element* esp32 = root.AddChild(std::string(joypad::Describe(JoypadKind::ESP32).link));
-    r.esp32Link = esp32->AddComponent<joypad::StartingExample>();
-    r.esp32 = esp32->AddComponent<joypad::DeviceController_ESP32>();
+    r.esp32Link = link.AddComponent<joypad::StartingExample>();
+    r.esp32 = link.AddComponent<joypad::DeviceController_ESP32>();
     r.esp32->link = r.esp32Link;
     // Fifteen seconds to find the joypad: long enough to switch it on, short enough to wait for.
     r.esp32->time_scanning = 15.0f;
-    engine::Element* nordic = root.AddChild(std::string(joypad::Describe(JoypadKind::Nordic).link));
-    r.nordicLink = nordic->AddComponent<joypad::CentralNordicScript>();
-    r.nordic = nordic->AddComponent<joypad::DeviceController>();
-    r.nordic->link = r.nordicLink;
-    r.nordic->time_findingDuration = 10.0f;    // for anything at all to be listed
-    r.nordic->time_connectedDuration = 15.0f;  // for the remembered joypad to be found
-    r.screens[joypad::Index(JoypadKind::ESP32)] = r.esp32;
-    r.screens[joypad::Index(JoypadKind::Nordic)] = r.nordic;
-    // Chosen by what was used last: a remembered Nordic joypad, otherwise the ESP32 one.
-    r.chosen = engine::Settings().HasKey(joypad::DeviceController::kDeviceNameKey) ? JoypadKind::Nordic : JoypadKind::ESP32;
+    r.SetScreen(joypad::JoypadKind::ESP32, r.esp32);
 }
 
-engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
-    JoypadRoutes& r = *s.joypad;
-    r.canvas_findDevice = NewScreen(root, "canvas_findDevice");
-    engine::Element* screen = r.canvas_findDevice;
-    engine::Element* back = BackButton(screen, "btn_MoveToPreviousStage");
-    back->GetComponent<engine::Button>()->AddListener([&r, gc = s.controller] {
-        r.LeaveSearch();
-        gc->MoveToPreviousStage();
-    });
-    Title(screen, "joypad_findDevice_title");
-    engine::Element* card = Node(screen, "card");
-    Panel(card, style::kCardPanel);
-    std::function<void()> toMenu = [&r, gc = s.controller] { gc->MoveToNextStage(r.canvas_mainMenu); };
-    // Opening the search relabels every animated line and brings the screen up once.
-    auto dots = std::make_shared<std::vector<engine::Element*>>();
-    r.showSearchScreen = [&r, gc = s.controller, dots] {
-        for (engine::Element* e : *dots)
-            e->GetComponent<shell::AnimateDotText>()->describeText = localization::LocalizationManager::LocalizedValue(
-                "joypad_searching");
-        if (!r.canvas_findDevice->IsShown()) {
-            gc->SetPreviousCanvas();
-            gc->MoveToNextStage(r.canvas_findDevice);
-        }
-    };
+SearchHalfParts Esp32Half(const SearchHalf& h) {
     using joypad::JoypadKind;
-    auto half = [&](JoypadKind kind) {
-        engine::Element* g = Node(card, std::string(joypad::Describe(kind).screen), r.chosen == kind);
-        g->Stretch();
-        r.groups[joypad::Index(kind)] = g;
-        return g;
-    };
-
-    // --- the ESP32 joypad: it is found and connected by itself ---
-    engine::Element* group_esp32 = half(JoypadKind::ESP32);
+    JoypadRoutes& r = *h.s->joypad;
+    engine::Element* group_esp32 = h.group;
     joypad::DeviceController_ESP32* esp = r.esp32;
     StatePanel eFinding = MakeStatePanel(group_esp32, "group_findingDevice", "joypad_esp32_hint", true);
-    engine::Element* eDots = Dots(eFinding.middle, "label_searching", *dots);
+    engine::Element* eDots = Dots(eFinding.middle, "label_searching", *h.dots);
     AddButton(eFinding, "btn_StopScanningDevice", ButtonLook::Secondary, "joypad_btn_stop")->AddListener([esp] {
         esp->StopScanningDevice();
     });
@@ -237,24 +196,63 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
         espLink->TryToDisconnectDevice();
     });
     AddButton(eConnected, "btn_MoveToNextStage_canvas_mainMenu", ButtonLook::Primary, "joypad_btn_done", "check")
-        ->AddListener(toMenu);
+        ->AddListener(h.toMenu);
     StatePanel eCannot = MakeStatePanel(group_esp32, "group_cannotConnectDevice", "joypad_cannotConnect", false);
     AddButton(eCannot, "btn_SearchingDevice", ButtonLook::Primary, "joypad_btn_search", "search")->AddListener([&r] {
         r.OpenSearch(JoypadKind::ESP32);
     });
-    StatePanel eProblem = BluetoothProblemPanel(group_esp32, r, JoypadKind::ESP32, toMenu);
+    StatePanel eProblem = BluetoothProblemPanel(group_esp32, r, JoypadKind::ESP32, h.toMenu);
     esp->group_bluetoothProblem = eProblem.root;
     esp->lb_bluetoothProblem = eProblem.message->GetComponent<engine::Text>();
     esp->group_findingDevice = eFinding.root;
     esp->group_connectedDevice = eConnected.root;
     esp->group_cannotConnectDevice = eCannot.root;
 
-    // --- the Nordic joypad: picked from the scan list once, then remembered ---
-    engine::Element* group_nordic = half(JoypadKind::Nordic);
+    SearchHalfParts parts;
+    parts.place = [=](bool portrait, Vec2 c) {
+        for (const StatePanel* p : {&eFinding, &eConnected, &eCannot, &eProblem}) PlaceStatePanel(*p, c, portrait);
+        Vec2 m = eFinding.middle->Size();
+        eDots->Place({0.5f, 0.5f}, {0, 0}, {m.x, std::min(m.y, 120.0f)});
+        StackLines(eConnected.middle, {eTitle, esp->lb_deviceName->element(), esp->lb_deviceAddress->element(),
+                                       esp->lb_firmware->element(), esp->lb_lastButton->element()});
+    };
+    // Coming back to the screen: a connection's watchdog or disconnect time-out goes on.
+    parts.onShow = [esp] { esp->ResumeTimers(); };
+    return parts;
+}
+
+void Esp32Wire(MainScreens& s) {
+    JoypadRoutes& r = *s.joypad;
+    r.esp32->gameLogit = s.game;
+    r.esp32->Canvas_disconnectBluetoothWarning = s.canvas_disconnectWarning;
+    if (r.statusButtons.size() == 2) {
+        r.esp32->btn_bluetoothStatus_portrait = r.statusButtons[0]->element();
+        r.esp32->btn_bluetoothStatus_landscape = r.statusButtons[1]->element();
+    }
+}
+
+// --- the Nordic joypad: picked from the scan list once, then remembered ---
+
+void NordicLinks(engine::Element& link, MainScreens& s) {
+    JoypadRoutes& r = *s.joypad;
+    r.nordicLink = link.AddComponent<joypad::CentralNordicScript>();
+    r.nordic = link.AddComponent<joypad::DeviceController>();
+    r.nordic->link = r.nordicLink;
+    r.nordic->time_findingDuration = 10.0f;    // for anything at all to be listed
+    r.nordic->time_connectedDuration = 15.0f;  // for the remembered joypad to be found
+    r.SetScreen(joypad::JoypadKind::Nordic, r.nordic);
+}
+
+SearchHalfParts NordicHalf(const SearchHalf& h) {
+    using joypad::JoypadKind;
+    JoypadRoutes& r = *h.s->joypad;
+    engine::Element* screen = h.screen;
+    engine::Element* group_nordic = h.group;
+    const std::function<void()>& toMenu = h.toMenu;
     joypad::DeviceController* nordic = r.nordic;
     joypad::CentralNordicScript* nordicLink = r.nordicLink;
     StatePanel nSearching = MakeStatePanel(group_nordic, "group_searchingDevice", "joypad_nordic_hint", true);
-    engine::Element* nDots = Dots(nSearching.middle, "lb_animFindingDevice", *dots);
+    engine::Element* nDots = Dots(nSearching.middle, "lb_animFindingDevice", *h.dots);
     engine::Element* list = Node(nSearching.middle, "group_panelDeviceList", false);
     Panel(list, style::kFieldPanel);
     list->clipChildren = true;
@@ -291,9 +289,9 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     nordicLink->Name = Line(nFinding.middle, "Name", style::kHeading, style::kInk);
     engine::Element* nameLine = nordicLink->Name->element();
     nordicLink->Address = Line(nFinding.middle, "Address", style::kSmall, style::kInkSoft);
-    engine::Element* nConnectDots = Dots(nFinding.middle, "label_connecting", *dots);
+    engine::Element* nConnectDots = Dots(nFinding.middle, "label_connecting", *h.dots);
     AddButton(nFinding, "btn_ClickToCancelConnecting", ButtonLook::Secondary, "common_btn_cancel")
-        ->AddListener([&r, gc = s.controller] {
+        ->AddListener([&r, gc = h.s->controller] {
             r.LeaveSearch();
             gc->MoveToPreviousStage();
         });
@@ -375,24 +373,14 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
     nordic->group_bluetoothProblem = nProblem.root;
     nordic->lb_bluetoothProblem = nProblem.message->GetComponent<engine::Text>();
 
-    // Coming back to the screen: a connection's watchdog or disconnect time-out goes on.
-    // The routes live as long as this screen: the controls of every screen of the scene use them.
-    screen->AddComponent<OnShowAction>()->action = [esp, keep = s.joypad] { esp->ResumeTimers(); };
-
-    OnOrientation(screen, [=](bool portrait, Vec2 size) {
-        Vec2 c = portrait ? Vec2{size.x - 2 * style::kMargin, size.y - 500} : Vec2{1500, 820};
-        card->Place({0.5f, 0}, {0, 240}, c);
-        for (const StatePanel* p : {&eFinding, &eConnected, &eCannot, &eProblem, &nSearching, &nFinding, &nConnected, &nCannot,
-                                    &nNotJoypad, &nNotFound, &nProblem})
+    SearchHalfParts parts;
+    parts.place = [=](bool portrait, Vec2 c) {
+        for (const StatePanel* p : {&nSearching, &nFinding, &nConnected, &nCannot, &nNotJoypad, &nNotFound, &nProblem})
             PlaceStatePanel(*p, c, portrait);
         float inner = c.x - 120;
         float bw = (inner - style::kGap) / 2;
         forget->Place({0, 1}, {60 + bw + style::kGap, -50}, {bw, style::kButtonHeight});
         nCannot.buttons.front()->Place({0, 1}, {60, -50}, {bw, style::kButtonHeight});
-        Vec2 m = eFinding.middle->Size();
-        eDots->Place({0.5f, 0.5f}, {0, 0}, {m.x, std::min(m.y, 120.0f)});
-        StackLines(eConnected.middle, {eTitle, esp->lb_deviceName->element(), esp->lb_deviceAddress->element(),
-                                       esp->lb_firmware->element(), esp->lb_lastButton->element()});
         Vec2 nm = nSearching.middle->Size();
         float noteH = 110;
         nDots->Place({0.5f, 0}, {0, 0}, {nm.x, std::min(nm.y - noteH, 120.0f)});
@@ -402,6 +390,110 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
         StackLines(nConnected.middle, {nTitle, nConnectedName, nLastButton});
         nNotFoundName->Place({0.5f, 0.5f}, {0, 0}, {nNotFound.middle->Size().x, std::min(nNotFound.middle->Size().y, 100.0f)});
         nCannotName->Place({0.5f, 0.5f}, {0, 0}, {nCannot.middle->Size().x, std::min(nCannot.middle->Size().y, 100.0f)});
+    };
+    return parts;
+}
+
+void NordicWire(MainScreens& s) {
+    JoypadRoutes& r = *s.joypad;
+    r.nordicLink->gameLogit = s.game;
+    r.nordic->Canvas_disconnectBluetoothWarning = s.canvas_disconnectWarning;
+    if (r.statusButtons.size() == 2) {
+        r.nordic->btn_bluetoothStatus_portrait = r.statusButtons[0]->element();
+        r.nordic->btn_bluetoothStatus_landscape = r.statusButtons[1]->element();
+    }
+}
+
+// The kinds the game ships with; a test adds its own with ScopedJoypadKindScreens.
+std::vector<JoypadKindScreens>& PiecesTable() {
+    static std::vector<JoypadKindScreens> rows{
+        {joypad::JoypadKind::ESP32, &Esp32Links, &Esp32Half, &Esp32Wire},
+        {joypad::JoypadKind::Nordic, &NordicLinks, &NordicHalf, &NordicWire},
+    };
+    return rows;
+}
+
+}  // namespace
+
+const JoypadKindScreens* KindScreens(joypad::JoypadKind kind) {
+    for (const JoypadKindScreens& p : PiecesTable())
+        if (p.kind == kind) return &p;
+    return nullptr;
+}
+
+ScopedJoypadKindScreens::ScopedJoypadKindScreens(JoypadKindScreens pieces) : kind_(pieces.kind) {
+    PiecesTable().push_back(std::move(pieces));
+}
+
+ScopedJoypadKindScreens::~ScopedJoypadKindScreens() {
+    std::vector<JoypadKindScreens>& rows = PiecesTable();
+    for (auto it = rows.end(); it != rows.begin();)
+        if ((--it)->kind == kind_) {
+            rows.erase(it);
+            return;
+        }
+}
+
+std::string find_device::HalfPath(joypad::JoypadKind kind) {
+    return std::string(kCardPath) + "/" + std::string(joypad::Describe(kind).screen);
+}
+
+void BuildJoypadLinks(engine::Element& root, MainScreens& s) {
+    for (const joypad::JoypadKindInfo& k : joypad::JoypadKinds()) {
+        engine::Element* link = root.AddChild(std::string(k.link));
+        if (const JoypadKindScreens* pieces = KindScreens(k.kind); pieces && pieces->links) pieces->links(*link, s);
+    }
+    // Chosen by what was used last: a remembered Nordic joypad, otherwise the ESP32 one.
+    s.joypad->chosen = engine::Settings().HasKey(joypad::DeviceController::kDeviceNameKey) ? joypad::JoypadKind::Nordic
+                                                                                           : joypad::JoypadKind::ESP32;
+}
+
+engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
+    JoypadRoutes& r = *s.joypad;
+    r.canvas_findDevice = NewScreen(root, find_device::kScreen);
+    engine::Element* screen = r.canvas_findDevice;
+    engine::Element* back = BackButton(screen, find_device::kBack);
+    back->GetComponent<engine::Button>()->AddListener([&r, gc = s.controller] {
+        r.LeaveSearch();
+        gc->MoveToPreviousStage();
+    });
+    Title(screen, "joypad_findDevice_title");
+    engine::Element* card = Node(screen, find_device::kCard);
+    Panel(card, style::kCardPanel);
+    std::function<void()> toMenu = [&r, gc = s.controller] { gc->MoveToNextStage(r.canvas_mainMenu); };
+    // Opening the search relabels every animated line and brings the screen up once.
+    auto dots = std::make_shared<std::vector<engine::Element*>>();
+    r.showSearchScreen = [&r, gc = s.controller, dots] {
+        for (engine::Element* e : *dots)
+            e->GetComponent<shell::AnimateDotText>()->describeText = localization::LocalizationManager::LocalizedValue(
+                "joypad_searching");
+        if (!r.canvas_findDevice->IsShown()) {
+            gc->SetPreviousCanvas();
+            gc->MoveToNextStage(r.canvas_findDevice);
+        }
+    };
+
+    // One half per kind, in the table's order; only the chosen kind's half shows.
+    std::vector<SearchHalfParts> halves;
+    for (const joypad::JoypadKindInfo& k : joypad::JoypadKinds()) {
+        engine::Element* g = Node(card, std::string(k.screen), r.chosen == k.kind);
+        g->Stretch();
+        r.SetGroup(k.kind, g);
+        if (const JoypadKindScreens* pieces = KindScreens(k.kind); pieces && pieces->half)
+            halves.push_back(pieces->half(SearchHalf{screen, g, &s, toMenu, dots.get()}));
+    }
+
+    // The routes live as long as this screen: the controls of every screen of the scene use them.
+    screen->AddComponent<OnShowAction>()->action = [halves, keep = s.joypad] {
+        for (const SearchHalfParts& h : halves)
+            if (h.onShow) h.onShow();
+    };
+
+    OnOrientation(screen, [=](bool portrait, Vec2 size) {
+        Vec2 c = portrait ? Vec2{size.x - 2 * style::kMargin, size.y - 500} : Vec2{1500, 820};
+        card->Place({0.5f, 0}, {0, 240}, c);
+        for (const SearchHalfParts& h : halves)
+            if (h.place) h.place(portrait, c);
     });
     return screen;
 }
@@ -409,20 +501,12 @@ engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s) {
 void WireJoypad(MainScreens& s) {
     JoypadRoutes& r = *s.joypad;
     r.canvas_mainMenu = s.canvas_mainMenu;
-    r.esp32->gameLogit = s.game;
-    r.nordicLink->gameLogit = s.game;
-    r.esp32->Canvas_disconnectBluetoothWarning = s.canvas_disconnectWarning;
-    r.nordic->Canvas_disconnectBluetoothWarning = s.canvas_disconnectWarning;
     auto* warning = s.canvas_disconnectWarning->GetComponent<joypad::DisconnectWarning>();
     warning->canvas_gamePlay = s.canvas_gamePlay;
     // The lost joypad is looked for again where it is, without leaving the game.
     warning->reconnect = [&r] { r.SearchAgain(); };
-    if (r.statusButtons.size() == 2) {
-        r.esp32->btn_bluetoothStatus_portrait = r.statusButtons[0]->element();
-        r.esp32->btn_bluetoothStatus_landscape = r.statusButtons[1]->element();
-        r.nordic->btn_bluetoothStatus_portrait = r.statusButtons[0]->element();
-        r.nordic->btn_bluetoothStatus_landscape = r.statusButtons[1]->element();
-    }
+    for (const joypad::JoypadKindInfo& k : joypad::JoypadKinds())
+        if (const JoypadKindScreens* pieces = KindScreens(k.kind); pieces && pieces->wire) pieces->wire(s);
 }
 
 }  // namespace scenes

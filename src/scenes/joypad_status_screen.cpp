@@ -3,6 +3,7 @@
 #include "engine/services.hpp"
 #include "joypad/disconnect_warning.hpp"
 #include "joypad/set_main_menu.hpp"
+#include "scenes/joypad_status_screen.hpp"
 #include "scenes/screens.hpp"
 #include "scenes/style.hpp"
 #include "scenes/ui.hpp"
@@ -12,12 +13,12 @@ namespace scenes {
 namespace {
 
 // A card with the status picture and its label; a press opens the search for the chosen joypad.
-joypad::SetMainMenu* StatusButton(engine::Element* parent, const std::string& name, JoypadRoutes& r) {
-    engine::Element* e = Node(parent, "group_bluetoothStatus_" + name);
+joypad::SetMainMenu* StatusButton(engine::Element* parent, const char* cardName, const char* buttonName, JoypadRoutes& r) {
+    engine::Element* e = Node(parent, cardName);
     Panel(e, style::kStatusPanel);
     auto* button = e->AddComponent<engine::Button>();
     // The status button itself is the picture: big enough for a fingertip on its own.
-    engine::Element* picture = Node(e, "btn_bluetoothStatus_" + name);
+    engine::Element* picture = Node(e, buttonName);
     picture->SetAnchors({0, 0.5f}, {0, 0.5f});
     picture->SetPivot({0, 0.5f});
     picture->SetOffsetMin({14, -60});
@@ -56,7 +57,7 @@ joypad::SetMainMenu* StatusButton(engine::Element* parent, const std::string& na
 
 void AddJoypadStatusButtons(engine::Element* menu, MainScreens& s) {
     using engine::Vec2;
-    engine::Element* group = Node(menu, "group_joypadStatus");
+    engine::Element* group = Node(menu, joypad_status::kGroup);
     group->Stretch();
     // Built after the menu's popups, it goes under them, so that their veil covers it too.
     for (size_t i = 0; i < menu->ChildCount(); ++i)
@@ -64,8 +65,12 @@ void AddJoypadStatusButtons(engine::Element* menu, MainScreens& s) {
             group->SetSiblingIndex(static_cast<int>(i));
             break;
         }
-    joypad::SetMainMenu* portrait = StatusButton(group, "portrait", *s.joypad);
-    joypad::SetMainMenu* landscape = StatusButton(group, "landscape", *s.joypad);
+    // Two cards, one per orientation, whatever the number of kinds: each follows the chosen kind,
+    // and every kind's controller is handed both (WireJoypad).
+    joypad::SetMainMenu* portrait = StatusButton(group, joypad_status::kPortraitCard, joypad_status::kPortraitButton,
+                                                 *s.joypad);
+    joypad::SetMainMenu* landscape = StatusButton(group, joypad_status::kLandscapeCard, joypad_status::kLandscapeButton,
+                                                  *s.joypad);
     engine::Element* p = portrait->element()->Parent();
     engine::Element* l = landscape->element()->Parent();
     OnOrientation(group, [=](bool isPortrait, Vec2 size) {

@@ -9,6 +9,7 @@
 #include "joypad/joypad_routes.hpp"
 #include "scenes/change_profile_screen.hpp"
 #include "scenes/create_account_screen.hpp"
+#include "scenes/find_device_screen.hpp"
 #include "scenes/game_play_screen.hpp"
 #include "scenes/graph_screen.hpp"
 #include "scenes/main_menu_screen.hpp"
@@ -46,18 +47,13 @@ struct MainScreens {
 // Each builder makes its screen hidden, under the scene's root; wiring that reaches other
 // screens happens in BuildMainScene once all of them exist, to the controls the builders hand
 // back (the builders of the screens with such controls are declared in the screens' headers).
-engine::Element* BuildFindDeviceScreen(engine::Element& root, MainScreens& s);
 // The pictures the main menu shows as it first comes up (each stage's first face), by
 // resource path: they are decoded while the main scene loads.
 std::vector<std::string> MainMenuFirstPictures();
-// The joypad links and their controllers, each on an element of its own that stays shown.
-void BuildJoypadLinks(engine::Element& root, MainScreens& s);
 // The connection status buttons of the main menu, one for each orientation.
 void AddJoypadStatusButtons(engine::Element* menu, MainScreens& s);
 // The lost-joypad warning, over every other screen.
 engine::Element* BuildJoypadWarning(engine::Element& root, MainScreens& s);
-// What the joypad pieces need of screens built after them.
-void WireJoypad(MainScreens& s);
 
 // A back control in the top-left corner of a screen.
 engine::Element* BackButton(engine::Element* screen, const std::string& name);

@@ -1,5 +1,8 @@
-// The joypad offer (at the first start, and from the menu): the ESP32 joypad, the Nordic joypad,
-// the remembered Nordic joypad to reconnect or forget, or skip and answer on the screen.
+// The joypad offer (at the first start, and from the menu): one choice per kind of joypad, the
+// remembered Nordic joypad to reconnect or forget, or skip and answer on the screen.
+#include <string>
+#include <vector>
+
 #include "joypad/device_controller.hpp"
 #include "joypad/remembered_joypad_label.hpp"
 #include "joypad/set_enable_by_regis_status.hpp"
@@ -21,28 +24,27 @@ SelectDeviceScreen BuildSelectDeviceScreen(engine::Element& root, MainScreens& s
     Icon(icon, "bluetooth", style::kBlue);
     engine::Element* message = Node(card, "label_message");
     KeyLabel(message, "joypad_selectDevice_message", style::kBody, style::kInk)->wrap = true;
-    // Each kind's choice, named after its row of the kinds table, with what it is called on its
-    // label and which buttons it has under it.
-    auto offer = [&r, card](joypad::JoypadKind kind) {
-        const std::string tag(joypad::Describe(kind).tag);
-        engine::Element* choice = Node(card, "btn_SearchingDevice_" + tag);
-        MakeButton(choice, ButtonLook::Primary, "joypad_btn_" + tag, "bluetooth")->AddListener([&r, kind] {
-            r.OpenSearch(kind);
-        });
-        return choice;
+    // Each kind's choice, in the table's order, named after its row, with what it is called on its
+    // label and which buttons it has under it: every kind's button first, then every description.
+    struct Offer {
+        engine::Element* choice;
+        engine::Element* about;
     };
-    auto describe = [card](joypad::JoypadKind kind) {
-        const std::string tag(joypad::Describe(kind).tag);
+    std::vector<Offer> offers;
+    for (const joypad::JoypadKindInfo& k : joypad::JoypadKinds()) {
+        engine::Element* choice = Node(card, select_device::OfferName(k.kind));
+        MakeButton(choice, ButtonLook::Primary, "joypad_btn_" + std::string(k.tag), "bluetooth")
+            ->AddListener([&r, kind = k.kind] { r.OpenSearch(kind); });
+        offers.push_back({choice, nullptr});
+    }
+    for (size_t i = 0; i < offers.size(); ++i) {
+        const std::string tag(joypad::JoypadKinds()[i].tag);
         engine::Element* e = Node(card, "label_" + tag);
         engine::Text* t = KeyLabel(e, "joypad_" + tag + "_describe", style::kSmall, style::kInkSoft);
         t->wrap = true;
         t->shrinkToFit = true;
-        return e;
-    };
-    engine::Element* esp32 = offer(joypad::JoypadKind::ESP32);
-    engine::Element* nordic = offer(joypad::JoypadKind::Nordic);
-    engine::Element* esp32About = describe(joypad::JoypadKind::ESP32);
-    engine::Element* nordicAbout = describe(joypad::JoypadKind::Nordic);
+        offers[i].about = e;
+    }
 
     // The remembered Nordic joypad: shown only while one is stored.
     engine::Element* remembered = Node(card, "group_rememberedDevice");
@@ -71,7 +73,10 @@ SelectDeviceScreen BuildSelectDeviceScreen(engine::Element& root, MainScreens& s
     engine::Element* skip = Node(card, select_device::kSkip);
     MakeButton(skip, ButtonLook::Secondary, "joypad_btn_skip", "play");
     OnOrientation(screen, [=](bool portrait, Vec2 size) {
-        Vec2 c = portrait ? Vec2{size.x - 2 * style::kMargin, 1500} : Vec2{1400, 830};
+        // Portrait stacks the offers, each a row taller than its button; landscape puts them side by side.
+        const float offerRow = 270;
+        const float extraRows = static_cast<float>(offers.size()) - 2;
+        Vec2 c = portrait ? Vec2{size.x - 2 * style::kMargin, 1500 + extraRows * offerRow} : Vec2{1400, 830};
         card->Place({0.5f, 0}, {0, portrait ? 260.0f : 210.0f}, c);
         float inner = c.x - 120;
         float half = (inner - style::kGap) / 2;
@@ -80,11 +85,12 @@ SelectDeviceScreen BuildSelectDeviceScreen(engine::Element& root, MainScreens& s
             icon->SetActive(true);
             icon->Place({0.5f, 0}, {0, 40}, {160, 160});
             message->Place({0.5f, 0}, {0, 220}, {inner, 200});
-            esp32->Place({0.5f, 0}, {0, 440}, {inner, h});
-            esp32About->Place({0.5f, 0}, {0, 440 + h}, {inner, 90});
-            nordic->Place({0.5f, 0}, {0, 710}, {inner, h});
-            nordicAbout->Place({0.5f, 0}, {0, 710 + h}, {inner, 90});
-            remembered->Place({0.5f, 0}, {0, 990}, {inner, 90 + h});
+            for (size_t i = 0; i < offers.size(); ++i) {
+                float y = 440 + static_cast<float>(i) * offerRow;
+                offers[i].choice->Place({0.5f, 0}, {0, y}, {inner, h});
+                offers[i].about->Place({0.5f, 0}, {0, y + h}, {inner, 90});
+            }
+            remembered->Place({0.5f, 0}, {0, 990 + extraRows * offerRow}, {inner, 90 + h});
             caption->Place({0, 0}, {0, 0}, {inner * 0.4f, 80});
             name->Place({0, 0}, {inner * 0.4f, 0}, {inner * 0.6f, 80});
             reconnect->Place({0, 1}, {0, 0}, {half, h});
@@ -92,10 +98,16 @@ SelectDeviceScreen BuildSelectDeviceScreen(engine::Element& root, MainScreens& s
         } else {
             icon->SetActive(false);  // the row of choices needs the room
             message->Place({0.5f, 0}, {0, 40}, {inner, 110});
-            esp32->Place({0, 0}, {60, 165}, {half, h});
-            esp32About->Place({0, 0}, {60, 170 + h}, {half, 105});
-            nordic->Place({1, 0}, {-60, 165}, {half, h});
-            nordicAbout->Place({1, 0}, {-60, 170 + h}, {half, 105});
+            // The last offer keeps to the right edge, the others go from the left.
+            float n = static_cast<float>(offers.size());
+            float w = offers.size() == 2 ? half : (inner - (n - 1) * style::kGap) / n;
+            for (size_t i = 0; i < offers.size(); ++i) {
+                bool last = offers.size() > 1 && i + 1 == offers.size();
+                Vec2 anchor = last ? Vec2{1, 0} : Vec2{0, 0};
+                float x = last ? -60.0f : 60 + static_cast<float>(i) * (w + style::kGap);
+                offers[i].choice->Place(anchor, {x, 165}, {w, h});
+                offers[i].about->Place(anchor, {x, 170 + h}, {w, 105});
+            }
             float third = (inner - 2 * style::kGap) / 3;
             remembered->Place({0.5f, 0}, {0, 450}, {inner, h});
             caption->Place({0, 0}, {0, 0}, {third, 60});
@@ -106,6 +118,14 @@ SelectDeviceScreen BuildSelectDeviceScreen(engine::Element& root, MainScreens& s
         skip->Place({0.5f, 1}, {0, -50}, {portrait ? inner : half, h});
     });
     return {screen, skip};
+}
+
+std::string select_device::OfferName(joypad::JoypadKind kind) {
+    return std::string(kOfferPrefix) + std::string(joypad::Describe(kind).tag);
+}
+
+std::string select_device::OfferPath(joypad::JoypadKind kind) {
+    return std::string(JoinPath(kScreen, kCard)) + "/" + OfferName(kind);
 }
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "scene_game.hpp"
+#include "scenes/joypad_status_screen.hpp"
 #include "scenes/screens.hpp"
 
 namespace {
@@ -19,6 +20,13 @@ TEST(ElementPaths, EachDeclaredPathFindsItsElementInTheMainScene) {
         {create_account::kCancelPath, create_account::kBack},
         {create_account::kEditBackPath, create_account::kBack},
         {select_device::kSkipPath, select_device::kSkip},
+        {select_device::OfferPath(joypad::JoypadKind::ESP32), "btn_SearchingDevice_esp32"},
+        {select_device::OfferPath(joypad::JoypadKind::Nordic), "btn_SearchingDevice_nordic"},
+        {find_device::HalfPath(joypad::JoypadKind::ESP32), "group_esp32"},
+        {find_device::HalfPath(joypad::JoypadKind::Nordic), "group_nordic"},
+        {std::string(find_device::kScreen) + "/" + find_device::kBack, find_device::kBack},
+        {joypad_status::kPortraitPath, joypad_status::kPortraitButton},
+        {joypad_status::kLandscapePath, joypad_status::kLandscapeButton},
         {main_menu::kOpenResultsPath, main_menu::kOpenResults},
         {main_menu::kOpenEditProfilePath, main_menu::kOpenEditProfile},
         {main_menu::kOpenChangeProfilePath, main_menu::kOpenChangeProfile},

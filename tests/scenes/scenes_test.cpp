@@ -30,6 +30,7 @@
 #include "profiles/save_file.hpp"
 #include "profiles/save_file_codec.hpp"
 #include "scenes/scenes.hpp"
+#include "scenes/joypad_status_screen.hpp"
 #include "scenes/screens.hpp"
 #include "shell/game_controller.hpp"
 #include "scene_game.hpp"
@@ -565,8 +566,7 @@ std::string TextOf(Game& g, const std::string& path) {
 }
 
 constexpr const char* kEsp32 = "24:0A:C4:00:00:01";
-constexpr const char* kStatusPortrait =
-    "canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_portrait/btn_bluetoothStatus_portrait";
+const std::string kStatusPortrait(scenes::joypad_status::kPortraitPath);
 
 }  // namespace
 
@@ -575,7 +575,7 @@ TEST(Scenes, Esp32JoypadFromTheFirstStartThroughAGame) {
     ASSERT_NO_FATAL_FAILURE(CreateFirstProfile(g));
     g.f.Ble().AddPeripheral(engine::HeadlessBleCentral::Esp32Joypad(kEsp32));
     auto say = [&](std::string_view text) { g.f.Ble().Notify(kEsp32, engine::HeadlessBleCentral::kUartTransmit, text); };
-    g.Press("canvas_selectDevice/card/btn_SearchingDevice_esp32");
+    g.Press(scenes::select_device::OfferPath(joypad::JoypadKind::ESP32));
     ASSERT_TRUE(g.Shown("canvas_findDevice/card/group_esp32/group_findingDevice"));
     EXPECT_FALSE(g.Shown("canvas_findDevice/card/group_nordic"));
     g.f.Advance(3.0f);
@@ -633,7 +633,7 @@ TEST(Scenes, NordicJoypadIsPickedOnceAndThenReconnects) {
     ASSERT_NO_FATAL_FAILURE(CreateFirstProfile(g));
     constexpr const char* kNordic = "C8:1F:00:00:00:01";
     g.f.Ble().AddPeripheral(engine::HeadlessBleCentral::NordicJoypad(kNordic));
-    g.Press("canvas_selectDevice/card/btn_SearchingDevice_nordic");
+    g.Press(scenes::select_device::OfferPath(joypad::JoypadKind::Nordic));
     ASSERT_TRUE(g.Shown("canvas_findDevice/card/group_nordic/group_searchingDevice"));
     g.f.Advance(1.5f);
     const std::string list = "canvas_findDevice/card/group_nordic/group_searchingDevice/group_middle/group_panelDeviceList";
@@ -652,7 +652,7 @@ TEST(Scenes, NordicJoypadIsPickedOnceAndThenReconnects) {
     // Lost and found again from the menu's status button, without a search list.
     g.f.Ble().DropConnection(kNordic);
     g.f.RunFrames(2);
-    const char* status = "canvas_mainMenu/group_joypadStatus/group_bluetoothStatus_landscape/btn_bluetoothStatus_landscape";
+    const char* status = scenes::joypad_status::kLandscapePath.c_str();
     EXPECT_EQ(TextOf(g, status), "Not connected");
     // The loss is told over the menu; the player goes on and asks for the joypad from the menu.
     ASSERT_TRUE(g.Shown("Canvas_disconnectBluetoothWarning"));

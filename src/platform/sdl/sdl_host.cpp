@@ -236,6 +236,11 @@ void SdlHost::CheckChangesAgainstWholeDraw() {
 
 void SdlHost::PresentRects(const std::vector<SDL_Rect>& rects) {
     if (!window_ || rects.empty()) return;
+    // A kept texture was copied whole to an output that keeps nothing: all of it is shown.
+    if (renderer_->DrawsIntoKeptTexture()) {
+        SDL_RenderPresent(sdlRenderer_);
+        return;
+    }
     // The software renderer draws into the window's own surface, at one pixel per pixel when
     // it draws only changes: just those rectangles go to the display.
     int w = 0, h = 0;

@@ -60,7 +60,11 @@ void SdlHost::PumpEvents(bool& quit) {
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowWindowShape();
                 break;
             case SDL_RENDER_TARGETS_RESET:
-            case SDL_RENDER_DEVICE_RESET: engine::Engine::RequestRedraw(); break;
+            case SDL_RENDER_DEVICE_RESET:
+                // What was drawn into textures is gone: the next frame is drawn whole.
+                renderer_->KeptTextureLost(e.type == SDL_RENDER_DEVICE_RESET);
+                engine::Engine::RequestRedraw();
+                break;
             // A real mouse drives the pointer; the mouse events SDL makes from a finger do not,
             // since the finger's own events do. With SDL_MOUSE_TOUCH_EVENTS=1 the mouse acts as a
             // finger, and only its touch events count.

@@ -91,7 +91,8 @@ int SdlHost::Run() {
         if (drawn) {
             onlyChanges = !first && !shoot && !engine_->NeedsFullRedraw() && renderer_->DrawChanges(*engine_);
             if (onlyChanges && checkChanges) CheckChangesAgainstWholeDraw();
-            if (!onlyChanges) renderer_->Draw(*engine_);
+            // A screenshot reads the frame as drawn straight to the output.
+            if (!onlyChanges) renderer_->Draw(*engine_, shoot ? SdlRenderer::Via::Output : SdlRenderer::Via::KeptTexture);
             engine_->ClearRedraw();
         }
         if (first) firstFrameMs_ = seconds(createdAt_, SDL_GetPerformanceCounter()) * 1000.0;

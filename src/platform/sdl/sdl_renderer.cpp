@@ -19,11 +19,56 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, FontLibrary& fonts, SdlResource
     : renderer_(renderer),
       software_(IsSoftware(renderer)),
       pictures_(renderer, resources, software_),
-      texts_(renderer, fonts) {}
+      texts_(renderer, fonts) {
+    keepable_ = renderer && !software_ && SDL_RenderTargetSupported(renderer);
+}
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+    if (kept_) SDL_DestroyTexture(kept_);
+}
 
-void SdlRenderer::Draw(engine::Engine& engine) {
+bool SdlRenderer::DrawIntoKept(int w, int h) {
+    if (!keepable_ || !unscaledOutput_) {
+        keptValid_ = false;
+        return false;
+    }
+    if (!kept_ || keptW_ != w || keptH_ != h) {
+        if (kept_) SDL_DestroyTexture(kept_);
+        keptValid_ = false;
+        kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!kept_) {
+            engine::Log(std::string("No texture to keep the frame in: every frame is drawn whole (") + SDL_GetError() + ")");
+            keepable_ = false;
+            return false;
+        }
+        keptW_ = w;
+        keptH_ = h;
+        // Copied one pixel to one pixel, as it is.
+        SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(kept_, SDL_ScaleModeNearest);
+    }
+    if (SDL_SetRenderTarget(renderer_, kept_) != 0) {
+        keptValid_ = false;
+        return false;
+    }
+    return true;
+}
+
+void SdlRenderer::ShowKept() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+}
+
+void SdlRenderer::KeptTextureLost(bool deviceLost) {
+    keptValid_ = false;
+    if (deviceLost && kept_) {
+        SDL_DestroyTexture(kept_);
+        kept_ = nullptr;
+    }
+}
+
+void SdlRenderer::Draw(engine::Engine& engine, Via via) {
     ++frame_;
     ++draws_;
     stats_ = {};
@@ -36,10 +81,13 @@ void SdlRenderer::Draw(engine::Engine& engine) {
     textDrawn_.clear();
     textPlaced_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    const bool kept = via == Via::KeptTexture && DrawIntoKept(outW_, outH_);
     clearPending_ = true;
     DrawRoots(engine);
     ClearIfPending();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (kept) ShowKept();
+    keptValid_ = kept;
     clip_ = nullptr;
     fullW_ = outW_;
     fullH_ = outH_;
@@ -73,13 +121,15 @@ constexpr double kMostRedrawnShare = 0.5;
 
 bool SdlRenderer::DrawChanges(engine::Engine& engine) {
     changedRects_.clear();
-    // Only the software renderer draws into pixels that stay from one frame to the next, and
-    // only at one output pixel per drawn pixel are its clipped steps the same as whole ones.
+    // Only the software renderer's output and the kept texture hold their pixels from one frame
+    // to the next, and only at one output pixel per drawn pixel are clipped steps the same as
+    // whole ones.
     float sx = 1, sy = 1;
     SDL_RenderGetScale(renderer_, &sx, &sy);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (!software_ || sx != 1.0f || sy != 1.0f || w != fullW_ || h != fullH_ || engine.CanvasScale() != fullScale_)
+    if (!(software_ || (keepable_ && keptValid_)) || sx != 1.0f || sy != 1.0f || w != fullW_ || h != fullH_ ||
+        engine.CanvasScale() != fullScale_)
         return false;
     // Where each changed widget is now, and where a changed label's old text was.
     std::vector<SDL_Rect> rects;
@@ -125,6 +175,8 @@ bool SdlRenderer::DrawChanges(engine::Engine& engine) {
     outW_ = w;
     outH_ = h;
     cutDiffers_ = false;
+    const bool kept = keepable_ && DrawIntoKept(w, h);
+    if (keepable_ && !kept) return false;
     for (const SDL_Rect& r : rects) {
         redrawn_ = &r;
         clearPending_ = true;
@@ -135,6 +187,7 @@ bool SdlRenderer::DrawChanges(engine::Engine& engine) {
     redrawn_ = nullptr;
     clip_ = nullptr;
     SDL_RenderSetClipRect(renderer_, nullptr);
+    if (kept) ShowKept();
     texts_.Evict(draws_);
     if (cutDiffers_) return false;
     changedRects_ = std::move(rects);
@@ -162,7 +215,9 @@ bool SdlRenderer::Visible(const SDL_FRect& r, float growX, float growY) const {
 }
 
 void SdlRenderer::NoteClipSensitive(const SDL_FRect& d) {
-    if (!redrawn_ || cutDiffers_) return;
+    // OpenGL and GLES cut a step with a scissor, leaving each pixel it draws as it was: only
+    // the software renderer stretches what is left of a cut step anew.
+    if (!redrawn_ || cutDiffers_ || !software_) return;
     const SDL_Rect px = OuterPixels(d, 0);
     SDL_Rect seen;
     // Only where the rectangle drawn again cuts it; a whole draw cuts it at the element's clip too.

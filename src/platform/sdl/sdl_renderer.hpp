@@ -24,8 +24,12 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // Where a whole draw goes when the renderer keeps frames in a texture (DrawsIntoKeptTexture):
+    // through it (the next frame may draw only changes), or straight to the output, as a
+    // screenshot's frame is read (blending into a texture may round an edge's pixel otherwise).
+    enum class Via { KeptTexture, Output };
     // Clears to the background colour and draws every shown element of the engine's scenes.
-    void Draw(engine::Engine& engine);
+    void Draw(engine::Engine& engine, Via via = Via::KeptTexture);
     // Draws again only the rectangles of the widgets that changed (WatchedVisual::Changed()),
     // over what the output holds from the last draw, pixel for pixel as a whole draw would.
     // False when that cannot be done (an output that does not keep its pixels, a scaled
@@ -37,6 +41,13 @@ public:
     // screen that needs more than a frame has time for is prepared over frames before it is
     // drawn, and looks the same as drawn at once.
     bool Prepare(engine::Engine& engine, double seconds);
+    // With a renderer whose output is not kept from one present to the next (OpenGL, GLES),
+    // both draws go into a texture of the output's size that is kept, and each copies it to
+    // the output; true when that texture is in use (render targets are supported).
+    bool DrawsIntoKeptTexture() const { return keepable_; }
+    // The kept texture's pixels are gone (its target was reset, or the whole device with it):
+    // the next draw is a whole one.
+    void KeptTextureLost(bool deviceLost);
     // The output rectangles the last DrawChanges drew, to be presented.
     const std::vector<SDL_Rect>& ChangedRects() const { return changedRects_; }
     engine::Color background = engine::Color::Hex(0xF4F1EA);
@@ -137,6 +148,15 @@ private:
     std::unordered_map<const engine::Text*, SDL_FRect> textPlaced_;
     std::vector<SDL_Rect> changedRects_;
     int fullW_ = -1, fullH_ = -1;  // the output size of the last whole draw
+    // Sets the kept texture (made again at a new output size) as where drawing goes; false
+    // when drawing goes straight to the output.
+    bool DrawIntoKept(int w, int h);
+    // Drawing goes to the output again, which gets the kept texture's pixels.
+    void ShowKept();
+    bool keepable_ = false;  // render targets are supported and the output does not keep its pixels
+    SDL_Texture* kept_ = nullptr;
+    int keptW_ = 0, keptH_ = 0;
+    bool keptValid_ = false;  // the kept texture holds the last frame
     float fullScale_ = 0;
 };
 
