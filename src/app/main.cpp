@@ -98,7 +98,15 @@ int main(int argc, char** argv) {
     if (!options.uiTree.empty()) {
         uiTree = std::make_unique<app::UiTreeWriter>(options.uiTree);
         host.afterFrame = [&](engine::Engine& e) {
-            uiTree->Write(e, [&](const engine::Rect& r) { return host.CanvasToWindow(r); });
+            const auto toWindow = [&](const engine::Rect& r) { return host.CanvasToWindow(r); };
+            // The renderer draws in canvas units times the canvas scale.
+            const auto textPlaced = [&](const engine::Text& t) -> std::optional<engine::Rect> {
+                SDL_FRect at;
+                const float s = e.CanvasScale();
+                if (s <= 0 || !host.Renderer().TextPlacedAt(t, at)) return std::nullopt;
+                return toWindow({at.x / s, at.y / s, at.w / s, at.h / s});
+            };
+            uiTree->Write(e, toWindow, textPlaced);
         };
     }
     // Leaving here, `writes` waits for the last write of the save file.

@@ -13,13 +13,17 @@
 namespace app {
 
 namespace {
-void Walk(engine::Element& e, const std::function<engine::Rect(const engine::Rect&)>& toWindow, nlohmann::json& out) {
+nlohmann::json Pixels(const engine::Rect& r) {
+    return {std::lround(r.x), std::lround(r.y), std::lround(r.w), std::lround(r.h)};
+}
+
+void Walk(engine::Element& e, const ToWindow& toWindow, const TextPlaced& textPlaced, nlohmann::json& out) {
     if (!e.ActiveSelf() || e.IsDestroyed()) return;
     if (e.Parent()) {
         engine::Rect r = toWindow(e.WorldRect());
         nlohmann::json item;
         item["path"] = e.Path();
-        item["rect"] = {std::lround(r.x), std::lround(r.y), std::lround(r.w), std::lround(r.h)};
+        item["rect"] = Pixels(r);
         nlohmann::json control = nullptr;
         bool enabled = true;
         if (auto* b = e.GetComponent<engine::Button>()) {
@@ -35,24 +39,27 @@ void Walk(engine::Element& e, const std::function<engine::Rect(const engine::Rec
         }
         if (!item.contains("text"))
             if (auto* t = e.GetComponent<engine::Text>(); t && t->IsShown()) item["text"] = t->PlainText();
+        if (textPlaced)
+            if (auto* t = e.GetComponent<engine::Text>(); t && t->IsShown())
+                if (std::optional<engine::Rect> placed = textPlaced(*t)) item["textRect"] = Pixels(*placed);
         item["control"] = control;
         item["enabled"] = enabled;
         out.push_back(std::move(item));
     }
-    for (size_t i = 0; i < e.ChildCount(); ++i) Walk(*e.Child(i), toWindow, out);
+    for (size_t i = 0; i < e.ChildCount(); ++i) Walk(*e.Child(i), toWindow, textPlaced, out);
 }
 }  // namespace
 
-std::string DescribeShownTree(engine::Engine& engine, const std::function<engine::Rect(const engine::Rect&)>& toWindow) {
+std::string DescribeShownTree(engine::Engine& engine, const ToWindow& toWindow, const TextPlaced& textPlaced) {
     nlohmann::json elements = nlohmann::json::array();
     engine.ForEachRoot([&](engine::Element& root) {
-        if (root.IsShown()) Walk(root, toWindow, elements);
+        if (root.IsShown()) Walk(root, toWindow, textPlaced, elements);
     });
     return elements.dump();
 }
 
-void UiTreeWriter::Write(engine::Engine& engine, const std::function<engine::Rect(const engine::Rect&)>& toWindow) {
-    std::string tree = DescribeShownTree(engine, toWindow);
+void UiTreeWriter::Write(engine::Engine& engine, const ToWindow& toWindow, const TextPlaced& textPlaced) {
+    std::string tree = DescribeShownTree(engine, toWindow, textPlaced);
     if (tree == last_) return;
     last_ = tree;
     std::string doc = "{\"frame\": " + std::to_string(engine.FrameCount()) + ", \"elements\": " + tree + "}\n";

@@ -27,6 +27,20 @@ public:
     void SetInCorrectValue(float value);
 
     static std::string FormatValue(float value);
+
+    // Puts each value label over its part of the bar: the correct one over the lower `correct`
+    // of its height, the incorrect one over the upper `incorrect`, both moved `x` sideways. A
+    // part too thin for a line of its label reaches into the other part; an empty part shows
+    // no label. Done again when the bar is shown, laid out and changes size.
+    void PlaceValueLabels(float correct, float incorrect, float x);
+    void OnShow() override;
+    void OnFirstFrame() override;
+    void OnResize() override;
+
+private:
+    void PlaceValueLabels();
+    float correctPart_ = 0.0f, incorrectPart_ = 0.0f, labelsX_ = 0.0f;
+    bool labelsPlaced_ = false;
 };
 
 // Templates build a fresh subtree under a parent and return its root (or the bar on it).

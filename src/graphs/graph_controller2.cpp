@@ -402,21 +402,7 @@ void GraphController2::AddBarToBarGroup(engine::Element* barGroup, float avgCorr
 }
 
 void GraphController2::PlaceValueLabels(Bar* bar, float c, float i) {
-    const float x = const_barHeight ? const_barHeight->OffsetMax().x : 0.0f;
-    // Layout units grow downwards: the correct label covers the lower c of the bar, the
-    // incorrect one the upper i, each reaching one unit above its box.
-    if (bar->label_score_correct) {
-        engine::Element* l = bar->label_score_correct->element();
-        l->SetAnchors({0.0f, 1.0f - c}, {1.0f, 1.0f});
-        l->SetOffsetMin({x, -1.0f});
-        l->SetOffsetMax({x, 0.0f});
-    }
-    if (bar->label_score_incorrect) {
-        engine::Element* l = bar->label_score_incorrect->element();
-        l->SetAnchors({0.0f, 0.0f}, {1.0f, i});
-        l->SetOffsetMin({x, -1.0f});
-        l->SetOffsetMax({x, 0.0f});
-    }
+    bar->PlaceValueLabels(c, i, const_barHeight ? const_barHeight->OffsetMax().x : 0.0f);
 }
 
 void GraphController2::RemoveAllBarObject() {

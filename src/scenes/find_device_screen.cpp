@@ -93,6 +93,7 @@ StatePanel BluetoothProblemPanel(engine::Element* parent, JoypadRoutes& r, joypa
             r.LeaveSearch();
             toMenu();
         });
+    LetCaptionWrap(p.buttons.back());  // half a portrait card is too narrow for it on one line
     return p;
 }
 
@@ -304,6 +305,7 @@ SearchHalfParts NordicHalf(const SearchHalf& h) {
     engine::Element* nLastButton = nordicLink->lb_lastButton->element();
     AddButton(nConnected, "btn_ClickToCancelConnectedDevice", ButtonLook::Secondary, "joypad_btn_forget", "trash")
         ->AddListener([nordic] { nordic->ClickToCancelConnectedDevice(); });
+    LetCaptionWrap(nConnected.buttons.back());
     AddButton(nConnected, "btn_MoveToNextStage_canvas_mainMenu", ButtonLook::Primary, "joypad_btn_done", "check")
         ->AddListener(toMenu);
 
@@ -335,6 +337,7 @@ SearchHalfParts NordicHalf(const SearchHalf& h) {
     nNotFoundName->AddComponent<joypad::RememberedJoypadLabel>();
     AddButton(nNotFound, "btn_ClickToSearchOthers", ButtonLook::Primary, "joypad_btn_searchOthers", "search")
         ->AddListener([nordic] { nordic->ClickToSearchOthers(); });
+    LetCaptionWrap(nNotFound.buttons.back());
     AddButton(nNotFound, "btn_ClickToCancelConnectedDevice", ButtonLook::Secondary, "joypad_btn_forgetIt", "trash")
         ->AddListener([nordic] {
             nordic->ClickToCancelConnectedDevice();

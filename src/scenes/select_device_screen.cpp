@@ -65,6 +65,7 @@ SelectDeviceScreen BuildSelectDeviceScreen(engine::Element& root, MainScreens& s
         r.nordic->ClickToCancelConnectedDevice();
         remembered->SetActive(false);
     });
+    LetCaptionWrap(forget);
 
     // It hides itself while nothing is remembered; each showing of the screen asks again.
     screen->AddComponent<OnShowAction>()->action = [remembered] { remembered->SetActive(true); };

@@ -132,6 +132,11 @@ engine::Button* MakeButton(engine::Element* e, ButtonLook look, const std::strin
     return button;
 }
 
+void LetCaptionWrap(engine::Element* button) {
+    engine::Element* label = button->FindChild("label");
+    if (auto* caption = label ? label->GetComponent<engine::Text>() : nullptr) caption->wrap = true;
+}
+
 engine::InputField* TextField(engine::Element* e, const std::string& placeholderKey, float textSize, float inset,
                               size_t characterLimit) {
     auto* field = e->AddComponent<engine::InputField>();

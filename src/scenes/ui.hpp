@@ -32,6 +32,9 @@ engine::Image* Icon(engine::Element* e, const std::string& name, engine::Color t
 // A button with a rounded background, an optional icon on the left and a localized caption.
 engine::Button* MakeButton(engine::Element* e, ButtonLook look, const std::string& key, const std::string& icon = {},
                            float textSize = 0.0f);
+// Lets the caption of a button made by MakeButton take two lines: for a caption of several
+// words that, on one line, would have to shrink below its floor in a narrow button.
+void LetCaptionWrap(engine::Element* button);
 // A language's button: the globe and the language's own name, which reads the same whatever
 // language the game speaks.
 engine::Button* LanguageButton(engine::Element* e, const char* name);

@@ -79,6 +79,7 @@ void SdlRenderer::Draw(engine::Engine& engine, Via via) {
     SDL_GetRendererOutputSize(renderer_, &outW_, &outH_);
     redrawn_ = nullptr;
     textDrawn_.clear();
+    textPlaced_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     const bool kept = via == Via::KeptTexture && DrawIntoKept(outW_, outH_);
     clearPending_ = true;
@@ -608,6 +609,10 @@ void SdlRenderer::DrawText(const engine::Text& text, const SDL_FRect& dst, float
                  std::round(dst.y + (dst.h - static_cast<float>(t->h)) * ay), static_cast<float>(t->w),
                  static_cast<float>(t->h)};
     if (t->texture && !text.text.empty()) SDL_RenderCopyF(renderer_, t->texture, nullptr, &at);
+    if (text.text.empty())
+        textPlaced_.erase(&text);
+    else
+        textPlaced_[&text] = at;
     SDL_Rect drawn = text.text.empty() ? SDL_Rect{0, 0, 0, 0} : OuterPixels(at, 1);
     if (text.caret) {
         SDL_Color c = ToSdl(text.color);
@@ -633,6 +638,13 @@ void SdlRenderer::DrawText(const engine::Text& text, const SDL_FRect& dst, float
             !Inside(onOutput, *redrawn_))
             cutDiffers_ = true;
     }
+}
+
+bool SdlRenderer::TextPlacedAt(const engine::Text& text, SDL_FRect& at) const {
+    auto it = textPlaced_.find(&text);
+    if (it == textPlaced_.end()) return false;
+    at = it->second;
+    return true;
 }
 
 }  // namespace platform

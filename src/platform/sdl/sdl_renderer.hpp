@@ -78,6 +78,10 @@ public:
     static constexpr uint64_t kPieceKeepFrames = PictureCache::kPieceKeepFrames;
     // Bytes held by labels' textures.
     size_t TextBytes() const { return texts_.Bytes(); }
+    // Where the label's laid-out text was last drawn, in render coordinates, without its caret;
+    // false when it was not drawn. Compared with the label's rectangle, it shows text that does
+    // not fit its box.
+    bool TextPlacedAt(const engine::Text& text, SDL_FRect& at) const;
 
 private:
     void DrawElement(engine::Element& e, const engine::Transform2D& parentT, const engine::Rect& parentLocal,
@@ -141,6 +145,7 @@ private:
     // Where each label was last drawn (its text and caret), in output pixels: a changed label
     // is drawn again over the place its old text took.
     std::unordered_map<const engine::Text*, SDL_Rect> textDrawn_;
+    std::unordered_map<const engine::Text*, SDL_FRect> textPlaced_;
     std::vector<SDL_Rect> changedRects_;
     int fullW_ = -1, fullH_ = -1;  // the output size of the last whole draw
     // Sets the kept texture (made again at a new output size) as where drawing goes; false
