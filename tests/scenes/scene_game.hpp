@@ -100,7 +100,9 @@ public:
     // Plays stage 1 from the menu to its result, every answer "same".
     void PlayStageOne() {
         Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
-        auto* game = Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
+        engine::Element* screen = Find("canvas_gamePlay");
+        ASSERT_NE(screen, nullptr);
+        auto* game = screen->GetComponent<game::GameLogit>();
         ASSERT_NE(game, nullptr);
         f.Advance(6.0f, 0.05f);
         for (int round = 0; round < 10; ++round) {

@@ -66,6 +66,9 @@ class CheckLayers(unittest.TestCase):
             ("through a public link", {"src/top/CMakeLists.txt": "add_library(top top.cpp)\ntarget_link_libraries(top PUBLIC mid)\n"},
              'src/top/top.cpp:2: #include "low/low.hpp" is a header of library low, which top does not link '
              "(its links: src/top/CMakeLists.txt:2)"),
+            # a path from the file's own folder climbs as well as one from src/
+            ("up by a relative path", {"src/low/low.cpp": '#include "../mid/mid.hpp"\n'},
+             'src/low/low.cpp:1: #include "mid/mid.hpp" is a header of library mid, which low does not link'),
         ]
         for name, change, expected in cases:
             with self.subTest(name):
