@@ -28,15 +28,12 @@ KeptAsidePolicy::Result KeptAsidePolicy::Apply(const fs::path& path, const std::
     std::vector<std::string> notes = unread;
     if (state == FileState::Unknown) {
         // Never loaded this run: find out what is there before anything replaces it.
-        SaveFile::FileIdentity read;
-        const auto bytes = SaveFile::Read(path, nullptr, &read);
+        notes.clear();
+        const bool readable = SaveFileCodec::Load(path, nullptr, &notes, &identity).has_value();
         identityKnown = true;
-        identity = bytes ? std::optional(read) : SaveFile::Identify(path);
         if (!fs::exists(path, ec)) {
             state = FileState::Absent;
         } else {
-            notes.clear();
-            const bool readable = bytes && SaveFileCodec::Decode(*bytes, nullptr, &notes);
             state = !readable ? FileState::Unreadable : notes.empty() ? FileState::Good : FileState::Hidden;
         }
     }

@@ -248,7 +248,7 @@ std::size_t SaveFile::Pieces::Read(uint8_t* into, std::size_t n) {
 
 bool SaveFile::Pieces::Unchanged() const {
     struct stat st {};
-    return !failed_ && ::fstat(fd_, &st) == 0 && IdentityOf(st) == identity_;
+    return ::fstat(fd_, &st) == 0 && IdentityOf(st) == identity_;
 }
 
 std::unique_ptr<SaveFile::Pieces> SaveFile::OpenPieces(const fs::path& file) {

@@ -70,7 +70,9 @@ public:
         const FileIdentity& identity() const { return identity_; }
         // Up to `n` bytes read on into `into`; how many (0 at its end or when a read fails).
         std::size_t Read(uint8_t* into, std::size_t n);
-        // Whether it still has the size and time it had when it was opened, and no read failed.
+        // Whether a read failed (Read then says why, for the whole file).
+        bool Failed() const { return failed_; }
+        // Whether it still has the size and time it had when it was opened.
         bool Unchanged() const;
 
     private:

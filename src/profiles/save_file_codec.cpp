@@ -620,8 +620,10 @@ std::optional<std::vector<SaveFileCodec::Profile>> SaveFileCodec::Load(const std
         if (!pieces) break;
         auto profiles = SaveFileDirectDecoder::Decode(static_cast<uint64_t>(pieces->identity().size),
                                                       [&](uint8_t* into, std::size_t n) { return pieces->Read(into, n); });
+        // A failed read is not a change: the whole file, read again, says what failed.
+        if (pieces->Failed()) break;
         if (pieces->Unchanged()) {
-            // Not in the usual layout, or a read failed: the whole file, read again, says.
+            // Not in the usual layout: the whole file, read again, says.
             if (!profiles) break;
             if (identity) *identity = pieces->identity();
             if (unread) unread->clear();
