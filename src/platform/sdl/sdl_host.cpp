@@ -94,7 +94,8 @@ std::string SdlHost::OpenWindowRenderer() {
     const std::string gl = CurrentGlRenderer(window_);
     drawnWith_ = gl.empty() ? name : name + " (" + gl + ")";
     // SDL_GetHint also answers with SDL_RENDER_DRIVER from the environment.
-    const bool asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool asked = hint && *hint;
     if (ChooseRenderer(name, gl, asked) != RendererChoice::Software) return {};
     // The window was made again for GL by SDL; the software renderer draws into its surface.
     SDL_DestroyRenderer(sdlRenderer_);
