@@ -17,6 +17,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "nrbf/types.hpp"
 #include "nrbf/utf8.hpp"
 #include "profiles/save_file_classes.hpp"
@@ -30,6 +35,23 @@ using nrbf::PrimitiveType;
 using nrbf::RecordType;
 using saved::Kind;
 namespace slot = saved;
+
+// Asks for large pages under a big block about to be filled: a fresh process then takes one
+// page fault per 2 MB of it instead of one per 4 KB, and those faults are most of what
+// filling the block costs. Only a hint: where the system has none to give, nothing changes.
+void PreferLargePages(const void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes < (std::size_t{4} << 20)) return;
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    if (page == 0 || (page & (page - 1)) != 0) return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 
 // Thrown inside the pass: the file is not one this decoder reads; the general one will.
 struct Leave {};
@@ -121,7 +143,9 @@ public:
         spans_.reserve(size / 32);
         records_.reserve(size / 160);
         made_.reserve(size / 160);
+        PreferLargePages(made_.data(), made_.capacity() * sizeof(PlayerRecords));
         positive_.reserve(size / 24);
+        PreferLargePages(positive_.data(), positive_.capacity() * sizeof(Obj));
         Header();
         for (;;) {
             const auto type = static_cast<RecordType>(U8());
