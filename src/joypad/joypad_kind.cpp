@@ -50,7 +50,11 @@ ScopedJoypadKind::~ScopedJoypadKind() {
     if (!rows.empty() && rows.back().kind == kind_) rows.pop_back();
 }
 
-JoypadScreen* RegisteredScreen(JoypadKind kind) { return Describe(kind).registered(); }
+JoypadScreen* RegisteredScreen(JoypadKind kind) {
+    const std::vector<JoypadKindInfo>& rows = Table();
+    if (Index(kind) >= rows.size() || !rows[Index(kind)].registered) return nullptr;
+    return rows[Index(kind)].registered();
+}
 
 JoypadButton DecodeAnswer(JoypadKind kind, std::string_view message) {
     const JoypadKindInfo& k = Describe(kind);

@@ -46,14 +46,14 @@ struct JoypadKindInfo {
     std::string_view differentLetter;  // the message that answers "different face"
     bool otherTextRestarts;            // any other message asks the face game for a restart
     bool statusHoldsButton;            // the status button is enabled and disabled with the connection
-    JoypadScreen* (*registered)();     // the kind's controller in the running scene, or null
+    JoypadScreen* (*registered)();     // the kind's controller while it lives, or null: the only record of it
 };
 
 // Every kind, in the order of JoypadKind; the screens build one offer, one search half and one
 // wiring of the status cards per row, in this order.
 std::span<const JoypadKindInfo> JoypadKinds();
 const JoypadKindInfo& Describe(JoypadKind kind);
-// The registered controller of a kind, or null.
+// The registered controller of a kind, or null (also for a kind without a row).
 JoypadScreen* RegisteredScreen(JoypadKind kind);
 
 // What a message from a joypad of this kind says: exactly its same letter or different letter

@@ -29,11 +29,6 @@ void JoypadRoutes::SearchAgain() {
     if (JoypadScreen* s = Screen(chosen)) s->SearchingDevice();
 }
 
-void JoypadRoutes::SetScreen(JoypadKind kind, JoypadScreen* screen) {
-    if (screens.size() <= Index(kind)) screens.resize(Index(kind) + 1, nullptr);
-    screens[Index(kind)] = screen;
-}
-
 void JoypadRoutes::SetGroup(JoypadKind kind, engine::Element* group) {
     if (groups.size() <= Index(kind)) groups.resize(Index(kind) + 1, nullptr);
     groups[Index(kind)] = group;

@@ -19,13 +19,12 @@ class CentralScript;
 class SetMainMenu;
 
 struct JoypadRoutes {
-    JoypadRoutes() : groups(JoypadKinds().size()), screens(JoypadKinds().size()) {}
+    JoypadRoutes() : groups(JoypadKinds().size()) {}
 
     engine::Element* canvas_findDevice = nullptr;
     engine::Element* canvas_mainMenu = nullptr;
-    // Per kind (Index(kind)): its half of the search screen and its connection controller.
+    // Per kind (Index(kind)): its half of the search screen.
     std::vector<engine::Element*> groups;
-    std::vector<JoypadScreen*> screens;
     // The kinds' own pieces, for the screens that show their panels.
     StartingExample* esp32Link = nullptr;
     DeviceController_ESP32* esp32 = nullptr;
@@ -46,9 +45,9 @@ struct JoypadRoutes {
     void Choose(JoypadKind kind);
     // The chosen kind looks for its joypad again, wherever the player is.
     void SearchAgain();
-    JoypadScreen* Screen(JoypadKind kind) const { return Index(kind) < screens.size() ? screens[Index(kind)] : nullptr; }
+    // The kind's connection controller while it lives: the one its row of the kinds table names.
+    JoypadScreen* Screen(JoypadKind kind) const { return RegisteredScreen(kind); }
     engine::Element* Group(JoypadKind kind) const { return Index(kind) < groups.size() ? groups[Index(kind)] : nullptr; }
-    void SetScreen(JoypadKind kind, JoypadScreen* screen);
     void SetGroup(JoypadKind kind, engine::Element* group);
 };
 

@@ -18,7 +18,7 @@ void SetMainMenu::Set(const char* key, const std::shared_ptr<const engine::Sprit
 void SetMainMenu::UpdateStatus() {
     if (!btn_bluetooth) return;
     const JoypadKindInfo& k = Describe(kind);
-    const JoypadScreen* screen = k.registered();
+    const JoypadScreen* screen = RegisteredScreen(kind);
     if (!screen) {
         Set("btn_bluetoothDisconnect", sprite_disconnected);
         return;

@@ -168,7 +168,6 @@ void Esp32Links(engine::Element& link, MainScreens& s) {
     r.esp32->link = r.esp32Link;
     // Fifteen seconds to find the joypad: long enough to switch it on, short enough to wait for.
     r.esp32->time_scanning = 15.0f;
-    r.SetScreen(joypad::JoypadKind::ESP32, r.esp32);
 }
 
 SearchHalfParts Esp32Half(const SearchHalf& h) {
@@ -240,7 +239,6 @@ void NordicLinks(engine::Element& link, MainScreens& s) {
     r.nordic->link = r.nordicLink;
     r.nordic->time_findingDuration = 10.0f;    // for anything at all to be listed
     r.nordic->time_connectedDuration = 15.0f;  // for the remembered joypad to be found
-    r.SetScreen(joypad::JoypadKind::Nordic, r.nordic);
 }
 
 SearchHalfParts NordicHalf(const SearchHalf& h) {

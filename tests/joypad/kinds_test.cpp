@@ -2,10 +2,13 @@
 // the chosen kind on the search screen, in its search and on the status buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "joypad/device_controller.hpp"
+#include "joypad/device_controller_esp32.hpp"
 #include "joypad/joypad_kind.hpp"
 #include "joypad/joypad_routes.hpp"
 #include "joypad_rig.hpp"
@@ -79,24 +82,37 @@ TEST(JoypadKinds, AnswersReachTheFaceGameOnlyWhileItIsActive) {
     SendAnswer(JoypadKind::Nordic, "A", nullptr);  // no face game yet: nothing to answer
 }
 
-// A connection controller that records what the routes ask of it.
-class FakeScreen : public engine::Component, public JoypadScreen {
+// A kind's own connection controller that records what the routes ask of it instead of
+// searching, and says it is connected; it registers itself for its kind as the real one does.
+template <class Controller>
+class Recording : public Controller {
 public:
     std::vector<std::string> calls;
     void SearchingDevice() override { calls.emplace_back("search"); }
     void LeaveSearch() override { calls.emplace_back("leave"); }
-    DeviceStatus LinkStatus() const override { return DeviceStatus::DISCONNECT; }
+    DeviceStatus LinkStatus() const override { return DeviceStatus::CONNECT; }
 };
+
+// Puts the kind's recording controller on a shown element of its own.
+JoypadScreen* AddRecording(engine::testing::Fixture& f, JoypadKind kind) {
+    engine::Element* holder = f.AddScreen(std::string(Describe(kind).link));
+    if (kind == JoypadKind::ESP32) return holder->AddComponent<Recording<DeviceController_ESP32>>();
+    return holder->AddComponent<Recording<DeviceController>>();
+}
+
+std::vector<std::string>& Calls(JoypadScreen* s) {
+    if (auto* esp = dynamic_cast<Recording<DeviceController_ESP32>*>(s)) return esp->calls;
+    return dynamic_cast<Recording<DeviceController>&>(*s).calls;
+}
 
 TEST(JoypadRoutes, TheChosenKindIsSearchedShownLeftAndFollowed) {
     testing::BaseRig rig;
     JoypadRoutes r;
     engine::Element* card = rig.f.AddScreen("card");
-    FakeScreen* fakes[kJoypadKindCount] = {};
+    JoypadScreen* fakes[kJoypadKindCount] = {};
     for (JoypadKind kind : kEveryKind) {
         r.groups[Index(kind)] = card->AddChild(std::string(Describe(kind).screen));
-        fakes[Index(kind)] = rig.f.AddScreen(std::string(Describe(kind).link))->AddComponent<FakeScreen>();
-        r.screens[Index(kind)] = fakes[Index(kind)];
+        fakes[Index(kind)] = AddRecording(rig.f, kind);
     }
     int shown = 0;
     r.showSearchScreen = [&shown] { ++shown; };
@@ -106,7 +122,7 @@ TEST(JoypadRoutes, TheChosenKindIsSearchedShownLeftAndFollowed) {
 
     for (JoypadKind kind : kEveryKind) {
         SCOPED_TRACE(std::string(Describe(kind).name));
-        for (FakeScreen* f : fakes) f->calls.clear();
+        for (JoypadScreen* f : fakes) Calls(f).clear();
         r.OpenSearch(kind);
         r.SearchAgain();
         r.LeaveSearch();
@@ -114,13 +130,64 @@ TEST(JoypadRoutes, TheChosenKindIsSearchedShownLeftAndFollowed) {
             EXPECT_EQ(r.Group(other)->ActiveSelf(), other == kind) << "only the chosen kind's half shows";
             std::vector<std::string> want;
             if (other == kind) want = {"search", "search", "leave"};
-            EXPECT_EQ(fakes[Index(other)]->calls, want);
+            EXPECT_EQ(Calls(fakes[Index(other)]), want);
         }
         EXPECT_EQ(r.chosen, kind);
         EXPECT_EQ(r.statusButtons[0]->kind, kind) << "the status buttons follow the chosen kind";
         EXPECT_EQ(r.statusButtons[0]->ESP32_Exist(), kind == JoypadKind::ESP32);
     }
     EXPECT_EQ(shown, 2);
+}
+
+// Every way the game reaches a kind's controller finds it from when it is made until it is
+// destroyed, and nothing before or after: no path keeps a controller of its own.
+TEST(JoypadRoutes, AKindsControllerIsReachedOnlyWhileItLives) {
+    for (JoypadKind kind : kEveryKind) {
+        SCOPED_TRACE(std::string(Describe(kind).name));
+        testing::BaseRig rig;
+        JoypadRoutes r;
+        r.groups[Index(kind)] = rig.f.AddScreen(std::string(Describe(kind).screen));
+        engine::Element* status = rig.AddStatusButton(rig.f.AddScreen("menu"), "btn", kind);
+        r.statusButtons.push_back(status->GetComponent<SetMainMenu>());
+        engine::FlushAttachSteps();
+        JoypadScreen* controller = nullptr;
+
+        // What each path sees of the controller: itself (or its answer), or nothing.
+        struct Path {
+            const char* name;
+            std::function<bool()> reaches;
+        } paths[] = {
+            {"the kinds table", [&] { return RegisteredScreen(kind) == controller; }},
+            {"the routes", [&] { return r.Screen(kind) == controller; }},
+            {"the status buttons",
+             [&] {
+                 r.Choose(kind);
+                 return testing::BaseRig::Label(status) == (controller ? "Connected" : "Not connected");
+             }},
+            {"the search",
+             [&] {
+                 const size_t before = controller ? Calls(controller).size() : 0;
+                 r.OpenSearch(kind);
+                 r.SearchAgain();
+                 r.LeaveSearch();
+                 return !controller || Calls(controller).size() == before + 3;
+             }},
+        };
+        const auto everyPath = [&](const char* when) {
+            for (const Path& p : paths) EXPECT_TRUE(p.reaches()) << p.name << ", " << when;
+        };
+
+        everyPath("before the controller is made");
+        controller = AddRecording(rig.f, kind);
+        engine::FlushAttachSteps();
+        everyPath("while it lives");
+        engine::Element* holder = rig.f.Root().FindChild(std::string(Describe(kind).link));
+        ASSERT_NE(holder, nullptr);
+        holder->Destroy();
+        rig.f.Frame();
+        controller = nullptr;
+        everyPath("after it is destroyed");
+    }
 }
 
 }  // namespace

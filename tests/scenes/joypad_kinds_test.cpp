@@ -53,11 +53,7 @@ TEST(JoypadKindScreens, AThirdKindGetsItsOfferSearchHalfAndStatusCardsFromItsRow
     const JoypadKind kind = row.kind();
     Seen seen;
     scenes::ScopedJoypadKindScreens pieces(
-        scenes::JoypadKindScreens{kind,
-                                  [&](engine::Element& link, scenes::MainScreens& s) {
-                                      seen.link = &link;
-                                      s.joypad->SetScreen(kind, &pad);
-                                  },
+        scenes::JoypadKindScreens{kind, [&](engine::Element& link, scenes::MainScreens&) { seen.link = &link; },
                                   [&](const scenes::SearchHalf& h) {
                                       seen.half = h.group;
                                       scenes::SearchHalfParts parts;
