@@ -101,13 +101,13 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
             o.frameLog = *v;
         } else if (a == "--play-stage") {
             if (!(v = need(i, a))) break;
-            if (!Number(*v, o.playStage) || o.playStage < 1)
+            int stage = 0;
+            if (!Number(*v, stage) || stage < 1)
                 o.error = "--play-stage takes a stage number from 1";
             else
                 startOnce(StartAction::Kind::PlayStage, *v);
         } else if (a == "--press") {
             if (!(v = need(i, a))) break;
-            o.press.push_back(*v);
             o.start.push_back({StartAction::Kind::Press, *v});
         } else if (a == "--bluez-bus") {
             if (!(v = need(i, a))) break;
@@ -116,8 +116,7 @@ HostOptions ParseHostOptions(const std::vector<std::string>& args) {
                 o.error = "--bluez-bus takes a D-Bus address, e.g. unix:path=/tmp/joypad/bus";
         } else if (a == "--show-results") {
             if (!(v = need(i, a))) break;
-            o.showResults = *v;
-            if (o.showResults != "day" && o.showResults != "week" && o.showResults != "month" && o.showResults != "classic")
+            if (*v != "day" && *v != "week" && *v != "month" && *v != "classic")
                 o.error = "--show-results takes day, week, month or classic";
             else
                 startOnce(StartAction::Kind::ShowResults, *v);

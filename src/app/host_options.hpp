@@ -25,13 +25,9 @@ struct HostOptions : platform::SdlHostConfig {
     std::filesystem::path uiTree;
     std::string language;  // choose a language at start (a language row's code), as a player would
     std::string bluezBus;  // D-Bus address of the BlueZ to use (a simulated joypad); empty: the system bus
-    int playStage = 0;     // start a game on this stage as soon as the menu is up (demos, screenshots)
-    // Controls of the main scene (paths from its root) pressed in turn, each once it is shown.
-    std::vector<std::string> press;
-    std::string showResults;  // open "My results" in this view once the menu is up: day, week, month, classic
     // --play-stage, --press and --show-results in the order given: each starts once the one
     // before it is done. A repeated --play-stage or --show-results keeps its first place and
-    // takes the later value, as the fields above do.
+    // takes the later value; every --press is an action of its own.
     std::vector<StartAction> start;
     bool help = false;
     std::string error;  // set when the options could not be read

@@ -18,13 +18,15 @@ TEST(HostOptions, ReadsEveryOption) {
     EXPECT_EQ(o.frames, 12);
     EXPECT_EQ(o.uiTree, "t.json");
     EXPECT_EQ(o.frameLog, "frames.tsv");
-    EXPECT_EQ(o.showResults, "week");
+    EXPECT_EQ(o.start, (std::vector<app::StartAction>{{app::StartAction::Kind::ShowResults, "week"}}));
 }
 
 TEST(HostOptions, PressesAreKeptInTheirOrder) {
     auto o = ParseHostOptions({"--press", "canvas_mainMenu/a", "--press", "canvas_changeProfile/b"});
     EXPECT_TRUE(o.error.empty()) << o.error;
-    EXPECT_EQ(o.press, (std::vector<std::string>{"canvas_mainMenu/a", "canvas_changeProfile/b"}));
+    using Kind = app::StartAction::Kind;
+    EXPECT_EQ(o.start,
+              (std::vector<app::StartAction>{{Kind::Press, "canvas_mainMenu/a"}, {Kind::Press, "canvas_changeProfile/b"}}));
     EXPECT_FALSE(ParseHostOptions({"--press"}).error.empty());
 }
 
@@ -43,7 +45,7 @@ TEST(HostOptions, StartActionsAreKeptInTheOrderGiven) {
          {{Kind::ShowResults, "week"}, {Kind::Press, "p"}, {Kind::Press, "q"}}},
         {{"--press", "p", "--show-results", "day", "--play-stage", "1"},
          {{Kind::Press, "p"}, {Kind::ShowResults, "day"}, {Kind::PlayStage, "1"}}},
-        // A repeat keeps the first place and takes the later value, as the single fields do.
+        // A repeat keeps the first place and takes the later value.
         {{"--play-stage", "1", "--press", "p", "--play-stage", "3"}, {{Kind::PlayStage, "3"}, {Kind::Press, "p"}}},
         {{"--show-results", "day", "--show-results", "classic"}, {{Kind::ShowResults, "classic"}}},
         // A refused value starts nothing.
