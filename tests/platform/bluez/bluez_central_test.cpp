@@ -46,15 +46,10 @@ struct Central {
         if (std::this_thread::get_id() != mainThread) offThread = true;
         events.push_back(std::move(e));
     }
-    // Runs frames until `done` holds or 20 s passed (the fake BlueZ is a script: on a busy
-    // machine its answers take a while).
+    // Takes the callbacks until `done` holds or 20 s passed (the fake BlueZ is a script: on a
+    // busy machine its answers take a while).
     bool FramesUntil(const std::function<bool()>& done) {
-        for (auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
-            ble.DeliverCallbacks();
-            if (done()) return true;
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
+        return bluez_testing::WaitOnBus([this] { ble.DeliverCallbacks(); }, done);
     }
     bool Has(const std::string& e) const { return std::find(events.begin(), events.end(), e) != events.end(); }
     bool FramesUntilEvent(const std::string& e) {
@@ -327,9 +322,8 @@ TEST(BluezCentral, GarbageNotificationsLongBinaryEmptyAndAFlood) {
     bool read = false;
     c.ble.ReadCharacteristic(FakeBluez::kNordic, kService, kTx, [&](auto&, auto&) { read = true; });
     const size_t capacity = c.ble.Queue().NotificationCapacity();
-    for (auto end = std::chrono::steady_clock::now() + 10s;
-         c.ble.Queue().Pending() < capacity + 1 && std::chrono::steady_clock::now() < end;)
-        std::this_thread::sleep_for(5ms);
+    bluez_testing::WaitOnBus(
+        {}, [&] { return c.ble.Queue().Pending() >= capacity + 1; }, 10s);
     EXPECT_EQ(c.ble.Queue().Pending(), capacity + 1) << "the queue stays bounded";
     c.ble.DeliverCallbacks();
     EXPECT_TRUE(read) << "control callbacks are never dropped";
@@ -367,8 +361,7 @@ TEST(BluezCentral, AdvertisementReportsWaitOnePerPeripheral) {
             if (l.rfind("WriteValue on", 0) == 0) return true;
         return false;
     };
-    for (auto end = std::chrono::steady_clock::now() + 10s; !refused() && std::chrono::steady_clock::now() < end;)
-        std::this_thread::sleep_for(5ms);
+    bluez_testing::WaitOnBus({}, refused, 10s);
     ASSERT_TRUE(refused()) << c.Dump();
     EXPECT_LE(c.ble.Queue().Pending(), 2u) << "one report per joypad";
     c.ble.DeliverCallbacks();
@@ -414,10 +407,7 @@ TEST(BluezCentral, ThePlatformsCentralIsBluezOnTheGivenBus) {
     std::string error;
     ble->Initialize(
         true, false, [] {}, [&](const std::string& e) { error = e; });
-    for (auto end = std::chrono::steady_clock::now() + 5s; error.empty() && std::chrono::steady_clock::now() < end;) {
-        ble->DeliverCallbacks();
-        std::this_thread::sleep_for(5ms);
-    }
+    bluez_testing::WaitOnBus([&] { ble->DeliverCallbacks(); }, [&] { return !error.empty(); }, 5s);
     EXPECT_EQ(error.substr(0, std::string("Cannot reach the D-Bus at " + bus).size()), "Cannot reach the D-Bus at " + bus);
 }
 

@@ -3,10 +3,13 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace sdbus {
@@ -75,5 +78,18 @@ private:
     std::unique_ptr<sdbus::IConnection> bus_;
     std::unique_ptr<sdbus::IProxy> control_;
 };
+
+// Runs `step` (a frame, or taking the central's callbacks; may be empty) every 5 ms until `done`
+// holds or `limit` has passed, and says whether it holds. The bus answers from other processes:
+// on a busy machine that takes a while, hence the generous default.
+inline bool WaitOnBus(const std::function<void()>& step, const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+        if (step) step();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
 
 }  // namespace bluez_testing

@@ -21,14 +21,10 @@ constexpr const char* kKnown = "11:22:33:44:55:01";
 constexpr const char* kLater = "11:22:33:44:55:02";
 constexpr const char* kLeftConnected = "11:22:33:44:55:03";
 
-// Frames with a short sleep between them, so that the bus has time to answer.
-bool FramesUntil(engine::testing::Fixture& f, const std::function<bool()>& done, std::chrono::seconds limit = 5s) {
-    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
-        f.Frame();
-        if (done()) return true;
-        std::this_thread::sleep_for(5ms);
-    }
-    return done();
+// Frames until `done` holds, with the bus given time to answer between them.
+bool FramesUntil(engine::testing::Fixture& f, const std::function<bool()>& done,
+                 std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    return bluez_testing::WaitOnBus([&f] { f.Frame(); }, done, limit);
 }
 
 }  // namespace
@@ -45,12 +41,7 @@ TEST(StockBluez, DevicesKnownBeforeTheScanAreReportedWhenItStarts) {
     ble.Initialize(
         true, false, [&] { state = "ready"; }, [&](const std::string& e) { state = e; });
     auto until = [&](const std::function<bool()>& done) {
-        for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
-            ble.DeliverCallbacks();
-            if (done()) return true;
-            std::this_thread::sleep_for(5ms);
-        }
-        return false;
+        return bluez_testing::WaitOnBus([&] { ble.DeliverCallbacks(); }, done);
     };
     ASSERT_TRUE(until([&] { return !state.empty(); }));
     ASSERT_EQ(state, "ready");
