@@ -1,25 +1,31 @@
 // The record of one finished game.
 #include "profiles/player_records.hpp"
 
-#include <deque>
 #include <mutex>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace profiles {
 
-const std::string* FaceName::Intern(std::string_view text) {
-    // Never destroyed: a name may be read by whatever runs while the process ends.
+uint32_t FaceName::Intern(std::string_view text) {
     struct Table {
         std::mutex mutex;
-        std::deque<std::string> texts;                                   // a deque keeps its elements where they are
-        std::unordered_map<std::string_view, const std::string*> index;  // keys view `texts`
+        uint32_t count = 0;
+        std::unordered_map<std::string_view, uint32_t> index;  // keys view the kept texts
     };
-    static Table& table = *new Table;
+    static Table& table = *new Table;  // never destroyed, as the texts
     const std::lock_guard lock(table.mutex);
     if (const auto it = table.index.find(text); it != table.index.end()) return it->second;
-    const std::string& kept = table.texts.emplace_back(text);
-    table.index.emplace(kept, &kept);
-    return &kept;
+    const uint32_t at = table.count;
+    if (at >= kBlock * kBlocks) throw std::length_error("FaceName: more distinct face names than a process keeps");
+    std::atomic<std::string*>& block = blocks_[at >> kBlockBits];
+    if ((at & (kBlock - 1)) == 0) block.store(new std::string[kBlock], std::memory_order_release);
+    // Written before the number is handed out: whoever reads it has the number after this.
+    std::string& kept = block.load(std::memory_order_relaxed)[at & (kBlock - 1)];
+    kept.assign(text);
+    ++table.count;
+    table.index.emplace(kept, at + 1);
+    return at + 1;
 }
 
 PlayerRecords::PlayerRecords(std::optional<std::string> date, std::optional<std::string> imgInit, int32_t count_correct,

@@ -1,6 +1,7 @@
 // The record of one finished game, as the game makes it and the save file keeps it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,50 +16,63 @@ namespace profiles {
 
 // A face's name in a record: null, or a text kept once for the whole process. A store holds
 // the same few face names in every record, ten times each; each distinct text is stored once
-// and stays until the process ends, so a name is one pointer, copied and compared as one.
+// and stays until the process ends, so a name is a 4-byte number, copied and compared as one.
 // Reads like the optional<string> it stands for; the text never changes once made. Names may
 // be made and read on any thread.
 class FaceName {
 public:
     FaceName() = default;
     FaceName(std::nullopt_t) {}                                              // NOLINT: implicit, as for an optional
-    FaceName(std::string_view text) : text_(Intern(text)) {}                 // NOLINT
+    FaceName(std::string_view text) : id_(Intern(text)) {}                   // NOLINT
     FaceName(const std::string& text) : FaceName(std::string_view(text)) {}  // NOLINT
     FaceName(const char* text) : FaceName(std::string_view(text)) {}         // NOLINT
     FaceName(const std::optional<std::string>& text) {                       // NOLINT
-        if (text) text_ = Intern(*text);
+        if (text) id_ = Intern(*text);
     }
 
-    bool has_value() const { return text_ != nullptr; }
+    bool has_value() const { return id_ != 0; }
     explicit operator bool() const { return has_value(); }
     // The text; only with a value.
-    const std::string& operator*() const { return *text_; }
-    const std::string* operator->() const { return text_; }
+    const std::string& operator*() const { return TextOf(id_); }
+    const std::string* operator->() const { return &TextOf(id_); }
     const std::string& value() const {
-        if (!text_) throw std::bad_optional_access();
-        return *text_;
+        if (!id_) throw std::bad_optional_access();
+        return TextOf(id_);
     }
-    std::string value_or(std::string fallback) const { return text_ ? *text_ : std::move(fallback); }
-    void reset() { text_ = nullptr; }
+    std::string value_or(std::string fallback) const { return id_ ? TextOf(id_) : std::move(fallback); }
+    void reset() { id_ = 0; }
     operator std::optional<std::string>() const {  // NOLINT: implicit, for code that reads optionals
-        return text_ ? std::optional<std::string>(*text_) : std::nullopt;
+        return id_ ? std::optional<std::string>(TextOf(id_)) : std::nullopt;
     }
 
-    // Equal texts are one text: names compare by where their text is.
-    friend bool operator==(const FaceName& a, const FaceName& b) { return a.text_ == b.text_; }
+    // Equal texts are one text: names compare by their number.
+    friend bool operator==(const FaceName& a, const FaceName& b) { return a.id_ == b.id_; }
     friend bool operator==(const FaceName& a, const std::optional<std::string>& b) {
-        return a.has_value() == b.has_value() && (!b || *a.text_ == *b);
+        return a.has_value() == b.has_value() && (!b || *a == *b);
     }
-    friend bool operator==(const FaceName& a, std::string_view b) { return a.text_ && *a.text_ == b; }
+    friend bool operator==(const FaceName& a, std::string_view b) { return a.id_ && *a == b; }
     friend bool operator==(const FaceName& a, const std::string& b) { return a == std::string_view(b); }
     friend bool operator==(const FaceName& a, const char* b) { return a == std::string_view(b); }
 
 private:
-    // The process's one copy of `text`.
-    static const std::string* Intern(std::string_view text);
+    // The texts are kept in blocks of kBlock, which never move once made; a name's number is
+    // 1 + the text's place among them.
+    static constexpr uint32_t kBlockBits = 10;
+    static constexpr uint32_t kBlock = uint32_t{1} << kBlockBits;
+    static constexpr uint32_t kBlocks = uint32_t{1} << 16;
+    // The process's one copy of `text`: its number.
+    static uint32_t Intern(std::string_view text);
+    static const std::string& TextOf(uint32_t id) {
+        const uint32_t at = id - 1;
+        return blocks_[at >> kBlockBits].load(std::memory_order_acquire)[at & (kBlock - 1)];
+    }
+    // Zero before anything runs (constant-initialized), so names made while statics are made
+    // find it ready. Blocks are never freed: a name may be read while the process ends.
+    static inline std::atomic<std::string*> blocks_[kBlocks]{};
 
-    const std::string* text_ = nullptr;
+    uint32_t id_ = 0;  // 0: null
 };
+static_assert(sizeof(FaceName) == 4);
 
 // A field the save file may hold as null is optional here, so that a file read and written
 // again says exactly what it said before.

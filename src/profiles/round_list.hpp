@@ -111,6 +111,13 @@ public:
         for (size_type i = size_; i < n; ++i) ::new (static_cast<void*>(data() + i)) T(value);
         size_ = static_cast<uint32_t>(n);
     }
+    // Makes the list `n` long, the values past its old size left for the caller to write (they
+    // are plain values); where they start.
+    T* resize_for_overwrite(size_type n) {
+        if (n > capacity_) reserve(n);
+        size_ = static_cast<uint32_t>(n);
+        return data();
+    }
     void clear() { size_ = 0; }
     template <typename... Args>
     T& emplace_back(Args&&... args) {

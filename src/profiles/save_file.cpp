@@ -259,6 +259,11 @@ std::unique_ptr<SaveFile::Pieces> SaveFile::OpenPieces(const fs::path& file) {
         ::close(fd);
         return nullptr;
     }
+#if defined(POSIX_FADV_WILLNEED)
+    // The whole file is asked of the disk at once: it is read on while the pieces read so far
+    // are decoded, instead of a piece at a time as each is asked for.
+    ::posix_fadvise(fd, 0, st.st_size, POSIX_FADV_WILLNEED);
+#endif
     return std::make_unique<Pieces>(fd, IdentityOf(st));
 }
 

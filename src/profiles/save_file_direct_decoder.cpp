@@ -36,8 +36,9 @@ struct Leave {};
 [[noreturn]] void LeaveIt() { throw Leave{}; }
 
 // What an object is, beyond the classes' kinds.
-// None: no object of that id yet; Awaited: none yet, but the face names a record awaits.
-enum class Shape : uint8_t { None, Awaited, Object, String, Singles, Booleans, Names, Objects };
+// None: no object of that id yet; Wanted: none yet, but something refers to it; Awaited: the
+// same, and it is an array a record awaits.
+enum class Shape : uint8_t { None, Wanted, Awaited, Object, String, Singles, Booleans, Names, Objects };
 
 // A member's or an element's value: null, an Int32, or a reference by object id.
 struct Val {
@@ -53,8 +54,8 @@ struct Obj {
     Shape shape = Shape::None;
     Kind kind = Kind::Other;  // Shape::Object
     uint16_t face = 0;        // String: 1 + its index in faces_ once it is a face name; 0: not yet
-    uint32_t at = 0;          // Object: first slot in vals_ (a record: its index); String, Singles, Booleans, Names,
-                              // Objects: span or list; Singles, Booleans: see kInRecord; Awaited: the record
+    uint32_t at = 0;          // Object: first slot in vals_ (a record: its index); String, Objects: span;
+                              // Singles, Booleans, Names: see kInRecord; Awaited: the record
 };
 static_assert(sizeof(Obj) == 8);
 
@@ -70,8 +71,9 @@ struct Primitives {
     uint32_t offset = 0;
     uint32_t count = 0;
 };
-// In the entry of a primitive array read straight into the record that awaited it: the
-// record's index, with this bit.
+// In the entry of an array read straight into the record that awaited it (or, for face names
+// set aside, taken by the first record that used them): the record's index, with this bit.
+// Without it: the array's index in primitives_, or the names' in aside_.
 constexpr uint32_t kInRecord = uint32_t{1} << 31;
 
 struct MemberType {
@@ -82,14 +84,6 @@ struct MemberType {
 // What a record made as it was read waits for: its arrays, by id (0 for null).
 struct Recorded {
     std::array<int32_t, 3> arrays{};  // timeSpent, correctAnswer and imgUsed
-};
-
-// A list of face names, with what a copy of it costs. The names are read straight into the
-// record that awaited them, or, when none did, kept aside until a record takes them.
-struct Names {
-    uint64_t cost = 0;
-    uint32_t record = 0;  // 1 + the index of the record holding them; 0: still aside
-    uint32_t aside = 0;   // their index in the names set aside
 };
 
 struct ClassDesc {
@@ -126,8 +120,6 @@ public:
         spans_.reserve(size / 32);
         records_.reserve(size / 160);
         made_.reserve(size / 160);
-        name_arrays_.reserve(size / 160);
-        pending_.reserve(size / 32);
         positive_.reserve(size / 24);
         Header();
         for (;;) {
@@ -139,10 +131,8 @@ public:
                 ObjectRecord(type, 0);
             }
         }
-        for (const int32_t id : pending_) {
-            if (Find(id) == nullptr) LeaveIt();
-        }
-        pending_ = {};
+        // Something refers to an object the file never holds.
+        if (wanted_ != 0) LeaveIt();
         buffer_ = {};
         return Profiles();
     }
@@ -185,13 +175,17 @@ private:
         Need(1);
         return *p_++;
     }
+    static int32_t LoadI32(const uint8_t* at) {
+        uint32_t v = 0;
+        std::memcpy(&v, at, 4);
+        if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+        return static_cast<int32_t>(v);
+    }
     int32_t I32() {
         Need(4);
-        uint32_t v = 0;
-        std::memcpy(&v, p_, 4);
-        if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap32(v);
+        const int32_t v = LoadI32(p_);
         p_ += 4;
-        return static_cast<int32_t>(v);
+        return v;
     }
     int32_t Count() {
         const int32_t n = I32();
@@ -200,6 +194,12 @@ private:
     }
     // A LengthPrefixedString's bytes, as they stand in the input.
     std::string_view Raw() {
+        // The usual text: shorter than 128 bytes, its length in one byte, all of it at hand.
+        if (Remaining() != 0 && p_[0] < 0x80 && Remaining() > p_[0]) {
+            const std::string_view s(reinterpret_cast<const char*>(p_ + 1), p_[0]);
+            p_ += 1 + s.size();
+            return s;
+        }
         uint32_t length = 0;
         for (int i = 0;; ++i) {
             const uint8_t b = U8();
@@ -244,7 +244,7 @@ private:
     static std::size_t IndexOf(int32_t id) {
         return id > 0 ? static_cast<std::size_t>(id) - 1 : static_cast<std::size_t>(-int64_t{id}) - 1;
     }
-    void Register(int32_t id, Obj obj) {
+    [[gnu::always_inline]] void Register(int32_t id, Obj obj) {
         if (id == 0) LeaveIt();
         const std::size_t index = IndexOf(id);
         // Ids are counted up from 1 in a usual file: a sparse one goes to the general decoder.
@@ -252,9 +252,20 @@ private:
         auto& table = TableOf(id);
         // Grown to the id and no further (the vector's capacity grows in steps of its own):
         // ids come in order, and entries never reached are pages never touched.
-        if (table.size() <= index) table.resize(index + 1);
-        if (table[index].shape != Shape::None && table[index].shape != Shape::Awaited) LeaveIt();
-        table[index] = obj;
+        if (table.size() <= index) {
+            if (table.size() == index) {
+                table.push_back(obj);
+                return;
+            }
+            table.resize(index + 1);
+        }
+        Obj& entry = table[index];
+        if (entry.shape == Shape::Wanted || entry.shape == Shape::Awaited) {
+            --wanted_;
+        } else if (entry.shape != Shape::None) {
+            LeaveIt();
+        }
+        entry = obj;
     }
     const Obj* Find(int32_t id) const { return const_cast<Pass*>(this)->Find(id); }
     Obj* Find(int32_t id) {
@@ -263,17 +274,15 @@ private:
         const std::size_t index = IndexOf(id);
         if (index >= table.size()) return nullptr;
         Obj& o = table[index];
-        return o.shape == Shape::None || o.shape == Shape::Awaited ? nullptr : &o;
+        return o.shape <= Shape::Awaited ? nullptr : &o;
     }
-    // Marks an object not yet read as the face names record `record` awaits; an object
-    // awaited already stays the first record's.
+    // Marks an array not yet read, that record `record` refers to, as the one it awaits; an
+    // array awaited already stays the first record's.
     void Await(int32_t id, std::size_t record) {
         if (id <= 0 || record > std::numeric_limits<uint32_t>::max()) return;
         const std::size_t index = IndexOf(id);
-        if (index >= size_) return;
-        if (positive_.size() <= index) positive_.resize(index + 1);
-        if (positive_[index].shape == Shape::None)
-            positive_[index] = {Shape::Awaited, Kind::Other, static_cast<uint32_t>(record)};
+        if (index >= positive_.size() || positive_[index].shape != Shape::Wanted) return;
+        positive_[index] = {Shape::Awaited, Kind::Other, static_cast<uint32_t>(record)};
     }
     // The record awaiting object `id`, when one does.
     std::optional<std::size_t> AwaitedBy(int32_t id) const {
@@ -282,8 +291,25 @@ private:
         if (index >= positive_.size() || positive_[index].shape != Shape::Awaited) return std::nullopt;
         return positive_[index].at;
     }
+    // A reference, and a note of it where its object is still to come.
     Val Reference(int32_t id) {
-        if (Find(id) == nullptr) pending_.push_back(id);
+        if (id == 0) LeaveIt();
+        const std::size_t index = IndexOf(id);
+        if (index >= size_) LeaveIt();
+        auto& table = TableOf(id);
+        if (table.size() <= index) {
+            if (table.size() == index) {
+                table.push_back({Shape::Wanted, Kind::Other, 0});
+                ++wanted_;
+                return {Val::Ref, id};
+            }
+            table.resize(index + 1);
+        }
+        Obj& o = table[index];
+        if (o.shape == Shape::None) {
+            o.shape = Shape::Wanted;
+            ++wanted_;
+        }
         return {Val::Ref, id};
     }
 
@@ -370,6 +396,10 @@ private:
             if (m.binary == BinaryType::Primitive) {
                 if (m.primitive != PrimitiveType::Int32) LeaveIt();
                 v = {Val::Int, I32()};
+            } else if (Remaining() >= 5 && p_[0] == static_cast<uint8_t>(RecordType::MemberReference)) {
+                // The usual member: a reference, read here rather than through Value.
+                v = Reference(LoadI32(p_ + 1));
+                p_ += 5;
             } else {
                 v = Value(depth);
             }
@@ -464,10 +494,9 @@ private:
             // The record it belongs to is waiting for it: straight in.
             PlayerRecords& out = made_[*awaited];
             if (shape == Shape::Singles) {
-                Singles(out.timeSpent.emplace(n), p_);
+                Singles(out.timeSpent.emplace(), n, p_);
             } else {
-                auto& values = out.correctAnswer.emplace(n);
-                for (uint32_t i = 0; i < n; ++i) values[i] = p_[i] != 0;
+                Booleans(out.correctAnswer.emplace(), n, p_);
             }
             at = kInRecord | static_cast<uint32_t>(*awaited);
         } else {
@@ -534,37 +563,48 @@ private:
     void NameArray(int32_t id, int32_t length, int depth) {
         if (depth > 0) LeaveIt();
         const auto n = static_cast<std::size_t>(length);
-        Names names;
+        uint32_t at = 0;
         const auto awaited = AwaitedBy(id);
         if (awaited && records_[*awaited].arrays[2] == id) {
-            names.record = static_cast<uint32_t>(*awaited + 1);
+            at = kInRecord | static_cast<uint32_t>(*awaited);
             made_[*awaited].imgUsed.emplace();
         } else {
-            names.aside = static_cast<uint32_t>(aside_.size());
+            if (aside_.size() >= kInRecord) LeaveIt();
+            at = static_cast<uint32_t>(aside_.size());
             aside_.emplace_back();
         }
         // Where they go, found again for each name: a value may be an object that adds a record.
         const auto into_names = [&]() -> PlayerRecords::Names& {
-            return names.record != 0 ? *made_[names.record - 1].imgUsed : aside_[names.aside];
+            return at & kInRecord ? *made_[at & ~kInRecord].imgUsed : aside_[at];
         };
-        into_names().reserve(static_cast<std::size_t>(std::min<uint64_t>(n, Left())));
-        names.cost = uint64_t{n} * 32 + 16;
+        PlayerRecords::Names* into = &into_names();
+        into->reserve(static_cast<std::size_t>(std::min<uint64_t>(n, Left())));
         std::size_t read = 0;
         while (read < n) {
+            // The usual name: a reference to a text met before, already a face name.
+            if (Remaining() >= 5 && p_[0] == static_cast<uint8_t>(RecordType::MemberReference)) {
+                const int32_t ref = LoadI32(p_ + 1);
+                if (ref > 0 && static_cast<std::size_t>(ref) <= positive_.size()) {
+                    const Obj& o = positive_[static_cast<std::size_t>(ref) - 1];
+                    if (o.shape == Shape::String && o.face != 0) {
+                        into->push_back(faces_[o.face - 1u]);
+                        p_ += 5;
+                        ++read;
+                        continue;
+                    }
+                }
+            }
             std::size_t run = 1;
             const Val v = Value(depth, &run, n - read);
-            PlayerRecords::Names* into = &into_names();
+            into = &into_names();
             if (v.tag == Val::Null) {
                 into->resize(into->size() + run);
             } else {
-                const FaceName& name = SharedName(v);
-                names.cost += uint64_t{name->size()} + 16;
-                into->push_back(name);
+                into->push_back(SharedName(v));
             }
             read += run;
         }
-        name_arrays_.push_back(std::move(names));
-        Register(id, {Shape::Names, Kind::Other, static_cast<uint32_t>(name_arrays_.size() - 1)});
+        Register(id, {Shape::Names, Kind::Other, at});
     }
     // One FaceName for every use of a string of the file.
     const FaceName& SharedName(const Val& v) {
@@ -626,20 +666,37 @@ private:
     }
     std::string_view Bytes(const Span& s) const { return {texts_.data() + s.offset, s.count}; }
     // Floats as the file holds them, little-endian.
-    static void Singles(PlayerRecords::Times& values, const uint8_t* from) {
+    static void Singles(PlayerRecords::Times& values, uint32_t n, const uint8_t* from) {
+        float* into = values.resize_for_overwrite(n);
         if constexpr (std::endian::native == std::endian::little) {
-            if (values.size() != 0) std::memcpy(values.data(), from, values.size() * sizeof(float));
+            if (n != 0) std::memcpy(into, from, std::size_t{n} * sizeof(float));
         } else {
-            for (std::size_t i = 0; i < values.size(); ++i) {
+            for (std::size_t i = 0; i < n; ++i) {
                 uint32_t bits = 0;
                 for (uint32_t b = 0; b < 4; ++b) bits |= uint32_t{from[4 * i + b]} << (8 * b);
-                values[i] = std::bit_cast<float>(bits);
+                into[i] = std::bit_cast<float>(bits);
             }
         }
     }
+    // Booleans as the file holds them, a byte each; any byte but 0 is true.
+    static void Booleans(PlayerRecords::Answers& values, uint32_t n, const uint8_t* from) {
+        bool* into = values.resize_for_overwrite(n);
+        for (uint32_t i = 0; i < n; ++i) into[i] = from[i] != 0;
+    }
 
     static bool Ascii(std::string_view raw) {
-        return std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const char* c = raw.data();
+        std::size_t n = raw.size();
+        // Eight bytes at a time: none has its top bit set.
+        for (; n >= 8; n -= 8, c += 8) {
+            uint64_t word = 0;
+            std::memcpy(&word, c, 8);
+            if (word & 0x8080808080808080u) return false;
+        }
+        for (; n != 0; --n, ++c) {
+            if (static_cast<unsigned char>(*c) >= 0x80) return false;
+        }
+        return true;
     }
     // A string as the file holds it, made valid UTF-8 as the general reader makes it.
     std::string Repaired(uint32_t span) const {
@@ -709,6 +766,15 @@ private:
         return p;
     }
 
+    // What a copy of a list of face names costs.
+    static uint64_t NamesCost(const PlayerRecords::Names& names) {
+        uint64_t cost = uint64_t{names.size()} * 32 + 16;
+        for (const FaceName& name : names) {
+            if (name) cost += uint64_t{name->size()} + 16;
+        }
+        return cost;
+    }
+
     // A record where a list holds it, its arrays joined on its first use; every use costs what
     // a copy of it would.
     std::shared_ptr<PlayerRecords> Record(const Obj& o) {
@@ -731,7 +797,7 @@ private:
                                                           : primitives_[answers->at].count;
             cost += uint64_t{n} + 16;
         }
-        if (used) cost += name_arrays_[used->at].cost;
+        if (used) cost += NamesCost(used->at & kInRecord ? *holder(used).imgUsed : aside_[used->at]);
         Spend(cost);
         std::shared_ptr<PlayerRecords> record(block_, &(*block_)[o.at]);
         if (joined_[o.at]) return record;
@@ -742,7 +808,7 @@ private:
         if (spent) {
             if ((spent->at & kInRecord) == 0) {
                 const Primitives& s = primitives_[spent->at];
-                Singles(out.timeSpent.emplace(s.count), reinterpret_cast<const uint8_t*>(texts_.data()) + s.offset);
+                Singles(out.timeSpent.emplace(), s.count, reinterpret_cast<const uint8_t*>(texts_.data()) + s.offset);
             } else if ((spent->at & ~kInRecord) != o.at) {
                 out.timeSpent = holder(spent).timeSpent;
             }
@@ -750,22 +816,21 @@ private:
         if (answers) {
             if ((answers->at & kInRecord) == 0) {
                 const Primitives& s = primitives_[answers->at];
-                auto& values = out.correctAnswer.emplace(s.count);
-                for (uint32_t i = 0; i < s.count; ++i) values[i] = texts_[s.offset + i] != 0;
+                Booleans(out.correctAnswer.emplace(), s.count, reinterpret_cast<const uint8_t*>(texts_.data()) + s.offset);
             } else if ((answers->at & ~kInRecord) != o.at) {
                 out.correctAnswer = holder(answers).correctAnswer;
             }
         }
         if (used) {
-            Names& names = name_arrays_[used->at];
-            // The record the names were read into holds them already; the first other record
-            // to use names set aside takes them; any other gets a copy.
-            if (names.record != 0) {
-                if (names.record - 1 != o.at) out.imgUsed = (*block_)[names.record - 1].imgUsed;
+            // The record the names were read into holds them already; the first record to use
+            // names set aside takes them; any other gets a copy.
+            Obj& names = *Find(r.arrays[2]);
+            if (names.at & kInRecord) {
+                if ((names.at & ~kInRecord) != o.at) out.imgUsed = holder(&names).imgUsed;
             } else {
-                out.imgUsed = std::move(aside_[names.aside]);
-                aside_[names.aside] = {};
-                names.record = o.at + 1;
+                out.imgUsed = std::move(aside_[names.at]);
+                aside_[names.at] = {};
+                names.at = kInRecord | o.at;
             }
         }
         return record;
@@ -789,14 +854,13 @@ private:
     std::vector<Val> vals_;      // the members of class objects, by slot
     std::vector<Val> elems_;     // the elements of arrays of strings and of classes
     std::vector<Span> spans_;
-    std::vector<int32_t> pending_;                  // references met before their objects
+    uint64_t wanted_ = 0;                           // objects referred to, not yet read
     std::vector<FaceName> faces_;                   // the strings used as face names, the first 65,535
     std::unordered_map<uint32_t, FaceName> names_;  // by span of the string, any others
     std::vector<Recorded> records_;
     std::vector<bool> joined_;                           // by records_ index: its arrays are in it
     std::vector<PlayerRecords> made_;                    // by records_ index, until the walk
     std::shared_ptr<std::vector<PlayerRecords>> block_;  // made_, from the walk on
-    std::vector<Names> name_arrays_;
     std::vector<Primitives> primitives_;
     std::vector<PlayerRecords::Names> aside_;  // face names no record awaited when read
 };
