@@ -11,6 +11,7 @@
 namespace engine {
 
 Engine* Engine::current_ = nullptr;
+uint64_t Engine::lastId_ = 0;
 
 namespace {
 // Movement (canvas units) after which a press becomes a drag.
@@ -24,7 +25,7 @@ double ScaledTimeNow() { return Engine::Current() ? Engine::Current()->ScaledTim
 double UnscaledTimeNow() { return Engine::Current() ? Engine::Current()->UnscaledTime() : 0.0; }
 uint64_t FrameNow() { return Engine::Current() ? Engine::Current()->FrameCount() : 0; }
 
-Engine::Engine(ServiceSet services) : services_(std::move(services)) {
+Engine::Engine(ServiceSet services) : id_(++lastId_), services_(std::move(services)) {
     if (current_) std::fprintf(stderr, "engine: a second engine replaces the first\n");
     current_ = this;
     UpdateCanvas();
@@ -55,7 +56,7 @@ void Engine::UpdateCanvas() {
 void Engine::Frame(float dtUnscaled) {
     ++frame_;
     unscaledDelta_ = dtUnscaled;
-    deltaTime_ = dtUnscaled * timeScale;
+    deltaTime_ = dtUnscaled * EffectiveTimeScale();
     unscaledTime_ += dtUnscaled;
     scaledTime_ += deltaTime_;
     if (unscaledTime_ + kTimeEpsilon >= frameDueAt_) frameDueAt_ = kNoFrameDue;
@@ -485,7 +486,8 @@ double Engine::SecondsUntilNextFrame() const {
             case WaitKind::NextFrame:
             case WaitKind::Condition: return 0.0;
             case WaitKind::ScaledTime:
-                if (timeScale > 0.0f) soonest = std::min(soonest, (p.wakeAt - scaledTime_) / timeScale);
+                if (float scale = EffectiveTimeScale(); scale > 0.0f)
+                    soonest = std::min(soonest, (p.wakeAt - scaledTime_) / scale);
                 break;
             case WaitKind::UnscaledTime: soonest = std::min(soonest, p.wakeAt - unscaledTime_); break;
         }

@@ -50,7 +50,11 @@ public:
     void Frame(float dtUnscaled);
 
     // --- time ---
+    // The scale set by SetTimeScale (1 is normal speed); time runs at it while no hold is taken.
     float timeScale = 1.0f;
+    // The scale time runs at: 0 while any TimeHold is taken, else timeScale.
+    float EffectiveTimeScale() const { return timeHolds_ > 0 ? 0.0f : timeScale; }
+    int TimeHolds() const { return timeHolds_; }  // holds taken and not yet released
     double ScaledTime() const { return scaledTime_; }
     double UnscaledTime() const { return unscaledTime_; }
     float DeltaTime() const { return deltaTime_; }
@@ -134,6 +138,7 @@ public:
 private:
     friend class Element;
     friend class Component;
+    friend class TimeHold;
     friend class SceneManager;
     void QueueFirstFrame(Component* c);
     void QueueDestroy(Element* e);
@@ -160,6 +165,9 @@ private:
     void Dispatch(const PointerInput& p);
 
     static Engine* current_;
+    static uint64_t lastId_;
+    const uint64_t id_;  // tells a TimeHold whether the engine it was taken on still runs
+    int timeHolds_ = 0;
     ServiceSet services_;
     Input input_;
     SceneManager scenes_;
@@ -200,8 +208,9 @@ public:
     // --- sleeping between frames: the host waits for input until the next frame is due ---
     // Seconds of real time until a frame is due: 0 when one is due now (a redraw, a routine
     // that waits for the next frame or a condition, a running fade, a scene load, steps still
-    // pending); else until the soonest timed routine wakes (a scaled wait through timeScale,
-    // none while it is 0) or a frame asked for by RequestFrameIn; infinity when nothing waits.
+    // pending); else until the soonest timed routine wakes (a scaled wait through the effective
+    // time scale, none while it is 0) or a frame asked for by RequestFrameIn; infinity when
+    // nothing waits.
     double SecondsUntilNextFrame() const;
     // Asks for a frame after `seconds` of real time at the latest (a caret's blink, a movement).
     static void RequestFrameIn(double seconds);

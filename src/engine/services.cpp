@@ -120,7 +120,7 @@ SceneManager& Scenes() {
     return Fallback<SceneManager>();
 }
 
-float TimeScale() { return Engine::Current() ? Engine::Current()->timeScale : 1.0f; }
+float TimeScale() { return Engine::Current() ? Engine::Current()->EffectiveTimeScale() : 1.0f; }
 void SetTimeScale(float scale) {
     if (Engine* e = Engine::Current()) e->timeScale = scale < 0.0f ? 0.0f : scale;
 }

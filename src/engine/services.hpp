@@ -200,7 +200,9 @@ Input& InputState();
 SceneManager& Scenes();
 BleCentral& Ble();  // the Bluetooth LE central
 
-// Global time: the scale (0 freezes every scaled wait) and this frame's times.
+// Global time: the scale (0 freezes every scaled wait) and this frame's times. TimeScale is the
+// scale time runs at: 0 while anything holds the clock (engine/time_hold.hpp), else the scale
+// last set. SetTimeScale sets the scale for when nothing holds it; a hold outlasts it.
 float TimeScale();
 void SetTimeScale(float scale);
 float DeltaTime();          // scaled

@@ -2,7 +2,6 @@
 #include "game/leave_game_question.hpp"
 
 #include "engine/element.hpp"
-#include "engine/services.hpp"
 #include "game/game_logit.hpp"
 
 namespace game {
@@ -23,21 +22,13 @@ void LeaveGameQuestion::ClickToLeave() {
 void LeaveGameQuestion::ClickToStay() { element()->SetActive(false); }
 
 void LeaveGameQuestion::OnShow() {
-    timeScaleBefore_ = engine::TimeScale();
-    engine::SetTimeScale(0.0f);
-    holding_ = true;
+    hold_.Take();
     if (game) game->flag_answersHeld = true;
 }
 
-void LeaveGameQuestion::OnFrame() {
-    // Another overlay closing under the question may have let time run again.
-    if (engine::TimeScale() != 0.0f) engine::SetTimeScale(0.0f);
-}
-
 void LeaveGameQuestion::OnHide() {
-    if (!holding_) return;
-    holding_ = false;
-    engine::SetTimeScale(timeScaleBefore_);
+    if (!hold_.Taken()) return;
+    hold_.Release();
     if (game) game->flag_answersHeld = false;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/component.hpp"
+#include "engine/time_hold.hpp"
 
 namespace game {
 
@@ -22,12 +23,10 @@ public:
     void ClickToStay();
 
     void OnShow() override;
-    void OnFrame() override;
     void OnHide() override;
 
 private:
-    float timeScaleBefore_ = 1.0f;
-    bool holding_ = false;
+    engine::TimeHold hold_;  // the game's clock stands still while the question shows
 };
 
 }  // namespace game

@@ -1,8 +1,7 @@
-// Tutorial pages over the gameplay screen, pausing through the global time scale.
+// Tutorial pages over the gameplay screen, each holding the game's clock while it is up.
 #include "game/tutorial_controller.hpp"
 
 #include "engine/element.hpp"
-#include "engine/services.hpp"
 
 namespace game {
 
@@ -23,7 +22,7 @@ void TutorialController::PauseGame_showScene() {
     engine::SetShown(list_tutorialScene[static_cast<size_t>(index_scene)], true);
     engine::SetShown(btn_back_game, false);
     engine::SetShown(bg_tutorial, true);
-    engine::SetTimeScale(0.0f);
+    hold_.Take();
     pauseExist = true;
 }
 
@@ -32,9 +31,17 @@ void TutorialController::ResumeGame() {
     engine::SetShown(list_tutorialScene[static_cast<size_t>(index_scene)], false);
     engine::SetShown(btn_back_game, true);
     engine::SetShown(bg_tutorial, false);
-    engine::SetTimeScale(1.0f);
+    hold_.Release();
     pauseExist = false;
     ++index_scene;
+}
+
+void TutorialController::OnHide() {
+    if (!pauseExist) return;
+    // The page stays as it is under the hidden overlay; showing the overlay again starts over.
+    engine::SetShown(btn_back_game, true);
+    hold_.Release();
+    pauseExist = false;
 }
 
 }  // namespace game

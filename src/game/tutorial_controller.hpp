@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/component.hpp"
+#include "engine/time_hold.hpp"
 
 namespace game {
 
@@ -23,16 +24,19 @@ public:
     bool pauseExist = false;  // a page holds the game paused
     int32_t index_scene = 0;  // the current page
 
-    // Shows the current page and freezes scaled time; nothing once the pages have run out.
+    // Shows the current page and holds the game's clock; nothing once the pages have run out.
     void PauseGame_showScene();
-    // Dismisses the current page, lets time run again and moves on to the next page.
+    // Dismisses the current page, lets the clock go and moves on to the next page.
     void ResumeGame();
 
     // Showing the overlay starts again at the first page.
     void OnShow() override;
+    // Hidden with a page up, the overlay lets the clock go and gives the back control back.
+    void OnHide() override;
 
 private:
     bool HasPage() const;
+    engine::TimeHold hold_;  // taken while a page is up
 };
 
 }  // namespace game

@@ -1,35 +1,26 @@
-// Pauses a game in play behind the warning and gives it back its time scale afterwards.
+// Holds the clock of a game in play behind the warning until the warning goes.
 #include "joypad/disconnect_warning.hpp"
 
 #include "engine/element.hpp"
-#include "engine/services.hpp"
 
 namespace joypad {
 
 void DisconnectWarning::OnShow() {
-    if (paused_ || !canvas_gamePlay || !canvas_gamePlay->IsShown()) return;
-    // A tutorial page may hold the time already: what was there comes back afterwards.
-    timeScaleBefore_ = engine::TimeScale();
-    engine::SetTimeScale(0.0f);
-    paused_ = true;
+    // Over another screen there is no game to hold. A question or a tutorial page may hold the
+    // clock as well: it runs again only when every one of them has let it go.
+    if (canvas_gamePlay && canvas_gamePlay->IsShown()) hold_.Take();
 }
 
-void DisconnectWarning::OnHide() { Resume(); }
+void DisconnectWarning::OnHide() { hold_.Release(); }
 
 void DisconnectWarning::ClickToClose() {
     element()->SetActive(false);
-    Resume();
+    hold_.Release();
 }
 
 void DisconnectWarning::ClickToReconnect() {
     ClickToClose();
     if (reconnect) reconnect();
-}
-
-void DisconnectWarning::Resume() {
-    if (!paused_) return;
-    paused_ = false;
-    engine::SetTimeScale(timeScaleBefore_);
 }
 
 }  // namespace joypad

@@ -1,11 +1,12 @@
-// The lost-joypad warning: shown over whatever screen is up; a game behind it waits (time scale
-// 0) until the player touches the warning away or asks for the joypad again, then goes on with
+// The lost-joypad warning: shown over whatever screen is up; a game behind it waits (its clock
+// held) until the player touches the warning away or asks for the joypad again, then goes on with
 // the on-screen answers (and the joypad's, once it is back).
 #pragma once
 
 #include <functional>
 
 #include "engine/component.hpp"
+#include "engine/time_hold.hpp"
 
 namespace joypad {
 
@@ -21,12 +22,10 @@ public:
     // Goes on with the on-screen answers while the joypad is looked for again.
     void ClickToReconnect();
 
-    bool PausedTheGame() const { return paused_; }
+    bool PausedTheGame() const { return hold_.Taken(); }
 
 private:
-    void Resume();
-    bool paused_ = false;
-    float timeScaleBefore_ = 1.0f;
+    engine::TimeHold hold_;  // taken while the warning shows over a game in play
 };
 
 }  // namespace joypad

@@ -17,6 +17,11 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 #include "nrbf/types.hpp"
 #include "nrbf/utf8.hpp"
 #include "profiles/save_file_classes.hpp"
@@ -30,6 +35,23 @@ using nrbf::PrimitiveType;
 using nrbf::RecordType;
 using saved::Kind;
 namespace slot = saved;
+
+// Asks for large pages under a big block about to be filled: a fresh process then takes one
+// page fault per 2 MB of it instead of one per 4 KB, and those faults are most of what
+// filling the block costs. Only a hint: where the system has none to give, nothing changes.
+void PreferLargePages(const void* data, std::size_t bytes) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (bytes < (std::size_t{4} << 20)) return;
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    if (page == 0 || (page & (page - 1)) != 0) return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(page - 1);
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
 
 // Thrown inside the pass: the file is not one this decoder reads; the general one will.
 struct Leave {};
@@ -84,6 +106,7 @@ struct MemberType {
 // What a record made as it was read waits for: its arrays, by id (0 for null).
 struct Recorded {
     std::array<int32_t, 3> arrays{};  // timeSpent, correctAnswer and imgUsed
+    uint32_t names_cost = 0;          // what a copy of the face names read into it costs
 };
 
 struct ClassDesc {
@@ -120,7 +143,9 @@ public:
         spans_.reserve(size / 32);
         records_.reserve(size / 160);
         made_.reserve(size / 160);
+        PreferLargePages(made_.data(), made_.capacity() * sizeof(PlayerRecords));
         positive_.reserve(size / 24);
+        PreferLargePages(positive_.data(), positive_.capacity() * sizeof(Obj));
         Header();
         for (;;) {
             const auto type = static_cast<RecordType>(U8());
@@ -579,6 +604,8 @@ private:
         };
         PlayerRecords::Names* into = &into_names();
         into->reserve(static_cast<std::size_t>(std::min<uint64_t>(n, Left())));
+        // What a copy of them costs.
+        uint64_t cost = uint64_t{n} * 32 + 16;
         std::size_t read = 0;
         while (read < n) {
             // The usual name: a reference to a text met before, already a face name.
@@ -588,6 +615,7 @@ private:
                     const Obj& o = positive_[static_cast<std::size_t>(ref) - 1];
                     if (o.shape == Shape::String && o.face != 0) {
                         into->push_back(faces_[o.face - 1u]);
+                        cost += face_costs_[o.face - 1u];
                         p_ += 5;
                         ++read;
                         continue;
@@ -600,9 +628,18 @@ private:
             if (v.tag == Val::Null) {
                 into->resize(into->size() + run);
             } else {
-                into->push_back(SharedName(v));
+                const FaceName& name = SharedName(v);
+                into->push_back(name);
+                cost += uint64_t{name->size()} + 16;
             }
             read += run;
+        }
+        if (at & kInRecord) {
+            // Beyond four gigabytes the general decoder says what it makes of it.
+            if (cost > std::numeric_limits<uint32_t>::max()) LeaveIt();
+            records_[at & ~kInRecord].names_cost = static_cast<uint32_t>(cost);
+        } else {
+            aside_costs_.push_back(cost);
         }
         Register(id, {Shape::Names, Kind::Other, at});
     }
@@ -613,7 +650,8 @@ private:
         const uint32_t span = o->at;
         if (o->face != 0) return faces_[o->face - 1u];
         if (faces_.size() < std::numeric_limits<uint16_t>::max()) {
-            faces_.emplace_back(Repaired(span));
+            const FaceName& made = faces_.emplace_back(Repaired(span));
+            face_costs_.push_back(static_cast<uint32_t>(made->size()) + 16);
             o->face = static_cast<uint16_t>(faces_.size());
             return faces_.back();
         }
@@ -766,15 +804,6 @@ private:
         return p;
     }
 
-    // What a copy of a list of face names costs.
-    static uint64_t NamesCost(const PlayerRecords::Names& names) {
-        uint64_t cost = uint64_t{names.size()} * 32 + 16;
-        for (const FaceName& name : names) {
-            if (name) cost += uint64_t{name->size()} + 16;
-        }
-        return cost;
-    }
-
     // A record where a list holds it, its arrays joined on its first use; every use costs what
     // a copy of it would.
     std::shared_ptr<PlayerRecords> Record(const Obj& o) {
@@ -797,7 +826,7 @@ private:
                                                           : primitives_[answers->at].count;
             cost += uint64_t{n} + 16;
         }
-        if (used) cost += NamesCost(used->at & kInRecord ? *holder(used).imgUsed : aside_[used->at]);
+        if (used) cost += used->at & kInRecord ? records_[used->at & ~kInRecord].names_cost : aside_costs_[used->at];
         Spend(cost);
         std::shared_ptr<PlayerRecords> record(block_, &(*block_)[o.at]);
         if (joined_[o.at]) return record;
@@ -830,6 +859,8 @@ private:
             } else {
                 out.imgUsed = std::move(aside_[names.at]);
                 aside_[names.at] = {};
+                if (aside_costs_[names.at] > std::numeric_limits<uint32_t>::max()) LeaveIt();
+                records_[o.at].names_cost = static_cast<uint32_t>(aside_costs_[names.at]);
                 names.at = kInRecord | o.at;
             }
         }
@@ -856,6 +887,7 @@ private:
     std::vector<Span> spans_;
     uint64_t wanted_ = 0;                           // objects referred to, not yet read
     std::vector<FaceName> faces_;                   // the strings used as face names, the first 65,535
+    std::vector<uint32_t> face_costs_;              // by faces_ index: what a copy of the name costs
     std::unordered_map<uint32_t, FaceName> names_;  // by span of the string, any others
     std::vector<Recorded> records_;
     std::vector<bool> joined_;                           // by records_ index: its arrays are in it
@@ -863,6 +895,7 @@ private:
     std::shared_ptr<std::vector<PlayerRecords>> block_;  // made_, from the walk on
     std::vector<Primitives> primitives_;
     std::vector<PlayerRecords::Names> aside_;  // face names no record awaited when read
+    std::vector<uint64_t> aside_costs_;        // by aside_ index: what a copy of them costs
 };
 
 }  // namespace

@@ -1,5 +1,5 @@
 // LeaveGameQuestion: asks only while a game is under way, holds time and answers while it asks,
-// and gives both back as they were, even when another overlay let time run under it.
+// and gives both back as they were, even when the time scale is set under it.
 #include <gtest/gtest.h>
 
 #include "engine/services.hpp"
@@ -43,7 +43,7 @@ TEST(LeaveGameQuestion, HoldsTimeAndAnswersWhileItAsks) {
     EXPECT_EQ(engine::TimeScale(), 0.0f);
     EXPECT_TRUE(q.game->flag_answersHeld);
 
-    // Another overlay that closes under the question sets time going: the question stops it.
+    // A time scale set under the question waits until the question lets time go.
     engine::SetTimeScale(1.0f);
     f.Frame();
     EXPECT_EQ(engine::TimeScale(), 0.0f);

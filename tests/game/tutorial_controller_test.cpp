@@ -68,6 +68,21 @@ TEST(TutorialController, ShowingAgainStartsOverAtTheFirstPage) {
     EXPECT_EQ(Look(t), (Seen{{true, false, false}, true, false, 0.0f, true, 0}));
 }
 
+TEST(TutorialController, HiddenWithAPageUpItLetsTheGameGoAndGivesBackTheBackControl) {
+    engine::testing::Fixture f;
+    TutorialScreen t(f, 2, true);
+    ASSERT_TRUE(t.tutorial->pauseExist);
+    t.screen->SetActive(false);
+    EXPECT_EQ(engine::TimeScale(), 1.0f);
+    EXPECT_FALSE(t.tutorial->pauseExist);
+    EXPECT_TRUE(t.backButton->ActiveSelf());
+    EXPECT_EQ(t.tutorial->index_scene, 0);
+    t.screen->SetActive(true);
+    EXPECT_EQ(Look(t), (Seen{{true, false}, true, false, 0.0f, true, 0})) << "shown again, it starts over";
+    t.tutorial->ResumeGame();
+    EXPECT_EQ(engine::TimeScale(), 1.0f) << "one dismissal lets go of a page shown twice";
+}
+
 TEST(TutorialController, WithoutPagesNothingIsShownOrPaused) {
     engine::testing::Fixture f;
     TutorialScreen t(f, 0, true);

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <span>
 
 #include "canonical_store.hpp"
 #include "map_document.hpp"
@@ -172,7 +174,10 @@ TEST(SaveFileDirectDecoder, NeverAcceptsADamagedFileTheGeneralDecoderReadsOtherw
 
 // One array of a million times, referred to by every one of 200,000 records: copied for each,
 // it would fill terabytes. The direct decoder stops as the general one does.
-TEST(SaveFileDirectDecoder, AnArraySharedBeyondReasonIsLeftToTheGeneralDecodersRefusal) {
+// Every record of the file refers to one array, big or of four values: one of the record's
+// three arrays, written before the records (no record awaits it) or after them (the first
+// record awaits it).
+std::vector<uint8_t> OneArraySharedByEveryRecord(int slot, bool before, bool big) {
     const std::string corlib = "mscorlib, Version=4.0.0.0";
     const std::string player_arg = "[PlayerData, L]";
     const std::string pair = "System.Collections.Generic.KeyValuePair`2[[System.Int32, " + corlib + "]," + player_arg + "]";
@@ -220,6 +225,22 @@ TEST(SaveFileDirectDecoder, AnArraySharedBeyondReasonIsLeftToTheGeneralDecodersR
     w.Int32(records);
     w.ClassArray(7, records, BinaryType::Class, "PlayerRecords", 2);
     for (int32_t i = 0; i < records; ++i) w.Reference(100 + i);
+    const auto array = [&] {
+        if (slot == 0) {
+            w.Singles(50, std::vector<float>(big ? 1 << 20 : 4, 1.0f));
+        } else if (slot == 1) {
+            const std::size_t n = big ? std::size_t{1} << 22 : 4;
+            const std::unique_ptr<bool[]> values(new bool[n]);
+            std::fill_n(values.get(), n, true);
+            w.Booleans(50, std::span<const bool>(values.get(), n));
+        } else {
+            const int32_t names = big ? 1 << 16 : 4;
+            w.StringArray(50, names);
+            w.String(51, "face_1_01");
+            for (int32_t i = 1; i < names; ++i) w.Reference(51);
+        }
+    };
+    if (before) array();
     const nrbf::ClassInfo record = profiles_testing::TypedRecordClass();
     for (int32_t i = 0; i < records; ++i) {
         if (i == 0) {
@@ -231,18 +252,34 @@ TEST(SaveFileDirectDecoder, AnArraySharedBeyondReasonIsLeftToTheGeneralDecodersR
         w.Null();
         w.Int32(0);
         w.Int32(0);
-        w.Reference(50);
-        w.Null();
-        w.Null();
+        for (int s = 0; s < 3; ++s) {
+            if (s == slot) {
+                w.Reference(50);
+            } else {
+                w.Null();
+            }
+        }
     }
-    w.Singles(50, std::vector<float>(1 << 20, 1.0f));
+    if (!before) array();
     w.MessageEnd();
-    const auto bytes = w.Take();
-    // The same file with a small array is in the usual layout: the direct decoder would read it.
-    EXPECT_FALSE(SaveFileDirectDecoder::Decode(bytes));
-    std::string error;
-    EXPECT_FALSE(SaveFileCodec::Decode(bytes, &error));
-    EXPECT_NE(error.find("refers to its objects more often than a store could"), std::string::npos) << error;
+    return w.Take();
+}
+
+TEST(SaveFileDirectDecoder, AnArraySharedBeyondReasonIsLeftToTheGeneralDecodersRefusal) {
+    const char* const slots[] = {"timeSpent", "correctAnswer", "imgUsed"};
+    for (int slot = 0; slot < 3; ++slot) {
+        for (const bool before : {false, true}) {
+            const std::string what = std::string(slots[slot]) + (before ? ", written before the records" : ", after them");
+            // The same file with a small array is in the usual layout: the direct decoder reads it.
+            EXPECT_TRUE(SaveFileDirectDecoder::Decode(OneArraySharedByEveryRecord(slot, before, false))) << what;
+            const auto bytes = OneArraySharedByEveryRecord(slot, before, true);
+            EXPECT_FALSE(SaveFileDirectDecoder::Decode(bytes)) << what;
+            std::string error;
+            EXPECT_FALSE(SaveFileCodec::Decode(bytes, &error)) << what;
+            EXPECT_NE(error.find("refers to its objects more often than a store could"), std::string::npos)
+                << what << ": " << error;
+        }
+    }
 }
 
 // Hands the input over in pieces of `piece` bytes at most, and none after `stop` bytes.

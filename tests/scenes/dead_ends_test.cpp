@@ -1,15 +1,20 @@
 // No dead ends on the real screens: every popup and choice can be left the way a player
-// expects, Back during a game asks first, the tutorial's page at a face does not swallow an
-// answer, and each answer is seen as well as heard.
+// expects, Back during a game asks first, a game under two pausing overlays goes on once both
+// are gone, the tutorial's page at a face does not swallow an answer, and each answer is seen
+// as well as heard.
 #include <gtest/gtest.h>
 
 #include "engine/button.hpp"
+#include "engine/headless_ble_central.hpp"
 #include "engine/image.hpp"
 #include "engine/input.hpp"
 #include "engine/input_field.hpp"
 #include "engine/services.hpp"
 #include "engine/text.hpp"
 #include "game/game_logit.hpp"
+#include "game/leave_game_question.hpp"
+#include "game/tutorial_controller.hpp"
+#include "joypad/joypad_kind.hpp"
 #include "localization/localization_manager.hpp"
 #include "profiles/data_controller.hpp"
 #include "scene_game.hpp"
@@ -198,6 +203,103 @@ TEST(DeadEnds, BackAfterTheLastAnswerLeavesWithoutAsking) {
     g.Press(scenes::game_play::kBackPath);
     EXPECT_FALSE(g.Shown(kQuestion));
     EXPECT_TRUE(g.Shown("canvas_mainMenu"));
+}
+
+// A Nordic joypad found and connected from the joypad offer of a first start; on the menu.
+void ConnectNordicToTheMenu(Game& g, const std::string& address) {
+    ASSERT_NO_FATAL_FAILURE(g.CreateFirstProfile());
+    g.f.Ble().AddPeripheral(engine::HeadlessBleCentral::NordicJoypad(address));
+    g.Press(scenes::select_device::OfferPath(joypad::JoypadKind::Nordic));
+    g.f.Advance(1.5f);
+    const std::string list = "canvas_findDevice/card/group_nordic/group_searchingDevice/group_middle/group_panelDeviceList";
+    engine::Element* entry = g.Find(list + "/content/btn_OnPeripheralSelected");
+    ASSERT_NE(entry, nullptr);
+    g.f.Click(entry);
+    g.f.Advance(2.0f);
+    g.Press("canvas_findDevice/card/group_nordic/group_connectedDevice/btn_MoveToNextStage_canvas_mainMenu");
+    ASSERT_TRUE(g.Shown("canvas_mainMenu"));
+}
+
+// The lost-joypad warning comes up over the leave question or over a tutorial page; they close
+// in either order. The warning covers the other, which is then closed through its own control
+// handler, as a key or a joypad would. The round's timer stands still while either one shows.
+TEST(DeadEnds, TwoOverlaysOverAGameLetItRunOnlyOnceBothAreGone) {
+    constexpr const char* kNordic = "C8:1F:00:00:00:01";
+    constexpr const char* kWarning = "Canvas_disconnectBluetoothWarning";
+    enum class Under { LeaveQuestion, TutorialPage };
+    struct Case {
+        Under under;
+        bool warningClosesFirst;
+    } cases[] = {{Under::LeaveQuestion, true},
+                 {Under::LeaveQuestion, false},
+                 {Under::TutorialPage, true},
+                 {Under::TutorialPage, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.under == Under::LeaveQuestion ? "question" : "tutorial page") +
+                     (c.warningClosesFirst ? ", warning closes first" : ", warning closes last"));
+        Game g(Options(1920, 1080));
+        ASSERT_NO_FATAL_FAILURE(ConnectNordicToTheMenu(g, kNordic));
+        auto* game = g.Find("canvas_gamePlay")->GetComponent<game::GameLogit>();
+        auto* tutorial = g.Find(scenes::tutorial::kScreen)->GetComponent<game::TutorialController>();
+        auto* question = g.Find(kQuestion)->GetComponent<game::LeaveGameQuestion>();
+        ASSERT_NE(question, nullptr);
+        if (c.under == Under::LeaveQuestion) {
+            IntoAGame(g);
+            g.f.Advance(0.5f, 0.05f);
+            g.Press(scenes::game_play::kBackPath);
+            ASSERT_TRUE(g.Shown(kQuestion));
+        } else {
+            g.Press("canvas_mainMenu/group_stages/btn_SelectStage_1");
+            g.Press(scenes::tutorial::kResume1Path);
+            ASSERT_TRUE(RunUntilShown(g, scenes::tutorial::kPage2Path, 10.0f));
+            g.f.Advance(0.6f, 0.05f);  // past the page's early-press lock
+        }
+        const float stood = game->timeNow;
+        const std::string shown = TextAt(g, "canvas_gamePlay/group_game/label_timeCount");
+        ASSERT_GT(stood, 0.0f) << "the round's timer had started";
+        g.f.Ble().DropConnection(kNordic);
+        g.f.RunFrames(2);
+        ASSERT_TRUE(g.Shown(kWarning));
+
+        auto closeWarning = [&] {
+            g.Press(std::string(kWarning) + "/card/btn_ClickToClose");
+            EXPECT_FALSE(g.Shown(kWarning));
+        };
+        auto closeOther = [&] {
+            const bool covered = g.Shown(kWarning);
+            if (c.under == Under::LeaveQuestion) {
+                if (covered)
+                    question->ClickToStay();
+                else
+                    g.Press(std::string(kQuestion) + "/card/btn_KeepPlaying");
+                EXPECT_FALSE(g.Shown(kQuestion));
+            } else {
+                if (covered)
+                    tutorial->ResumeGame();
+                else
+                    g.Press(scenes::tutorial::kResume2Path);
+                EXPECT_FALSE(g.Shown(scenes::tutorial::kPage2Path));
+            }
+        };
+        auto timerStands = [&](const char* when) {
+            g.f.Advance(1.0f, 0.05f);
+            EXPECT_EQ(game->timeNow, stood) << when;
+            EXPECT_EQ(TextAt(g, "canvas_gamePlay/group_game/label_timeCount"), shown) << when;
+        };
+        timerStands("under both");
+        if (c.warningClosesFirst) {
+            closeWarning();
+            timerStands("under the question or page");
+            closeOther();
+        } else {
+            closeOther();
+            timerStands("under the warning");
+            closeWarning();
+        }
+        g.f.Advance(1.0f, 0.05f);
+        EXPECT_NEAR(game->timeNow, stood + 1.0f, 0.01f) << "the round goes on once both are gone";
+        EXPECT_EQ(engine::TimeScale(), 1.0f);
+    }
 }
 
 TEST(Tutorial, ThePageAtTheFirstFaceTakesNoEarlyPressAndSaysWhatTheNextTapDoes) {

@@ -3,6 +3,7 @@
 #include "platform/sdl/sdl_host.hpp"
 
 #include <SDL_image.h>
+#include <SDL_opengl.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "engine/default_random.hpp"
 #include "engine/file_settings_store.hpp"
 #include "platform/sdl/host_paths.hpp"
+#include "platform/sdl/renderer_choice.hpp"
 #include "platform/sdl/sdl_app.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_display.hpp"
@@ -64,7 +66,51 @@ uint64_t StartingSeed() {
     return SDL_GetPerformanceCounter();
 }
 
+// What the GL context of the renderer just made for `window` calls itself (GL_RENDERER); empty
+// when that renderer draws without GL. SDL leaves its context current after making it.
+std::string CurrentGlRenderer(SDL_Window* window) {
+    if (!SDL_GL_GetCurrentContext() || SDL_GL_GetCurrentWindow() != window) return {};
+    using GetString = const GLubyte*(APIENTRY*)(GLenum);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const GLubyte* name = getString ? getString(GL_RENDERER) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : "";
+}
+
+std::string RendererName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "";
+}
+
 }  // namespace
+
+std::string SdlHost::OpenWindowRenderer() {
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) {
+        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        drawnWith_ = RendererName(sdlRenderer_);
+        return {};
+    }
+    const std::string name = RendererName(sdlRenderer_);
+    const std::string gl = CurrentGlRenderer(window_);
+    drawnWith_ = gl.empty() ? name : name + " (" + gl + ")";
+    // SDL_GetHint also answers with SDL_RENDER_DRIVER from the environment.
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool asked = hint && *hint;
+    if (ChooseRenderer(name, gl, asked) != RendererChoice::Software) return {};
+    // The window was made again for GL by SDL; the software renderer draws into its surface.
+    SDL_DestroyRenderer(sdlRenderer_);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (sdlRenderer_) {
+        drawnWith_ = RendererName(sdlRenderer_);
+        return "Drawing with SDL's software renderer, not " + name + ": its GL renderer here is \"" + gl +
+               "\", which the CPU draws (SDL_RENDER_DRIVER=" + name + " keeps it)";
+    }
+    const std::string why = SDL_GetError();
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    drawnWith_ = sdlRenderer_ ? RendererName(sdlRenderer_) + " (" + CurrentGlRenderer(window_) + ")" : "";
+    return "Drawing with " + name + " though its GL renderer here is \"" + gl +
+           "\", which the CPU draws: the window takes no software renderer (" + why + ")";
+}
 
 bool SdlHost::Init(std::string& error) {
 #if defined(__GLIBC__)
@@ -108,6 +154,7 @@ bool SdlHost::Init(std::string& error) {
     int w = options_.screenWidth ? options_.screenWidth : 1280;
     int h = options_.screenHeight ? options_.screenHeight : 720;
     int winW = w, winH = h;
+    std::string rendererNote;  // logged once the engine's log is there
     SDL_Rect usable;
     if (!options_.headless && SDL_GetDisplayUsableBounds(0, &usable) == 0 && (w > usable.w || h > usable.h)) {
         // A phone-sized screen on a smaller desktop: the window shrinks, the reported size stays.
@@ -121,6 +168,7 @@ bool SdlHost::Init(std::string& error) {
         // so nothing goes through OpenGL and the pictures are those a window would show.
         canvas_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
         if (canvas_) sdlRenderer_ = SDL_CreateSoftwareRenderer(canvas_);
+        drawnWith_ = RendererName(sdlRenderer_);
     } else {
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -130,8 +178,7 @@ bool SdlHost::Init(std::string& error) {
                     " (use --headless where there is no display)";
             return false;
         }
-        sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        rendererNote = OpenWindowRenderer();
     }
     if (!sdlRenderer_) {
         error = std::string("No renderer: ") + SDL_GetError();
@@ -171,6 +218,7 @@ bool SdlHost::Init(std::string& error) {
     engine_->Services().settings = std::make_unique<engine::FileSettingsStore>(dataFolder_ / "settings.json", readOnlyData_);
     engine_->Services().audio = std::make_unique<SdlAudio>(resources_->Files());
     std::error_code aec;
+    if (!rendererNote.empty()) engine::Log(rendererNote);
     if (!assetRoot_.empty() && !std::filesystem::is_directory(assetRoot_, aec))
         engine::Log("The asset folder " + assetRoot_.string() + " was not found (use --assets DIR)");
     fonts_ = std::make_unique<FontLibrary>();

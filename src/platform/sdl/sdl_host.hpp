@@ -74,10 +74,18 @@ public:
     // A rectangle in canvas units in window pixels.
     engine::Rect CanvasToWindow(const engine::Rect& r) const;
 
+    // The renderer SDL draws with, by SDL's name, and what its GL context calls itself where
+    // it is GL: "software", "opengl (llvmpipe (LLVM 15.0.6, 256 bits))" (empty before Init).
+    const std::string& DrawnWith() const { return drawnWith_; }
+    SDL_Window* Window() const { return window_; }
+
     // The type of the event that wakes the frame loop from its wait (0 before Init).
     Uint32 WakeEventType() const { return wakeEvent_; }
 
 private:
+    // Makes the window's renderer: the accelerated one, or the software one where GL is drawn
+    // by the CPU and no renderer was asked for. Gives the line to log about the choice, if any.
+    std::string OpenWindowRenderer();
     void PumpEvents(bool& quit);
     // Gives the engine a wake hook that ends the wait between frames.
     void InstallWake();
@@ -98,6 +106,7 @@ private:
     double firstFrameMs_ = -1;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* sdlRenderer_ = nullptr;
+    std::string drawnWith_;
     SDL_Surface* canvas_ = nullptr;  // headless: the software renderer draws here, nothing is presented
     std::unique_ptr<FontLibrary> fonts_;
     SdlResources* resources_ = nullptr;

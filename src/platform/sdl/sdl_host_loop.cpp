@@ -50,9 +50,10 @@ int SdlHost::Run() {
     FILE* frameLog = nullptr;
     if (!options_.frameLog.empty()) {
         frameLog = std::fopen(options_.frameLog.c_str(), "w");
-        if (frameLog)
+        if (frameLog) {
+            std::fprintf(frameLog, "# renderer\t%s\n", drawnWith_.c_str());
             std::fputs("# frame\tstart_ms\twork_ms\tdrawn (1 whole, 2 changes only)\n", frameLog);
-        else
+        } else
             engine::Log("Frame log " + options_.frameLog.string() + " not written");
     }
     // Waiting is real time the game sees in full; a stall beyond it (a dragged window) or a
