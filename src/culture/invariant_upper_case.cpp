@@ -44,6 +44,14 @@ int InvariantUpperCase::CompareOrdinalIgnoreCase(std::string_view a, std::string
     }
 }
 
+std::u16string InvariantUpperCase::UpperUnits(std::string_view text) {
+    std::u16string units;
+    units.reserve(text.size());
+    Utf16Units u(text);
+    for (int c = u.Next(); c >= 0; c = u.Next()) units.push_back(ToUpper(static_cast<char16_t>(c)));
+    return units;
+}
+
 int InvariantUpperCase::Utf16Units::Next() {
     if (pending_ >= 0) {
         const int unit = pending_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace culture {
@@ -14,6 +15,9 @@ public:
     // Negative, zero or positive as `a` sorts before, with or after `b`: both taken as UTF-16
     // units, each mapped to upper case, compared by value; a prefix sorts first.
     static int CompareOrdinalIgnoreCase(std::string_view a, std::string_view b);
+    // The text's UTF-16 units, each mapped to upper case: two of these compare as strings the way
+    // CompareOrdinalIgnoreCase compares the texts, so a sort makes each key once.
+    static std::u16string UpperUnits(std::string_view text);
 
 private:
     // The UTF-16 units of UTF-8 text, one at a time; -1 at the end.

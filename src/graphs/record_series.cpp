@@ -75,6 +75,13 @@ std::vector<DatedRecord> ReadRecords(const profiles::PlayerData& player) {
 }
 
 std::vector<DatedRecord> ReadSortedRecords(profiles::PlayerData& player) {
+    // Records in date order with every date readable, as the game writes them, are already what
+    // sorting would leave: their dates are read once, not once to sort and again to draw.
+    std::vector<DatedRecord> records = ReadRecords(player);
+    const bool inOrder = player.list_records && records.size() == player.list_records->size() &&
+                         std::is_sorted(records.begin(), records.end(),
+                                        [](const DatedRecord& a, const DatedRecord& b) { return a.when < b.when; });
+    if (inOrder) return records;
     player.SortRecordsByDate();
     return ReadRecords(player);
 }

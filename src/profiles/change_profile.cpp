@@ -26,6 +26,7 @@ constexpr std::string_view kDefaultKey = "id";
 // Thai has no case, so Thai names are matched as they are.
 std::u32string Fold(std::string_view text) {
     std::u32string out;
+    out.reserve(text.size());
     while (!text.empty()) {
         std::size_t length = 0;
         char32_t cp = nrbf::DecodeCodePoint(text, length);

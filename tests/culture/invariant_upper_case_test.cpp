@@ -32,5 +32,39 @@ TEST(InvariantUpperCase, ComparesNamesIgnoringCaseUnitByUnit) {
     EXPECT_LT(InvariantUpperCase::CompareOrdinalIgnoreCase("\xf0\x9f\x98\x80", "\xef\xbc\xa1"), 0);
 }
 
+TEST(InvariantUpperCase, UpperUnitsCompareAsTheTextsDo) {
+    // Pairs where case, Latin-1, surrogates, a prefix or broken UTF-8 decide the order.
+    const char* texts[] = {"anna",
+                           "ANNA",
+                           "ann",
+                           "b",
+                           "A",
+                           "a_",
+                           "\xc3\xa9",
+                           "\xc3\x89",
+                           "\xc3\xbf",
+                           "\xc5\xb8",
+                           "\xc4\xb1",
+                           "I",
+                           "\xc3\x9f",
+                           "SS",
+                           "\xf0\x9f\x98\x80",
+                           "\xef\xbc\xa1",
+                           "\xe0\xb8\x81",
+                           "\x80",
+                           "\xc3",
+                           "a\xc3",
+                           "\xed\xa0\xbd",
+                           "",
+                           "\xf4\x90\x80\x80"};
+    auto sign = [](int v) { return (v > 0) - (v < 0); };
+    for (const char* a : texts)
+        for (const char* b : texts)
+            EXPECT_EQ(sign(InvariantUpperCase::UpperUnits(a).compare(InvariantUpperCase::UpperUnits(b))),
+                      sign(InvariantUpperCase::CompareOrdinalIgnoreCase(a, b)))
+                << testing::PrintToString(a) << " vs " << testing::PrintToString(b);
+    EXPECT_EQ(InvariantUpperCase::UpperUnits("a\xf0\x9f\x98\x80"), (std::u16string{u'A', u'\xd83d', u'\xde00'}));
+}
+
 }  // namespace
 }  // namespace culture

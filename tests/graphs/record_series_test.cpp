@@ -96,6 +96,38 @@ TEST(RecordSeries, GroupAveragesAndFractions) {
     EXPECT_EQ(empty.incorrectFraction, 0.0f);
 }
 
+TEST(RecordSeries, ReadingSortedSortsTheStoreOnlyWhereItIsOutOfOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> dates;
+        std::vector<int> drawn, stored;  // count_correct of what is drawn, of the store after
+        bool changed;
+    };
+    const std::string a = When(2020, 3, 1, 9), b = When(2020, 3, 1, 18), c = When(2020, 3, 2, 10);
+    const Case cases[] = {
+        {"in order", {a, b, c}, {0, 1, 2}, {0, 1, 2}, false},
+        {"equal instants", {a, a, b}, {0, 1, 2}, {0, 1, 2}, false},
+        {"out of order", {b, c, a}, {2, 0, 1}, {2, 0, 1}, true},
+        {"readable in order, an unreadable date last", {a, b, "soon"}, {0, 1}, {2, 0, 1}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        engine::testing::Fixture f;
+        profiles::DataController::ResetForTests();
+        std::vector<profiles::PlayerRecords> records;
+        for (size_t i = 0; i < k.dates.size(); ++i) records.push_back(Game(k.dates[i], static_cast<int>(i), 1));
+        profiles::PlayerData* player = graphs::testing::StorePlayer(std::move(records));
+        const uint64_t revision = player->Revision();
+        std::vector<int> drawn, stored;
+        for (const auto& r : graphs::ReadSortedRecords(*player)) drawn.push_back(r.record->count_correct);
+        for (const auto& r : *player->list_records) stored.push_back(r.count_correct);
+        EXPECT_EQ(drawn, k.drawn);
+        EXPECT_EQ(stored, k.stored);
+        EXPECT_EQ(player->Revision() != revision, k.changed);
+        profiles::DataController::ResetForTests();
+    }
+}
+
 TEST(RecordSeries, AnUnreadableDateIsLeftOutLoggedOnceAndKept) {
     engine::testing::Fixture f;
     profiles::DataController::ResetForTests();

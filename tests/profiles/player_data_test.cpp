@@ -5,6 +5,7 @@
 
 #include "engine/testing/fixture.hpp"
 #include "profiles/comparator_date.hpp"
+#include "profiles/player_map.hpp"
 
 namespace {
 
@@ -37,6 +38,35 @@ TEST(PlayerDataCompareTo, CaseInsensitiveOrdinalOrderOfUtf16Units) {
     unnamed.name.reset();
     EXPECT_LT(unnamed.CompareTo(profiles::PlayerData("", "")), 0);
     EXPECT_EQ(unnamed.CompareTo(unnamed), 0);
+}
+
+TEST(PlayerMapSortByValue, OrdersAsCompareToAndKeepsEqualNamesInTheirOrder) {
+    const std::optional<std::string> names[] = {
+        "bob",          "Alice", std::nullopt,       "alice",        "Al",    "\xc3\xbf",   "ALICE",
+        "\xc5\xb8",     "_",     "\xf0\x9f\x98\x80", "\xef\xbd\x9a", "a\xc3", std::nullopt, "",
+        "\xe0\xb8\x81", "A"};
+    profiles::PlayerMap map;
+    for (int32_t id = 1; id <= static_cast<int32_t>(std::size(names)); ++id) {
+        auto player = std::make_unique<profiles::PlayerData>("", "");
+        player->name = names[id - 1];
+        map.Add(id, std::move(player));
+    }
+    map.SortByValue();
+    std::vector<int32_t> order;
+    const profiles::PlayerMap::Entry* last = nullptr;
+    for (const auto& e : map) {
+        if (last) {
+            const int c = last->value->CompareTo(*e.value);
+            EXPECT_LE(c, 0) << last->key << " before " << e.key;
+            if (c == 0) {
+                EXPECT_LT(last->key, e.key) << "equal names keep their order";
+            }
+        }
+        order.push_back(e.key);
+        last = &e;
+    }
+    EXPECT_EQ(order.size(), std::size(names));
+    EXPECT_EQ(order.front(), 3) << "a null name sorts first";
 }
 
 profiles::PlayerRecords Dated(std::optional<std::string> date) {

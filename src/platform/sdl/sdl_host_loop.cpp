@@ -15,8 +15,10 @@ namespace {
 constexpr double kMaxWait = 0.25;
 // Without vsync (Xvfb, software) frames come at most about this often.
 constexpr double kFrameInterval = FrameClock::kFrameInterval;
-// The most of a frame spent making a new screen's textures before it is drawn.
+// The most of a frame, from its start, spent on its work and on making a new screen's
+// textures before it is drawn; making them always gets this much at least.
 constexpr double kPrepareSeconds = 0.008;
+constexpr double kLeastPrepareSeconds = 0.001;
 }  // namespace
 
 int SdlHost::PostWake(void* sem, SDL_Event*) {
@@ -84,8 +86,11 @@ int SdlHost::Run() {
         // A screen that needs more new textures than a frame has time for (the menu's first
         // draw, its pictures and labels) has them made over frames first; until then the last
         // frame stays on the screen.
+        // What the frame's own work took already is not given again to the textures.
         const bool preparing = drawn && !first && !fixedStep && engine_->NeedsFullRedraw() &&
-                               !renderer_->Prepare(*engine_, kPrepareSeconds);
+                               !renderer_->Prepare(*engine_,
+                                                   std::max(kLeastPrepareSeconds,
+                                                            kPrepareSeconds - seconds(now, SDL_GetPerformanceCounter())));
         if (preparing) drawn = false;
         // Only widgets changed (a running timer): their rectangles are drawn and shown again.
         bool onlyChanges = false;
