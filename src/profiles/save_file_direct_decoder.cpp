@@ -269,7 +269,8 @@ private:
     static std::size_t IndexOf(int32_t id) {
         return id > 0 ? static_cast<std::size_t>(id) - 1 : static_cast<std::size_t>(-int64_t{id}) - 1;
     }
-    [[gnu::always_inline]] void Register(int32_t id, Obj obj) {
+    // The table entry of object `id`, the table grown to it where it is short.
+    [[gnu::always_inline]] Obj& Entry(int32_t id) {
         if (id == 0) LeaveIt();
         const std::size_t index = IndexOf(id);
         // Ids are counted up from 1 in a usual file: a sparse one goes to the general decoder.
@@ -277,14 +278,12 @@ private:
         auto& table = TableOf(id);
         // Grown to the id and no further (the vector's capacity grows in steps of its own):
         // ids come in order, and entries never reached are pages never touched.
-        if (table.size() <= index) {
-            if (table.size() == index) {
-                table.push_back(obj);
-                return;
-            }
-            table.resize(index + 1);
-        }
-        Obj& entry = table[index];
+        if (table.size() == index) return table.emplace_back();
+        if (table.size() < index) table.resize(index + 1);
+        return table[index];
+    }
+    [[gnu::always_inline]] void Register(int32_t id, Obj obj) {
+        Obj& entry = Entry(id);
         if (entry.shape == Shape::Wanted || entry.shape == Shape::Awaited) {
             --wanted_;
         } else if (entry.shape != Shape::None) {
@@ -318,19 +317,7 @@ private:
     }
     // A reference, and a note of it where its object is still to come.
     Val Reference(int32_t id) {
-        if (id == 0) LeaveIt();
-        const std::size_t index = IndexOf(id);
-        if (index >= size_) LeaveIt();
-        auto& table = TableOf(id);
-        if (table.size() <= index) {
-            if (table.size() == index) {
-                table.push_back({Shape::Wanted, Kind::Other, 0});
-                ++wanted_;
-                return {Val::Ref, id};
-            }
-            table.resize(index + 1);
-        }
-        Obj& o = table[index];
+        Obj& o = Entry(id);
         if (o.shape == Shape::None) {
             o.shape = Shape::Wanted;
             ++wanted_;

@@ -19,6 +19,7 @@
 #include "half_scale_host.hpp"
 #include "platform/sdl/sdl_host.hpp"
 #include "shown_pixels.hpp"
+#include "frame_log_column.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -91,13 +92,7 @@ protected:
             if (line.rfind("Drawing with SDL's software renderer", 0) == 0) return line;
         return {};
     }
-    std::string DrawnColumn() const {
-        std::ifstream in(root_ / "frames.tsv");
-        std::string line, drawn;
-        while (std::getline(in, line))
-            if (!line.empty() && line[0] != '#') drawn += line.back();
-        return drawn;
-    }
+    std::string DrawnColumn() const { return sdltest::DrawnColumn(root_ / "frames.tsv"); }
 
     fs::path root_;
     std::unique_ptr<platform::SdlHost> host_;

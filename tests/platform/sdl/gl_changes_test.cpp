@@ -18,6 +18,7 @@
 #include "engine/text.hpp"
 #include "half_scale_host.hpp"
 #include "platform/sdl/sdl_host.hpp"
+#include "frame_log_column.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -101,14 +102,7 @@ protected:
         std::ifstream in(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    // The frame log's drawn column, frame by frame: '0' nothing, '1' whole, '2' changes only.
-    std::string DrawnColumn() {
-        std::ifstream in(root_ / "frames.tsv");
-        std::string line, drawn;
-        while (std::getline(in, line))
-            if (!line.empty() && line[0] != '#') drawn += line.back();
-        return drawn;
-    }
+    std::string DrawnColumn() const { return sdltest::DrawnColumn(root_ / "frames.tsv"); }
 
     fs::path root_;
     std::unique_ptr<platform::SdlHost> host_;
